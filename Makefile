@@ -1,0 +1,67 @@
+# The two commands a newcomer needs are `make run` and `make test`; both set up
+# whatever is missing first. The other targets are for day-to-day work.
+SHELL := /bin/bash
+.SHELLFLAGS := -eo pipefail -c
+.DEFAULT_GOAL := run
+
+DESKTOP_BUILD := build/desktop
+HAVE_DESKTOP := $(wildcard desktop/CMakeLists.txt)
+JOBS ?= $(shell nproc)
+
+.PHONY: deps system-deps node-deps run dev build web desktop test lint unit e2e \
+        desktop-test desktop-e2e bench clean
+
+deps: system-deps node-deps
+
+system-deps:
+	@scripts/install-system-deps.sh
+
+# npm ci only when the lock file changed since the last install.
+node-deps: node_modules/.package-lock.json
+node_modules/.package-lock.json: package-lock.json
+	npm ci --no-audit --no-fund
+	@touch $@
+
+web: node-deps
+	npm run build --silent
+
+desktop: web
+ifneq ($(HAVE_DESKTOP),)
+	cmake -S desktop -B $(DESKTOP_BUILD) -DCMAKE_BUILD_TYPE=Release -DDIST_DIR=$(CURDIR)/dist >/dev/null
+	cmake --build $(DESKTOP_BUILD) -j $(JOBS)
+endif
+
+build: deps web desktop
+
+run: build
+	scripts/run.sh
+
+dev: deps
+	scripts/dev.sh
+
+lint: deps
+	npx eslint --max-warnings 0 .
+	npx prettier --check --log-level warn .
+	npx tsc -b
+ifneq ($(HAVE_DESKTOP),)
+	scripts/check-cpp-format.sh
+endif
+
+unit: node-deps
+	npx vitest run
+
+desktop-test: desktop
+ifneq ($(HAVE_DESKTOP),)
+	ctest --test-dir $(DESKTOP_BUILD) --output-on-failure -j $(JOBS)
+endif
+
+e2e: web
+	npx vitest run --config e2e/vitest.config.ts
+
+test: deps lint unit desktop-test e2e
+
+bench: build
+	scripts/bench.sh
+
+clean:
+	rm -rf dist build .cache

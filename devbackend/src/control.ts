@@ -1,0 +1,106 @@
+// Test control surface, outside /api/ and only when started for tests:
+// reset to the seed, a log of what the client sent, and faults per path.
+import type { FastifyInstance, FastifyReply, FastifyRequest } from 'fastify';
+import type { Context } from './context.js';
+
+export interface LoggedRequest {
+  seq: number;
+  at: string;
+  method: string;
+  url: string;
+  path: string;
+  origin: string | null;
+  authorization: string | null;
+  contentType: string | null;
+  body: unknown;
+}
+
+export interface Fault {
+  method?: string;
+  /** Exact path, or a prefix when it ends with "*". Query text is ignored. */
+  path: string;
+  status?: number;
+  body?: unknown;
+  delayMs?: number;
+  /** Close the connection without answering. */
+  drop?: boolean;
+  /** How many matching requests it applies to; unlimited when absent. */
+  count?: number;
+}
+
+function pathOf(url: string): string {
+  const q = url.indexOf('?');
+  return q < 0 ? url : url.slice(0, q);
+}
+
+function matches(fault: Fault, method: string, path: string): boolean {
+  if (fault.method && fault.method.toUpperCase() !== method) return false;
+  return fault.path.endsWith('*') ? path.startsWith(fault.path.slice(0, -1)) : path === fault.path;
+}
+
+const sleep = (ms: number) => new Promise((resolve) => setTimeout(resolve, ms));
+
+export function installControl(app: FastifyInstance, ctx: Context): void {
+  let log: LoggedRequest[] = [];
+  let faults: Fault[] = [];
+  let seq = 0;
+  const entries = new WeakMap<FastifyRequest, LoggedRequest>();
+
+  app.addHook('onRequest', async (request) => {
+    if (request.url.startsWith('/__control')) return;
+    const entry: LoggedRequest = {
+      seq: ++seq,
+      at: new Date().toISOString(),
+      method: request.method,
+      url: request.url,
+      path: pathOf(request.url),
+      origin: request.headers.origin ?? null,
+      authorization: request.headers.authorization ?? null,
+      contentType: request.headers['content-type'] ?? null,
+      body: null,
+    };
+    log.push(entry);
+    entries.set(request, entry);
+  });
+
+  // After the body is parsed, so the log holds it and a fault still sees the request.
+  app.addHook('preHandler', async (request: FastifyRequest, reply: FastifyReply) => {
+    const entry = entries.get(request);
+    if (!entry) return;
+    if (request.body !== undefined && !request.isMultipart()) entry.body = request.body;
+    if (request.method === 'OPTIONS') return;
+    const fault = faults.find((f) => matches(f, request.method, entry.path) && (f.count ?? 1) > 0);
+    if (!fault) return;
+    if (fault.count !== undefined) fault.count -= 1;
+    if (fault.delayMs) await sleep(fault.delayMs);
+    if (fault.drop) {
+      request.raw.socket.destroy();
+      return reply.hijack();
+    }
+    if (fault.status)
+      return reply.code(fault.status).send(fault.body ?? { detail: `Injected fault ${fault.status}` });
+  });
+
+  app.post('/__control/reset', async () => {
+    ctx.store.reset();
+    ctx.revoked.clear();
+    log = [];
+    faults = [];
+    return { ok: true };
+  });
+  app.get('/__control/requests', async () => log);
+  app.delete('/__control/requests', async () => {
+    log = [];
+    return { ok: true };
+  });
+  app.post('/__control/faults', async (request) => {
+    const fault = request.body as Fault;
+    if (!fault || typeof fault.path !== 'string') return { ok: false };
+    faults.push({ ...fault });
+    return { ok: true };
+  });
+  app.delete('/__control/faults', async () => {
+    faults = [];
+    return { ok: true };
+  });
+}

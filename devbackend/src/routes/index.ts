@@ -1,0 +1,8 @@
+// One module per area; each registers its own /api/ routes.
+import type { FastifyInstance } from 'fastify';
+import type { Context } from '../context.js';
+import { healthRoutes } from './health.js';
+
+export function registerRoutes(app: FastifyInstance, _ctx: Context): void {
+  healthRoutes(app);
+}

@@ -1,0 +1,49 @@
+// The local stand-in for the maker's backend service.
+import Fastify, { type FastifyInstance } from 'fastify';
+import cors from '@fastify/cors';
+import multipart from '@fastify/multipart';
+import type { Context } from './context.js';
+import { installControl } from './control.js';
+import { HttpError } from './http.js';
+import { registerRoutes } from './routes/index.js';
+import type { Settings } from './settings.js';
+import { Store } from './store/state.js';
+import { TokenService } from './tokens.js';
+
+export async function buildServer(settings: Settings): Promise<{ app: FastifyInstance; ctx: Context }> {
+  const app = Fastify({ logger: false, bodyLimit: 64 * 1024 * 1024 });
+  const ctx: Context = {
+    settings,
+    store: new Store(),
+    tokens: new TokenService(settings.tokenSecret, {
+      access: settings.accessTokenTtlSeconds,
+      refresh: settings.refreshTokenTtlSeconds,
+    }),
+    revoked: new Set(),
+  };
+
+  const allowed = new Set(settings.corsOrigins);
+  await app.register(cors, {
+    // Echo the exact origin (never "*"), so credentialed requests work.
+    origin: (origin, cb) => cb(null, origin !== undefined && allowed.has(origin) ? origin : false),
+    credentials: true,
+    methods: ['GET', 'HEAD', 'POST', 'PUT', 'PATCH', 'DELETE', 'OPTIONS'],
+    allowedHeaders: ['Authorization', 'Content-Type'],
+    maxAge: 600,
+  });
+  await app.register(multipart, { limits: { fileSize: 200 * 1024 * 1024, files: 50 } });
+
+  app.setErrorHandler((error, _request, reply) => {
+    if (error instanceof HttpError) return reply.code(error.status).send({ detail: error.detail });
+    const { statusCode: status, message } = error as { statusCode?: number; message?: string };
+    if (status && status >= 400 && status < 500)
+      return reply.code(status).send({ detail: message ?? 'Bad request' });
+    app.log.error(error);
+    return reply.code(500).send({ detail: 'Internal server error' });
+  });
+  app.setNotFoundHandler((_request, reply) => reply.code(404).send({ detail: 'Not found' }));
+
+  if (settings.testControl) installControl(app, ctx);
+  registerRoutes(app, ctx);
+  return { app, ctx };
+}

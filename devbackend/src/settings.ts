@@ -1,0 +1,43 @@
+// Run-time settings of the local backend, from the environment.
+
+export interface Settings {
+  port: number;
+  /** Expose the test control surface (reset, request log, faults) outside /api/. */
+  testControl: boolean;
+  /** Lifetime of issued access tokens. Tests shorten it to watch renewal happen. */
+  accessTokenTtlSeconds: number;
+  refreshTokenTtlSeconds: number;
+  /** Signing key for tokens; a fresh random one per start unless set. */
+  tokenSecret: string | null;
+  /** Origins whose cross-origin requests are answered (echoed with credentials). */
+  corsOrigins: string[];
+}
+
+export const DEFAULT_CORS_ORIGINS = [
+  'http://127.0.0.1:5173',
+  'http://localhost:5173',
+  'http://127.0.0.1:4173',
+  'http://localhost:4173',
+  // The desktop shell serves the client from its own scheme.
+  'kestrin://localhost',
+];
+
+function int(value: string | undefined, fallback: number): number {
+  const n = Number(value);
+  return Number.isInteger(n) && n > 0 ? n : fallback;
+}
+
+export function readSettings(env: NodeJS.ProcessEnv): Settings {
+  const extraOrigins = (env.DEVBACKEND_CORS_ORIGINS ?? '')
+    .split(',')
+    .map((o) => o.trim())
+    .filter(Boolean);
+  return {
+    port: int(env.PORT, 8787),
+    testControl: env.DEVBACKEND_TEST_CONTROL === '1',
+    accessTokenTtlSeconds: int(env.DEVBACKEND_ACCESS_TTL_SECONDS, 3600),
+    refreshTokenTtlSeconds: int(env.DEVBACKEND_REFRESH_TTL_SECONDS, 30 * 24 * 3600),
+    tokenSecret: env.DEVBACKEND_TOKEN_SECRET?.trim() || null,
+    corsOrigins: [...DEFAULT_CORS_ORIGINS, ...extraOrigins],
+  };
+}

@@ -1,0 +1,42 @@
+// The local backend's test control surface.
+import { BACKEND } from './ports';
+
+export interface LoggedRequest {
+  seq: number;
+  method: string;
+  url: string;
+  path: string;
+  origin: string | null;
+  authorization: string | null;
+  contentType: string | null;
+  body: unknown;
+}
+
+export interface Fault {
+  method?: string;
+  path: string;
+  status?: number;
+  body?: unknown;
+  delayMs?: number;
+  drop?: boolean;
+  count?: number;
+}
+
+async function control(method: string, path: string, body?: unknown): Promise<unknown> {
+  const res = await fetch(`${BACKEND}/__control${path}`, {
+    method,
+    headers: body === undefined ? {} : { 'content-type': 'application/json' },
+    body: body === undefined ? undefined : JSON.stringify(body),
+  });
+  if (!res.ok) throw new Error(`control ${method} ${path}: ${res.status}`);
+  return res.json();
+}
+
+export const resetBackend = () => control('POST', '/reset');
+export const addFault = (fault: Fault) => control('POST', '/faults', fault);
+export const clearFaults = () => control('DELETE', '/faults');
+export const clearRequests = () => control('DELETE', '/requests');
+export async function requests(filter?: (r: LoggedRequest) => boolean): Promise<LoggedRequest[]> {
+  const all = (await control('GET', '/requests')) as LoggedRequest[];
+  return filter ? all.filter(filter) : all;
+}

@@ -1,0 +1,23 @@
+// Starts the local backend (with its test control surface) and serves the built client.
+import { existsSync } from 'node:fs';
+import { preview } from 'vite';
+import { buildServer } from '../../devbackend/src/server';
+import { readSettings } from '../../devbackend/src/settings';
+import { BACKEND_PORT, CLIENT_PORT } from './ports';
+
+export default async function setup() {
+  if (!existsSync('dist/index.html')) throw new Error('dist/ is missing: run `npm run build` first');
+  const { app } = await buildServer(
+    readSettings({ ...process.env, DEVBACKEND_TEST_CONTROL: '1', PORT: String(BACKEND_PORT) }),
+  );
+  await app.listen({ host: '127.0.0.1', port: BACKEND_PORT });
+  const server = await preview({
+    configFile: 'vite.config.ts',
+    preview: { host: '127.0.0.1', port: CLIENT_PORT, strictPort: true },
+    logLevel: 'warn',
+  });
+  return async () => {
+    await new Promise<void>((resolve) => server.httpServer.close(() => resolve()));
+    await app.close();
+  };
+}

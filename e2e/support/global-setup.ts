@@ -3,12 +3,17 @@ import { existsSync } from 'node:fs';
 import { preview } from 'vite';
 import { buildServer } from '../../devbackend/src/server';
 import { readSettings } from '../../devbackend/src/settings';
-import { BACKEND_PORT, CLIENT_PORT } from './ports';
+import { BACKEND_PORT, CLIENT, CLIENT_PORT } from './ports';
 
 export default async function setup() {
   if (!existsSync('dist/index.html')) throw new Error('dist/ is missing: run `npm run build` first');
   const { app } = await buildServer(
-    readSettings({ ...process.env, DEVBACKEND_TEST_CONTROL: '1', PORT: String(BACKEND_PORT) }),
+    readSettings({
+      ...process.env,
+      DEVBACKEND_TEST_CONTROL: '1',
+      PORT: String(BACKEND_PORT),
+      DEVBACKEND_CORS_ORIGINS: CLIENT,
+    }),
   );
   await app.listen({ host: '127.0.0.1', port: BACKEND_PORT });
   const server = await preview({

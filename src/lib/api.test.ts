@@ -1,0 +1,35 @@
+import { ApiError, readJsonOrNullOrThrow, readJsonOrThrow } from './api';
+
+const json = (status: number, body: unknown) =>
+  new Response(JSON.stringify(body), { status, headers: { 'Content-Type': 'application/json' } });
+
+describe('readJsonOrThrow', () => {
+  it('returns the parsed body of a 2xx answer', async () => {
+    await expect(readJsonOrThrow(json(200, { a: 1 }), 'Thing')).resolves.toEqual({ a: 1 });
+  });
+
+  it.each([
+    [
+      'a detail text',
+      json(403, { detail: 'Not available on your access' }),
+      'Not available on your access',
+      403,
+    ],
+    ['no detail', json(500, { error: 'x' }), 'Users error: 500', 500],
+    ['a body that is not JSON', new Response('<html>oops</html>', { status: 502 }), 'Users error: 502', 502],
+    ['an empty detail', json(404, { detail: '' }), 'Users error: 404', 404],
+    ['a structured detail', json(422, { detail: [{ loc: ['email'] }] }), '[{"loc":["email"]}]', 422],
+  ])('raises ApiError for %s', async (_what, response, message, status) => {
+    const error = await readJsonOrThrow(response, 'Users').catch((e: unknown) => e);
+    expect(error).toBeInstanceOf(ApiError);
+    expect(error).toMatchObject({ message, status });
+  });
+
+  it('raises the parse error for a 2xx answer without JSON', async () => {
+    await expect(readJsonOrThrow(new Response('', { status: 200 }), 'Thing')).rejects.toThrow(SyntaxError);
+  });
+
+  it('reads 204 as null in the no-content variant', async () => {
+    await expect(readJsonOrNullOrThrow(new Response(null, { status: 204 }), 'Thing')).resolves.toBeNull();
+  });
+});

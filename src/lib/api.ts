@@ -1,0 +1,60 @@
+// The backend's base address and its usual failure convention.
+import { API_BASE } from './config';
+
+export { API_BASE };
+
+/** An error answer of the backend: the body's `detail`, else "<Label> error: <status>", with the status. */
+export class ApiError extends Error {
+  readonly status: number;
+  constructor(message: string, status: number) {
+    super(message);
+    this.name = 'ApiError';
+    this.status = status;
+  }
+}
+
+/** A `detail` that is not text (a list of validation errors, say) becomes its JSON text. */
+export function detailText(detail: unknown): string | null {
+  if (detail === undefined || detail === null || detail === '') return null;
+  if (typeof detail === 'string') return detail;
+  try {
+    return JSON.stringify(detail);
+  } catch {
+    return String(detail);
+  }
+}
+
+async function bodyOf(response: Response): Promise<Record<string, unknown>> {
+  try {
+    const body: unknown = await response.json();
+    return body && typeof body === 'object' ? (body as Record<string, unknown>) : {};
+  } catch {
+    return {};
+  }
+}
+
+export async function errorFromResponse(response: Response, label: string): Promise<ApiError> {
+  const body = await bodyOf(response);
+  const message = detailText(body.detail) ?? `${label} error: ${response.status}`;
+  return new ApiError(message, response.status);
+}
+
+export async function readJsonOrThrow<T = unknown>(response: Response, label: string): Promise<T> {
+  if (!response.ok) throw await errorFromResponse(response, label);
+  return (await response.json()) as T;
+}
+
+/** For endpoints that may answer 204 No Content. */
+export async function readJsonOrNullOrThrow<T = unknown>(
+  response: Response,
+  label: string,
+): Promise<T | null> {
+  if (!response.ok) throw await errorFromResponse(response, label);
+  if (response.status === 204) return null;
+  return (await response.json()) as T;
+}
+
+/** `API_BASE` followed by a path under /api/. */
+export function apiUrl(path: string): string {
+  return `${API_BASE}${path.startsWith('/') ? path : `/${path}`}`;
+}

@@ -38,6 +38,14 @@ function matches(fault: Fault, method: string, path: string): boolean {
   return fault.path.endsWith('*') ? path.startsWith(fault.path.slice(0, -1)) : path === fault.path;
 }
 
+// The log is readable by anyone who reaches the control surface: passwords stay out of it.
+function withoutPasswords(body: unknown): unknown {
+  if (!body || typeof body !== 'object' || Array.isArray(body)) return body;
+  return Object.fromEntries(
+    Object.entries(body).map(([key, value]) => [key, /password/i.test(key) ? '[redacted]' : value]),
+  );
+}
+
 const sleep = (ms: number) => new Promise((resolve) => setTimeout(resolve, ms));
 
 export function installControl(app: FastifyInstance, ctx: Context): void {
@@ -67,7 +75,7 @@ export function installControl(app: FastifyInstance, ctx: Context): void {
   app.addHook('preHandler', async (request: FastifyRequest, reply: FastifyReply) => {
     const entry = entries.get(request);
     if (!entry) return;
-    if (request.body !== undefined && !request.isMultipart()) entry.body = request.body;
+    if (request.body !== undefined && !request.isMultipart()) entry.body = withoutPasswords(request.body);
     if (request.method === 'OPTIONS') return;
     const fault = faults.find((f) => matches(f, request.method, entry.path) && (f.count ?? 1) > 0);
     if (!fault) return;

@@ -92,6 +92,10 @@ export function installControl(app: FastifyInstance, ctx: Context): void {
   app.post('/__control/reset', async () => {
     ctx.store.reset();
     ctx.revoked.clear();
+    ctx.tokens.setTtlSeconds({
+      access: ctx.settings.accessTokenTtlSeconds,
+      refresh: ctx.settings.refreshTokenTtlSeconds,
+    });
     log = [];
     faults = [];
     return { ok: true };
@@ -100,6 +104,20 @@ export function installControl(app: FastifyInstance, ctx: Context): void {
   app.delete('/__control/requests', async () => {
     log = [];
     return { ok: true };
+  });
+  // Lifetimes of the tokens issued from now on, until the next reset.
+  app.post('/__control/token-ttl', async (request, reply) => {
+    const body = (request.body ?? {}) as { access?: unknown; refresh?: unknown };
+    const ttl: { access?: number; refresh?: number } = {};
+    for (const kind of ['access', 'refresh'] as const) {
+      const value = body[kind];
+      if (value === undefined) continue;
+      if (typeof value !== 'number' || !Number.isInteger(value) || value <= 0)
+        return reply.code(400).send({ detail: `${kind} must be a whole number of seconds above 0` });
+      ttl[kind] = value;
+    }
+    ctx.tokens.setTtlSeconds(ttl);
+    return { access: ctx.tokens.ttlSeconds('access'), refresh: ctx.tokens.ttlSeconds('refresh') };
   });
   app.post('/__control/faults', async (request) => {
     const fault = request.body as Fault;

@@ -150,6 +150,15 @@ describe('token lifetimes', () => {
     expect((await post('/api/auth/refresh', { refresh_token: session.refresh_token })).statusCode).toBe(401);
   });
 
+  it('lets the test control surface shorten lifetimes until the next reset', async () => {
+    const set = (payload: unknown) => post('/__control/token-ttl', payload);
+    expect((await set({ access: 0 })).statusCode).toBe(400);
+    expect((await set({ access: 35 })).json()).toEqual({ access: 35, refresh: 30 * 24 * 3600 });
+    expect((await signIn()).expires_in).toBe(35);
+    await post('/__control/reset');
+    expect((await signIn()).expires_in).toBe(3600);
+  });
+
   it('keeps tokens valid across starts only with a configured secret', async () => {
     const session = await signIn();
     const fresh = await start();

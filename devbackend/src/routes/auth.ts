@@ -25,7 +25,7 @@ async function issueSession(ctx: Context, user: UserRow) {
     access_token: access.token,
     refresh_token: refresh.token,
     token_type: 'bearer',
-    expires_in: ctx.settings.accessTokenTtlSeconds,
+    expires_in: ctx.tokens.ttlSeconds('access'),
   };
 }
 
@@ -55,7 +55,7 @@ export function authRoutes(app: FastifyInstance, ctx: Context): void {
     return {
       access_token: access.token,
       token_type: 'bearer',
-      expires_in: ctx.settings.accessTokenTtlSeconds,
+      expires_in: ctx.tokens.ttlSeconds('access'),
     };
   });
 

@@ -38,6 +38,14 @@ function matches(fault: Fault, method: string, path: string): boolean {
   return fault.path.endsWith('*') ? path.startsWith(fault.path.slice(0, -1)) : path === fault.path;
 }
 
+// The log is readable by anyone who reaches the control surface: passwords stay out of it.
+function withoutPasswords(body: unknown): unknown {
+  if (!body || typeof body !== 'object' || Array.isArray(body)) return body;
+  return Object.fromEntries(
+    Object.entries(body).map(([key, value]) => [key, /password/i.test(key) ? '[redacted]' : value]),
+  );
+}
+
 const sleep = (ms: number) => new Promise((resolve) => setTimeout(resolve, ms));
 
 export function installControl(app: FastifyInstance, ctx: Context): void {
@@ -67,7 +75,7 @@ export function installControl(app: FastifyInstance, ctx: Context): void {
   app.addHook('preHandler', async (request: FastifyRequest, reply: FastifyReply) => {
     const entry = entries.get(request);
     if (!entry) return;
-    if (request.body !== undefined && !request.isMultipart()) entry.body = request.body;
+    if (request.body !== undefined && !request.isMultipart()) entry.body = withoutPasswords(request.body);
     if (request.method === 'OPTIONS') return;
     const fault = faults.find((f) => matches(f, request.method, entry.path) && (f.count ?? 1) > 0);
     if (!fault) return;
@@ -84,6 +92,10 @@ export function installControl(app: FastifyInstance, ctx: Context): void {
   app.post('/__control/reset', async () => {
     ctx.store.reset();
     ctx.revoked.clear();
+    ctx.tokens.setTtlSeconds({
+      access: ctx.settings.accessTokenTtlSeconds,
+      refresh: ctx.settings.refreshTokenTtlSeconds,
+    });
     log = [];
     faults = [];
     return { ok: true };
@@ -92,6 +104,20 @@ export function installControl(app: FastifyInstance, ctx: Context): void {
   app.delete('/__control/requests', async () => {
     log = [];
     return { ok: true };
+  });
+  // Lifetimes of the tokens issued from now on, until the next reset.
+  app.post('/__control/token-ttl', async (request, reply) => {
+    const body = (request.body ?? {}) as { access?: unknown; refresh?: unknown };
+    const ttl: { access?: number; refresh?: number } = {};
+    for (const kind of ['access', 'refresh'] as const) {
+      const value = body[kind];
+      if (value === undefined) continue;
+      if (typeof value !== 'number' || !Number.isInteger(value) || value <= 0)
+        return reply.code(400).send({ detail: `${kind} must be a whole number of seconds above 0` });
+      ttl[kind] = value;
+    }
+    ctx.tokens.setTtlSeconds(ttl);
+    return { access: ctx.tokens.ttlSeconds('access'), refresh: ctx.tokens.ttlSeconds('refresh') };
   });
   app.post('/__control/faults', async (request) => {
     const fault = request.body as Fault;

@@ -15,11 +15,20 @@ export interface TokenClaims {
 export class TokenService {
   private readonly key: Uint8Array;
 
-  constructor(
-    secret: string | null,
-    private readonly ttl: Record<TokenKind, number>,
-  ) {
+  private ttl: Record<TokenKind, number>;
+
+  constructor(secret: string | null, ttl: Record<TokenKind, number>) {
     this.key = secret ? new TextEncoder().encode(secret) : randomBytes(32);
+    this.ttl = { ...ttl };
+  }
+
+  ttlSeconds(kind: TokenKind): number {
+    return this.ttl[kind];
+  }
+
+  /** Lifetimes of tokens issued from now on; tests shorten them to watch renewal happen. */
+  setTtlSeconds(ttl: Partial<Record<TokenKind, number>>): void {
+    this.ttl = { ...this.ttl, ...ttl };
   }
 
   async issue(userId: string, kind: TokenKind): Promise<{ token: string; expiresAt: number }> {

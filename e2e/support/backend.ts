@@ -40,3 +40,6 @@ export async function requests(filter?: (r: LoggedRequest) => boolean): Promise<
   const all = (await control('GET', '/requests')) as LoggedRequest[];
   return filter ? all.filter(filter) : all;
 }
+
+/** Lifetimes in seconds of the tokens the backend issues until the next reset. */
+export const setTokenTtl = (ttl: { access?: number; refresh?: number }) => control('POST', '/token-ttl', ttl);

@@ -33,10 +33,14 @@ async function bodyOf(response: Response): Promise<Record<string, unknown>> {
   }
 }
 
-export async function errorFromResponse(response: Response, label: string): Promise<ApiError> {
+/** The `ApiError` of an error answer: its `detail`, else the given message. */
+export async function errorWithFallback(response: Response, fallback: string): Promise<ApiError> {
   const body = await bodyOf(response);
-  const message = detailText(body.detail) ?? `${label} error: ${response.status}`;
-  return new ApiError(message, response.status);
+  return new ApiError(detailText(body.detail) ?? fallback, response.status);
+}
+
+export function errorFromResponse(response: Response, label: string): Promise<ApiError> {
+  return errorWithFallback(response, `${label} error: ${response.status}`);
 }
 
 export async function readJsonOrThrow<T = unknown>(response: Response, label: string): Promise<T> {

@@ -1,0 +1,107 @@
+import type { Browser, Page } from 'playwright-core';
+import { addFault, clearFaults, clearRequests, requests, resetBackend, setTokenTtl } from './support/backend';
+import { launchBrowser } from './support/browser';
+import { openHarnessPage } from './support/libHarness';
+import { BACKEND } from './support/ports';
+
+// Tokens that turn "expiring" (30 s before their end) about two seconds after they are issued.
+const SHORT_TTL = 32;
+const ATTORNEY = { email: 'dana.okoro@harrowgate.com', password: 'Velbrook-attorney-26' };
+
+let browser: Browser;
+beforeAll(async () => {
+  browser = await launchBrowser();
+});
+afterAll(() => browser.close());
+beforeEach(() => resetBackend());
+
+async function signedInPage() {
+  await setTokenTtl({ access: SHORT_TTL });
+  const opened = await openHarnessPage(browser, '/cases');
+  await opened.page.evaluate(async ({ email, password }) => {
+    window.lib.installFetchAuth();
+    await window.lib.signInWithPassword(email, password);
+  }, ATTORNEY);
+  const session = await opened.page.evaluate(() => window.lib.readSession());
+  await clearRequests();
+  return { ...opened, session: session! };
+}
+
+const poll = (page: Page, times: number, everyMs: number) =>
+  page.evaluate(
+    async ({ base, times, everyMs }) => {
+      for (let i = 0; i < times; i += 1) {
+        await fetch(`${base}/api/health`);
+        await new Promise((resolve) => setTimeout(resolve, everyMs));
+      }
+    },
+    { base: BACKEND, times, everyMs },
+  );
+
+const sent = async (path: string) =>
+  (await requests((r) => r.path === path && r.method !== 'OPTIONS')).sort((a, b) => a.seq - b.seq);
+
+describe('local session in the browser', () => {
+  it('renews itself while the page stays open, once per expiry, without a bearer on renewal', async () => {
+    const { page, context, session } = await signedInPage();
+    await poll(page, 24, 250);
+
+    const renewals = await sent('/api/auth/refresh');
+    const bearers = (await sent('/api/health')).map((r) => r.authorization);
+    expect(renewals.length).toBeGreaterThanOrEqual(2);
+    for (const renewal of renewals) {
+      expect(renewal.authorization).toBeNull();
+      expect(renewal.body).toEqual({ refresh_token: session.refresh_token });
+    }
+    expect(bearers.every((b) => b?.startsWith('Bearer '))).toBe(true);
+    expect(bearers[0]).toBe(`Bearer ${session.access_token}`);
+    // Each renewal brought one new token into use, and an old token never came back.
+    const generations = bearers.filter((b, i) => b !== bearers[i - 1]);
+    expect(generations).toHaveLength(renewals.length + 1);
+    expect(new Set(generations).size).toBe(generations.length);
+
+    const kept = await page.evaluate(() => window.lib.readSession());
+    expect(`Bearer ${kept!.access_token}`).toBe(bearers.at(-1));
+    expect(kept!.refresh_token).toBe(session.refresh_token);
+    await context.close();
+  });
+
+  /** Lets the sign-in token reach its renewal margin, then makes one backend call under a renewal fault. */
+  async function callDuringFailedRenewal(page: Page, fault: { drop?: boolean; status?: number }) {
+    await page.waitForTimeout(2500);
+    await clearRequests();
+    // No count: the browser retries a request whose connection dropped on a reused socket.
+    await addFault({ method: 'POST', path: '/api/auth/refresh', ...fault });
+    const outcome = await page.evaluate(async (base) => {
+      let changes = 0;
+      window.addEventListener(window.lib.SESSION_CHANGE_EVENT, () => (changes += 1));
+      await fetch(`${base}/api/health`);
+      return { changes, session: window.lib.readSession() };
+    }, BACKEND);
+    const [call] = await sent('/api/health');
+    return { ...outcome, authorization: call!.authorization };
+  }
+
+  it('keeps the session when a renewal gets no answer, and renews on a later call', async () => {
+    const { page, context, session } = await signedInPage();
+    const outcome = await callDuringFailedRenewal(page, { drop: true });
+    // The old token has not run out yet, so it still goes along.
+    expect(outcome).toEqual({ changes: 0, session, authorization: `Bearer ${session.access_token}` });
+
+    await clearFaults();
+    await clearRequests();
+    await poll(page, 1, 0);
+    const [later] = await sent('/api/health');
+    expect(later!.authorization).toMatch(/^Bearer /);
+    expect(later!.authorization).not.toBe(outcome.authorization);
+    expect(await sent('/api/auth/refresh')).toHaveLength(1);
+    await context.close();
+  });
+
+  it('drops the session when the backend refuses the renewal', async () => {
+    const { page, context } = await signedInPage();
+    const outcome = await callDuringFailedRenewal(page, { status: 401 });
+    expect(outcome).toEqual({ changes: 1, session: null, authorization: null });
+    await context.close();
+  });
+});

@@ -1,0 +1,109 @@
+// Until the client's boot tree mounts these services, browser tests load the client's own
+// session, request-wrapper and telemetry modules into a page of the served client: built
+// by Vite with the test backend's address, served at the client's origin through a route.
+import { resolve } from 'node:path';
+import type { Browser } from 'playwright-core';
+import { build, type Rolldown } from 'vite';
+import react from '@vitejs/plugin-react';
+import { openPage } from './browser';
+import { BACKEND, CLIENT } from './ports';
+
+const HARNESS_PATH = '/__lib-harness.js';
+// Never written to disk: the build plugin below answers for this path.
+const ENTRY_ID = resolve('e2e/support/lib-harness-entry.js');
+const lib = (file: string) => JSON.stringify(resolve('src/lib', file));
+
+// What a test can reach as `window.lib` in the page.
+const ENTRY = `
+import { createElement } from 'react';
+import { createRoot } from 'react-dom/client';
+import { createBrowserRouter, RouterProvider } from 'react-router';
+import { RoutePaintTracker } from ${lib('RoutePaintTracker.tsx')};
+export { getValidAccessToken, readSession, signInWithPassword, signOutLocal, SESSION_CHANGE_EVENT } from ${lib('session.ts')};
+export { installFetchAuth } from ${lib('fetchAuth.ts')};
+export { perfMark, perfNow, perfReport } from ${lib('telemetry.ts')};
+export function mountRouteTracker() {
+  const router = createBrowserRouter([{ path: '*', element: createElement(RoutePaintTracker) }]);
+  const host = document.body.appendChild(document.createElement('div'));
+  createRoot(host).render(createElement(RouterProvider, { router }));
+  return (to, options) => router.navigate(to, options);
+}
+`;
+
+let bundle: Promise<string> | null = null;
+
+function buildHarness(): Promise<string> {
+  process.env.VITE_API_BASE = BACKEND;
+  return build({
+    configFile: false,
+    logLevel: 'warn',
+    mode: 'production',
+    plugins: [
+      react(),
+      {
+        name: 'lib-harness-entry',
+        resolveId: (id) => (resolve(id) === ENTRY_ID ? ENTRY_ID : null),
+        load: (id) => (id === ENTRY_ID ? ENTRY : null),
+      },
+    ],
+    define: { 'process.env.NODE_ENV': '"production"' },
+    build: {
+      write: false,
+      minify: false,
+      lib: { entry: ENTRY_ID, formats: ['es'], fileName: 'lib-harness' },
+    },
+  }).then((result) => {
+    const outputs = (Array.isArray(result) ? result : [result]) as Rolldown.RolldownOutput[];
+    const chunk = outputs[0]!.output.find((file) => file.type === 'chunk');
+    if (!chunk) throw new Error('the harness build produced no script');
+    return chunk.code;
+  });
+}
+
+/** A page of the served client at `path` with the harness loaded as `window.lib`. */
+export async function openHarnessPage(browser: Browser, path = '/') {
+  bundle ??= buildHarness();
+  const code = await bundle;
+  const opened = await openPage(browser);
+  await opened.context.route(`${CLIENT}${HARNESS_PATH}`, (route) =>
+    route.fulfill({ status: 200, contentType: 'text/javascript', body: code }),
+  );
+  await opened.page.goto(`${CLIENT}${path}`);
+  // A module script tag rather than import() inside evaluate, which the test runner would rewrite.
+  await opened.page.addScriptTag({
+    type: 'module',
+    content: `import * as lib from '${HARNESS_PATH}'; window.lib = lib;`,
+  });
+  await opened.page.waitForFunction(() => window.lib !== undefined);
+  return opened;
+}
+
+/** The harness as the page sees it (`window.lib`). */
+export interface HarnessLib {
+  signInWithPassword(email: string, password: string): Promise<unknown>;
+  getValidAccessToken(): Promise<string | null>;
+  readSession(): { access_token?: string; refresh_token?: string } | null;
+  signOutLocal(): Promise<void>;
+  SESSION_CHANGE_EVENT: string;
+  installFetchAuth(): void;
+  perfNow(): number;
+  perfMark(
+    name: string,
+    start: number,
+    metadata?: Record<string, unknown>,
+    options?: { always?: boolean; thresholdMs?: number },
+  ): unknown;
+  perfReport(
+    name: string,
+    start: number,
+    status: number | 'error',
+    metadata?: Record<string, unknown>,
+  ): unknown;
+  mountRouteTracker(): (to: string, options?: { replace?: boolean }) => Promise<void>;
+}
+
+declare global {
+  interface Window {
+    lib: HarnessLib;
+  }
+}

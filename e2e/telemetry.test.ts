@@ -1,0 +1,122 @@
+import type { Browser } from 'playwright-core';
+import { requests, resetBackend, type LoggedRequest } from './support/backend';
+import { launchBrowser } from './support/browser';
+import { openHarnessPage } from './support/libHarness';
+import { CLIENT } from './support/ports';
+
+interface Posted {
+  events: Array<{ name: string; duration_ms: number; path: string; metadata: Record<string, unknown> }>;
+}
+
+let browser: Browser;
+beforeAll(async () => {
+  browser = await launchBrowser();
+});
+afterAll(() => browser.close());
+beforeEach(() => resetBackend());
+
+const telemetryPosts = () => requests((r) => r.path === '/api/telemetry/perf' && r.method === 'POST');
+
+/** The events received so far, once at least `count` have arrived. */
+async function received(count: number): Promise<Array<LoggedRequest & { body: Posted }>> {
+  return vi.waitFor(
+    async () => {
+      const posts = (await telemetryPosts()) as Array<LoggedRequest & { body: Posted }>;
+      if (posts.length < count) throw new Error(`${posts.length} of ${count} events arrived`);
+      return posts.sort((a, b) => a.seq - b.seq);
+    },
+    { timeout: 5000, interval: 100 },
+  );
+}
+
+describe('performance telemetry in the browser', () => {
+  it('posts each event alone, by its rule, with a path that keeps no secret query text', async () => {
+    const { page, context } = await openHarnessPage(
+      browser,
+      '/account/setup?token=one-time-secret&tab=Docket',
+    );
+    await page.evaluate(() => {
+      const { perfMark, perfNow, perfReport } = window.lib;
+      perfMark('app.shell_paint', perfNow(), {}, { always: true });
+      perfReport('cases.list', perfNow() - 20, 200, { count: 3 });
+      perfReport('cases.list', perfNow() - 20, 404, { count: 0 });
+      perfReport('pipeline.trace', perfNow(), 'error', { document_id: 4 });
+      perfMark('case.detail', perfNow() - 600, { case_id: 12 }, { thresholdMs: 500 });
+    });
+
+    const posts = await received(4);
+    await new Promise((resolve) => setTimeout(resolve, 300));
+    expect(await telemetryPosts()).toHaveLength(4);
+    expect(posts.map((p) => p.body.events.map((e) => e.name))).toEqual([
+      ['app.shell_paint'],
+      ['cases.list'],
+      ['pipeline.trace'],
+      ['case.detail'],
+    ]);
+    expect(posts.map((p) => p.body.events[0]!.metadata)).toEqual([
+      {},
+      { count: 0, status: 404 },
+      { document_id: 4, status: 'error' },
+      { case_id: 12 },
+    ]);
+    expect(posts[3]!.body.events[0]!.duration_ms).toBeGreaterThanOrEqual(600);
+    for (const post of posts) {
+      expect(post).toMatchObject({ origin: CLIENT, authorization: null, contentType: 'application/json' });
+      expect(post.body.events[0]!.path).toBe('/account/setup?tab=Docket');
+    }
+    expect(JSON.stringify(await requests())).not.toContain('one-time-secret');
+    await context.close();
+  });
+
+  it('reports a paint per navigation, only the newest of two quick ones', async () => {
+    const { page, context } = await openHarnessPage(browser, '/cases');
+    await page.evaluate(() => {
+      const navigate = window.lib.mountRouteTracker();
+      (window as unknown as { navigate: typeof navigate }).navigate = navigate;
+    });
+    await received(1);
+    await page.evaluate(() => {
+      const { navigate } = window as unknown as { navigate: (to: string, o?: { replace?: boolean }) => void };
+      navigate('/cases/12?tab=Documents&docs_query=rivera');
+      navigate('/chat', { replace: true });
+    });
+    await received(2);
+    await new Promise((resolve) => setTimeout(resolve, 300));
+
+    const events = (await telemetryPosts()).map((p) => (p.body as Posted).events[0]!);
+    expect(events.map(({ name, path, metadata }) => ({ name, path, metadata }))).toEqual([
+      {
+        name: 'route.paint',
+        path: '/cases',
+        metadata: { path: '/cases', has_search: false, navigation_type: 'POP' },
+      },
+      {
+        name: 'route.paint',
+        path: '/chat',
+        metadata: { path: '/chat', has_search: false, navigation_type: 'REPLACE' },
+      },
+    ]);
+    await context.close();
+  });
+
+  it('carries the session’s bearer and still arrives when the page closes at once', async () => {
+    const { page, context } = await openHarnessPage(browser, '/cases');
+    const token = await page.evaluate(async () => {
+      window.lib.installFetchAuth();
+      await window.lib.signInWithPassword('dana.okoro@harrowgate.com', 'Velbrook-attorney-26');
+      return window.lib.readSession()!.access_token;
+    });
+    await page.evaluate(() => {
+      window.lib.perfMark('chat.stream.done', window.lib.perfNow() - 1200, {
+        case_id: 12,
+        citation_count: 3,
+      });
+    });
+    await page.close();
+
+    const [post] = await received(1);
+    expect(post!.authorization).toBe(`Bearer ${token}`);
+    expect(post!.body.events[0]).toMatchObject({ name: 'chat.stream.done', path: '/cases' });
+    await context.close();
+  });
+});

@@ -1,12 +1,64 @@
 import { defineConfig } from 'vitest/config';
 import react from '@vitejs/plugin-react';
 import tailwindcss from '@tailwindcss/vite';
+import { VitePWA } from 'vite-plugin-pwa';
+import { brandImages } from './scripts/brand-images.ts';
 
 export default defineConfig({
-  plugins: [react(), tailwindcss()],
+  plugins: [
+    react(),
+    tailwindcss(),
+    brandImages(),
+    VitePWA({
+      // public/registerSW.js is ours; the plugin only links it and the manifest from the document.
+      injectRegister: 'script',
+      filename: 'sw.js',
+      manifestFilename: 'manifest.webmanifest',
+      includeManifestIcons: false,
+      manifest: {
+        name: 'velbrook',
+        short_name: 'velbrook',
+        start_url: '/',
+        scope: '/',
+        display: 'standalone',
+        background_color: '#ffffff',
+        theme_color: '#ffffff',
+        lang: 'en',
+        icons: [
+          { src: '/icon-192.png', sizes: '192x192', type: 'image/png' },
+          { src: '/icon-512.png', sizes: '512x512', type: 'image/png' },
+          { src: '/icon-maskable-512.png', sizes: '512x512', type: 'image/png', purpose: 'maskable' },
+        ],
+      },
+      workbox: {
+        globPatterns: ['**/*.{html,js,css,svg,png,woff2}'],
+        // The link-preview image is for other sites' crawlers, never for the page.
+        globIgnores: ['**/node_modules/**', 'sw.js', 'workbox-*.js', 'og-velbrook.png'],
+        // Hashed names change with their content, so they need no revision.
+        dontCacheBustURLsMatching: /^(assets|fonts)\//,
+        navigateFallback: 'index.html',
+        navigateFallbackDenylist: [/^\/api/],
+        skipWaiting: true,
+        clientsClaim: true,
+        cleanupOutdatedCaches: true,
+      },
+    }),
+  ],
   server: { host: '127.0.0.1', port: 5173, strictPort: true },
   preview: { host: '127.0.0.1', port: 4173, strictPort: true },
-  build: { outDir: 'dist', emptyOutDir: true, sourcemap: false },
+  build: {
+    outDir: 'dist',
+    emptyOutDir: true,
+    sourcemap: false,
+    rolldownOptions: {
+      output: {
+        assetFileNames: (asset) =>
+          asset.names.some((name) => name.endsWith('.woff2'))
+            ? 'fonts/[name]-[hash][extname]'
+            : 'assets/[name]-[hash][extname]',
+      },
+    },
+  },
   test: {
     projects: [
       {
@@ -24,7 +76,7 @@ export default defineConfig({
           name: 'devbackend',
           environment: 'node',
           globals: true,
-          include: ['devbackend/**/*.test.ts'],
+          include: ['devbackend/**/*.test.ts', 'scripts/**/*.test.ts'],
         },
       },
     ],

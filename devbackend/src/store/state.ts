@@ -3,13 +3,15 @@ import firms from '../seed/firms.json' with { type: 'json' };
 import users from '../seed/users.json' with { type: 'json' };
 import grants from '../seed/case-grants.json' with { type: 'json' };
 import { buildPortfolio } from '../seed/portfolio.js';
-import type { CaseGrant, CaseRow, FirmRow, UserRow } from './types.js';
+import type { CaseGrant, CaseRow, FirmRow, PrefsRow, UserRow } from './types.js';
 
 export interface State {
   users: UserRow[];
   firms: FirmRow[];
   cases: CaseRow[];
   caseGrants: CaseGrant[];
+  /** Each user's preference object, by user id; written whole. */
+  prefs: Record<string, PrefsRow>;
 }
 
 export function seedState(): State {
@@ -19,6 +21,7 @@ export function seedState(): State {
     firms: firms as FirmRow[],
     cases: buildPortfolio(),
     caseGrants: grants as CaseGrant[],
+    prefs: {},
   });
 }
 

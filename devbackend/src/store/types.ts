@@ -45,3 +45,6 @@ export interface CaseGrant {
   user_id: string;
   case_id: number;
 }
+
+/** A user's preference object: any JSON object, kept whole. */
+export type PrefsRow = Record<string, unknown>;

@@ -1,0 +1,80 @@
+import type { FastifyInstance } from 'fastify';
+import type { Context } from '../context.js';
+import { buildServer } from '../server.js';
+import { readSettings } from '../settings.js';
+
+let app: FastifyInstance;
+let ctx: Context;
+
+beforeEach(async () => {
+  ({ app, ctx } = await buildServer(readSettings({})));
+});
+afterEach(() => app.close());
+
+async function as(userId: string) {
+  const { token } = await ctx.tokens.issue(userId, 'access');
+  return { authorization: `Bearer ${token}` };
+}
+
+const put = async (userId: string, payload: unknown) =>
+  app.inject({
+    method: 'PUT',
+    url: '/api/me/prefs',
+    headers: { ...(await as(userId)), 'content-type': 'application/json' },
+    payload: JSON.stringify(payload),
+  });
+const get = async (userId: string) =>
+  app.inject({ method: 'GET', url: '/api/me/prefs', headers: await as(userId) });
+
+describe('/api/me/prefs', () => {
+  it('answers an empty object before the first write', async () => {
+    const res = await get('u-viewer');
+    expect(res.statusCode).toBe(200);
+    expect(res.json()).toEqual({});
+  });
+
+  it('replaces the whole object and keeps it per user', async () => {
+    await put('u-attorney', { theme: 'dark', case_modules: { hidden: { a: true } }, extra: [1] });
+    expect((await put('u-attorney', { theme: 'scotus' })).json()).toEqual({ theme: 'scotus' });
+    expect((await get('u-attorney')).json()).toEqual({ theme: 'scotus' });
+    expect((await get('u-admin')).json()).toEqual({});
+  });
+
+  it.each([
+    ['a list', [1]],
+    ['null', null],
+    ['text', 'dark'],
+    ['a number', 3],
+  ])('refuses %s with 422 and keeps what was stored', async (_what, payload) => {
+    await put('u-cfo', { theme: 'stock' });
+    const res = await put('u-cfo', payload);
+    expect(res.statusCode).toBe(422);
+    expect(res.json()).toEqual({ detail: 'Preferences must be a JSON object' });
+    expect((await get('u-cfo')).json()).toEqual({ theme: 'stock' });
+  });
+
+  it.each([
+    ['no token', {}],
+    ['a refresh token in place of an access token', null],
+    ['a malformed token', { authorization: 'Bearer nonsense' }],
+  ])('answers 401 for %s', async (_what, headers) => {
+    const auth = headers ?? {
+      authorization: `Bearer ${(await ctx.tokens.issue('u-admin', 'refresh')).token}`,
+    };
+    for (const method of ['GET', 'PUT'] as const) {
+      const res = await app.inject({
+        method,
+        url: '/api/me/prefs',
+        headers: auth,
+        payload: method === 'PUT' ? {} : undefined,
+      });
+      expect(res.statusCode).toBe(401);
+    }
+  });
+
+  it('forgets every object on reset', async () => {
+    await put('u-admin', { theme: 'dark' });
+    ctx.store.reset();
+    expect((await get('u-admin')).json()).toEqual({});
+  });
+});

@@ -1,0 +1,108 @@
+import type { Browser, Page, Route } from 'playwright-core';
+import { resetBackend } from './support/backend';
+import { launchBrowser, openPage } from './support/browser';
+import { CLIENT } from './support/ports';
+
+let browser: Browser;
+beforeAll(async () => {
+  browser = await launchBrowser();
+});
+afterAll(() => browser.close());
+beforeEach(() => resetBackend());
+
+/** Opens `path` with `stored` in local storage, holding the entry module so the splash stays. */
+async function openWithHeldEntry(page: Page, stored: string | null, path = '/') {
+  await page.goto(`${CLIENT}/favicon.svg`);
+  await page.evaluate((value) => {
+    if (value === null) localStorage.removeItem('kestrin.theme');
+    else localStorage.setItem('kestrin.theme', value);
+  }, stored);
+  let release!: () => Promise<void>;
+  const held = new Promise<void>((resolve) => {
+    void page.route('**/assets/index-*.js', (route: Route) => {
+      release = () => route.continue();
+      resolve();
+    });
+  });
+  // A module script delays DOMContentLoaded, so wait for the parsed splash instead.
+  await page.goto(`${CLIENT}${path}`, { waitUntil: 'commit' });
+  await held;
+  await page.locator('.boot-splash').waitFor();
+  return release;
+}
+
+const splashColours = (page: Page) =>
+  page.evaluate(() => {
+    const style = (selector: string) => getComputedStyle(document.querySelector(selector)!);
+    return {
+      theme: document.documentElement.dataset.theme,
+      background: style('.boot-splash').backgroundColor,
+      mark: style('.boot-splash__mark').backgroundColor,
+      letter: style('.boot-splash__mark').color,
+      word: style('.boot-splash__word').color,
+    };
+  });
+
+describe('boot splash', () => {
+  it.each([
+    ['dark', 'dark', 'rgb(16, 16, 20)', 'rgb(242, 242, 245)', 'rgb(16, 16, 20)', 'rgb(242, 242, 245)'],
+    ['scotus', 'scotus', 'rgb(252, 250, 243)', 'rgb(26, 23, 18)', 'rgb(255, 255, 255)', 'rgb(26, 23, 18)'],
+    ['stock', 'stock', 'rgb(255, 255, 255)', 'rgb(22, 22, 26)', 'rgb(255, 255, 255)', 'rgb(22, 22, 26)'],
+    ['sepia', 'minimal', 'rgb(255, 255, 255)', 'rgb(22, 22, 26)', 'rgb(255, 255, 255)', 'rgb(22, 22, 26)'],
+    [null, 'minimal', 'rgb(255, 255, 255)', 'rgb(22, 22, 26)', 'rgb(255, 255, 255)', 'rgb(22, 22, 26)'],
+  ])(
+    'stored %j paints the %s splash before the client runs',
+    async (stored, theme, background, mark, letter, word) => {
+      const { page, context, errors } = await openPage(browser);
+      const release = await openWithHeldEntry(page, stored, '/cases/12');
+      await expect(splashColours(page)).resolves.toEqual({ theme, background, mark, letter, word });
+      await expect(page.locator('.boot-splash').innerText()).resolves.toMatch(/v\s+velbrook\s+loading/i);
+
+      await release();
+      await page.locator('.boot-splash').waitFor({ state: 'detached' });
+      await expect(page.evaluate(() => document.documentElement.dataset.theme)).resolves.toBe(theme);
+      await expect(page.evaluate(() => localStorage.getItem('kestrin.theme'))).resolves.toBe(theme);
+      expect(page.url()).toBe(`${CLIENT}/cases/12`);
+      expect(errors).toEqual([]);
+      await context.close();
+    },
+  );
+
+  it.each([
+    ['no-preference', 'boot-splash-breathe'],
+    ['reduce', 'none'],
+  ] as const)('breathes unless reduced motion is preferred (%s)', async (reducedMotion, animation) => {
+    const { page, context } = await openPage(browser, { reducedMotion });
+    await openWithHeldEntry(page, null);
+    await expect(
+      page.evaluate(() => getComputedStyle(document.querySelector('.boot-splash__mark')!).animationName),
+    ).resolves.toBe(animation);
+    await context.close();
+  });
+
+  it('makes no request to another site while it starts', async () => {
+    const { page, context } = await openPage(browser);
+    const foreign: string[] = [];
+    page.on('request', (request) => {
+      const origin = new URL(request.url()).origin;
+      if (origin !== CLIENT && !request.url().includes('/api/')) foreign.push(request.url());
+    });
+    await page.goto(`${CLIENT}/`, { waitUntil: 'networkidle' });
+    // Fonts load on use: draw text in every face the tokens name, then wait again.
+    await page.evaluate(async () => {
+      for (const family of [
+        'Geist',
+        'Geist Mono',
+        'Hanken Grotesk',
+        'Source Serif 4',
+        'DM Sans',
+        'Courier Prime',
+      ])
+        await document.fonts.load(`700 16px "${family}"`);
+    });
+    await page.waitForLoadState('networkidle');
+    expect(foreign).toEqual([]);
+    await expect(page.evaluate(() => document.fonts.check('700 16px "Hanken Grotesk"'))).resolves.toBe(true);
+    await context.close();
+  });
+});

@@ -1,0 +1,21 @@
+import { createRoot } from 'react-dom/client';
+import { perfMark, perfNow } from '../lib/telemetry';
+import { initTheme } from '../theme';
+import { Root } from './Root';
+import { reloadWhenServiceWorkerReplaced } from './serviceWorkerTakeover';
+
+/** Mounts the client over the boot splash and reports when the shell has painted. */
+export function boot(container: HTMLElement): void {
+  initTheme();
+  const bootStamp = perfNow();
+  createRoot(container).render(<Root />);
+  // Two frames after the first render approximates the first paint of the mounted client.
+  if (typeof requestAnimationFrame === 'function') {
+    requestAnimationFrame(() =>
+      requestAnimationFrame(() => {
+        perfMark('app.shell_paint', bootStamp, {}, { always: true });
+      }),
+    );
+  }
+  reloadWhenServiceWorkerReplaced();
+}

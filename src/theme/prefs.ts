@@ -1,0 +1,72 @@
+// The user's preference object on the backend, read and written whole.
+import { apiUrl } from '../lib/api';
+
+export interface CaseModulePrefs {
+  collapsed?: Record<string, boolean>;
+  hidden?: Record<string, true>;
+}
+
+/** Keys other than these belong to other writers and are always written back untouched. */
+export interface UserPrefs {
+  theme?: string;
+  case_modules?: CaseModulePrefs;
+  [key: string]: unknown;
+}
+
+const PREFS_PATH = '/api/me/prefs';
+
+function isPlainObject(value: unknown): value is UserPrefs {
+  return typeof value === 'object' && value !== null && !Array.isArray(value);
+}
+
+/** Raises "Prefs error: <status>" for a failed answer; anything but a JSON object reads as {}. */
+export async function getPrefs(): Promise<UserPrefs> {
+  const response = await fetch(apiUrl(PREFS_PATH), { credentials: 'include' });
+  if (!response.ok) throw new Error(`Prefs error: ${response.status}`);
+  let body: unknown;
+  try {
+    body = await response.json();
+  } catch {
+    // Unreadable is not the same as empty: a writer must not overwrite what it could not read.
+    throw new Error('Prefs error: the answer is not JSON');
+  }
+  return isPlainObject(body) ? body : {};
+}
+
+/** Writes the whole object; true when the backend accepted it. Never raises. */
+export async function savePrefs(prefs: UserPrefs): Promise<boolean> {
+  try {
+    const response = await fetch(apiUrl(PREFS_PATH), {
+      method: 'PUT',
+      credentials: 'include',
+      headers: { 'Content-Type': 'application/json' },
+      body: JSON.stringify(prefs),
+    });
+    return response.ok;
+  } catch {
+    return false;
+  }
+}
+
+let queue: Promise<unknown> = Promise.resolve();
+
+/**
+ * One read-merge-write of the preferences, run after every earlier one of this page has
+ * finished, so two writers never send an object that lacks the other's key. `change` gets
+ * the object just read and returns the whole object to write, or null to write nothing.
+ * A failed read writes nothing. Resolves to true only when a write was accepted.
+ */
+export function updatePrefs(change: (prefs: UserPrefs) => UserPrefs | null): Promise<boolean> {
+  const step = queue.then(async () => {
+    let read: UserPrefs;
+    try {
+      read = await getPrefs();
+    } catch {
+      return false;
+    }
+    const next = change(read);
+    return next ? savePrefs(next) : false;
+  });
+  queue = step.catch(() => undefined);
+  return step;
+}

@@ -1,5 +1,5 @@
 import type { Browser, Page, Route } from 'playwright-core';
-import { resetBackend } from './support/backend';
+import { requests, resetBackend } from './support/backend';
 import { launchBrowser, openPage } from './support/browser';
 import { CLIENT } from './support/ports';
 
@@ -103,6 +103,23 @@ describe('boot splash', () => {
     await page.waitForLoadState('networkidle');
     expect(foreign).toEqual([]);
     await expect(page.evaluate(() => document.fonts.check('700 16px "Hanken Grotesk"'))).resolves.toBe(true);
+    await context.close();
+  });
+
+  it('reports its paint once per page load, with empty metadata', async () => {
+    const { page, context } = await openPage(browser);
+    const paints = async () =>
+      (await requests((r) => r.path === '/api/telemetry/perf'))
+        .map((r) => (r.body as { events: Array<{ name: string; metadata: unknown; path: string }> }).events)
+        .filter((events) => events[0]?.name === 'app.shell_paint');
+    await page.goto(`${CLIENT}/cases/12?docs_query=private`);
+    await vi.waitFor(async () => expect(await paints()).toHaveLength(1), { timeout: 5000 });
+    await new Promise((resolve) => setTimeout(resolve, 500));
+    expect(await paints()).toEqual([
+      [{ name: 'app.shell_paint', metadata: {}, path: '/cases/12', duration_ms: expect.any(Number) }],
+    ]);
+    await page.reload();
+    await vi.waitFor(async () => expect(await paints()).toHaveLength(2), { timeout: 5000 });
     await context.close();
   });
 });

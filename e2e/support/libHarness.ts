@@ -5,6 +5,7 @@ import { resolve } from 'node:path';
 import type { Browser } from 'playwright-core';
 import { build, type Rolldown } from 'vite';
 import react from '@vitejs/plugin-react';
+import { clearRequests, requests } from './backend';
 import { openPage } from './browser';
 import { BACKEND, CLIENT } from './ports';
 
@@ -60,6 +61,15 @@ function buildHarness(): Promise<string> {
   });
 }
 
+async function waitForBootPaint(): Promise<void> {
+  for (let tries = 0; tries < 50; tries++) {
+    const posts = await requests((r) => r.path === '/api/telemetry/perf');
+    if (posts.some((r) => JSON.stringify(r.body).includes('app.shell_paint'))) return;
+    await new Promise((done) => setTimeout(done, 100));
+  }
+  throw new Error('the client never reported its boot paint');
+}
+
 /** A page of the served client at `path` with the harness loaded as `window.lib`. */
 export async function openHarnessPage(browser: Browser, path = '/') {
   bundle ??= buildHarness();
@@ -69,6 +79,10 @@ export async function openHarnessPage(browser: Browser, path = '/') {
     route.fulfill({ status: 200, contentType: 'text/javascript', body: code }),
   );
   await opened.page.goto(`${CLIENT}${path}`);
+  // The client's own boot reports its paint; let it arrive, then start the log afresh so a
+  // test sees only what it caused.
+  await waitForBootPaint();
+  await clearRequests();
   // A module script tag rather than import() inside evaluate, which the test runner would rewrite.
   await opened.page.addScriptTag({
     type: 'module',

@@ -1,8 +1,18 @@
 // One module per area; each registers its own /api/ routes.
 import type { FastifyInstance } from 'fastify';
 import type { Context } from '../context.js';
+import { caseRoutes } from './cases.js';
+import { docketRoutes } from './docket.js';
 import { healthRoutes } from './health.js';
+import { pipelineOpsRoutes } from './pipeline-ops.js';
+import { pipelineRoutes } from './pipeline.js';
+import { threadRoutes } from './thread.js';
 
-export function registerRoutes(app: FastifyInstance, _ctx: Context): void {
+export function registerRoutes(app: FastifyInstance, ctx: Context): void {
   healthRoutes(app);
+  caseRoutes(app, ctx);
+  threadRoutes(app, ctx);
+  docketRoutes(app, ctx);
+  pipelineRoutes(app, ctx);
+  pipelineOpsRoutes(app, ctx);
 }

@@ -54,11 +54,8 @@ async function readUploadForm(request: FastifyRequest): Promise<UploadForm> {
 /** The stored file name: its last path segment, without control characters. */
 function cleanFilename(name: string): string {
   const base = name.split(/[\\/]/).pop() ?? '';
-  // eslint-disable-next-line no-control-regex
-  return base
-    .replace(/[\u0000-\u001f\u007f]/g, '')
-    .trim()
-    .slice(0, 255);
+  const printable = [...base].filter((ch) => ch.charCodeAt(0) > 0x1f && ch.charCodeAt(0) !== 0x7f).join('');
+  return printable.trim().slice(0, 255);
 }
 
 function traceStatus(doc: DocumentRow): string {

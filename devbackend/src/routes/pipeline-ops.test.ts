@@ -91,7 +91,10 @@ describe('portfolio recovery and clean-up', () => {
   it('previews what a recovery would touch and starts it once', async () => {
     const preview = (await admin()({ method: 'GET', url: '/api/pipeline/portfolio/retry-preview' })).json();
     expect(preview.totals.failures).toBeGreaterThan(0);
-    expect(preview.totals.needs_decision).toBeGreaterThan(0);
+    // Only failures at their retry limit wait for a decision; a damaged file is no such failure.
+    const atLimit = state().documents.filter((d) => d.file_state === 'failed' && d.retry_count >= 5);
+    expect(preview.totals.needs_decision).toBe(atLimit.length);
+    expect(atLimit.length).toBeGreaterThan(0);
     expect(preview.totals.cases).toBe(preview.cases.length);
     expect(
       (await admin()({ method: 'POST', url: '/api/pipeline/portfolio/retry-failed', payload: {} }))

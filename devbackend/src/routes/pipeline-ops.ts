@@ -33,7 +33,8 @@ function visibleFiles(state: State, user: UserRow): DocumentRow[] {
 }
 
 const isEmptyOcr = (d: DocumentRow) => d.file_state === 'complete' && !d.text_extracted && !d.non_text;
-const isNeedsDecision = (d: DocumentRow) => d.file_state === 'failed' && !isRetryEligible(d);
+const isNeedsDecision = (d: DocumentRow) =>
+  d.file_state === 'failed' && d.retry_count >= (d.retry_limit || 5);
 
 function holdFor(ctx: Context, request: FastifyRequest, user: UserRow): IntakeHoldRow {
   const id = pathId((request.params as { intakeId: string }).intakeId, 'Intake hold not found');

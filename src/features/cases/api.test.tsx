@@ -594,3 +594,49 @@ describe('getLaborLawSnapshots', () => {
     await expect(getLaborLawSnapshots(7)).rejects.toThrow('Snapshot read error: 500');
   });
 });
+
+describe('calls that take their arguments either way', () => {
+  const conversation = 'c6d8a7c2-3f4e-4b5a-9c8d-1e2f3a4b5c6d';
+  const message = 'a1b2c3d4-e5f6-4a7b-8c9d-0e1f2a3b4c5d';
+
+  it.each([
+    [
+      'postCaseMessage',
+      () => postCaseMessage(5, 'hi', null, 'k-1', [4]),
+      () => postCaseMessage(5, { body: 'hi', clientKey: 'k-1', documentReferences: [4] }),
+    ],
+    [
+      'createCaseNote',
+      () => createCaseNote(5, 'text', 'alert', 'Dana', conversation, message),
+      () =>
+        createCaseNote(5, {
+          content: 'text',
+          tag: 'alert',
+          author: 'Dana',
+          source_conversation_id: conversation,
+          source_message_id: message,
+        }),
+    ],
+    ['getCasePulse', () => getCasePulse(5, 3), () => getCasePulse(5, { limit: 3 })],
+  ])('%s sends the same request in both forms', async (_name, positional, object) => {
+    answerWith(201, {});
+    await positional();
+    await object();
+    expect(sent(1)).toEqual(sent(0));
+  });
+
+  it('refuses a note object with one source id before sending', async () => {
+    await expect(
+      createCaseNote(5, { content: 'x', tag: null, author: 'A', source_message_id: message }),
+    ).rejects.toThrow('Promotion requires both source ids or neither');
+    expect(fetchMock).not.toHaveBeenCalled();
+  });
+
+  it('passes the pulse signal given in the options', async () => {
+    const controller = new AbortController();
+    answerWith(200, {});
+    await getCasePulse(5, { signal: controller.signal });
+    expect(sent().init.signal).toBe(controller.signal);
+    expect(sent().url).toBe('/api/cases/5/pulse?limit=10');
+  });
+});

@@ -34,6 +34,8 @@ export const caseKeys = {
     ['cases', { search, county, caseStage, limit }] as const,
   /** The case id is always text here, so prefetches and invalidations must use text too. */
   detail: (caseId: number | string) => ['case', String(caseId)] as const,
+  /** The shared unread-counts query of the cases workspace. */
+  unread: () => ['messages-unread'] as const,
 };
 
 type JsonBody = Record<string, unknown>;
@@ -178,17 +180,29 @@ export async function getCaseThread(caseId: number | string, limit = 200): Promi
   return readJsonOrThrow<CaseThreadFeed>(response, 'Thread');
 }
 
+export interface NewCaseMessage {
+  body: string;
+  replyToMessageId?: number | string | null;
+  clientKey?: string | null;
+  documentReferences?: unknown[] | null;
+}
+
+/** Takes the message as separate arguments or as one object; both forms send the same body. */
 export async function postCaseMessage(
   caseId: number | string,
-  body: string,
+  message: string | NewCaseMessage,
   replyToMessageId: number | string | null = null,
   clientKey?: string | null,
   documentReferences?: unknown[] | null,
 ): Promise<unknown> {
-  const payload: JsonBody = { body, reply_to_message_id: replyToMessageId ?? null };
-  if (clientKey) payload.client_key = clientKey;
-  if (Array.isArray(documentReferences) && documentReferences.length > 0)
-    payload.document_references = documentReferences;
+  const m: NewCaseMessage =
+    typeof message === 'string'
+      ? { body: message, replyToMessageId, clientKey, documentReferences }
+      : message;
+  const payload: JsonBody = { body: m.body, reply_to_message_id: m.replyToMessageId ?? null };
+  if (m.clientKey) payload.client_key = m.clientKey;
+  if (Array.isArray(m.documentReferences) && m.documentReferences.length > 0)
+    payload.document_references = m.documentReferences;
   const response = await fetch(
     apiUrl(casePath(caseId, 'Post message error', '/messages')),
     jsonInit('POST', payload, { credentials: 'include' }),
@@ -435,14 +449,21 @@ export async function correctCaseField(
   );
 }
 
+export interface PulseOptions {
+  limit?: number;
+  signal?: AbortSignal;
+}
+
+/** Takes the limit and signal as separate arguments or as one options object. */
 export async function getCasePulse(
   caseId: number | string,
-  limit = 10,
+  limitOrOptions: number | PulseOptions = 10,
   signal?: AbortSignal,
 ): Promise<CasePulse> {
+  const options = typeof limitOrOptions === 'number' ? { limit: limitOrOptions, signal } : limitOrOptions;
   const text = 'Case pulse error';
-  const query = new URLSearchParams({ limit: String(limit) });
-  return read(apiUrl(casePath(caseId, text, `/pulse?${query}`)), text, signal) as Promise<CasePulse>;
+  const query = new URLSearchParams({ limit: String(options.limit ?? 10) });
+  return read(apiUrl(casePath(caseId, text, `/pulse?${query}`)), text, options.signal) as Promise<CasePulse>;
 }
 
 export interface SnapshotsResult {
@@ -472,21 +493,38 @@ export interface CreatedNote {
   replayed: boolean;
 }
 
+/** Takes the note as separate arguments or as one `NewCaseNote`; both forms send the same body. */
 export async function createCaseNote(
   caseId: number | string,
-  content: string,
-  tag: string | null,
-  author: string,
+  note: string | NewCaseNote,
+  tag: string | null = null,
+  author = '',
   sourceConversationId?: string | null,
   sourceMessageId?: string | null,
 ): Promise<CreatedNote> {
-  if (Boolean(sourceConversationId) !== Boolean(sourceMessageId))
+  const given =
+    typeof note === 'string'
+      ? {
+          content: note,
+          tag,
+          author,
+          source_conversation_id: sourceConversationId,
+          source_message_id: sourceMessageId,
+        }
+      : note;
+  const conversation = given.source_conversation_id || null;
+  const message = given.source_message_id || null;
+  if (Boolean(conversation) !== Boolean(message))
     throw new Error('Promotion requires both source ids or neither');
   const text = 'Create note error';
-  const body: NewCaseNote = { content, tag: (tag || null) as NewCaseNote['tag'], author };
-  if (sourceConversationId && sourceMessageId) {
-    body.source_conversation_id = sourceConversationId;
-    body.source_message_id = sourceMessageId;
+  const body: NewCaseNote = {
+    content: given.content,
+    tag: (given.tag || null) as NewCaseNote['tag'],
+    author: given.author,
+  };
+  if (conversation && message) {
+    body.source_conversation_id = conversation;
+    body.source_message_id = message;
   }
   const response = await fetch(
     apiUrl(casePath(caseId, text, '/notes')),

@@ -2,13 +2,23 @@
 import type { FastifyInstance } from 'fastify';
 import type { Context } from '../context.js';
 import { authRoutes } from './auth.js';
+import { caseRoutes } from './cases.js';
+import { docketRoutes } from './docket.js';
 import { healthRoutes } from './health.js';
+import { pipelineOpsRoutes } from './pipeline-ops.js';
+import { pipelineRoutes } from './pipeline.js';
 import { prefsRoutes } from './prefs.js';
 import { telemetryRoutes } from './telemetry.js';
+import { threadRoutes } from './thread.js';
 
 export function registerRoutes(app: FastifyInstance, ctx: Context): void {
   healthRoutes(app);
   authRoutes(app, ctx);
   prefsRoutes(app, ctx);
   telemetryRoutes(app);
+  caseRoutes(app, ctx);
+  threadRoutes(app, ctx);
+  docketRoutes(app, ctx);
+  pipelineRoutes(app, ctx);
+  pipelineOpsRoutes(app, ctx);
 }

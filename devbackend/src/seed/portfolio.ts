@@ -30,6 +30,7 @@ export function buildPortfolio(size = PORTFOLIO_SIZE): CaseRow[] {
     const presuit = status === 'pre_suit';
     const docketCount = presuit ? 0 : rnd.int(4, 60);
     // A few captions arrive from the court feed in upper case, as NYSCEF writes them.
+    const mechanism = rnd.pick(pools.mechanisms);
     const caption = rnd.chance(0.15)
       ? `${claimant.toUpperCase()} v. ${defendant.toUpperCase()}, ET AL.`
       : `${claimant} v. ${defendant}, et al.`;
@@ -54,7 +55,8 @@ export function buildPortfolio(size = PORTFOLIO_SIZE): CaseRow[] {
       plaintiff_employer: employer,
       claim: { claimant_name: claimant, plaintiff_employer: employer, employer },
       labor_law_sections: sections,
-      incident_summary: `${claimant.split(' ')[0]} ${rnd.pick(pools.mechanisms)} at a site owned by ${owner}.`,
+      accident_mechanism: mechanism,
+      incident_summary: `${claimant.split(' ')[0]} ${mechanism} at a site owned by ${owner}.`,
       current_counsel: [
         {
           role: 'plaintiff',

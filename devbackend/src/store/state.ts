@@ -2,8 +2,23 @@
 import firms from '../seed/firms.json' with { type: 'json' };
 import users from '../seed/users.json' with { type: 'json' };
 import grants from '../seed/case-grants.json' with { type: 'json' };
+import { buildCaseFiles } from '../seed/casefiles.js';
 import { buildPortfolio } from '../seed/portfolio.js';
-import type { CaseGrant, CaseRow, FirmRow, PrefsRow, UserRow } from './types.js';
+import type {
+  CaseGrant,
+  CaseRow,
+  DocketRow,
+  DocumentRow,
+  FirmRow,
+  IntakeHoldRow,
+  NoteRow,
+  PrefsRow,
+  SnapshotRow,
+  ThreadEntryRow,
+  ThreadReadMark,
+  UserRow,
+  WorkflowRow,
+} from './types.js';
 
 export interface State {
   users: UserRow[];
@@ -12,16 +27,34 @@ export interface State {
   caseGrants: CaseGrant[];
   /** Each user's preference object, by user id; written whole. */
   prefs: Record<string, PrefsRow>;
+  documents: DocumentRow[];
+  notes: NoteRow[];
+  thread: ThreadEntryRow[];
+  /** When a user last read a case's thread; user "*" is everyone's starting point. */
+  threadReads: ThreadReadMark[];
+  dockets: DocketRow[];
+  snapshots: SnapshotRow[];
+  intakeHolds: IntakeHoldRow[];
+  workflows: WorkflowRow[];
+}
+
+/** The next free id of a table. */
+export function nextId<T>(rows: readonly T[], id: (row: T) => number): number {
+  return rows.reduce((max, row) => Math.max(max, id(row)), 0) + 1;
 }
 
 export function seedState(): State {
+  const cases = buildPortfolio();
+  const files = buildCaseFiles(cases);
   // Deep copies, so a reset never sees what an earlier run changed.
   return structuredClone({
     users: users as UserRow[],
     firms: firms as FirmRow[],
-    cases: buildPortfolio(),
+    cases,
     caseGrants: grants as CaseGrant[],
     prefs: {},
+    ...files,
+    workflows: [],
   });
 }
 

@@ -38,7 +38,41 @@ export interface CaseRow {
   last_docket_count: number | null;
   case_status: string | null;
   assigned_judge: string | null;
+  premises_owner?: string | null;
+  plaintiff_employer?: string | null;
+  accident_mechanism?: string | null;
+  labor_law_sections?: string[];
+  action_items?: ActionItemRow[];
+  case_briefing?: CaseBriefingRow | null;
+  /** When intelligence was last extracted from the case's documents. */
+  last_analyzed_at?: string | null;
+  field_corrections?: FieldCorrectionRow[];
   [field: string]: unknown;
+}
+
+export interface ActionItemRow {
+  id: number;
+  action: string;
+  deadline: string | null;
+  priority: string;
+  status: string;
+}
+
+export interface CaseBriefingRow {
+  briefing_text: string;
+  generated_at: string;
+  executive_summary: string;
+  case_summary: string;
+}
+
+export interface FieldCorrectionRow {
+  field: string;
+  value: unknown;
+  previous: unknown;
+  source_document_id: number | null;
+  source_note: string | null;
+  corrected_by: string;
+  corrected_at: string;
 }
 
 export interface CaseGrant {
@@ -48,3 +82,190 @@ export interface CaseGrant {
 
 /** A user's preference object: any JSON object, kept whole. */
 export type PrefsRow = Record<string, unknown>;
+/** Pipeline state of a stored file, the backend's own bookkeeping behind a case document. */
+export type FileState =
+  'staged' | 'queued' | 'processing' | 'complete' | 'failed' | 'junk' | 'skipped' | 'dismissed';
+
+export interface DocumentRow {
+  id: number;
+  case_id: number;
+  filename: string;
+  original_filename: string;
+  document_type: string | null;
+  ai_doc_class: string | null;
+  confirmed_document_type: string | null;
+  classification_confidence: number | null;
+  classification_method: string | null;
+  classification_alternatives: { document_type: string; confidence: number }[];
+  source: string;
+  document_date: string | null;
+  created_at: string;
+  page_count: number | null;
+  text_extracted: boolean;
+  has_chunks: boolean;
+  has_intelligence: boolean;
+  /** Photographs, video and audio: filed, never read for text. */
+  non_text: 'photograph' | 'media' | null;
+  file_state: FileState;
+  /** Current or failing stage of processing. */
+  stage: string;
+  error: string | null;
+  retry_count: number;
+  retry_limit: number;
+  chunk_count: number;
+  intelligence_status: 'complete' | 'pending' | 'failed' | 'not_applicable';
+  requires_attention: boolean;
+  /** Waiting in the classification-review queue. */
+  review_pending: boolean;
+  /** Classified before its text could be read; the clean-up works its type out again. */
+  classified_before_text: boolean;
+  processing_started_at: string | null;
+  completed_at: string | null;
+  /** When simulated processing finishes (epoch ms); null when nothing is running. */
+  ready_at: number | null;
+  /** Processing of this file fails every time (a damaged upload). */
+  damaged: boolean;
+  /** The document this one replaced as an updated version. */
+  supersedes_id: number | null;
+  /** Replaced by a newer version: kept, but no longer on the case. */
+  superseded_by_id: number | null;
+  /** Text of each page; generated documents render it as a PDF on request. */
+  pages: string[] | null;
+  /** Bytes of an uploaded file. */
+  bytes: Uint8Array | null;
+  content_type: string;
+  sha256: string | null;
+}
+
+export interface NoteRow {
+  id: number;
+  case_id: number;
+  content: string;
+  tag: string | null;
+  author: string | null;
+  author_color: string | null;
+  created_at: string;
+  created_by: string | null;
+  source_conversation_id: string | null;
+  source_message_id: string | null;
+}
+
+export interface ThreadAttachmentRow {
+  filename: string;
+  status: string;
+  error?: string | null;
+}
+
+export interface ThreadEntryRow {
+  id: number;
+  case_id: number;
+  kind: 'message' | 'event';
+  at: string;
+  // messages
+  author_user_id?: string | null;
+  author?: { name: string | null; email: string | null; color: string | null } | null;
+  body?: string;
+  attachments?: ThreadAttachmentRow[];
+  source?: 'app' | 'email';
+  reply_to_message_id?: number | null;
+  client_key?: string | null;
+  document_references?: number[];
+  // events
+  event_type?: string;
+  label?: string;
+  ref_id?: number | null;
+}
+
+export interface ThreadReadMark {
+  user_id: string;
+  case_id: number;
+  read_at: string;
+}
+
+export interface DocketEntryRow {
+  id: number;
+  case_id: number;
+  docket_number: number;
+  docket_entry_date: string;
+  document_filed_date: string | null;
+  document_name: string;
+  document_description: string | null;
+  entry_text: string;
+  entry_kind: 'document' | 'event';
+  source_is_primary: boolean;
+  source_case_number: string | null;
+  source_caption: string | null;
+  unicourt_case_id: string;
+  unicourt_document_id: string | null;
+  acquisition_status: string | null;
+  queue_status: string | null;
+  queue_error: string | null;
+  queue_progress: string | null;
+  queue_id: string | null;
+  can_acquire: boolean;
+  requires_unicourt_order: boolean;
+  acquisition_mode: 'download' | 'order';
+  linked_document_id: number | null;
+  strategic_priority: string | null;
+  motion_sequence: string | null;
+  /** A running acquisition finishes then (epoch ms). */
+  acquire_ready_at: number | null;
+  /** The document type an acquisition files the document as. */
+  document_type: string | null;
+}
+
+export interface DocketRow {
+  case_id: number;
+  last_synced_at: string | null;
+  refresh: {
+    status: string;
+    error: string | null;
+    progress_message: string | null;
+    ready_at: number | null;
+  } | null;
+  entries: DocketEntryRow[];
+  /** Verified matches a user declined, as "<entry id>:<document id>". */
+  declined: string[];
+}
+
+export interface IntakeHoldRow {
+  intake_id: number;
+  filename: string | null;
+  staging_status: 'pending' | 'approved' | 'rejected';
+  confidence: number | null;
+  created_at: string;
+  /** The case the file was matched to, if any. */
+  case_id: number | null;
+  /** The firm whose batch it came from; decides who sees it. */
+  firm_id: number | null;
+  document_type: string | null;
+}
+
+export type WorkflowKind =
+  'extract' | 'brief' | 'retry_failed' | 'portfolio_recovery' | 'review_cleanup' | 'intake_run';
+
+export interface WorkflowRow {
+  id: string;
+  kind: WorkflowKind;
+  case_id: number | null;
+  status: 'running' | 'completed' | 'failed';
+  started_at: string;
+  ready_at: number;
+  /** Documents the run works on. */
+  document_ids: number[];
+  started_by: string;
+  /** Intake runs: what to take in and where. */
+  intake?: { folder_ref: string; claimant_name: string | null; with_briefing: boolean; file_count: number };
+}
+
+export interface SnapshotRow {
+  id: number;
+  case_id: number;
+  superseded_by_id: number | null;
+  snapshot_version: number;
+  created_at: string;
+  stale_at: string | null;
+  stale_reason: string | null;
+  review_state: string;
+  payload: Record<string, unknown>;
+}

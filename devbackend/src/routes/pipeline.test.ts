@@ -1,0 +1,360 @@
+import { PDFDocument } from 'pdf-lib';
+import { seedState } from '../store/state.js';
+import { multipart, testBackend, type TestBackend } from '../test-support.js';
+
+let backend: TestBackend;
+beforeEach(async () => {
+  backend = await testBackend();
+});
+afterEach(() => backend.app.close());
+
+const state = () => backend.ctx.store.state;
+const attorney = () => backend.as('u-attorney');
+const firmCase = () => state().cases.find((c) => c.firm_id === 1)!;
+const doc = (id: number) => state().documents.find((d) => d.id === id)!;
+
+async function pdfBytes(pages: number, marker = 'x'): Promise<Uint8Array> {
+  const pdf = await PDFDocument.create();
+  for (let i = 0; i < pages; i++) pdf.addPage().drawText(`${marker} page ${i + 1}`);
+  return pdf.save();
+}
+
+async function upload(
+  fields: Record<string, string>,
+  file?: { name: string; bytes: Uint8Array },
+  userId = 'u-attorney',
+) {
+  const form = multipart(fields, file);
+  return backend.as(userId)({ method: 'POST', url: '/api/pipeline/upload', ...form });
+}
+
+/** Lets every simulated job of the state finish. */
+function finishAll() {
+  for (const d of state().documents) if (d.ready_at !== null) d.ready_at = Date.now() - 1;
+  for (const w of state().workflows) w.ready_at = Date.now() - 1;
+}
+
+describe('uploads', () => {
+  it('processes an inline upload before answering, and the case lists it', async () => {
+    const c = firmCase();
+    const res = await upload(
+      { case_id: String(c.id), source: 'Manual_Upload' },
+      { name: 'Verified Answer.pdf', bytes: await pdfBytes(3) },
+    );
+    expect(res.statusCode).toBe(201);
+    const result = res.json();
+    expect(result).toMatchObject({
+      status: 'complete',
+      ai_doc_class: 'verified_answer',
+      text_extracted: true,
+    });
+    expect(doc(result.document_id).page_count).toBe(3);
+    const record = (await attorney()({ method: 'GET', url: `/api/cases/${c.id}` })).json();
+    expect(record.documents.find((d: { id: number }) => d.id === result.document_id)).toMatchObject({
+      source: 'Manual_Upload',
+      operational_state: 'pending_runnable',
+    });
+  });
+
+  it('skips the same bytes and a same-name file, and replaces on an updated version', async () => {
+    const c = firmCase();
+    const fields = { case_id: String(c.id), source: 'Manual_Upload' };
+    const first = (await upload(fields, { name: 'Letter.pdf', bytes: await pdfBytes(1, 'a') })).json();
+    const sameBytes = (
+      await upload(fields, { name: 'Copy of letter.pdf', bytes: await pdfBytes(1, 'a') })
+    ).json();
+    expect(sameBytes).toMatchObject({
+      status: 'skipped',
+      duplicate_match: 'content',
+      overwrite_allowed: false,
+      existing_document_id: first.document_id,
+    });
+    const sameName = (await upload(fields, { name: 'letter.PDF', bytes: await pdfBytes(2, 'b') })).json();
+    expect(sameName).toMatchObject({
+      status: 'skipped',
+      duplicate_match: 'filename',
+      overwrite_allowed: true,
+      existing_document_id: first.document_id,
+    });
+    const updated = await upload(
+      { ...fields, mode: 'process', allow_overwrite: 'true' },
+      { name: 'Letter.pdf', bytes: await pdfBytes(2, 'b') },
+    );
+    expect(updated.json().status).toBe('processing');
+    finishAll();
+    const trace = (
+      await attorney()({ method: 'GET', url: `/api/pipeline/trace/${updated.json().document_id}` })
+    ).json();
+    expect(trace).toMatchObject({ status: 'complete', supersession: { status: 'applied' }, queryable: true });
+    const ids = (await attorney()({ method: 'GET', url: `/api/cases/${c.id}` }))
+      .json()
+      .documents.map((d: { id: number }) => d.id);
+    expect(ids).toContain(updated.json().document_id);
+    expect(ids).not.toContain(first.document_id);
+  });
+
+  it('stages uploads until the case’s staged files are processed, and traces them', async () => {
+    const c = firmCase();
+    const staged = await upload(
+      { case_id: String(c.id), source: 'NYSCEF', mode: 'stage' },
+      { name: 'Summons.pdf', bytes: await pdfBytes(1) },
+    );
+    expect(staged.json()).toMatchObject({ status: 'staged', queue_position: 1 });
+    const id = staged.json().document_id;
+    expect((await attorney()({ method: 'GET', url: `/api/pipeline/trace/${id}` })).json().status).toBe(
+      'queued',
+    );
+    const processed = await attorney()({
+      method: 'POST',
+      url: `/api/pipeline/queue/process-staged?case_id=${c.id}`,
+    });
+    expect(processed.json()).toEqual({ processed: 1, failed: 0 });
+    const running = (await attorney()({ method: 'GET', url: `/api/pipeline/trace/${id}` })).json();
+    expect(running).toMatchObject({
+      status: 'processing',
+      queryable: false,
+      indexing: { status: 'not_indexed' },
+    });
+    finishAll();
+    const done = (await attorney()({ method: 'GET', url: `/api/pipeline/trace/${id}` })).json();
+    expect(done).toMatchObject({
+      status: 'complete',
+      stage: 'complete',
+      indexing: { status: 'queryable' },
+      case_id: c.id,
+    });
+    expect(done.timestamps).toHaveProperty('completed_at');
+  });
+
+  it('fails a damaged file in processing and offers no retry', async () => {
+    const c = firmCase();
+    const res = await upload(
+      { case_id: String(c.id), source: 'Manual_Upload', mode: 'process' },
+      { name: 'Exhibit.pdf', bytes: new TextEncoder().encode('not a pdf') },
+    );
+    finishAll();
+    const id = res.json().document_id;
+    const trace = (await attorney()({ method: 'GET', url: `/api/pipeline/trace/${id}` })).json();
+    expect(trace).toMatchObject({
+      status: 'failed',
+      error: 'The stored file is damaged and could not be opened',
+    });
+    const retry = (await attorney()({ method: 'POST', url: `/api/pipeline/queue/${id}/retry` })).json();
+    expect(retry).toMatchObject({ ok: false, status: 'failed', reason: 'damaged' });
+  });
+
+  it.each([
+    [
+      'a file type the pipeline cannot read',
+      { source: 'Manual_Upload' },
+      { name: 'setup.exe', bytes: new Uint8Array([1]) },
+      415,
+    ],
+    ['an empty file', { source: 'Manual_Upload' }, { name: 'empty.pdf', bytes: new Uint8Array() }, 400],
+    ['an unknown source', { source: 'Fax' }, { name: 'a.pdf', bytes: new Uint8Array([1]) }, 422],
+    [
+      'an unknown mode',
+      { source: 'Manual_Upload', mode: 'later' },
+      { name: 'a.pdf', bytes: new Uint8Array([1]) },
+      422,
+    ],
+    ['no file', { source: 'Manual_Upload' }, undefined, 400],
+  ])('refuses %s', async (_what, fields, file, status) => {
+    const res = await upload({ case_id: String(firmCase().id), ...fields }, file);
+    expect(res.statusCode).toBe(status);
+    expect(typeof res.json().detail).toBe('string');
+  });
+
+  it.each([
+    ['a viewer', 'u-viewer', () => firmCase().id, 403],
+    ['a case of another firm', 'u-attorney', () => state().cases.find((c) => c.firm_id === 2)!.id, 403],
+    ['a case that does not exist', 'u-attorney', () => 99999, 404],
+  ])('refuses an upload by %s', async (_what, userId, caseId, status) => {
+    const res = await upload(
+      { case_id: String(caseId()), source: 'Manual_Upload' },
+      { name: 'a.pdf', bytes: await pdfBytes(1) },
+      userId,
+    );
+    expect(res.statusCode).toBe(status);
+  });
+
+  it('keeps only the last segment of a file name', async () => {
+    const res = await upload(
+      { case_id: String(firmCase().id), source: 'Manual_Upload' },
+      { name: '../../etc/Report.pdf', bytes: await pdfBytes(1) },
+    );
+    expect(res.json().filename).toBe('Report.pdf');
+  });
+});
+
+describe('retries and dismissals', () => {
+  const failed = (test: (retries: number) => boolean) =>
+    state().documents.find(
+      (d) =>
+        d.file_state === 'failed' &&
+        !d.damaged &&
+        test(d.retry_count) &&
+        state().cases.find((c) => c.id === d.case_id)!.firm_id === 1,
+    )!;
+
+  it('retries a failure below its limit and asks for a decision at the limit', async () => {
+    const below = failed((n) => n < 5);
+    expect(
+      (await attorney()({ method: 'POST', url: `/api/pipeline/queue/${below.id}/retry` })).json(),
+    ).toMatchObject({ ok: true, status: 'reprocessing' });
+    expect(below.retry_count).toBeGreaterThan(1);
+    const atLimit = failed((n) => n >= 5);
+    expect(
+      (await attorney()({ method: 'POST', url: `/api/pipeline/queue/${atLimit.id}/retry` })).json(),
+    ).toMatchObject({ ok: false, status: 'needs_decision' });
+  });
+
+  it('dismisses a failure once, then tells it was dismissed', async () => {
+    const target = failed((n) => n >= 5);
+    expect(
+      (await attorney()({ method: 'POST', url: `/api/pipeline/queue/${target.id}/dismiss` })).statusCode,
+    ).toBe(200);
+    expect(
+      (await attorney()({ method: 'POST', url: `/api/pipeline/queue/${target.id}/dismiss` })).statusCode,
+    ).toBe(409);
+    expect(
+      (await attorney()({ method: 'POST', url: `/api/pipeline/queue/${target.id}/retry` })).json().status,
+    ).toBe('dismissed');
+  });
+
+  it('queues every eligible failure of a case once', async () => {
+    const target = failed((n) => n < 5);
+    const url = `/api/pipeline/case/${target.case_id}/retry-failed`;
+    const first = (await attorney()({ method: 'POST', url })).json();
+    expect(first.queued).toBeGreaterThan(0);
+    expect(first.already_running).toBe(false);
+    expect((await attorney()({ method: 'POST', url })).json()).toMatchObject({ already_running: true });
+  });
+
+  it('keeps document actions to the document’s case access', async () => {
+    const foreign = state().documents.find(
+      (d) => state().cases.find((c) => c.id === d.case_id)!.firm_id === 2,
+    )!;
+    for (const url of [`/api/pipeline/trace/${foreign.id}`, `/api/pipeline/queue/${foreign.id}/retry`])
+      expect((await attorney()({ method: url.includes('trace') ? 'GET' : 'POST', url })).statusCode).toBe(
+        403,
+      );
+    expect((await attorney()({ method: 'GET', url: '/api/pipeline/trace/999999' })).statusCode).toBe(404);
+    expect(
+      (
+        await backend.as('u-viewer')({
+          method: 'POST',
+          url: `/api/pipeline/queue/${failed(() => true).id}/retry`,
+        })
+      ).statusCode,
+    ).toBe(403);
+  });
+
+  it('records an OCR review decision with a corrected type', async () => {
+    const target = state().documents.find(
+      (d) => d.review_pending && state().cases.find((c) => c.id === d.case_id)!.firm_id === 1,
+    )!;
+    const res = await attorney()({
+      method: 'PATCH',
+      url: `/api/pipeline/review/${target.id}`,
+      payload: { approved: false, corrections: { document_type: 'verified_answer' } },
+    });
+    expect(res.statusCode).toBe(200);
+    expect(target).toMatchObject({ review_pending: false, confirmed_document_type: 'verified_answer' });
+    for (const payload of [
+      { approved: 'yes' },
+      { approved: true, corrections: ['x'] },
+      { approved: true, corrections: { document_type: 'DROP TABLE' } },
+    ])
+      expect(
+        (await attorney()({ method: 'PATCH', url: `/api/pipeline/review/${target.id}`, payload })).statusCode,
+      ).toBe(422);
+  });
+});
+
+describe('intelligence runs of a case', () => {
+  const pendingCase = () =>
+    state().cases.find(
+      (c) =>
+        c.firm_id === 1 &&
+        // not granted to anyone outside the firm
+        !state().caseGrants.some((g) => g.case_id === c.id) &&
+        state().documents.some(
+          (d) => d.case_id === c.id && d.file_state === 'complete' && d.text_extracted && !d.has_intelligence,
+        ),
+    )!;
+
+  it('starts an update once, follows it by workflow id, and extracts the pending documents', async () => {
+    const c = pendingCase();
+    const before = (await attorney()({ method: 'GET', url: `/api/pipeline/case/${c.id}/status` })).json();
+    expect(before.pending_docs).toBeGreaterThan(0);
+    const start = (await attorney()({ method: 'POST', url: `/api/pipeline/case/${c.id}/extract` })).json();
+    expect(start).toMatchObject({ status: 'started', pending_docs: before.pending_docs });
+    expect(start.workflow_id).toContain('/');
+    expect(
+      (await attorney()({ method: 'POST', url: `/api/pipeline/case/${c.id}/extract` })).json(),
+    ).toMatchObject({ status: 'already_running', workflow_id: start.workflow_id });
+    const statusUrl = `/api/pipeline/case/${c.id}/status?workflow_id=${encodeURIComponent(start.workflow_id)}`;
+    expect((await attorney()({ method: 'GET', url: statusUrl })).json().workflow_status.status).toBe(
+      'running',
+    );
+    const workflow = state().workflows.find((w) => w.id === start.workflow_id)!;
+    workflow.started_at = new Date(0).toISOString();
+    workflow.ready_at = 0;
+    const after = (await attorney()({ method: 'GET', url: statusUrl })).json();
+    expect(after.workflow_status.status).toBe('completed');
+    expect(after.extracted_docs).toBe(before.extracted_docs + before.pending_docs);
+    expect(
+      (await attorney()({ method: 'POST', url: `/api/pipeline/case/${c.id}/extract` })).json().status,
+    ).toBe('no_work');
+  });
+
+  it('regenerates the briefing, which then counts nothing new', async () => {
+    const c = pendingCase();
+    const start = (await attorney()({ method: 'POST', url: `/api/pipeline/case/${c.id}/brief` })).json();
+    expect(start.status).toBe('started');
+    finishAll();
+    const since = (await attorney()({ method: 'GET', url: `/api/cases/${c.id}/new-since-briefing` })).json();
+    expect(since).toMatchObject({ has_briefing: true, count: 0 });
+  });
+
+  it('refuses a viewer and a case of another firm', async () => {
+    const c = pendingCase();
+    expect(
+      (await backend.as('u-viewer')({ method: 'POST', url: `/api/pipeline/case/${c.id}/extract` }))
+        .statusCode,
+    ).toBe(403);
+    expect(
+      (await backend.as('u-attorney2')({ method: 'GET', url: `/api/pipeline/case/${c.id}/status` }))
+        .statusCode,
+    ).toBe(403);
+  });
+});
+
+describe('file-ingestion counts', () => {
+  // Cases that hold a photograph and a failure or a junk file, so every count is exercised.
+  const seed = seedState();
+  const has = (caseId: number, test: (d: (typeof seed.documents)[number]) => boolean) =>
+    seed.documents.some((d) => d.case_id === caseId && test(d));
+  const cases = seed.cases
+    .map((c) => c.id)
+    .filter((id) => has(id, (d) => d.non_text !== null))
+    .filter((id) => has(id, (d) => d.file_state === 'failed') || has(id, (d) => d.file_state === 'junk'))
+    .slice(0, 4);
+
+  it.each(cases)('integrity of case %i adds up and agrees with its failures', async (caseId) => {
+    const get = async (path: string) =>
+      (await backend.as('u-admin')({ method: 'GET', url: `/api/pipeline/case/${caseId}/${path}` })).json();
+    const integrity = await get('integrity');
+    const breakdown = await get('integrity/breakdown');
+    const failures = await get('failures');
+    const parts = ['processed', 'processing', 'failed', 'unaccounted', 'junk', 'dismissed', 'skipped'];
+    expect(parts.reduce((sum, key) => sum + integrity[key], 0)).toBe(integrity.received);
+    expect(integrity.failed + integrity.junk).toBeGreaterThan(0);
+    expect(failures.failures.length).toBe(integrity.failed);
+    expect(failures.junk.length).toBe(integrity.junk);
+    expect(breakdown.non_text.total).toBe(integrity.skipped);
+    expect(breakdown.file_ingestion.failed).toBe(integrity.failed);
+    expect(breakdown.recovery.retryable).toBeLessThanOrEqual(integrity.failed);
+  });
+});

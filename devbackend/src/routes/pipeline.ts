@@ -1,0 +1,375 @@
+// The document pipeline of a case: uploads, staged processing, retries and dismissals,
+// processing traces, OCR review decisions, intelligence and briefing runs, integrity counts.
+import type { FastifyInstance, FastifyRequest } from 'fastify';
+import type { MultipartFile } from '@fastify/multipart';
+import { requireUser, type Context } from '../context.js';
+import { fail } from '../http.js';
+import { assertWrite } from '../store/access.js';
+import {
+  DOCUMENT_SOURCES,
+  caseFiles,
+  documentFromUpload,
+  failures,
+  integrity,
+  integrityBreakdown,
+  isRetryEligible,
+  isSupported,
+  pipelineCounts,
+} from '../store/files.js';
+import {
+  BRIEF_MS,
+  BULK_RETRY_MS,
+  EXTRACT_PER_DOCUMENT_MS,
+  advance,
+  currentStage,
+  runningWorkflow,
+  startProcessing,
+  startWorkflow,
+} from '../store/processing.js';
+import { nextId } from '../store/state.js';
+import type { DocumentRow } from '../store/types.js';
+import { caseScope, documentScope, jsonBody, namedCase, queryText } from './scope.js';
+
+interface UploadForm {
+  file: { filename: string; bytes: Buffer } | null;
+  fields: Record<string, string>;
+}
+
+async function readUploadForm(request: FastifyRequest): Promise<UploadForm> {
+  if (!request.isMultipart()) fail(400, 'The upload must be a multipart form');
+  const form: UploadForm = { file: null, fields: {} };
+  for await (const part of request.parts()) {
+    if (part.type === 'file') {
+      const file = part as MultipartFile;
+      if (file.fieldname !== 'file' || form.file) {
+        await file.toBuffer();
+        fail(400, 'Send exactly one file, in the field "file"');
+      }
+      form.file = { filename: file.filename, bytes: await file.toBuffer() };
+    } else form.fields[part.fieldname] = String(part.value);
+  }
+  return form;
+}
+
+/** The stored file name: its last path segment, without control characters. */
+function cleanFilename(name: string): string {
+  const base = name.split(/[\\/]/).pop() ?? '';
+  const printable = [...base].filter((ch) => ch.charCodeAt(0) > 0x1f && ch.charCodeAt(0) !== 0x7f).join('');
+  return printable.trim().slice(0, 255);
+}
+
+function traceStatus(doc: DocumentRow): string {
+  switch (doc.file_state) {
+    case 'staged':
+    case 'queued':
+      return 'queued';
+    case 'processing':
+      return 'processing';
+    case 'complete':
+    case 'skipped':
+      return 'complete';
+    case 'failed':
+    case 'junk':
+    case 'dismissed':
+      return 'failed';
+  }
+}
+
+function indexingStatus(doc: DocumentRow): string {
+  if (doc.supersedes_id !== null && doc.file_state === 'processing') return 'supersession_pending';
+  if (doc.has_chunks) return 'queryable';
+  if (doc.non_text || (doc.file_state === 'complete' && !doc.text_extracted)) return 'no_text';
+  return 'not_indexed';
+}
+
+function uploadResult(doc: DocumentRow, status: string, extra: Record<string, unknown> = {}) {
+  return {
+    status,
+    document_id: doc.id,
+    filename: doc.filename,
+    document_type: doc.document_type,
+    ai_doc_class: doc.ai_doc_class,
+    text_extracted: doc.text_extracted,
+    requires_attention: doc.requires_attention,
+    extraction_scheduled: false,
+    ...extra,
+  };
+}
+
+export function pipelineRoutes(app: FastifyInstance, ctx: Context): void {
+  app.post('/api/pipeline/upload', async (request, reply) => {
+    const user = await requireUser(ctx, request);
+    assertWrite(user);
+    const form = await readUploadForm(request);
+    const caseIdText = form.fields.case_id ?? '';
+    if (!/^[1-9]\d{0,15}$/.test(caseIdText)) fail(422, 'case_id must be a positive integer');
+    const state = ctx.store.state;
+    advance(state);
+    const c = namedCase(ctx, user, Number(caseIdText));
+    const source = form.fields.source ?? 'Manual_Upload';
+    if (!DOCUMENT_SOURCES.includes(source)) fail(422, `source must be one of ${DOCUMENT_SOURCES.join(', ')}`);
+    const mode = form.fields.mode;
+    if (mode !== undefined && mode !== 'stage' && mode !== 'process')
+      fail(422, 'mode must be "stage" or "process"');
+    const allowOverwrite = form.fields.allow_overwrite === 'true';
+    if (!form.file) fail(400, 'No file was sent');
+    const filename = cleanFilename(form.file.filename);
+    if (!filename) fail(400, 'The file has no name');
+    if (form.file.bytes.length === 0) fail(400, 'The file is empty');
+    if (!isSupported(filename)) fail(415, `Files of this type cannot be processed: ${filename}`);
+
+    const now = Date.now();
+    const doc = await documentFromUpload(
+      nextId(state.documents, (d) => d.id),
+      c.id,
+      filename,
+      new Uint8Array(form.file.bytes),
+      source,
+      now,
+    );
+    const onFile = caseFiles(state, c.id).filter((d) => d.file_state !== 'dismissed');
+    const sameContent = onFile.find((d) => d.sha256 === doc.sha256);
+    if (sameContent)
+      return reply.code(200).send({
+        status: 'skipped',
+        existing_document_id: sameContent.id,
+        existing_filename: sameContent.filename,
+        duplicate_match: 'content',
+        overwrite_allowed: false,
+        detail: `The same file is already on file as "${sameContent.filename}".`,
+      });
+    const sameName = onFile.find((d) => d.filename.toLowerCase() === filename.toLowerCase());
+    if (sameName && !allowOverwrite)
+      return reply.code(200).send({
+        status: 'skipped',
+        existing_document_id: sameName.id,
+        existing_filename: sameName.filename,
+        duplicate_match: 'filename',
+        overwrite_allowed: true,
+        detail: `A document named "${sameName.filename}" is already on file. Upload it as an updated version to replace it.`,
+      });
+    if (sameName) doc.supersedes_id = sameName.id;
+    state.documents.push(doc);
+
+    if (mode === 'stage') {
+      doc.file_state = 'staged';
+      const position = caseFiles(state, c.id).filter((d) => d.file_state === 'staged').length;
+      return reply.code(201).send(uploadResult(doc, 'staged', { queue_position: position }));
+    }
+    startProcessing(doc, now);
+    if (mode === 'process') return reply.code(201).send(uploadResult(doc, 'processing'));
+    // Without a mode the file is processed before the answer.
+    advance(state, doc.ready_at!);
+    const failed = doc.file_state === 'failed';
+    return reply
+      .code(201)
+      .send(uploadResult(doc, failed ? 'failed' : 'complete', failed ? { error_message: doc.error } : {}));
+  });
+
+  app.post('/api/pipeline/queue/process-staged', async (request) => {
+    const user = await requireUser(ctx, request);
+    assertWrite(user);
+    const caseIdText = queryText(request, 'case_id') ?? '';
+    if (!/^[1-9]\d{0,15}$/.test(caseIdText)) fail(422, 'case_id must be a positive integer');
+    const c = namedCase(ctx, user, Number(caseIdText));
+    const staged = caseFiles(ctx.store.state, c.id).filter((d) => d.file_state === 'staged');
+    const now = Date.now();
+    for (const doc of staged) startProcessing(doc, now);
+    return { processed: staged.length, failed: 0 };
+  });
+
+  app.post('/api/pipeline/queue/:documentId/retry', async (request) => {
+    const { doc } = await documentScope(ctx, request, true);
+    if (doc.file_state === 'dismissed')
+      return {
+        ok: false,
+        status: 'dismissed',
+        detail: 'This document was dismissed; upload a new source file instead.',
+      };
+    if (doc.file_state === 'complete' && !doc.text_extracted && !doc.non_text) {
+      // Text recovery and indexing run at once for a file that came back without text.
+      Object.assign(doc, {
+        text_extracted: true,
+        has_chunks: true,
+        chunk_count: Math.max(1, (doc.page_count ?? 1) * 3),
+      });
+      return { ok: true, status: 'reprocessing', work: 'ocr_reindex', chunks_indexed: doc.chunk_count };
+    }
+    if (doc.file_state !== 'failed' && doc.file_state !== 'junk')
+      return {
+        ok: false,
+        status: 'not_implemented',
+        detail: 'This document is not in a failed state; upload a new source file to replace it.',
+      };
+    if (doc.damaged)
+      return {
+        ok: false,
+        status: 'failed',
+        reason: 'damaged',
+        detail: 'The stored file is damaged; upload a new source file.',
+      };
+    if (doc.retry_count >= (doc.retry_limit || 5))
+      return {
+        ok: false,
+        status: 'needs_decision',
+        detail: `Document #${doc.id} reached its limit of ${doc.retry_limit || 5} retries — dismiss it or upload a new source file.`,
+      };
+    doc.retry_count += 1;
+    startProcessing(doc, Date.now());
+    return { ok: true, status: 'reprocessing', detail: 'Retry started' };
+  });
+
+  app.post('/api/pipeline/queue/:documentId/dismiss', async (request) => {
+    const { doc } = await documentScope(ctx, request, true);
+    if (doc.file_state !== 'failed' && doc.file_state !== 'junk')
+      fail(409, 'Only failed or junk documents can be dismissed');
+    doc.file_state = 'dismissed';
+    return { ok: true, status: 'dismissed', document_id: doc.id };
+  });
+
+  app.get('/api/pipeline/trace/:documentId', async (request) => {
+    const { doc } = await documentScope(ctx, request);
+    const now = Date.now();
+    return {
+      status: traceStatus(doc),
+      stage: currentStage(doc, now),
+      filename: doc.filename,
+      error: doc.error,
+      retry_count: doc.retry_count,
+      case_id: doc.case_id,
+      document_type: doc.document_type ?? doc.ai_doc_class,
+      review_state: {
+        needs_review: !doc.text_extracted || doc.requires_attention,
+        text_extracted: doc.text_extracted,
+      },
+      timestamps: {
+        created_at: doc.created_at,
+        ...(doc.processing_started_at ? { started_at: doc.processing_started_at } : {}),
+        ...(doc.completed_at ? { completed_at: doc.completed_at } : {}),
+      },
+      indexing: { status: indexingStatus(doc), chunk_count: doc.chunk_count },
+      intelligence: { status: doc.intelligence_status },
+      supersession:
+        doc.supersedes_id === null
+          ? null
+          : { status: doc.file_state === 'complete' ? 'applied' : 'not_applicable' },
+      queryable: doc.file_state === 'complete' && doc.has_chunks,
+    };
+  });
+
+  app.patch('/api/pipeline/review/:documentId', async (request) => {
+    const { doc } = await documentScope(ctx, request, true);
+    const body = jsonBody(request);
+    if (typeof body.approved !== 'boolean') fail(422, 'approved must be true or false');
+    const corrections = body.corrections ?? null;
+    if (corrections !== null && (typeof corrections !== 'object' || Array.isArray(corrections)))
+      fail(422, 'corrections must be an object or null');
+    const type = (corrections as Record<string, unknown> | null)?.document_type;
+    if (type !== undefined && (typeof type !== 'string' || !/^[a-z0-9_]{2,80}$/.test(type)))
+      fail(422, 'corrections.document_type must be a document type key');
+    if (typeof type === 'string') Object.assign(doc, { document_type: type, confirmed_document_type: type });
+    else if (body.approved) doc.confirmed_document_type = doc.document_type ?? doc.ai_doc_class;
+    Object.assign(doc, {
+      review_pending: false,
+      requires_attention: body.approved ? false : doc.requires_attention,
+    });
+    return { ok: true, document_id: doc.id, approved: body.approved };
+  });
+
+  app.post('/api/pipeline/case/:id/extract', async (request) => {
+    const { user, c } = await caseScope(ctx, request, true);
+    const state = ctx.store.state;
+    const counts = pipelineCounts(state, c.id);
+    const running = runningWorkflow(state, 'extract', c.id);
+    const pending = {
+      retryable_pending_docs: counts.retryable_pending_docs,
+      pending_docs: counts.pending_docs,
+    };
+    if (running) return { status: 'already_running', workflow_id: running.id, ...pending };
+    if (counts.ingesting)
+      return {
+        status: 'blocked',
+        workflow_id: null,
+        detail: 'Documents are still being ingested',
+        ...pending,
+      };
+    if (counts.pending_ids.length === 0) return { status: 'no_work', workflow_id: null, ...pending };
+    const duration = counts.pending_ids.length * EXTRACT_PER_DOCUMENT_MS + 500;
+    const workflow = startWorkflow(state, 'extract', c.id, user.id, duration, Date.now(), counts.pending_ids);
+    return { status: 'started', workflow_id: workflow.id, ...pending };
+  });
+
+  app.post('/api/pipeline/case/:id/brief', async (request) => {
+    const { user, c } = await caseScope(ctx, request, true);
+    const state = ctx.store.state;
+    const running = runningWorkflow(state, 'brief', c.id);
+    if (running) return { status: 'already_running', workflow_id: running.id };
+    if (!caseFiles(state, c.id).some((d) => d.text_extracted))
+      fail(409, 'No documents with text to brief from yet');
+    return {
+      status: 'started',
+      workflow_id: startWorkflow(state, 'brief', c.id, user.id, BRIEF_MS, Date.now()).id,
+    };
+  });
+
+  app.get('/api/pipeline/case/:id/status', async (request) => {
+    const { c } = await caseScope(ctx, request);
+    const state = ctx.store.state;
+    const workflowId = queryText(request, 'workflow_id');
+    const workflow = workflowId
+      ? state.workflows.find((w) => w.id === workflowId && w.case_id === c.id)
+      : undefined;
+    const { pending_ids: _ids, ingesting: _ingesting, ...counts } = pipelineCounts(state, c.id);
+    return {
+      ...counts,
+      workflow_status: workflowId
+        ? { workflow_id: workflowId, status: workflow?.status ?? 'not_found' }
+        : null,
+      has_briefing: Boolean(c.case_briefing),
+    };
+  });
+
+  app.post('/api/pipeline/case/:id/retry-failed', async (request) => {
+    const { user, c } = await caseScope(ctx, request, true);
+    const state = ctx.store.state;
+    const running = runningWorkflow(state, 'retry_failed', c.id);
+    if (running) {
+      const queued = running.document_ids.filter(
+        (id) => state.documents.find((d) => d.id === id)?.file_state === 'processing',
+      );
+      return { queued: queued.length, already_running: true };
+    }
+    const eligible = caseFiles(state, c.id).filter(isRetryEligible);
+    if (eligible.length === 0) return { queued: 0, already_running: false };
+    const now = Date.now();
+    for (const doc of eligible) {
+      doc.retry_count += 1;
+      startProcessing(doc, now);
+    }
+    startWorkflow(
+      state,
+      'retry_failed',
+      c.id,
+      user.id,
+      BULK_RETRY_MS,
+      now,
+      eligible.map((d) => d.id),
+    );
+    return { queued: eligible.length, already_running: false };
+  });
+
+  app.get('/api/pipeline/case/:id/integrity', async (request) => {
+    const { c } = await caseScope(ctx, request);
+    return integrity(ctx.store.state, c.id);
+  });
+
+  app.get('/api/pipeline/case/:id/integrity/breakdown', async (request) => {
+    const { c } = await caseScope(ctx, request);
+    return integrityBreakdown(ctx.store.state, c.id);
+  });
+
+  app.get('/api/pipeline/case/:id/failures', async (request) => {
+    const { c } = await caseScope(ctx, request);
+    return failures(ctx.store.state, c.id);
+  });
+}

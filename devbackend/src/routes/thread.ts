@@ -1,0 +1,148 @@
+// The case activity thread: messages of the case team mixed with activity events, per-user
+// read marks and the unread counts of the cases list.
+import type { FastifyInstance } from 'fastify';
+import { requireUser, type Context } from '../context.js';
+import { fail } from '../http.js';
+import { visibleCases } from '../store/access.js';
+import { caseDocumentRows } from '../store/records.js';
+import { nextId, type State } from '../store/state.js';
+import type { ThreadEntryRow, UserRow } from '../store/types.js';
+import { caseScope, jsonBody, queryLimit } from './scope.js';
+
+const MAX_BODY = 10_000;
+const MAX_REFERENCES = 20;
+const MAX_DOCUMENT_ID = 2_147_483_647;
+
+function readAt(state: State, user: UserRow, caseId: number): string {
+  const own = state.threadReads.find((r) => r.user_id === user.id && r.case_id === caseId);
+  return (
+    own?.read_at ?? state.threadReads.find((r) => r.user_id === '*' && r.case_id === caseId)?.read_at ?? ''
+  );
+}
+
+function isUnread(entry: ThreadEntryRow, user: UserRow, since: string): boolean {
+  return entry.kind === 'message' && entry.author_user_id !== user.id && entry.at > since;
+}
+
+function markRead(state: State, user: UserRow, caseId: number, at: string): void {
+  const own = state.threadReads.find((r) => r.user_id === user.id && r.case_id === caseId);
+  if (own) own.read_at = at;
+  else state.threadReads.push({ user_id: user.id, case_id: caseId, read_at: at });
+}
+
+function entryRecord(entry: ThreadEntryRow, unread: boolean) {
+  if (entry.kind !== 'message')
+    return {
+      kind: 'event',
+      id: entry.id,
+      event_type: entry.event_type,
+      label: entry.label,
+      at: entry.at,
+      ref_id: entry.ref_id,
+    };
+  return {
+    kind: 'message',
+    id: entry.id,
+    author: entry.author,
+    at: entry.at,
+    body: entry.body,
+    attachments: entry.attachments ?? [],
+    source: entry.source,
+    reply_to_message_id: entry.reply_to_message_id ?? null,
+    document_references: entry.document_references ?? [],
+    unread,
+  };
+}
+
+function documentReferences(state: State, caseId: number, value: unknown): number[] {
+  if (value === undefined || value === null) return [];
+  if (!Array.isArray(value)) fail(422, 'document_references must be a list of document ids');
+  if (value.length > MAX_REFERENCES) fail(422, `A message can cite at most ${MAX_REFERENCES} documents`);
+  const ids = new Set(caseDocumentRows(state, caseId).map((d) => d.id));
+  for (const id of value) {
+    if (!Number.isSafeInteger(id) || id < 1 || id > MAX_DOCUMENT_ID || !ids.has(id))
+      fail(422, 'document_references must name documents of this case');
+  }
+  return [...new Set(value as number[])];
+}
+
+export function threadRoutes(app: FastifyInstance, ctx: Context): void {
+  app.get('/api/cases/:id/messages', async (request) => {
+    const { user, c } = await caseScope(ctx, request);
+    const limit = queryLimit(request, 200, 500);
+    const state = ctx.store.state;
+    const since = readAt(state, user, c.id);
+    const entries = state.thread
+      .filter((e) => e.case_id === c.id)
+      .sort((a, b) => a.at.localeCompare(b.at) || a.id - b.id)
+      .slice(-limit);
+    return { case_id: c.id, entries: entries.map((e) => entryRecord(e, isUnread(e, user, since))) };
+  });
+
+  app.post('/api/cases/:id/messages', async (request, reply) => {
+    const { user, c } = await caseScope(ctx, request, true);
+    const state = ctx.store.state;
+    const body = jsonBody(request);
+    const text = typeof body.body === 'string' ? body.body.trim() : '';
+    if (!text) fail(422, 'body must be a non-empty text');
+    if (text.length > MAX_BODY) fail(422, `body must be at most ${MAX_BODY} characters`);
+    const replyTo = body.reply_to_message_id ?? null;
+    if (
+      replyTo !== null &&
+      !state.thread.some((e) => e.case_id === c.id && e.kind === 'message' && e.id === replyTo)
+    )
+      fail(422, 'reply_to_message_id must name a message of this case');
+    const clientKey = body.client_key ?? null;
+    if (clientKey !== null && (typeof clientKey !== 'string' || !clientKey || clientKey.length > 128))
+      fail(422, 'client_key must be a text of 1 to 128 characters');
+    const references = documentReferences(state, c.id, body.document_references);
+    // A retried send carries the same key and gets the message it already made.
+    const earlier =
+      clientKey !== null &&
+      state.thread.find(
+        (e) => e.case_id === c.id && e.author_user_id === user.id && e.client_key === clientKey,
+      );
+    if (earlier) return reply.code(200).send(entryRecord(earlier, false));
+    const at = new Date().toISOString();
+    const docs = caseDocumentRows(state, c.id);
+    const message: ThreadEntryRow = {
+      id: nextId(state.thread, (e) => e.id),
+      case_id: c.id,
+      kind: 'message',
+      at,
+      author_user_id: user.id,
+      author: { name: user.full_name, email: user.email, color: user.color },
+      body: text,
+      attachments: references.map((id) => ({
+        filename: docs.find((d) => d.id === id)!.filename,
+        status: 'referenced',
+      })),
+      source: 'app',
+      reply_to_message_id: replyTo as number | null,
+      client_key: clientKey as string | null,
+      document_references: references,
+    };
+    state.thread.push(message);
+    markRead(state, user, c.id, at);
+    return reply.code(201).send(entryRecord(message, false));
+  });
+
+  app.post('/api/cases/:id/messages/read', async (request) => {
+    const { user, c } = await caseScope(ctx, request);
+    const at = new Date().toISOString();
+    markRead(ctx.store.state, user, c.id, at);
+    return { case_id: c.id, read_at: at, unread: 0 };
+  });
+
+  app.get('/api/messages/unread', async (request) => {
+    const user = await requireUser(ctx, request);
+    const state = ctx.store.state;
+    const counts: Record<string, number> = {};
+    for (const c of visibleCases(state, user)) {
+      const since = readAt(state, user, c.id);
+      const n = state.thread.filter((e) => e.case_id === c.id && isUnread(e, user, since)).length;
+      if (n > 0) counts[String(c.id)] = n;
+    }
+    return { counts };
+  });
+}

@@ -1,0 +1,43 @@
+import { join } from 'node:path';
+import { getDocument } from 'pdfjs-dist/legacy/build/pdf.mjs';
+import { seedState } from '../store/state.js';
+import { documentPdf } from './pdfs.js';
+
+const state = seedState();
+
+async function pageTexts(bytes: Uint8Array): Promise<string[]> {
+  const pdf = await getDocument({
+    data: new Uint8Array(bytes),
+    standardFontDataUrl: join(process.cwd(), 'node_modules/pdfjs-dist/standard_fonts/'),
+  }).promise;
+  const texts: string[] = [];
+  for (let n = 1; n <= pdf.numPages; n++) {
+    const content = await (await pdf.getPage(n)).getTextContent();
+    texts.push(content.items.map((item) => ('str' in item ? item.str : '')).join(' '));
+  }
+  await pdf.destroy();
+  return texts;
+}
+
+const squash = (text: string) => text.replace(/\s+/g, ' ').trim();
+
+describe('demo PDFs', () => {
+  it.each(['verified_complaint', 'ebt_plaintiff', 'construction_contract'])(
+    'a %s renders as a multi-page PDF whose text layer holds its page texts',
+    async (type) => {
+      const doc = state.documents.find((d) => d.document_type === type && (d.pages?.length ?? 0) > 1)!;
+      const texts = await pageTexts(await documentPdf(doc)!);
+      expect(texts).toHaveLength(doc.page_count!);
+      // The second page's first sentence, so a viewer can find and highlight a quote.
+      const sentence = squash(doc.pages![1]!).split('. ').slice(0, 2).join('. ');
+      expect(squash(texts[1]!)).toContain(sentence);
+    },
+  );
+
+  it('renders the same bytes for the same document, and nothing for a photograph', async () => {
+    const doc = state.documents.find((d) => d.document_type === 'verified_answer')!;
+    const again = seedState().documents.find((d) => d.id === doc.id)!;
+    expect(Buffer.from(await documentPdf(doc)!).equals(Buffer.from(await documentPdf(again)!))).toBe(true);
+    expect(documentPdf(state.documents.find((d) => d.non_text === 'photograph')!)).toBeNull();
+  });
+});

@@ -1,0 +1,269 @@
+// Durable work on the backend is simulated in time: a running job records when it finishes,
+// and every read first moves the state past the jobs whose time has come.
+import { blankDocument, briefingFor } from '../seed/casefiles.js';
+import { nextId, type State } from './state.js';
+import type { CaseRow, DocketEntryRow, DocketRow, DocumentRow, WorkflowKind, WorkflowRow } from './types.js';
+
+export const PROCESSING_MS = 6000;
+export const EXTRACT_PER_DOCUMENT_MS = 1500;
+export const BRIEF_MS = 8000;
+export const BULK_RETRY_MS = 8000;
+export const DOCKET_REFRESH_MS = 5000;
+export const ACQUIRE_MS = 6000;
+export const INTAKE_RUN_MS = 12_000;
+
+/** Processing stages in order, with the share of the processing time each one ends at. */
+const STAGES: [string, number][] = [
+  ['queued', 0.1],
+  ['downloading', 0.2],
+  ['text_extraction', 0.55],
+  ['grok_triage', 0.7],
+  ['claude_extraction', 1],
+];
+
+export function startProcessing(doc: DocumentRow, now: number): void {
+  doc.file_state = 'processing';
+  doc.stage = 'queued';
+  doc.error = null;
+  doc.processing_started_at = new Date(now).toISOString();
+  doc.completed_at = null;
+  doc.ready_at = now + PROCESSING_MS;
+}
+
+/** The stage a running document has reached by now. */
+export function currentStage(doc: DocumentRow, now: number): string {
+  if (doc.file_state !== 'processing' || doc.ready_at === null || !doc.processing_started_at)
+    return doc.stage;
+  const started = Date.parse(doc.processing_started_at);
+  const share = (now - started) / Math.max(1, doc.ready_at - started);
+  return STAGES.find(([, end]) => share < end)?.[0] ?? 'claude_extraction';
+}
+
+function finishProcessing(state: State, doc: DocumentRow, now: number): void {
+  doc.ready_at = null;
+  if (doc.damaged) {
+    doc.file_state = 'failed';
+    doc.stage = 'downloading';
+    doc.error = 'The stored file is damaged and could not be opened';
+    doc.requires_attention = true;
+    return;
+  }
+  doc.file_state = 'complete';
+  doc.stage = 'complete';
+  doc.completed_at = new Date(now).toISOString();
+  doc.requires_attention = false;
+  if (doc.non_text) {
+    doc.intelligence_status = 'not_applicable';
+    return;
+  }
+  doc.text_extracted = true;
+  doc.has_chunks = true;
+  doc.chunk_count = Math.max(1, (doc.page_count ?? 1) * 3);
+  doc.intelligence_status = doc.has_intelligence ? 'complete' : 'pending';
+  doc.document_type ??= doc.ai_doc_class;
+  // An updated version takes the place of the one it replaces once it is queryable.
+  const replaced = doc.supersedes_id === null ? undefined : findDocument(state, doc.supersedes_id);
+  if (replaced) replaced.superseded_by_id = doc.id;
+}
+
+export function findDocument(state: State, id: number): DocumentRow | undefined {
+  return state.documents.find((d) => d.id === id);
+}
+
+export function startWorkflow(
+  state: State,
+  kind: WorkflowKind,
+  caseId: number | null,
+  userId: string,
+  durationMs: number,
+  now: number,
+  documentIds: number[] = [],
+): WorkflowRow {
+  const count = state.workflows.filter((w) => w.kind === kind).length + 1;
+  const workflow: WorkflowRow = {
+    id: `${kind.replace(/_/g, '-')}/${caseId ?? 'portfolio'}/${count}`,
+    kind,
+    case_id: caseId,
+    status: 'running',
+    started_at: new Date(now).toISOString(),
+    ready_at: now + durationMs,
+    document_ids: documentIds,
+    started_by: userId,
+  };
+  state.workflows.push(workflow);
+  return workflow;
+}
+
+export function runningWorkflow(
+  state: State,
+  kind: WorkflowKind,
+  caseId: number | null,
+): WorkflowRow | undefined {
+  return state.workflows.find((w) => w.kind === kind && w.case_id === caseId && w.status === 'running');
+}
+
+/** An intelligence update finishes its documents one after another. */
+function advanceExtract(state: State, workflow: WorkflowRow, now: number): void {
+  const started = Date.parse(workflow.started_at);
+  workflow.document_ids.forEach((id, index) => {
+    const doc = findDocument(state, id);
+    if (!doc || doc.has_intelligence || now < started + (index + 1) * EXTRACT_PER_DOCUMENT_MS) return;
+    doc.has_intelligence = true;
+    doc.intelligence_status = 'complete';
+    const c = state.cases.find((row) => row.id === doc.case_id);
+    if (c) c.last_analyzed_at = new Date(now).toISOString();
+  });
+}
+
+function finishWorkflow(state: State, workflow: WorkflowRow, now: number): void {
+  workflow.status = 'completed';
+  const c = state.cases.find((row) => row.id === workflow.case_id);
+  if (workflow.kind === 'brief' && c) {
+    const docs = state.documents.filter((d) => d.case_id === c.id && d.superseded_by_id === null).length;
+    c.case_briefing = briefingFor(c, new Date(now).toISOString(), docs);
+  }
+  if (workflow.kind === 'intake_run') fileIntakeRun(state, workflow, now);
+  if (workflow.kind === 'review_cleanup') {
+    for (const id of workflow.document_ids) {
+      const doc = findDocument(state, id);
+      if (doc) Object.assign(doc, { review_pending: false, classified_before_text: false });
+    }
+  }
+}
+
+/** Moves every simulated job whose time has come to its end. */
+export function advance(state: State, now = Date.now()): void {
+  for (const doc of state.documents) {
+    if (doc.file_state === 'processing' && doc.ready_at !== null && now >= doc.ready_at)
+      finishProcessing(state, doc, now);
+  }
+  for (const workflow of state.workflows) {
+    if (workflow.status !== 'running') continue;
+    if (workflow.kind === 'extract') advanceExtract(state, workflow, now);
+    if (now >= workflow.ready_at) finishWorkflow(state, workflow, now);
+  }
+  for (const docket of state.dockets) {
+    for (const entry of docket.entries) advanceAcquisition(state, docket, entry, now);
+    const refresh = docket.refresh;
+    if (refresh?.ready_at != null && now >= refresh.ready_at) {
+      Object.assign(refresh, { status: 'complete', progress_message: null, ready_at: null });
+      docket.last_synced_at = new Date(now).toISOString();
+    } else if (
+      refresh?.status === 'queued' &&
+      refresh.ready_at != null &&
+      now >= refresh.ready_at - DOCKET_REFRESH_MS / 2
+    ) {
+      Object.assign(refresh, {
+        status: 'refreshing',
+        progress_message: 'Reading the docket from the court mirror',
+      });
+    }
+  }
+}
+
+const ACQUIRE_STEPS = ['queued', 'downloading', 'storing', 'processing'];
+
+/** A docket document being fetched from the court mirror lands in the case as a new document. */
+function advanceAcquisition(state: State, docket: DocketRow, entry: DocketEntryRow, now: number): void {
+  if (entry.acquire_ready_at === null) return;
+  const left = entry.acquire_ready_at - now;
+  if (left > 0) {
+    const step = Math.min(
+      ACQUIRE_STEPS.length - 1,
+      Math.floor((1 - left / ACQUIRE_MS) * ACQUIRE_STEPS.length),
+    );
+    entry.queue_status = ACQUIRE_STEPS[Math.max(0, step)]!;
+    entry.queue_progress = `${entry.acquisition_mode === 'order' ? 'Ordering from the court' : 'Downloading'}: ${entry.queue_status}`;
+    return;
+  }
+  const doc = blankDocument(
+    nextId(state.documents, (d) => d.id),
+    docket.case_id,
+  );
+  const filename = `${entry.docket_number} - ${entry.document_name}.pdf`;
+  Object.assign(doc, {
+    filename,
+    original_filename: filename,
+    document_type: entry.document_type,
+    ai_doc_class: entry.document_type ?? 'court_notice',
+    source: 'NYSCEF',
+    document_date: entry.document_filed_date,
+    created_at: new Date(now).toISOString(),
+    pages: [`${entry.document_name}\n\n${entry.document_description ?? entry.entry_text}\n\nPage 1 of 1`],
+    page_count: 1,
+    text_extracted: true,
+    has_chunks: true,
+    chunk_count: 3,
+    completed_at: new Date(now).toISOString(),
+  });
+  state.documents.push(doc);
+  Object.assign(entry, {
+    acquire_ready_at: null,
+    acquisition_status: 'acquired',
+    queue_status: 'complete',
+    queue_progress: null,
+    can_acquire: false,
+    linked_document_id: doc.id,
+  });
+}
+
+/** A finished intake run files the folder's documents into its case, making the case when it is new. */
+function fileIntakeRun(state: State, workflow: WorkflowRow, now: number): void {
+  const intake = workflow.intake;
+  if (!intake) return;
+  let target = state.cases.find((row) => row.id === workflow.case_id);
+  if (!target) {
+    const user = state.users.find((u) => u.id === workflow.started_by);
+    const firm = state.firms.find((f) => f.id === user?.org_id) ?? state.firms[0]!;
+    const claimant = intake.claimant_name ?? 'New claimant';
+    const created: CaseRow = {
+      id: nextId(state.cases, (row) => row.id),
+      firm_id: firm.id,
+      case_caption: `${claimant} v. Unknown Defendant`,
+      claimant_name: claimant,
+      nyscef_index_number: null,
+      court: null,
+      county: null,
+      accident_date: null,
+      operating_entity: null,
+      is_priority: false,
+      defense_firm: firm.name,
+      docket_entry_count: null,
+      last_docket_count: null,
+      case_status: 'pre_suit',
+      assigned_judge: null,
+      labor_law_sections: [],
+      action_items: [],
+      case_briefing: null,
+      field_corrections: [],
+      current_counsel: [{ role: 'defendant', counsel_firm_name: firm.name }],
+    };
+    state.cases.push(created);
+    target = created;
+  }
+  workflow.case_id = target.id;
+  for (let n = 1; n <= intake.file_count; n++) {
+    const doc = blankDocument(
+      nextId(state.documents, (d) => d.id),
+      target.id,
+    );
+    const filename = `${intake.folder_ref} - file ${String(n).padStart(2, '0')}.pdf`;
+    Object.assign(doc, {
+      filename,
+      original_filename: filename,
+      ai_doc_class: 'correspondence',
+      document_type: 'correspondence',
+      source: 'Google_Drive',
+      created_at: new Date(now).toISOString(),
+      completed_at: new Date(now).toISOString(),
+      pages: [`${filename}\n\nTaken in from the shared folder ${intake.folder_ref}.\n\nPage 1 of 1`],
+      page_count: 1,
+      text_extracted: true,
+      has_chunks: true,
+      chunk_count: 3,
+    });
+    state.documents.push(doc);
+  }
+  if (intake.with_briefing)
+    target.case_briefing = briefingFor(target, new Date(now).toISOString(), intake.file_count);
+}

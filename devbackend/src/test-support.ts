@@ -1,0 +1,55 @@
+// A local backend for route tests: requests go through Fastify's inject, signed in as a seed user.
+import type { FastifyInstance, InjectOptions, LightMyRequestResponse } from 'fastify';
+import type { Context } from './context.js';
+import { buildServer } from './server.js';
+import { readSettings } from './settings.js';
+
+export interface TestBackend {
+  app: FastifyInstance;
+  ctx: Context;
+  /** Sends a request as the seed user (or without a token for null). */
+  as: (userId: string | null) => (options: InjectOptions) => Promise<LightMyRequestResponse>;
+}
+
+export async function testBackend(): Promise<TestBackend> {
+  const { app, ctx } = await buildServer(readSettings({}));
+  await app.ready();
+  const tokens = new Map<string, string>();
+  const as = (userId: string | null) => async (options: InjectOptions) => {
+    if (userId === null) return app.inject(options);
+    if (!tokens.has(userId)) tokens.set(userId, (await ctx.tokens.issue(userId, 'access')).token);
+    return app.inject({
+      ...options,
+      headers: { ...options.headers, authorization: `Bearer ${tokens.get(userId)}` },
+    });
+  };
+  return { app, ctx, as };
+}
+
+/** A multipart form body with text fields and one file. */
+export function multipart(
+  fields: Record<string, string>,
+  file?: { name: string; bytes: Uint8Array; type?: string },
+): { payload: Buffer; headers: Record<string, string> } {
+  const boundary = '----velbrook-test-boundary';
+  const parts: Buffer[] = [];
+  for (const [name, value] of Object.entries(fields))
+    parts.push(
+      Buffer.from(`--${boundary}\r\nContent-Disposition: form-data; name="${name}"\r\n\r\n${value}\r\n`),
+    );
+  if (file) {
+    parts.push(
+      Buffer.from(
+        `--${boundary}\r\nContent-Disposition: form-data; name="file"; filename="${file.name}"\r\n` +
+          `Content-Type: ${file.type ?? 'application/octet-stream'}\r\n\r\n`,
+      ),
+      Buffer.from(file.bytes),
+      Buffer.from('\r\n'),
+    );
+  }
+  parts.push(Buffer.from(`--${boundary}--\r\n`));
+  return {
+    payload: Buffer.concat(parts),
+    headers: { 'content-type': `multipart/form-data; boundary=${boundary}` },
+  };
+}

@@ -1,0 +1,3 @@
+export * from './model';
+export { formatCaption } from './caption';
+export * from './api';

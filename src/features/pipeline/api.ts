@@ -1,0 +1,549 @@
+// The pipeline service client: every call makes exactly one backend request and returns its
+// JSON answer. Errors carry the message only; views humanise it (humanizeError).
+// Case, document and intake ids pass toPositiveId before they enter a path, and workflow
+// ids are percent-encoded, so text from an answer can never reshape a request.
+import { apiUrl, detailText } from '../../lib/api';
+import { getAuthToken } from '../../lib/fetchAuth';
+import { toPositiveId } from '../../lib/ids';
+import { perfMark, perfNow } from '../../lib/telemetry';
+import type {
+  BulkRetryResult,
+  CaseFailures,
+  CaseIntegrity,
+  CasePipelineStatus,
+  CleanupPreview,
+  DocumentTrace,
+  IntakeManifest,
+  IntakeRun,
+  IntegrityBreakdown,
+  IntelligenceRunStart,
+  NewSinceBriefing,
+  ProcessStagedResult,
+  RecoveryPreview,
+  RecoveryRunResult,
+  RetryResult,
+  UploadResult,
+} from './model';
+
+type Json = Record<string, unknown>;
+type Metadata = Record<string, unknown>;
+
+const UPLOAD_TIMEOUT_MS = 600_000;
+const SLOW_READ_MS = 1000;
+
+/** "Upload error: 502", or the body's `detail` (as text when it is not text). */
+async function failure(response: Response, what: string): Promise<Error> {
+  let detail: unknown;
+  try {
+    detail = ((await response.json()) as Json | null)?.detail;
+  } catch {
+    detail = undefined;
+  }
+  return new Error(detailText(detail) ?? `${what} error: ${response.status}`);
+}
+
+/** An id that names no record is refused before sending, like the answer for a missing one. */
+function pathId(value: unknown, what: string): number {
+  const id = toPositiveId(value);
+  if (id === null) throw new Error(`${what} error: 404`);
+  return id;
+}
+
+function jsonInit(method: string, body: unknown): RequestInit {
+  return { method, headers: { 'Content-Type': 'application/json' }, body: JSON.stringify(body) };
+}
+
+/** A write: reported once answered, whatever the status; a request that got no answer reports nothing. */
+async function mutate<T>(
+  path: string,
+  init: RequestInit,
+  what: string,
+  event: string,
+  metadata: Metadata,
+): Promise<T> {
+  const start = perfNow();
+  const response = await fetch(apiUrl(path), init);
+  perfMark(event, start, { ...metadata, status: response.status }, { always: true });
+  if (!response.ok) throw await failure(response, what);
+  return (await response.json()) as T;
+}
+
+/** A read: reported when slow, and always when it failed or got no answer. */
+async function timedRead<T>(path: string, what: string, event: string, metadata: Metadata): Promise<T> {
+  const start = perfNow();
+  let status: number | 'error' = 'error';
+  try {
+    const response = await fetch(apiUrl(path));
+    status = response.status;
+    if (!response.ok) throw await failure(response, what);
+    return (await response.json()) as T;
+  } finally {
+    const thresholdMs = status === 'error' || status >= 400 ? 0 : SLOW_READ_MS;
+    perfMark(event, start, { ...metadata, status }, { thresholdMs });
+  }
+}
+
+async function plainRead<T>(path: string, what: string): Promise<T> {
+  const response = await fetch(apiUrl(path));
+  if (!response.ok) throw await failure(response, what);
+  return (await response.json()) as T;
+}
+
+// ---- Uploads ----
+
+/** The name's extension from its last full stop, lower-cased; "" without one. */
+export function fileExtension(file: { name?: string } | null | undefined): string {
+  const name = file?.name ?? '';
+  const dot = name.lastIndexOf('.');
+  return dot < 0 ? '' : name.slice(dot).toLowerCase();
+}
+
+/** Size in MiB, two decimals; 0 for an empty or unknown size. */
+export function fileSizeMb(file: { size?: number } | null | undefined): number {
+  const size = file?.size;
+  if (typeof size !== 'number' || !Number.isFinite(size) || size <= 0) return 0;
+  return Math.round((size / 1024 / 1024) * 100) / 100;
+}
+
+function uploadForm(
+  file: File,
+  caseId: number,
+  source: string,
+  mode?: string,
+  allowOverwrite = false,
+): FormData {
+  const form = new FormData();
+  form.append('file', file);
+  form.append('case_id', String(caseId));
+  form.append('source', source);
+  if (mode) form.append('mode', mode);
+  if (allowOverwrite) form.append('allow_overwrite', 'true');
+  return form;
+}
+
+export async function uploadDocumentInline(
+  file: File,
+  caseId: number | string,
+  source = 'Manual_Upload',
+): Promise<UploadResult> {
+  const id = pathId(caseId, 'Upload');
+  return mutate<UploadResult>(
+    '/api/pipeline/upload',
+    { method: 'POST', body: uploadForm(file, id, source) },
+    'Upload',
+    'document.upload.inline',
+    { case_id: id, ext: fileExtension(file), size_mb: fileSizeMb(file) },
+  );
+}
+
+export async function uploadDocumentStaged(
+  file: File,
+  caseId: number | string,
+  source = 'Manual_Upload',
+): Promise<UploadResult> {
+  const id = pathId(caseId, 'Stage');
+  return mutate<UploadResult>(
+    '/api/pipeline/upload',
+    { method: 'POST', body: uploadForm(file, id, source, 'stage') },
+    'Stage',
+    'document.upload.stage',
+    { case_id: id, ext: fileExtension(file), size_mb: fileSizeMb(file) },
+  );
+}
+
+/** An upload failure; `uploadComplete` tells that every byte had reached the server first. */
+export class UploadError extends Error {
+  readonly uploadComplete: boolean | undefined;
+  constructor(message: string, uploadComplete?: boolean) {
+    super(message);
+    this.name = 'UploadError';
+    this.uploadComplete = uploadComplete;
+  }
+}
+
+export interface UploadProgressOptions {
+  onProgress?: (percent: number) => void;
+  source?: string;
+  mode?: string;
+  allowOverwrite?: boolean;
+}
+
+/** Where the upload request takes its bearer token from. */
+export type TokenSource = () => Promise<string | null>;
+
+const TRANSPORT_FAILURES = {
+  network_error: {
+    complete: 'The file finished uploading but the server never confirmed it.',
+    partial: 'Network error — the connection dropped during upload.',
+  },
+  timeout: {
+    complete: 'The file finished uploading but the server is taking too long to confirm it.',
+    partial: 'The upload timed out before it could finish.',
+  },
+  aborted: { complete: 'Upload cancelled', partial: 'Upload cancelled' },
+} as const;
+
+function parseObject(text: string): Json | null {
+  try {
+    const value: unknown = JSON.parse(text);
+    return value !== null && typeof value === 'object' && !Array.isArray(value) ? (value as Json) : null;
+  } catch {
+    return null;
+  }
+}
+
+/**
+ * The upload with progress reports. It does not go through fetch, so it takes the bearer
+ * token itself; the request allows ten minutes.
+ */
+export async function uploadDocumentWithProgress(
+  file: File,
+  caseId: number | string,
+  {
+    onProgress,
+    source = 'Manual_Upload',
+    mode = 'process',
+    allowOverwrite = false,
+  }: UploadProgressOptions = {},
+  getToken: TokenSource = getAuthToken,
+): Promise<UploadResult> {
+  const id = pathId(caseId, 'Upload');
+  const token = await getToken();
+  const start = perfNow();
+  const form = uploadForm(file, id, source, mode, allowOverwrite);
+  const base = { case_id: id, mode };
+
+  return new Promise<UploadResult>((resolve, reject) => {
+    const xhr = new XMLHttpRequest();
+    let sentCompletely = false;
+
+    xhr.open('POST', apiUrl('/api/pipeline/upload'));
+    if (token) xhr.setRequestHeader('Authorization', `Bearer ${token}`);
+    xhr.withCredentials = true;
+    xhr.timeout = UPLOAD_TIMEOUT_MS;
+
+    xhr.upload.onprogress = (event) => {
+      if (!event.lengthComputable || !event.total) return;
+      const percent = Math.round((event.loaded / event.total) * 100);
+      if (percent >= 100) sentCompletely = true;
+      onProgress?.(percent);
+    };
+    xhr.upload.onload = () => {
+      sentCompletely = true;
+    };
+
+    xhr.onload = () => {
+      const status = xhr.status;
+      const answer = parseObject(xhr.responseText);
+      if (!answer) {
+        perfMark('document.upload.accepted', start, { ...base, status, parse_error: true }, { always: true });
+        reject(new UploadError(`Upload error: ${status}`, sentCompletely));
+        return;
+      }
+      perfMark(
+        'document.upload.accepted',
+        start,
+        {
+          ...base,
+          status,
+          ext: fileExtension(file),
+          size_mb: fileSizeMb(file),
+          document_id: answer.document_id ?? answer.existing_document_id ?? null,
+          upload_status: answer.status ?? null,
+        },
+        { always: true },
+      );
+      if (status >= 200 && status < 300) resolve(answer as UploadResult);
+      else reject(new UploadError(detailText(answer.detail) ?? `Upload error: ${status}`));
+    };
+
+    const transportFailure = (kind: keyof typeof TRANSPORT_FAILURES) => () => {
+      perfMark(
+        'document.upload.accepted',
+        start,
+        { ...base, status: kind, upload_finished: sentCompletely },
+        { always: true },
+      );
+      const texts = TRANSPORT_FAILURES[kind];
+      reject(new UploadError(sentCompletely ? texts.complete : texts.partial, sentCompletely));
+    };
+    xhr.onerror = transportFailure('network_error');
+    xhr.ontimeout = transportFailure('timeout');
+    xhr.onabort = transportFailure('aborted');
+
+    xhr.send(form);
+  });
+}
+
+// ---- Queue, retries and review ----
+
+export async function processStagedForCase(caseId: number | string): Promise<ProcessStagedResult> {
+  const id = pathId(caseId, 'Process staged');
+  const query = new URLSearchParams({ case_id: String(id) });
+  return mutate(
+    `/api/pipeline/queue/process-staged?${query}`,
+    { method: 'POST' },
+    'Process staged',
+    'pipeline.process_staged',
+    {
+      case_id: id,
+    },
+  );
+}
+
+export async function retryQueuedDocument(documentId: number | string): Promise<RetryResult> {
+  const id = pathId(documentId, 'Retry');
+  return mutate(`/api/pipeline/queue/${id}/retry`, { method: 'POST' }, 'Retry', 'pipeline.retry_document', {
+    document_id: id,
+  });
+}
+
+export async function retryCaseFailed(caseId: number | string): Promise<BulkRetryResult> {
+  const id = pathId(caseId, 'Retry-all');
+  return mutate(
+    `/api/pipeline/case/${id}/retry-failed`,
+    { method: 'POST' },
+    'Retry-all',
+    'pipeline.retry_all_failed',
+    {
+      case_id: id,
+    },
+  );
+}
+
+export async function dismissQueuedDocument(documentId: number | string): Promise<unknown> {
+  const id = pathId(documentId, 'Dismiss');
+  return mutate(
+    `/api/pipeline/queue/${id}/dismiss`,
+    { method: 'POST' },
+    'Dismiss',
+    'pipeline.dismiss_document',
+    {
+      document_id: id,
+    },
+  );
+}
+
+export async function getDocumentTrace(documentId: number | string): Promise<DocumentTrace> {
+  const id = pathId(documentId, 'Trace');
+  return timedRead(`/api/pipeline/trace/${id}`, 'Trace', 'pipeline.trace', { document_id: id });
+}
+
+export async function reviewDocument(
+  documentId: number | string,
+  approved: boolean,
+  corrections: Record<string, unknown> | null = null,
+): Promise<unknown> {
+  const id = pathId(documentId, 'Review');
+  return mutate(
+    `/api/pipeline/review/${id}`,
+    jsonInit('PATCH', { approved: Boolean(approved), corrections: corrections ?? null }),
+    'Review',
+    'pipeline.review_document',
+    { document_id: id, approved: Boolean(approved) },
+  );
+}
+
+// ---- Intelligence runs of a case ----
+
+export async function startCaseExtract(caseId: number | string): Promise<IntelligenceRunStart> {
+  const id = pathId(caseId, 'Extract');
+  return mutate(`/api/pipeline/case/${id}/extract`, { method: 'POST' }, 'Extract', 'pipeline.case_extract', {
+    case_id: id,
+  });
+}
+
+export async function startCaseBrief(caseId: number | string): Promise<unknown> {
+  const id = pathId(caseId, 'Brief');
+  return mutate(`/api/pipeline/case/${id}/brief`, { method: 'POST' }, 'Brief', 'pipeline.case_brief', {
+    case_id: id,
+  });
+}
+
+export async function getCasePipelineStatus(
+  caseId: number | string,
+  workflowId: string | null = null,
+): Promise<CasePipelineStatus> {
+  const id = pathId(caseId, 'Status');
+  const query = workflowId ? `?${new URLSearchParams({ workflow_id: workflowId })}` : '';
+  return timedRead(`/api/pipeline/case/${id}/status${query}`, 'Status', 'pipeline.case_status', {
+    case_id: id,
+  });
+}
+
+export async function getNewSinceBriefing(caseId: number | string): Promise<NewSinceBriefing> {
+  const id = pathId(caseId, 'New-since-briefing');
+  return plainRead(`/api/cases/${id}/new-since-briefing`, 'New-since-briefing');
+}
+
+// ---- Intake holds ----
+
+export async function approveIntakeHold(intakeId: number | string): Promise<unknown> {
+  const id = pathId(intakeId, 'Approve');
+  return mutate(
+    `/api/pipeline/staging/${id}/approve`,
+    { method: 'POST' },
+    'Approve',
+    'pipeline.staging.approve',
+    {
+      intake_id: id,
+    },
+  );
+}
+
+export async function reassignIntakeHold(
+  intakeId: number | string,
+  caseId: number | string,
+): Promise<unknown> {
+  const id = pathId(intakeId, 'Reassign');
+  const target = pathId(caseId, 'Reassign');
+  return mutate(
+    `/api/pipeline/staging/${id}/reassign`,
+    jsonInit('POST', { case_id: target }),
+    'Reassign',
+    'pipeline.staging.reassign',
+    { intake_id: id, case_id: target },
+  );
+}
+
+export async function rejectIntakeHold(intakeId: number | string): Promise<unknown> {
+  const id = pathId(intakeId, 'Reject');
+  return mutate(
+    `/api/pipeline/staging/${id}/reject`,
+    { method: 'POST' },
+    'Reject',
+    'pipeline.staging.reject',
+    {
+      intake_id: id,
+    },
+  );
+}
+
+// ---- Portfolio recovery and clean-up ----
+
+export async function getRecoveryPreview(): Promise<RecoveryPreview> {
+  return plainRead('/api/pipeline/portfolio/retry-preview', 'Recovery preview');
+}
+
+export async function startPortfolioRecovery({
+  includeEmptyOcr = true,
+}: { includeEmptyOcr?: boolean } = {}): Promise<RecoveryRunResult> {
+  return mutate(
+    '/api/pipeline/portfolio/retry-failed',
+    jsonInit('POST', { include_empty_ocr: Boolean(includeEmptyOcr) }),
+    'Recovery start',
+    'pipeline.portfolio_recovery',
+    {},
+  );
+}
+
+export async function getCleanupPreview(): Promise<CleanupPreview> {
+  return plainRead('/api/pipeline/review-queue/cleanup-preview', 'Cleanup preview');
+}
+
+export async function startReviewCleanup(): Promise<BulkRetryResult> {
+  return mutate(
+    '/api/pipeline/review-queue/cleanup',
+    { method: 'POST', headers: { 'Content-Type': 'application/json' } },
+    'Cleanup start',
+    'pipeline.queue_cleanup',
+    {},
+  );
+}
+
+// ---- Cloud-folder intake ----
+
+export interface IntakeFolderPreview {
+  source?: string;
+  folderRef: string;
+  caseId?: number | string | null;
+  marginMultiplier?: number | null;
+}
+
+export async function previewIntakeFolder({
+  source = 'google_drive',
+  folderRef,
+  caseId = null,
+  marginMultiplier = null,
+}: IntakeFolderPreview): Promise<IntakeManifest> {
+  const caseIdToSend = caseId === null || caseId === undefined ? null : pathId(caseId, 'Manifest');
+  return mutate(
+    '/api/pipeline/intake/manifest',
+    jsonInit('POST', {
+      source,
+      folder_ref: folderRef,
+      case_id: caseIdToSend,
+      margin_multiplier: marginMultiplier,
+    }),
+    'Manifest',
+    'pipeline.intake.manifest',
+    { source },
+  );
+}
+
+export interface IntakeRunRequest {
+  source?: string;
+  folderRef: string;
+  claimantName?: string | null;
+  caseId?: number | string | null;
+  withBriefing?: boolean;
+  model?: string | null;
+}
+
+export async function startIntakeRun({
+  source = 'google_drive',
+  folderRef,
+  claimantName = null,
+  caseId = null,
+  withBriefing = false,
+  model = null,
+}: IntakeRunRequest): Promise<IntakeRun> {
+  const caseIdToSend = caseId === null || caseId === undefined ? null : pathId(caseId, 'Run');
+  return mutate(
+    '/api/pipeline/intake/run',
+    jsonInit('POST', {
+      source,
+      folder_ref: folderRef,
+      claimant_name: claimantName,
+      case_id: caseIdToSend,
+      with_briefing: Boolean(withBriefing),
+      model,
+    }),
+    'Run',
+    'pipeline.intake.run',
+    { source },
+  );
+}
+
+export async function getIntakeRun(workflowId: string): Promise<IntakeRun> {
+  return plainRead(`/api/pipeline/intake/run/${encodeURIComponent(String(workflowId))}`, 'Run status');
+}
+
+// ---- File-ingestion integrity of a case ----
+
+export async function getCaseIntegrity(caseId: number | string): Promise<CaseIntegrity> {
+  const id = pathId(caseId, 'Integrity');
+  return timedRead(`/api/pipeline/case/${id}/integrity`, 'Integrity', 'pipeline.case_integrity', {
+    case_id: id,
+  });
+}
+
+/** Never raises: any failure gives null. */
+export async function getCaseIntegrityBreakdown(caseId: number | string): Promise<IntegrityBreakdown | null> {
+  const id = toPositiveId(caseId);
+  if (id === null) return null;
+  try {
+    const response = await fetch(apiUrl(`/api/pipeline/case/${id}/integrity/breakdown`));
+    if (!response.ok) return null;
+    return (await response.json()) as IntegrityBreakdown;
+  } catch {
+    return null;
+  }
+}
+
+export async function getCaseFailures(caseId: number | string): Promise<CaseFailures> {
+  const id = pathId(caseId, 'Failures');
+  return timedRead(`/api/pipeline/case/${id}/failures`, 'Failures', 'pipeline.case_failures', {
+    case_id: id,
+  });
+}

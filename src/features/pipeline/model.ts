@@ -1,0 +1,333 @@
+// The pipeline's shared vocabulary: operational states, per-scope counts, the records its
+// service client returns, the error humaniser and byte-count formatting.
+
+export const OPERATIONAL_STATES = Object.freeze([
+  'complete',
+  'active',
+  'attention_required',
+  'pending_runnable',
+  'accepted_terminal',
+] as const);
+
+export type OperationalState = (typeof OPERATIONAL_STATES)[number];
+
+type Tone = 'green' | 'blue' | 'red' | 'amber' | 'neutral';
+
+const TONE_CLASSES: Readonly<Record<Tone, string>> = Object.freeze({
+  green: 'bg-emerald-100 text-emerald-800',
+  blue: 'bg-sky-100 text-sky-800',
+  red: 'bg-red-100 text-red-800',
+  amber: 'bg-amber-100 text-amber-900',
+  neutral: 'bg-stone-100 text-stone-600',
+});
+
+export const OPERATIONAL_STATE_DISPLAY: Readonly<
+  Record<OperationalState, Readonly<{ label: string; tone: Tone }>>
+> = Object.freeze({
+  complete: Object.freeze({ label: 'Intelligence current', tone: 'green' }),
+  active: Object.freeze({ label: 'Processing', tone: 'blue' }),
+  attention_required: Object.freeze({ label: 'Needs attention', tone: 'red' }),
+  pending_runnable: Object.freeze({ label: 'Ready for intelligence', tone: 'amber' }),
+  accepted_terminal: Object.freeze({ label: 'No intelligence needed', tone: 'neutral' }),
+});
+
+export function isOperationalState(value: unknown): value is OperationalState {
+  return typeof value === 'string' && (OPERATIONAL_STATES as readonly string[]).includes(value);
+}
+
+export interface OperationalStateBadge {
+  label: string;
+  className: string;
+}
+
+/** The badge of one of the five states; null for anything else. */
+export function operationalStateBadge(state: unknown): OperationalStateBadge | null {
+  if (!isOperationalState(state)) return null;
+  const { label, tone } = OPERATIONAL_STATE_DISPLAY[state];
+  return { label, className: TONE_CLASSES[tone] };
+}
+
+/** The backend's authoritative document counts of a case or of the portfolio. */
+export interface CanonicalTruth {
+  received_total?: number | null;
+  operational_buckets?: Partial<Record<OperationalState, number | null>> | null;
+}
+
+export interface CanonicalCounts {
+  receivedTotal: number;
+  buckets: Record<OperationalState, number>;
+}
+
+function count(value: unknown): number {
+  return typeof value === 'number' && Number.isFinite(value) ? value : 0;
+}
+
+/** The counts with every missing or malformed one read as 0. */
+export function canonicalCounts(truth: unknown): CanonicalCounts {
+  const record = truth && typeof truth === 'object' ? (truth as CanonicalTruth) : {};
+  const buckets =
+    record.operational_buckets && typeof record.operational_buckets === 'object'
+      ? record.operational_buckets
+      : {};
+  return {
+    receivedTotal: count(record.received_total),
+    buckets: Object.fromEntries(OPERATIONAL_STATES.map((state) => [state, count(buckets[state])])) as Record<
+      OperationalState,
+      number
+    >,
+  };
+}
+
+// ---- Records returned by the pipeline client ----
+
+export type UploadStatus = 'processing' | 'staged' | 'skipped' | 'failed' | 'complete';
+
+export interface UploadResult {
+  status?: UploadStatus | string;
+  document_id?: number;
+  existing_document_id?: number;
+  existing_filename?: string;
+  duplicate_match?: string;
+  overwrite_allowed?: boolean;
+  detail?: string;
+  error_message?: string;
+  filename?: string;
+  document_type?: string;
+  ai_doc_class?: string;
+  text_extracted?: boolean;
+  requires_attention?: boolean;
+  extraction_scheduled?: boolean;
+  queue_position?: number;
+}
+
+export interface DocumentTrace {
+  status?: string;
+  stage?: string;
+  filename?: string;
+  error?: string | null;
+  retry_count?: number;
+  case_id?: number;
+  document_type?: string | null;
+  review_state?: { needs_review?: boolean; text_extracted?: boolean };
+  timestamps?: { created_at?: string; started_at?: string; completed_at?: string };
+  indexing?: { status?: string; chunk_count?: number };
+  intelligence?: { status?: string };
+  supersession?: { status?: string } | null;
+  queryable?: boolean;
+}
+
+export type RetryStatus = 'reprocessing' | 'not_implemented' | 'needs_decision' | 'dismissed' | 'failed';
+
+export interface RetryResult {
+  ok?: boolean;
+  status?: RetryStatus | string;
+  work?: string;
+  chunks_indexed?: number;
+  detail?: string;
+  reason?: string;
+}
+
+export interface BulkRetryResult {
+  queued?: number;
+  already_running?: boolean;
+}
+
+export interface ProcessStagedResult {
+  processed?: number;
+  failed?: number;
+}
+
+/** Answer of the case status call, read by the case page. */
+export interface CasePipelineStatus {
+  extracted_docs?: number;
+  extractable_docs?: number;
+  docs_with_text?: number;
+  total_docs?: number;
+  pending_docs?: number;
+  retryable_pending_docs?: number;
+  failed_pending_docs?: number;
+  workflow_status?: { status?: string } | null;
+  has_briefing?: boolean;
+}
+
+/** Answer of starting an intelligence update of a case. */
+export interface IntelligenceRunStart {
+  status?: 'blocked' | 'no_work' | 'started' | 'already_running' | string;
+  workflow_id?: string | null;
+  retryable_pending_docs?: number;
+  pending_docs?: number;
+}
+
+export interface NewSinceBriefing {
+  has_briefing?: boolean;
+  count?: number;
+  since?: string | null;
+}
+
+export interface IntakeManifest {
+  file_count?: number;
+  total_bytes?: number;
+  supported_count?: number;
+  unsupported?: unknown[];
+  oversized?: unknown[];
+  scope?: {
+    complexity?: string;
+    estimated_minutes_low?: number;
+    estimated_minutes_high?: number;
+    ocr_likely_docs?: number;
+    complexity_factors?: string[];
+    risk_flags?: { level?: string; message?: string }[];
+  };
+  by_type?: { category?: string; count?: number; bytes?: number }[];
+  duplicate_candidates?: unknown[];
+  estimate?: {
+    extractable_docs?: number;
+    internal_cost_usd?: number;
+    client_price_usd?: number;
+    margin_multiplier?: number;
+    assumptions?: string[];
+  };
+}
+
+export interface IntakeRun {
+  workflow_id?: string;
+  status?: string;
+  note?: string;
+}
+
+export interface RecoveryPreview {
+  totals?: { empty_ocr_candidates?: number; failures?: number; needs_decision?: number; cases?: number };
+  cases?: { case_id?: number; case_caption?: string | null; needs_decision?: number }[];
+}
+
+export interface RecoveryRunResult {
+  cases?: number;
+  already_running?: boolean;
+}
+
+export interface CleanupPreview {
+  reclassify?: number;
+  poor_ocr_clear_now?: number;
+  poor_ocr_pending_reclassify?: number;
+  review_queue?: number;
+}
+
+export interface CaseIntegrity {
+  received?: number;
+  processed?: number;
+  processing?: number;
+  failed?: number;
+  unaccounted?: number;
+  junk?: number;
+  dismissed?: number;
+  skipped?: number;
+  last_activity?: string | null;
+}
+
+export interface IntegrityBreakdown {
+  non_text?: { total?: number; photographs?: number; media?: number };
+  no_text_found?: number;
+  blank?: number;
+  no_text_recoverable?: number;
+  file_ingestion?: { text_extracted?: number; failed?: number; processing?: number; unaccounted?: number };
+  intelligence?: { failed?: number };
+  recovery?: { retryable?: number };
+}
+
+export interface FailureItem {
+  document_id?: number;
+  filename?: string | null;
+  kind?: string;
+  reason?: string | null;
+  detail?: string | null;
+  retry_count?: number;
+  retry_limit?: number;
+  retryable?: boolean;
+}
+
+export interface CaseFailures {
+  failures?: FailureItem[];
+  skips?: FailureItem[];
+  junk?: FailureItem[];
+  dismissed?: FailureItem[];
+}
+
+// ---- Error humaniser ----
+
+export interface HumanizedError {
+  summary: string;
+  detail: string | null;
+}
+
+// Order matters: the first match wins (a time-out that also names 503 reads as a time-out).
+const ERROR_PATTERNS: readonly (readonly [RegExp, string])[] = [
+  [
+    /claude_api_error/i,
+    'The AI extraction service rejected this request. Try again, or re-upload the source file.',
+  ],
+  [
+    /\b(timeout|timed out|ReadError|ConnectError|ConnectionError)\b/i,
+    'The request timed out before the service responded. Try again in a moment.',
+  ],
+  [
+    /\bintelligence_failed\b/i,
+    'Intelligence processing failed for this document. Try again, or re-upload the source file.',
+  ],
+  [
+    /\bocr|text_extraction|no.?text\b/i,
+    'Text could not be extracted from this document. Re-upload a clearer copy of the source file.',
+  ],
+  [/\b(409|conflict)\b/i, 'This item changed since the page loaded. Refresh and try again.'],
+  [/\b(401|403|unauthorized|forbidden|permission)\b/i, 'You do not have permission to perform this action.'],
+  [/\b(404|not found)\b/i, 'This item could no longer be found — it may have already been processed.'],
+  [/\b(500|internal server error)\b/i, 'The server encountered an internal error. Try again in a moment.'],
+  [/\b(502|bad gateway)\b/i, 'The server is temporarily unreachable. Try again in a moment.'],
+  [/\b(503|service unavailable)\b/i, 'The service is temporarily unavailable. Try again shortly.'],
+  [/\b504\b/i, 'The request timed out waiting for the server. Try again in a moment.'],
+  // Chromium says "Failed to fetch" when a request gets no answer; WebKit says "Load failed".
+  [
+    /\b(network|failed to fetch|load failed)\b/i,
+    'Could not reach the server. Check your connection and try again.',
+  ],
+];
+
+const PLAIN_LIMIT = 140;
+const NOT_PLAIN = /[{}]|Error\(|\(['"]/;
+
+function rawText(raw: unknown): string {
+  if (raw === null || raw === undefined) return '';
+  if (raw instanceof Error) return raw.message;
+  if (typeof raw === 'object') {
+    try {
+      return JSON.stringify(raw);
+    } catch {
+      return String(raw);
+    }
+  }
+  return String(raw);
+}
+
+/** One plain sentence for a raw error text, with the raw text kept for "Technical details". */
+export function humanizeError(raw: unknown): HumanizedError {
+  const text = rawText(raw).trim();
+  if (!text) return { summary: 'Something went wrong. Please try again.', detail: null };
+  for (const [pattern, summary] of ERROR_PATTERNS) {
+    if (pattern.test(text)) return { summary, detail: text };
+  }
+  if (text.length <= PLAIN_LIMIT && !NOT_PLAIN.test(text)) return { summary: text, detail: null };
+  return { summary: 'The action could not be completed. See technical details below.', detail: text };
+}
+
+// ---- Byte counts ----
+
+const KB = 1024;
+const MB = KB * 1024;
+const GB = MB * 1024;
+
+/** "1.5 GB", "2.0 MB", else whole kilobytes with at least "1 KB"; "—" when not a number. */
+export function formatFileSize(bytes: unknown): string {
+  if (typeof bytes !== 'number' || !Number.isFinite(bytes)) return '—';
+  if (bytes >= GB) return `${(bytes / GB).toFixed(1)} GB`;
+  if (bytes >= MB) return `${(bytes / MB).toFixed(1)} MB`;
+  return `${Math.max(1, Math.round(bytes / KB))} KB`;
+}

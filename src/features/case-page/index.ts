@@ -1,0 +1,1 @@
+export { useLayoutStore, type LayoutState } from './layoutStore';

@@ -1,0 +1,18 @@
+// Client state shared by the cases workspace, the case rail and the case page for one page load.
+import { create } from 'zustand';
+
+export interface LayoutState {
+  activeCaseId: number | null;
+  setActiveCaseId: (id: number | null) => void;
+  sidebarCollapsed: boolean;
+  toggleSidebar: () => void;
+  collapseSidebar: () => void;
+}
+
+export const useLayoutStore = create<LayoutState>()((set) => ({
+  activeCaseId: null,
+  setActiveCaseId: (id) => set({ activeCaseId: id }),
+  sidebarCollapsed: false,
+  toggleSidebar: () => set((state) => ({ sidebarCollapsed: !state.sidebarCollapsed })),
+  collapseSidebar: () => set({ sidebarCollapsed: true }),
+}));

@@ -112,6 +112,10 @@ WebKitWebContext* make_web_context(const WindowShellSpec& spec) {
   WebKitWebContext* context = webkit_web_context_new_with_website_data_manager(manager);
   g_object_unref(manager);
 
+  // Secure (a secure context: crypto.subtle, clipboard writes) and CORS-enabled
+  // (module scripts, credentialed fetch to the backend). Not "local": that
+  // refuses module workers (the PDF worker) and navigations from web pages back
+  // to the local origin (the identity provider's redirect).
   WebKitSecurityManager* security = webkit_web_context_get_security_manager(context);
   webkit_security_manager_register_uri_scheme_as_secure(security, spec.scheme.c_str());
   webkit_security_manager_register_uri_scheme_as_cors_enabled(security, spec.scheme.c_str());

@@ -7,8 +7,9 @@
 
 namespace e2e {
 
-// A virtual X display with a small window manager, for the length of a test
-// run. Sets DISPLAY for this process and its children.
+// A virtual X display with a small window manager and a session bus, for the
+// length of a test run. Sets DISPLAY and the bus address for this process and
+// its children.
 class VirtualDisplay {
  public:
   VirtualDisplay();
@@ -16,6 +17,7 @@ class VirtualDisplay {
   const std::string& name() const { return name_; }
 
  private:
+  std::unique_ptr<Process> bus_;
   std::unique_ptr<Process> server_;
   std::unique_ptr<Process> window_manager_;
   std::string name_;

@@ -36,7 +36,9 @@ Inspector::Inspector(int port, std::string page_prefix)
     : port_(port), page_prefix_(std::move(page_prefix)) {
   context_ = g_main_context_new();
   g_main_context_push_thread_default(context_);
-  session_ = soup_session_new();
+  // No proxy lookup: it would read desktop settings over the session bus, and
+  // a process holding that bus ends itself when the bus goes.
+  session_ = SOUP_SESSION(g_object_new(SOUP_TYPE_SESSION, "proxy-resolver", nullptr, nullptr));
   g_main_context_pop_thread_default(context_);
 }
 

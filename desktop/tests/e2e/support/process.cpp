@@ -38,6 +38,9 @@ Process::Process(const std::vector<std::string>& argv,
 
   pid_ = fork();
   if (pid_ == 0) {
+    // A group of its own: signals meant for the child's group (its helper
+    // processes send some when they end) never reach the test.
+    setpgid(0, 0);
     int err = open(stderr_path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     int null = open("/dev/null", O_RDWR);
     dup2(null, 0);
@@ -55,7 +58,7 @@ Process::Process(const std::vector<std::string>& argv,
 
 Process::~Process() {
   if (running()) {
-    kill(pid_, SIGKILL);
+    kill(-pid_, SIGKILL);
     wait(std::chrono::seconds(5));
   }
 }

@@ -76,6 +76,22 @@ TEST(GeneratedAssetTable, HashesEveryScriptInPathOrderIgnoringCase) {
                                       "'sha256-EqngkTf3S+uJ6CTYemmXpfNWLrQybYz/5kQI9gdeRpI='"}));
 }
 
+TEST(AssetTable, APagesOwnHashesFollowTheBuiltInOnes) {
+  // The per-page map stores its values as plain "kind:text" lines.
+  testing::MemoryTable pages(
+      {{"/report.html", "script:'sha256-page'\nstyle:'sha256-look'\nother:'ignored'",
+        testing::StoredFile::Plain}});
+  EmbeddedAssetSetDescriptor d = fixture_asset_set_descriptor();
+  d.page_hashes = pages.descriptor().assets;
+  EmbeddedAssetSet set(d);
+  std::vector<std::pair<CspHashKind, std::string>> got;
+  for (const CspHash& h : set.csp_hashes("/report.html")) got.emplace_back(h.kind, h.text);
+  EXPECT_EQ(got.size(), 4u);
+  EXPECT_EQ(got[2], (std::pair<CspHashKind, std::string>{CspHashKind::Script, "'sha256-page'"}));
+  EXPECT_EQ(got[3], (std::pair<CspHashKind, std::string>{CspHashKind::Style, "'sha256-look'"}));
+  EXPECT_EQ(set.csp_hashes("/index.html").size(), 2u);
+}
+
 TEST(AssetTable, WithoutDisplacementsEveryKeyIsAbsent) {
   EmbeddedAssetSetDescriptor d = fixture_asset_set_descriptor();
   d.assets.displacements = {};

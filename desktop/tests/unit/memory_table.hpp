@@ -14,7 +14,7 @@ namespace velbrook::testing {
 struct StoredFile {
   std::string path;
   std::string content;
-  enum { Compressed, Garbage, Truncated } form = Compressed;
+  enum { Compressed, Garbage, Truncated, Plain } form = Compressed;
 };
 
 inline std::string compress(const std::string& content) {
@@ -40,7 +40,8 @@ class MemoryTable {
     stored_.resize(files.size());
     entries_.resize(files.size());
     for (std::size_t i = 0; i < files.size(); ++i) {
-      std::string bytes = compress(files[i].content);
+      std::string bytes =
+          files[i].form == StoredFile::Plain ? files[i].content : compress(files[i].content);
       if (files[i].form == StoredFile::Garbage) bytes = "not a brotli stream at all";
       if (files[i].form == StoredFile::Truncated) bytes.resize(bytes.size() / 2);
       const std::uint32_t slot = layout.slot_of[i];

@@ -10,6 +10,7 @@
 
 #include "support/display.hpp"
 #include "support/inspector.hpp"
+#include "support/page_server.hpp"
 #include "support/process.hpp"
 
 namespace {
@@ -19,6 +20,12 @@ using namespace std::chrono_literals;
 int inspector_port() {
   const char* port = std::getenv("DESKTOP_E2E_INSPECTOR_PORT");
   return port != nullptr ? std::atoi(port) : 4179;
+}
+
+// A port for a plain web page of the test's own.
+int page_port() {
+  const char* port = std::getenv("DESKTOP_E2E_PAGE_PORT");
+  return port != nullptr ? std::atoi(port) : 4178;
 }
 
 class DisplayEnvironment : public ::testing::Environment {
@@ -158,6 +165,23 @@ TEST_F(DesktopWindow, RefusesCommandsWithoutTheRunsKey) {
     call.replace(call.find("%KEY%"), 5, key);
     EXPECT_EQ(invoke(call), nlohmann::json({{"ok", "{\"err\":\"Invalid command key\"}"}}));
   }
+}
+
+// A page from elsewhere (the identity provider's, say) never gets the bridge
+// and so never sees the run's command key.
+TEST_F(DesktopWindow, PagesFromElsewhereGetNoBridge) {
+  e2e::PageServer elsewhere(page_port(), "<!doctype html><title>elsewhere</title><p>remote</p>");
+  const std::string address = "http://127.0.0.1:" + std::to_string(page_port()) + "/signin";
+  ASSERT_TRUE(app_.page->eval("(location.assign('" + address + "'), true)"));
+  ASSERT_TRUE(app_.page->wait_for("location.href === '" + address +
+                                  "' && document.readyState === 'complete'"));
+  EXPECT_EQ(app_.page->eval("[typeof __DESKTOP_INTERNALS__, typeof __DESKTOP__]"),
+            nlohmann::json({"undefined", "undefined"}));
+  // Back on the local origin, the bridge is there again.
+  ASSERT_TRUE(app_.page->eval("(location.assign('kestrin://localhost/cases'), true)"));
+  ASSERT_TRUE(
+      app_.page->wait_for("location.pathname === '/cases' && document.readyState === 'complete'"));
+  EXPECT_EQ(invoke("__DESKTOP__.core.invoke('get_desktop_status')").contains("ok"), true);
 }
 
 TEST_F(DesktopWindow, ClosingTheWindowExitsWithZero) {

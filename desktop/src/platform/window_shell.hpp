@@ -16,7 +16,7 @@ namespace velbrook {
 
 // What the platform-neutral shell hands the window system. The platform turns
 // window-system events into calls of these and back; it decides nothing.
-struct WindowShellSpec {
+struct WindowShellPlan {
   const GeneratedContext* context = nullptr;
   std::string profile_folder;
   std::string scheme;
@@ -38,6 +38,6 @@ std::optional<std::string> init_window_system();
 // Runs the event loop on the calling thread: once it is ready, creates the
 // windows marked to be created at start and calls `on_ready`; a failure there
 // panics with "Failed to setup app: ". Returns when the last window closed.
-void run_window_shell(const WindowShellSpec& spec);
+void run_window_shell(const WindowShellPlan& plan);
 
 }  // namespace velbrook

@@ -82,30 +82,30 @@ Application::Application(GeneratedContext context, std::string command_key,
 void Application::run() {
   Dispatcher dispatcher(command_key_, &plugins_, handler_, std::make_unique<EmptyCapability>());
 
-  WindowShellSpec spec;
-  spec.context = &context_;
-  spec.profile_folder = profile_folder(context_.identity.identifier, real_env, passwd_home());
-  spec.scheme = std::string(kLocalScheme);
-  spec.origin = std::string(LOCAL_APP_ORIGIN);
-  spec.start_address = std::string(LOCAL_APP_ORIGIN) + "/";
-  spec.page_scripts.push_back(bridge_script(command_key_));
-  for (const std::string& script : context_.global_api_scripts) spec.page_scripts.push_back(script);
+  WindowShellPlan plan;
+  plan.context = &context_;
+  plan.profile_folder = profile_folder(context_.identity.identifier, real_env, passwd_home());
+  plan.scheme = std::string(kLocalScheme);
+  plan.origin = std::string(LOCAL_APP_ORIGIN);
+  plan.start_address = std::string(LOCAL_APP_ORIGIN) + "/";
+  plan.page_scripts.push_back(bridge_script(command_key_));
+  for (const std::string& script : context_.global_api_scripts) plan.page_scripts.push_back(script);
   for (const auto& plugin : plugins_) {
-    if (auto script = plugin->page_script()) spec.page_scripts.emplace_back(*script);
+    if (auto script = plugin->page_script()) plan.page_scripts.emplace_back(*script);
   }
-  spec.serve = [this](std::string_view address) {
+  plan.serve = [this](std::string_view address) {
     return serve_asset(*context_.assets, LOCAL_APP_ORIGIN, address);
   };
-  spec.on_command = [&dispatcher](std::string_view message, const CommandSender& sender,
+  plan.on_command = [&dispatcher](std::string_view message, const CommandSender& sender,
                                   std::shared_ptr<ReplyChannel> reply) {
     dispatcher.dispatch(message, sender, std::move(reply));
   };
-  spec.on_ready = [this]() -> std::optional<std::string> {
+  plan.on_ready = [this]() -> std::optional<std::string> {
     context_.assets->prepare();
     return setup_(*this);
   };
 
-  run_window_shell(spec);
+  run_window_shell(plan);
   std::exit(0);
 }
 

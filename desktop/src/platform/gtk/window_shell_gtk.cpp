@@ -16,13 +16,13 @@ namespace velbrook {
 namespace {
 
 struct WindowState {
-  const WindowShellSpec* spec;
+  const WindowShellPlan* plan;
   std::string label;
   WebKitWebView* view = nullptr;
 };
 
 struct LoopState {
-  const WindowShellSpec* spec;
+  const WindowShellPlan* plan;
   WebKitWebContext* web_context = nullptr;
   int open_windows = 0;
 };
@@ -76,13 +76,13 @@ gboolean on_script_message(WebKitUserContentManager*, JSCValue* value,
   const char* uri = webkit_web_view_get_uri(window->view);
   CommandSender sender{window->label, uri != nullptr ? uri : "",
                        uri != nullptr && is_local_address(uri)};
-  window->spec->on_command(text, sender, channel);
+  window->plan->on_command(text, sender, channel);
   return TRUE;
 }
 
 void on_scheme_request(WebKitURISchemeRequest* request, gpointer data) {
-  auto* spec = static_cast<const WindowShellSpec*>(data);
-  AssetResponse answer = spec->serve(webkit_uri_scheme_request_get_uri(request));
+  auto* plan = static_cast<const WindowShellPlan*>(data);
+  AssetResponse answer = plan->serve(webkit_uri_scheme_request_get_uri(request));
 
   auto* body = new std::string(std::move(answer.body));
   GBytes* bytes = g_bytes_new_with_free_func(
@@ -104,9 +104,9 @@ void on_scheme_request(WebKitURISchemeRequest* request, gpointer data) {
   g_bytes_unref(bytes);
 }
 
-WebKitWebContext* make_web_context(const WindowShellSpec& spec) {
-  std::string data = spec.profile_folder + "/data";
-  std::string cache = spec.profile_folder + "/cache";
+WebKitWebContext* make_web_context(const WindowShellPlan& plan) {
+  std::string data = plan.profile_folder + "/data";
+  std::string cache = plan.profile_folder + "/cache";
   WebKitWebsiteDataManager* manager = webkit_website_data_manager_new(
       "base-data-directory", data.c_str(), "base-cache-directory", cache.c_str(), nullptr);
   WebKitWebContext* context = webkit_web_context_new_with_website_data_manager(manager);
@@ -117,10 +117,10 @@ WebKitWebContext* make_web_context(const WindowShellSpec& spec) {
   // refuses module workers (the PDF worker) and navigations from web pages back
   // to the local origin (the identity provider's redirect).
   WebKitSecurityManager* security = webkit_web_context_get_security_manager(context);
-  webkit_security_manager_register_uri_scheme_as_secure(security, spec.scheme.c_str());
-  webkit_security_manager_register_uri_scheme_as_cors_enabled(security, spec.scheme.c_str());
-  webkit_web_context_register_uri_scheme(context, spec.scheme.c_str(), on_scheme_request,
-                                         const_cast<WindowShellSpec*>(&spec), nullptr);
+  webkit_security_manager_register_uri_scheme_as_secure(security, plan.scheme.c_str());
+  webkit_security_manager_register_uri_scheme_as_cors_enabled(security, plan.scheme.c_str());
+  webkit_web_context_register_uri_scheme(context, plan.scheme.c_str(), on_scheme_request,
+                                         const_cast<WindowShellPlan*>(&plan), nullptr);
   return context;
 }
 
@@ -158,13 +158,13 @@ void apply_window_settings(GtkWindow* window, const WindowSettings& w) {
 }
 
 void create_window(LoopState& loop, const WindowSettings& settings) {
-  const WindowShellSpec& spec = *loop.spec;
-  auto* state = new WindowState{&spec, settings.label};
+  const WindowShellPlan& plan = *loop.plan;
+  auto* state = new WindowState{&plan, settings.label};
 
   WebKitUserContentManager* content = webkit_user_content_manager_new();
-  const std::string local_pattern = spec.origin + "/*";
+  const std::string local_pattern = plan.origin + "/*";
   const gchar* allow[] = {local_pattern.c_str(), nullptr};
-  for (const std::string& source : spec.page_scripts) {
+  for (const std::string& source : plan.page_scripts) {
     WebKitUserScript* script =
         webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
                                WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allow, nullptr);
@@ -183,7 +183,7 @@ void create_window(LoopState& loop, const WindowSettings& settings) {
 
   GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   apply_window_settings(GTK_WINDOW(window), settings);
-  if (GdkPixbuf* icon = icon_pixbuf(spec.context->default_window_icon)) {
+  if (GdkPixbuf* icon = icon_pixbuf(plan.context->default_window_icon)) {
     gtk_window_set_icon(GTK_WINDOW(window), icon);
     g_object_unref(icon);
   }
@@ -192,7 +192,7 @@ void create_window(LoopState& loop, const WindowSettings& settings) {
   ++loop.open_windows;
 
   const std::string address =
-      settings.page == "index.html" ? spec.start_address : spec.origin + "/" + settings.page;
+      settings.page == "index.html" ? plan.start_address : plan.origin + "/" + settings.page;
   webkit_web_view_load_uri(state->view, address.c_str());
   if (settings.visible) {
     gtk_widget_show_all(window);
@@ -202,10 +202,10 @@ void create_window(LoopState& loop, const WindowSettings& settings) {
 
 gboolean on_loop_ready(gpointer data) {
   auto* loop = static_cast<LoopState*>(data);
-  for (const WindowSettings& settings : loop->spec->context->windows) {
+  for (const WindowSettings& settings : loop->plan->context->windows) {
     if (settings.create_at_start) create_window(*loop, settings);
   }
-  if (std::optional<std::string> error = loop->spec->on_ready()) {
+  if (std::optional<std::string> error = loop->plan->on_ready()) {
     panic("Failed to setup app: " + *error);
   }
   return G_SOURCE_REMOVE;
@@ -221,9 +221,9 @@ std::optional<std::string> init_window_system() {
   return text;
 }
 
-void run_window_shell(const WindowShellSpec& spec) {
-  LoopState loop{&spec};
-  loop.web_context = make_web_context(spec);
+void run_window_shell(const WindowShellPlan& plan) {
+  LoopState loop{&plan};
+  loop.web_context = make_web_context(plan);
   g_idle_add(on_loop_ready, &loop);
   gtk_main();
 }

@@ -1,0 +1,97 @@
+// Start-up: from process start to the page's first contentful paint, for the
+// shell and for a bare WebKitGTK window loading the same build folder (the
+// floor). Each round starts both, in alternating order, so that load from
+// elsewhere on the machine falls on both alike. Both keep their profile
+// between rounds, as a user's later starts do.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "support/display.hpp"
+#include "support/inspector.hpp"
+#include "support/process.hpp"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr int kRounds = 15;
+
+int inspector_port() {
+  const char* port = std::getenv("DESKTOP_E2E_INSPECTOR_PORT");
+  return port != nullptr ? std::atoi(port) : 4179;
+}
+
+double now_epoch_ms() {
+  return std::chrono::duration<double, std::milli>(
+             std::chrono::system_clock::now().time_since_epoch())
+      .count();
+}
+
+// Milliseconds from process start to the first contentful paint, or nothing.
+std::optional<double> start_to_first_paint(const std::vector<std::string>& argv,
+                                           const std::string& data_home) {
+  const double started = now_epoch_ms();
+  e2e::Process process(
+      argv, {{"XDG_DATA_HOME", data_home},
+             {"WEBKIT_INSPECTOR_HTTP_SERVER", "127.0.0.1:" + std::to_string(inspector_port())},
+             {"NO_AT_BRIDGE", "1"}});
+  e2e::Inspector page(inspector_port(), "kestrin://localhost/");
+  if (!page.connect(20s) || !page.wait_for("performance.getEntriesByType('paint').length > 0")) {
+    return std::nullopt;
+  }
+  auto painted =
+      page.eval("performance.timeOrigin + performance.getEntriesByType('paint')[0].startTime");
+  if (!painted || !painted->is_number()) return std::nullopt;
+  return painted->get<double>() - started;
+}
+
+double median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+void BM_StartToFirstPaint(benchmark::State& state) {
+  const std::vector<std::string> shell{VELBROOK_BIN};
+  const std::vector<std::string> floor{FLOOR_BIN, DIST_DIR};
+  const std::string shell_home = e2e::temp_dir("velbrook-bench");
+  const std::string floor_home = e2e::temp_dir("velbrook-bench");
+  std::vector<double> shell_ms, floor_ms;
+  for (auto _ : state) {
+    const bool floor_first = shell_ms.size() % 2 == 0;
+    std::optional<double> a, b;
+    if (floor_first) a = start_to_first_paint(floor, floor_home);
+    b = start_to_first_paint(shell, shell_home);
+    if (!floor_first) a = start_to_first_paint(floor, floor_home);
+    if (!a || !b) {
+      state.SkipWithError("a window did not paint");
+      return;
+    }
+    floor_ms.push_back(*a);
+    shell_ms.push_back(*b);
+    state.SetIterationTime(*b / 1000.0);
+  }
+  const double shell_median = median(shell_ms), floor_median = median(floor_ms);
+  state.counters["shell_median_ms"] = shell_median;
+  state.counters["floor_median_ms"] = floor_median;
+  state.counters["over_floor_pct"] = (shell_median / floor_median - 1.0) * 100.0;
+}
+BENCHMARK(BM_StartToFirstPaint)
+    ->UseManualTime()
+    ->Iterations(kRounds)
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  e2e::VirtualDisplay display;
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

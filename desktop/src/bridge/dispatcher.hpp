@@ -1,0 +1,36 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "bridge/authority.hpp"
+#include "bridge/command.hpp"
+#include "plugins/plugin.hpp"
+
+namespace velbrook {
+
+inline constexpr std::string_view kPluginPrefix = "plugin:";
+
+// Routes one page command message: the command key first, then plugin and
+// core commands through the authority to their plugin, and every other name
+// to the program's own handler.
+class Dispatcher {
+ public:
+  Dispatcher(std::string command_key, std::vector<std::unique_ptr<Plugin>>* plugins,
+             CommandHandler handler, std::unique_ptr<CommandAuthority> authority);
+
+  void dispatch(std::string_view message_text, const CommandSender& sender,
+                std::shared_ptr<ReplyChannel> reply) const;
+
+ private:
+  void dispatch_plugin(CommandRequest request, const CommandSender& sender) const;
+
+  std::string command_key_;
+  std::vector<std::unique_ptr<Plugin>>* plugins_;
+  CommandHandler handler_;
+  std::unique_ptr<CommandAuthority> authority_;
+};
+
+}  // namespace velbrook

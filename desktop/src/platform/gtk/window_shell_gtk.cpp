@@ -1,0 +1,231 @@
+// The GTK and WebKitGTK glue: turns window-system and web-view events into
+// calls of the platform-neutral shell and carries its answers back.
+#include <gtk/gtk.h>
+#include <libsoup/soup.h>
+#include <webkit2/webkit2.h>
+
+#include <memory>
+#include <string>
+
+#include "bridge/bridge_script.hpp"
+#include "core/panic.hpp"
+#include "platform/window_shell.hpp"
+#include "shell/local_origin.hpp"
+
+namespace velbrook {
+namespace {
+
+struct WindowState {
+  const WindowShellPlan* plan;
+  std::string label;
+  WebKitWebView* view = nullptr;
+};
+
+struct LoopState {
+  const WindowShellPlan* plan;
+  WebKitWebContext* web_context = nullptr;
+  int open_windows = 0;
+};
+
+// Answers go back on the main thread; an answer from a worker thread is handed
+// to the main loop first.
+class ScriptReply final : public ReplyChannel, public std::enable_shared_from_this<ScriptReply> {
+ public:
+  ScriptReply(WebKitScriptMessageReply* reply, JSCContext* context)
+      : reply_(webkit_script_message_reply_ref(reply)),
+        context_(JSC_CONTEXT(g_object_ref(context))) {}
+  ~ScriptReply() override {
+    webkit_script_message_reply_unref(reply_);
+    g_object_unref(context_);
+  }
+
+  void send(std::string reply) override {
+    g_main_context_invoke(nullptr, &ScriptReply::deliver,
+                          new Job{shared_from_this(), std::move(reply)});
+  }
+
+ private:
+  struct Job {
+    std::shared_ptr<ScriptReply> target;
+    std::string text;
+  };
+
+  static gboolean deliver(gpointer data) {
+    auto* job = static_cast<Job*>(data);
+    JSCValue* value = jsc_value_new_string(job->target->context_, job->text.c_str());
+    webkit_script_message_reply_return_value(job->target->reply_, value);
+    g_object_unref(value);
+    delete job;
+    return G_SOURCE_REMOVE;
+  }
+
+  WebKitScriptMessageReply* reply_;
+  JSCContext* context_;
+};
+
+gboolean on_script_message(WebKitUserContentManager*, JSCValue* value,
+                           WebKitScriptMessageReply* reply, gpointer data) {
+  auto* window = static_cast<WindowState*>(data);
+  auto channel = std::make_shared<ScriptReply>(reply, jsc_value_get_context(value));
+  std::string text;
+  if (jsc_value_is_string(value)) {
+    char* raw = jsc_value_to_string(value);
+    text = raw;
+    g_free(raw);
+  }
+  const char* uri = webkit_web_view_get_uri(window->view);
+  CommandSender sender{window->label, uri != nullptr ? uri : "",
+                       uri != nullptr && is_local_address(uri)};
+  window->plan->on_command(text, sender, channel);
+  return TRUE;
+}
+
+void on_scheme_request(WebKitURISchemeRequest* request, gpointer data) {
+  auto* plan = static_cast<const WindowShellPlan*>(data);
+  AssetResponse answer = plan->serve(webkit_uri_scheme_request_get_uri(request));
+
+  auto* body = new std::string(std::move(answer.body));
+  GBytes* bytes = g_bytes_new_with_free_func(
+      body->data(), body->size(), [](gpointer p) { delete static_cast<std::string*>(p); }, body);
+  GInputStream* stream = g_memory_input_stream_new_from_bytes(bytes);
+  WebKitURISchemeResponse* response =
+      webkit_uri_scheme_response_new(stream, static_cast<gint64>(g_bytes_get_size(bytes)));
+  webkit_uri_scheme_response_set_status(response, static_cast<guint>(answer.status),
+                                        soup_status_get_phrase(answer.status));
+  webkit_uri_scheme_response_set_content_type(response, answer.content_type.c_str());
+  SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
+  for (const auto& [name, value] : answer.headers) {
+    soup_message_headers_replace(headers, name.c_str(), value.c_str());
+  }
+  webkit_uri_scheme_response_set_http_headers(response, headers);
+  webkit_uri_scheme_request_finish_with_response(request, response);
+  g_object_unref(response);
+  g_object_unref(stream);
+  g_bytes_unref(bytes);
+}
+
+WebKitWebContext* make_web_context(const WindowShellPlan& plan) {
+  std::string data = plan.profile_folder + "/data";
+  std::string cache = plan.profile_folder + "/cache";
+  WebKitWebsiteDataManager* manager = webkit_website_data_manager_new(
+      "base-data-directory", data.c_str(), "base-cache-directory", cache.c_str(), nullptr);
+  WebKitWebContext* context = webkit_web_context_new_with_website_data_manager(manager);
+  g_object_unref(manager);
+
+  // Secure (a secure context: crypto.subtle, clipboard writes) and CORS-enabled
+  // (module scripts, credentialed fetch to the backend). Not "local": that
+  // refuses module workers (the PDF worker) and navigations from web pages back
+  // to the local origin (the identity provider's redirect).
+  WebKitSecurityManager* security = webkit_web_context_get_security_manager(context);
+  webkit_security_manager_register_uri_scheme_as_secure(security, plan.scheme.c_str());
+  webkit_security_manager_register_uri_scheme_as_cors_enabled(security, plan.scheme.c_str());
+  webkit_web_context_register_uri_scheme(context, plan.scheme.c_str(), on_scheme_request,
+                                         const_cast<WindowShellPlan*>(&plan), nullptr);
+  return context;
+}
+
+GdkPixbuf* icon_pixbuf(const WindowIcon& icon) {
+  if (icon.width == 0 || icon.rgba.size() != std::size_t{icon.width} * icon.height * 4) {
+    return nullptr;
+  }
+  GBytes* bytes = g_bytes_new(icon.rgba.data(), icon.rgba.size());
+  GdkPixbuf* pixbuf =
+      gdk_pixbuf_new_from_bytes(bytes, GDK_COLORSPACE_RGB, TRUE, 8, static_cast<int>(icon.width),
+                                static_cast<int>(icon.height), static_cast<int>(icon.width * 4));
+  g_bytes_unref(bytes);
+  return pixbuf;
+}
+
+void on_window_destroyed(GtkWidget*, gpointer data) {
+  auto* loop = static_cast<LoopState*>(data);
+  if (--loop->open_windows == 0) gtk_main_quit();
+}
+
+void apply_window_settings(GtkWindow* window, const WindowSettings& w) {
+  gtk_window_set_title(window, w.title.c_str());
+  gtk_window_set_default_size(window, static_cast<int>(w.width), static_cast<int>(w.height));
+  if (w.x && w.y) gtk_window_move(window, static_cast<int>(*w.x), static_cast<int>(*w.y));
+  if (w.center) gtk_window_set_position(window, GTK_WIN_POS_CENTER);
+  gtk_window_set_resizable(window, w.resizable);
+  gtk_window_set_decorated(window, w.decorations);
+  gtk_window_set_deletable(window, w.closable);
+  gtk_window_set_keep_above(window, w.always_on_top);
+  gtk_window_set_keep_below(window, w.always_on_bottom);
+  gtk_window_set_skip_taskbar_hint(window, w.skip_taskbar);
+  if (w.visible_on_all_workspaces) gtk_window_stick(window);
+  if (w.maximized) gtk_window_maximize(window);
+  if (w.fullscreen) gtk_window_fullscreen(window);
+}
+
+void create_window(LoopState& loop, const WindowSettings& settings) {
+  const WindowShellPlan& plan = *loop.plan;
+  auto* state = new WindowState{&plan, settings.label};
+
+  WebKitUserContentManager* content = webkit_user_content_manager_new();
+  const std::string local_pattern = plan.origin + "/*";
+  const gchar* allow[] = {local_pattern.c_str(), nullptr};
+  for (const std::string& source : plan.page_scripts) {
+    WebKitUserScript* script =
+        webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                               WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allow, nullptr);
+    webkit_user_content_manager_add_script(content, script);
+    webkit_user_script_unref(script);
+  }
+  const std::string channel(kBridgeChannel);
+  webkit_user_content_manager_register_script_message_handler_with_reply(content, channel.c_str(),
+                                                                         nullptr);
+  const std::string signal = "script-message-with-reply-received::" + channel;
+  g_signal_connect(content, signal.c_str(), G_CALLBACK(on_script_message), state);
+
+  state->view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", loop.web_context,
+                                             "user-content-manager", content, nullptr));
+  g_object_unref(content);
+
+  GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+  apply_window_settings(GTK_WINDOW(window), settings);
+  if (GdkPixbuf* icon = icon_pixbuf(plan.context->default_window_icon)) {
+    gtk_window_set_icon(GTK_WINDOW(window), icon);
+    g_object_unref(icon);
+  }
+  gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(state->view));
+  g_signal_connect(window, "destroy", G_CALLBACK(on_window_destroyed), &loop);
+  ++loop.open_windows;
+
+  const std::string address =
+      settings.page == "index.html" ? plan.start_address : plan.origin + "/" + settings.page;
+  webkit_web_view_load_uri(state->view, address.c_str());
+  if (settings.visible) {
+    gtk_widget_show_all(window);
+    if (settings.focus) gtk_window_present(GTK_WINDOW(window));
+  }
+}
+
+gboolean on_loop_ready(gpointer data) {
+  auto* loop = static_cast<LoopState*>(data);
+  for (const WindowSettings& settings : loop->plan->context->windows) {
+    if (settings.create_at_start) create_window(*loop, settings);
+  }
+  if (std::optional<std::string> error = loop->plan->on_ready()) {
+    panic("Failed to setup app: " + *error);
+  }
+  return G_SOURCE_REMOVE;
+}
+
+}  // namespace
+
+std::optional<std::string> init_window_system() {
+  GError* error = nullptr;
+  if (gtk_init_with_args(nullptr, nullptr, nullptr, nullptr, nullptr, &error)) return std::nullopt;
+  std::string text = error != nullptr ? error->message : "the display cannot be opened";
+  if (error != nullptr) g_error_free(error);
+  return text;
+}
+
+void run_window_shell(const WindowShellPlan& plan) {
+  LoopState loop{&plan};
+  loop.web_context = make_web_context(plan);
+  g_idle_add(on_loop_ready, &loop);
+  gtk_main();
+}
+
+}  // namespace velbrook

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/generated_context.hpp"
+#include "assets/serving.hpp"
+#include "bridge/authority.hpp"
+#include "bridge/command.hpp"
+
+namespace velbrook {
+
+// What the platform-neutral shell hands the window system. The platform turns
+// window-system events into calls of these and back; it decides nothing.
+struct WindowShellPlan {
+  const GeneratedContext* context = nullptr;
+  std::string profile_folder;
+  std::string scheme;
+  std::string origin;
+  std::string start_address;
+  // Injected in this order before any script of a local document runs.
+  std::vector<std::string> page_scripts;
+  std::function<AssetResponse(std::string_view address)> serve;
+  std::function<void(std::string_view message, const CommandSender& sender,
+                     std::shared_ptr<ReplyChannel> reply)>
+      on_command;
+  // Runs once the windows exist; an error text fails the set-up.
+  std::function<std::optional<std::string>()> on_ready;
+};
+
+// Opens the window system; an error text when it cannot be initialised.
+std::optional<std::string> init_window_system();
+
+// Runs the event loop on the calling thread: once it is ready, creates the
+// windows marked to be created at start and calls `on_ready`; a failure there
+// panics with "Failed to setup app: ". Returns when the last window closed.
+void run_window_shell(const WindowShellPlan& plan);
+
+}  // namespace velbrook

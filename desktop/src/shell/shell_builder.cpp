@@ -1,0 +1,112 @@
+#include "shell/shell_builder.hpp"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+#include "assets/serving.hpp"
+#include "bridge/bridge_script.hpp"
+#include "bridge/command_key.hpp"
+#include "bridge/dispatcher.hpp"
+#include "core/panic.hpp"
+#include "platform/window_shell.hpp"
+#include "shell/local_origin.hpp"
+#include "shell/profile_folder.hpp"
+
+namespace velbrook {
+namespace {
+
+std::string passwd_home() {
+  const passwd* pw = getpwuid(getuid());
+  return pw != nullptr && pw->pw_dir != nullptr ? pw->pw_dir : "/";
+}
+
+std::optional<std::string> real_env(std::string_view name) {
+  const char* value = std::getenv(std::string(name).c_str());
+  if (value == nullptr) return std::nullopt;
+  return std::string(value);
+}
+
+}  // namespace
+
+ShellBuilder::ShellBuilder(std::string key)
+    : command_key_(std::move(key)),
+      handler_([](CommandRequest) { return false; }),
+      setup_([](Application&) { return std::optional<std::string>{}; }) {}
+
+ShellBuilder ShellBuilder::with_defaults() {
+  return ShellBuilder(make_command_key());
+}
+
+ShellBuilder& ShellBuilder::plugin(std::unique_ptr<Plugin> plugin) {
+  plugins_.push_back(std::move(plugin));
+  return *this;
+}
+
+ShellBuilder& ShellBuilder::command_handler(CommandHandler handler) {
+  handler_ = std::move(handler);
+  return *this;
+}
+
+ShellBuilder& ShellBuilder::setup(SetupStep step) {
+  setup_ = std::move(step);
+  return *this;
+}
+
+BuildOutcome ShellBuilder::build(GeneratedContext context) && {
+  if (std::optional<std::string> error = init_window_system()) {
+    return {nullptr, "could not open the window system: " + *error};
+  }
+  for (const auto& plugin : plugins_) {
+    if (std::optional<std::string> error = plugin->initialize(context)) {
+      return {nullptr,
+              "plugin \"" + std::string(plugin->name()) + "\" failed to initialise: " + *error};
+    }
+  }
+  return {
+      std::make_unique<Application>(std::move(context), std::move(command_key_),
+                                    std::move(plugins_), std::move(handler_), std::move(setup_)),
+      {}};
+}
+
+Application::Application(GeneratedContext context, std::string command_key,
+                         std::vector<std::unique_ptr<Plugin>> plugins, CommandHandler handler,
+                         SetupStep setup)
+    : context_(std::move(context)),
+      command_key_(std::move(command_key)),
+      plugins_(std::move(plugins)),
+      handler_(std::move(handler)),
+      setup_(std::move(setup)) {}
+
+void Application::run() {
+  Dispatcher dispatcher(command_key_, &plugins_, handler_, std::make_unique<EmptyCapability>());
+
+  WindowShellPlan plan;
+  plan.context = &context_;
+  plan.profile_folder = profile_folder(context_.identity.identifier, real_env, passwd_home());
+  plan.scheme = std::string(kLocalScheme);
+  plan.origin = std::string(LOCAL_APP_ORIGIN);
+  plan.start_address = std::string(LOCAL_APP_ORIGIN) + "/";
+  plan.page_scripts.push_back(bridge_script(command_key_));
+  for (const std::string& script : context_.global_api_scripts) plan.page_scripts.push_back(script);
+  for (const auto& plugin : plugins_) {
+    if (auto script = plugin->page_script()) plan.page_scripts.emplace_back(*script);
+  }
+  plan.serve = [this](std::string_view address) {
+    return serve_asset(*context_.assets, LOCAL_APP_ORIGIN, address);
+  };
+  plan.on_command = [&dispatcher](std::string_view message, const CommandSender& sender,
+                                  std::shared_ptr<ReplyChannel> reply) {
+    dispatcher.dispatch(message, sender, std::move(reply));
+  };
+  plan.on_ready = [this]() -> std::optional<std::string> {
+    context_.assets->prepare();
+    return setup_(*this);
+  };
+
+  run_window_shell(plan);
+  std::exit(0);
+}
+
+}  // namespace velbrook

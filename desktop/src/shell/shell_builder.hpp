@@ -1,0 +1,70 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/generated_context.hpp"
+#include "bridge/command.hpp"
+#include "plugins/plugin.hpp"
+
+namespace velbrook {
+
+class Application;
+
+// The set-up step: receives the finished application; an error text fails it.
+using SetupStep = std::function<std::optional<std::string>(Application&)>;
+
+class Application {
+ public:
+  Application(GeneratedContext context, std::string command_key,
+              std::vector<std::unique_ptr<Plugin>> plugins, CommandHandler handler,
+              SetupStep setup);
+  Application(const Application&) = delete;
+  Application& operator=(const Application&) = delete;
+
+  const GeneratedContext& context() const { return context_; }
+
+  // Runs the event loop on this thread and ends the process with exit code 0
+  // when the last window closed.
+  [[noreturn]] void run();
+
+ private:
+  GeneratedContext context_;
+  std::string command_key_;
+  std::vector<std::unique_ptr<Plugin>> plugins_;
+  CommandHandler handler_;
+  SetupStep setup_;
+};
+
+struct BuildOutcome {
+  std::unique_ptr<Application> app;
+  std::string error;  // debug text when `app` is empty
+};
+
+class ShellBuilder {
+ public:
+  // The shell's defaults with a fresh 20-character command key from 16 bytes
+  // of the system random source; the default command handler answers nothing.
+  static ShellBuilder with_defaults();
+
+  ShellBuilder& plugin(std::unique_ptr<Plugin> plugin);
+  ShellBuilder& command_handler(CommandHandler handler);
+  ShellBuilder& setup(SetupStep step);
+  const std::string& command_key() const { return command_key_; }
+
+  // Initialises the window system and the plugins in registration order.
+  BuildOutcome build(GeneratedContext context) &&;
+
+ private:
+  explicit ShellBuilder(std::string key);
+
+  std::string command_key_;
+  std::vector<std::unique_ptr<Plugin>> plugins_;
+  CommandHandler handler_;
+  SetupStep setup_;
+};
+
+}  // namespace velbrook

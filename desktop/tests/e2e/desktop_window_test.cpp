@@ -1,0 +1,246 @@
+// The real program under a virtual display: window, embedded client, command
+// bridge, storage across restarts and the fatal start-up paths.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "support/display.hpp"
+#include "support/inspector.hpp"
+#include "support/page_server.hpp"
+#include "support/process.hpp"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+int inspector_port() {
+  const char* port = std::getenv("DESKTOP_E2E_INSPECTOR_PORT");
+  return port != nullptr ? std::atoi(port) : 4179;
+}
+
+// A port for a plain web page of the test's own.
+int page_port() {
+  const char* port = std::getenv("DESKTOP_E2E_PAGE_PORT");
+  return port != nullptr ? std::atoi(port) : 4178;
+}
+
+class DisplayEnvironment : public ::testing::Environment {
+ public:
+  void SetUp() override { display_ = std::make_unique<e2e::VirtualDisplay>(); }
+  void TearDown() override { display_.reset(); }
+
+ private:
+  std::unique_ptr<e2e::VirtualDisplay> display_;
+};
+
+[[maybe_unused]] const auto* const kDisplay =
+    ::testing::AddGlobalTestEnvironment(new DisplayEnvironment);
+
+// One run of the program with its own data folder, driven through the page.
+struct Running {
+  std::unique_ptr<e2e::Process> process;
+  std::unique_ptr<e2e::Inspector> page;
+};
+
+Running launch(const std::string& data_home) {
+  Running r;
+  r.process = std::make_unique<e2e::Process>(
+      std::vector<std::string>{VELBROOK_BIN},
+      std::map<std::string, std::string>{
+          {"XDG_DATA_HOME", data_home},
+          {"WEBKIT_INSPECTOR_HTTP_SERVER", "127.0.0.1:" + std::to_string(inspector_port())},
+          {"NO_AT_BRIDGE", "1"}});
+  r.page = std::make_unique<e2e::Inspector>(inspector_port(), "kestrin://localhost/");
+  EXPECT_TRUE(r.page->connect(15s))
+      << "exit " << r.process->wait(0ms).value_or(-1) << ": " << r.process->stderr_text();
+  EXPECT_TRUE(r.page->wait_for("document.readyState === 'complete'"));
+  return r;
+}
+
+std::string window_of(pid_t pid, int attempts = 100) {
+  for (int i = 0; i < attempts; ++i) {
+    std::string id = e2e::run_and_read("xdotool search --onlyvisible --pid " + std::to_string(pid) +
+                                       " 2>/dev/null");
+    if (!id.empty()) return id.substr(0, id.find('\n'));
+    std::this_thread::sleep_for(50ms);
+  }
+  return {};
+}
+
+void close_window(const std::string& id) {
+  e2e::run_and_read("xdotool windowactivate --sync " + id + " key --clearmodifiers alt+F4");
+}
+
+class DesktopWindow : public ::testing::Test {
+ protected:
+  void SetUp() override { app_ = launch(e2e::temp_dir("velbrook-data")); }
+
+  nlohmann::json invoke(const std::string& call) {
+    std::optional<nlohmann::json> settled = app_.page->settle(call);
+    return settled ? *settled : nlohmann::json("no answer");
+  }
+
+  Running app_;
+};
+
+TEST_F(DesktopWindow, OpensTitledAtItsConfiguredSize) {
+  const std::string id = window_of(app_.process->pid());
+  ASSERT_FALSE(id.empty());
+  EXPECT_EQ(e2e::run_and_read("xdotool getwindowname " + id), "Velbrook Intelligence");
+  const std::string geometry = e2e::run_and_read("xdotool getwindowgeometry --shell " + id);
+  EXPECT_NE(geometry.find("WIDTH=1400"), std::string::npos) << geometry;
+  EXPECT_NE(geometry.find("HEIGHT=900"), std::string::npos) << geometry;
+  EXPECT_EQ(app_.page->eval("[innerWidth, innerHeight]"), nlohmann::json({1400, 900}));
+}
+
+TEST_F(DesktopWindow, ServesTheEmbeddedClientAtTheRoot) {
+  EXPECT_EQ(app_.page->eval("location.href"), "kestrin://localhost/");
+  EXPECT_EQ(app_.page->eval("isSecureContext"), true);
+  // The entry module ran: it rendered into the application document's root.
+  EXPECT_TRUE(app_.page->wait_for("document.getElementById('root').childElementCount > 0"));
+  EXPECT_EQ(app_.page->eval("typeof __DESKTOP__.core.invoke"), "function");
+}
+
+TEST_F(DesktopWindow, ClientRouteSurvivesAReload) {
+  ASSERT_TRUE(app_.page->eval("(location.assign('/cases/12'), true)"));
+  ASSERT_TRUE(app_.page->wait_for(
+      "location.pathname === '/cases/12' && document.readyState === 'complete'"));
+  ASSERT_TRUE(app_.page->eval("(location.reload(), true)"));
+  std::this_thread::sleep_for(300ms);
+  ASSERT_TRUE(app_.page->wait_for(
+      "location.pathname === '/cases/12' && document.readyState === 'complete'"));
+  EXPECT_TRUE(app_.page->wait_for("document.getElementById('root').childElementCount > 0"));
+}
+
+TEST_F(DesktopWindow, AnswersCarryOnlyTheOriginAndTypeHeaders) {
+  nlohmann::json headers = invoke(
+      "fetch('/cases/12?tab=docs#x').then((r) => [r.status, [...r.headers.keys()].sort(), "
+      "r.headers.get('content-type'), r.headers.get('access-control-allow-origin')])");
+  EXPECT_EQ(headers, nlohmann::json({{"ok",
+                                      {200,
+                                       {"access-control-allow-origin", "content-type"},
+                                       "text/html",
+                                       "kestrin://localhost"}}}));
+}
+
+TEST_F(DesktopWindow, StatusCommandAnswersTheStatusText) {
+  const nlohmann::json expected = {
+      {"ok",
+       "Velbrook Intelligence v8.7.0 Desktop Engine Online \u2014 Secure Local Storage Active"}};
+  EXPECT_EQ(invoke("__DESKTOP__.core.invoke('get_desktop_status')"), expected);
+  EXPECT_EQ(invoke("__DESKTOP__.core.invoke('get_desktop_status', { ignored: [1, 2], x: 'y' })"),
+            expected);
+}
+
+struct Rejection {
+  std::string name;
+  std::string text;
+};
+
+TEST_F(DesktopWindow, RejectsNamesItDoesNotKnowOrAllow) {
+  const Rejection cases[] = {
+      {"GET_DESKTOP_STATUS", "Command GET_DESKTOP_STATUS not found"},
+      {"get_desktop_status ", "Command get_desktop_status  not found"},
+      {"get_desktop", "Command get_desktop not found"},
+      {"plugin:fs|write_file", "Command plugin:fs|write_file not allowed by ACL"},
+  };
+  for (const Rejection& c : cases) {
+    nlohmann::json name = c.name;
+    EXPECT_EQ(invoke("__DESKTOP__.core.invoke(" + name.dump() + ")"),
+              nlohmann::json({{"err", c.text}}))
+        << c.name;
+  }
+}
+
+TEST_F(DesktopWindow, RefusesCommandsWithoutTheRunsKey) {
+  const std::string post =
+      "window.webkit.messageHandlers.desktopBridge.postMessage(JSON.stringify({ key: '%KEY%', "
+      "cmd: 'get_desktop_status', args: {} }))";
+  for (const std::string key : {"", "0000000000aaaaaaaaaa"}) {
+    std::string call = post;
+    call.replace(call.find("%KEY%"), 5, key);
+    EXPECT_EQ(invoke(call), nlohmann::json({{"ok", "{\"err\":\"Invalid command key\"}"}}));
+  }
+}
+
+// A page from elsewhere (the identity provider's, say) never gets the bridge
+// and so never sees the run's command key.
+TEST_F(DesktopWindow, PagesFromElsewhereGetNoBridge) {
+  e2e::PageServer elsewhere(page_port(), "<!doctype html><title>elsewhere</title><p>remote</p>");
+  const std::string address = "http://127.0.0.1:" + std::to_string(page_port()) + "/signin";
+  ASSERT_TRUE(app_.page->eval("(location.assign('" + address + "'), true)"));
+  ASSERT_TRUE(app_.page->wait_for("location.href === '" + address +
+                                  "' && document.readyState === 'complete'"));
+  EXPECT_EQ(app_.page->eval("[typeof __DESKTOP_INTERNALS__, typeof __DESKTOP__]"),
+            nlohmann::json({"undefined", "undefined"}));
+  // Back on the local origin, the bridge is there again.
+  ASSERT_TRUE(app_.page->eval("(location.assign('kestrin://localhost/cases'), true)"));
+  ASSERT_TRUE(
+      app_.page->wait_for("location.pathname === '/cases' && document.readyState === 'complete'"));
+  EXPECT_EQ(invoke("__DESKTOP__.core.invoke('get_desktop_status')").contains("ok"), true);
+}
+
+TEST_F(DesktopWindow, ClosingTheWindowExitsWithZero) {
+  const std::string id = window_of(app_.process->pid());
+  ASSERT_FALSE(id.empty());
+  close_window(id);
+  EXPECT_EQ(app_.process->wait(10s), 0) << app_.process->stderr_text();
+}
+
+TEST(DesktopProfile, PageStorageSurvivesARestart) {
+  const std::string data_home = e2e::temp_dir("velbrook-data");
+  {
+    Running first = launch(data_home);
+    ASSERT_EQ(first.page->eval("(localStorage.setItem('kestrin.theme', 'dark'), true)"), true);
+    close_window(window_of(first.process->pid()));
+    ASSERT_EQ(first.process->wait(10s), 0);
+  }
+  EXPECT_TRUE(std::filesystem::is_directory(data_home + "/law.velbrook.intelligence"));
+  Running second = launch(data_home);
+  EXPECT_EQ(second.page->eval("localStorage.getItem('kestrin.theme')"), "dark");
+}
+
+struct FatalStart {
+  std::string label;
+  std::string binary;
+  std::vector<std::string> unset_env;
+  std::vector<std::string> report_lines;  // in this order on standard error
+  std::string last_line;                  // the report's end, when it is fixed
+};
+
+TEST(DesktopFailures, FatalStartsExitWith101AndTheirReport) {
+  const FatalStart cases[] = {
+      {"context fails to build",
+       VELBROOK_PANIC_BIN,
+       {},
+       {"thread 'context-creation' panicked at desktop/src/app/build_values.cpp:",
+        "the built-in version \"8.7\" is not a semantic version\n"},
+       "the generated application context panicked during creation\n"},
+      {"no display",
+       VELBROOK_BIN,
+       {"DISPLAY", "WAYLAND_DISPLAY"},
+       {"thread 'main' panicked at desktop/src/app/run.cpp:",
+        "error while running Velbrook Desktop application: could not open the window system: "},
+       ""},
+  };
+  for (const FatalStart& c : cases) {
+    e2e::Process process({c.binary}, {{"XDG_DATA_HOME", e2e::temp_dir("velbrook-data")}},
+                         c.unset_env);
+    EXPECT_EQ(process.wait(10s), 101) << c.label;
+    const std::string report = process.stderr_text();
+    std::size_t at = 0;
+    for (const std::string& line : c.report_lines) {
+      std::size_t found = report.find(line, at);
+      EXPECT_NE(found, std::string::npos) << c.label << ": " << line << "\nin: " << report;
+      if (found != std::string::npos) at = found + line.size();
+    }
+    EXPECT_TRUE(report.ends_with(c.last_line)) << c.label << ": " << report;
+    EXPECT_TRUE(window_of(process.pid(), 1).empty()) << c.label;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,83 @@
+#include "display.hpp"
+
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <stdexcept>
+#include <thread>
+
+namespace e2e {
+
+std::string run_and_read(const std::string& command) {
+  std::string out;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return out;
+  std::array<char, 512> buffer;
+  while (std::fgets(buffer.data(), buffer.size(), pipe) != nullptr) out += buffer.data();
+  pclose(pipe);
+  while (!out.empty() && (out.back() == '\n' || out.back() == ' ')) out.pop_back();
+  return out;
+}
+
+namespace {
+
+// The first line a child writes to the pipe's write end, once it is ready.
+std::string read_line(int fd) {
+  std::string line;
+  char c;
+  while (read(fd, &c, 1) == 1 && c != '\n') line += c;
+  return line;
+}
+
+}  // namespace
+
+VirtualDisplay::VirtualDisplay() {
+  // A session bus of our own: without one, the libraries start one tied to
+  // the display that signals this process's group when the display goes.
+  int bus_fds[2];
+  if (pipe(bus_fds) != 0) throw std::runtime_error("pipe");
+  bus_ = std::make_unique<Process>(
+      std::vector<std::string>{"/usr/bin/dbus-daemon", "--session", "--nofork",
+                               "--print-address=" + std::to_string(bus_fds[1])},
+      std::map<std::string, std::string>{});
+  close(bus_fds[1]);
+  const std::string bus_address = read_line(bus_fds[0]);
+  close(bus_fds[0]);
+  if (bus_address.empty()) throw std::runtime_error("dbus-daemon did not start");
+  setenv("DBUS_SESSION_BUS_ADDRESS", bus_address.c_str(), 1);
+  setenv("NO_AT_BRIDGE", "1", 1);
+
+  // Xvfb picks a free display and writes its number to the descriptor given.
+  int fds[2];
+  if (pipe(fds) != 0) throw std::runtime_error("pipe");
+  server_ = std::make_unique<Process>(
+      std::vector<std::string>{"/usr/bin/Xvfb", "-displayfd", std::to_string(fds[1]), "-screen",
+                               "0", "1920x1080x24", "-nolisten", "tcp"},
+      std::map<std::string, std::string>{});
+  close(fds[1]);
+  const std::string number = read_line(fds[0]);
+  close(fds[0]);
+  if (number.empty()) throw std::runtime_error("Xvfb did not start: " + server_->stderr_text());
+  name_ = ":" + number;
+  setenv("DISPLAY", name_.c_str(), 1);
+  window_manager_ = std::make_unique<Process>(std::vector<std::string>{"/usr/bin/openbox"},
+                                              std::map<std::string, std::string>{});
+  // openbox is ready once it has claimed the window-manager selection.
+  for (int i = 0; i < 100; ++i) {
+    if (run_and_read("xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null").find("window id") !=
+        std::string::npos) {
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+}
+
+VirtualDisplay::~VirtualDisplay() {
+  window_manager_.reset();
+  server_.reset();
+  bus_.reset();
+}
+
+}  // namespace e2e

@@ -1,0 +1,190 @@
+#include "inspector.hpp"
+
+#include <libsoup/soup.h>
+
+#include <thread>
+
+namespace e2e {
+namespace {
+
+void on_message(SoupWebsocketConnection*, gint type, GBytes* message, gpointer data) {
+  if (type != SOUP_WEBSOCKET_DATA_TEXT) return;
+  gsize size = 0;
+  const char* bytes = static_cast<const char*>(g_bytes_get_data(message, &size));
+  static_cast<Inspector*>(data)->on_text(std::string(bytes, size));
+}
+
+struct ConnectResult {
+  Inspector* inspector;
+  SoupWebsocketConnection* connection = nullptr;
+  bool done = false;
+};
+
+void on_connected(GObject* session, GAsyncResult* result, gpointer data) {
+  auto* out = static_cast<ConnectResult*>(data);
+  out->connection = soup_session_websocket_connect_finish(SOUP_SESSION(session), result, nullptr);
+  // The first frame may arrive in the same loop turn, so listen at once.
+  if (out->connection != nullptr) {
+    g_signal_connect(out->connection, "message", G_CALLBACK(on_message), out->inspector);
+  }
+  out->done = true;
+}
+
+}  // namespace
+
+Inspector::Inspector(int port, std::string page_prefix)
+    : port_(port), page_prefix_(std::move(page_prefix)) {
+  context_ = g_main_context_new();
+  g_main_context_push_thread_default(context_);
+  // No proxy lookup: it would read desktop settings over the session bus, and
+  // a process holding that bus ends itself when the bus goes.
+  session_ = SOUP_SESSION(g_object_new(SOUP_TYPE_SESSION, "proxy-resolver", nullptr, nullptr));
+  g_main_context_pop_thread_default(context_);
+}
+
+Inspector::~Inspector() {
+  g_main_context_push_thread_default(context_);
+  if (connection_ != nullptr) {
+    if (soup_websocket_connection_get_state(connection_) == SOUP_WEBSOCKET_STATE_OPEN) {
+      soup_websocket_connection_close(connection_, SOUP_WEBSOCKET_CLOSE_NORMAL, nullptr);
+    }
+    g_object_unref(connection_);
+  }
+  g_object_unref(session_);
+  while (g_main_context_iteration(context_, FALSE)) {
+  }
+  g_main_context_pop_thread_default(context_);
+  g_main_context_unref(context_);
+}
+
+void Inspector::pump(std::chrono::milliseconds slice) {
+  g_main_context_push_thread_default(context_);
+  auto until = std::chrono::steady_clock::now() + slice;
+  while (std::chrono::steady_clock::now() < until) {
+    if (!g_main_context_iteration(context_, FALSE)) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+  }
+  g_main_context_pop_thread_default(context_);
+}
+
+bool Inspector::page_listed() {
+  const std::string listing = "http://127.0.0.1:" + std::to_string(port_) + "/";
+  g_main_context_push_thread_default(context_);
+  SoupMessage* message = soup_message_new("GET", listing.c_str());
+  GBytes* body = soup_session_send_and_read(session_, message, nullptr, nullptr);
+  g_object_unref(message);
+  g_main_context_pop_thread_default(context_);
+  if (body == nullptr) return false;
+  gsize size = 0;
+  const char* data = static_cast<const char*>(g_bytes_get_data(body, &size));
+  const std::string wanted = "class=\"targeturl\">" + page_prefix_;
+  bool listed = std::string_view(data, size).find(wanted) != std::string_view::npos;
+  g_bytes_unref(body);
+  return listed;
+}
+
+bool Inspector::connect(std::chrono::milliseconds timeout) {
+  auto deadline = std::chrono::steady_clock::now() + timeout;
+  // The library's inspector server crashes the program when a socket opens
+  // before the page has its first address, so wait for that in the listing.
+  while (!page_listed()) {
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  const std::string url = "ws://127.0.0.1:" + std::to_string(port_) + "/socket/1/1/WebPage";
+  while (std::chrono::steady_clock::now() < deadline) {
+    ConnectResult result{this};
+    g_main_context_push_thread_default(context_);
+    SoupMessage* message = soup_message_new("GET", url.c_str());
+    soup_session_websocket_connect_async(session_, message, nullptr, nullptr, G_PRIORITY_DEFAULT,
+                                         nullptr, on_connected, &result);
+    g_object_unref(message);
+    g_main_context_pop_thread_default(context_);
+    while (!result.done) pump(std::chrono::milliseconds(10));
+    if (result.connection != nullptr) {
+      connection_ = result.connection;
+      while (target_.empty() && std::chrono::steady_clock::now() < deadline) {
+        pump(std::chrono::milliseconds(20));
+      }
+      return !target_.empty();
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  return false;
+}
+
+void Inspector::on_text(const std::string& text) {
+  nlohmann::json message = nlohmann::json::parse(text, nullptr, false);
+  if (!message.is_object()) return;
+  const std::string method = message.value("method", "");
+  if (method == "Target.targetCreated") {
+    const auto& info = message["params"]["targetInfo"];
+    if (info.value("type", "") == "page") target_ = info.value("targetId", "");
+  } else if (method == "Target.dispatchMessageFromTarget") {
+    nlohmann::json inner =
+        nlohmann::json::parse(message["params"].value("message", ""), nullptr, false);
+    if (inner.is_object() && awaited_id_ && inner.value("id", -1) == *awaited_id_) {
+      awaited_answer_ = inner;
+    }
+  }
+}
+
+std::optional<nlohmann::json> Inspector::eval(const std::string& expression,
+                                              std::chrono::milliseconds timeout) {
+  if (connection_ == nullptr || target_.empty()) return std::nullopt;
+  const int id = next_id_++;
+  nlohmann::json inner = {{"id", id},
+                          {"method", "Runtime.evaluate"},
+                          {"params",
+                           {{"expression", "JSON.stringify((() => (" + expression + "))())"},
+                            {"returnByValue", true}}}};
+  nlohmann::json outer = {{"id", id},
+                          {"method", "Target.sendMessageToTarget"},
+                          {"params", {{"targetId", target_}, {"message", inner.dump()}}}};
+  awaited_id_ = id;
+  awaited_answer_.reset();
+  g_main_context_push_thread_default(context_);
+  soup_websocket_connection_send_text(connection_, outer.dump().c_str());
+  g_main_context_pop_thread_default(context_);
+  auto deadline = std::chrono::steady_clock::now() + timeout;
+  while (!awaited_answer_ && std::chrono::steady_clock::now() < deadline) {
+    pump(std::chrono::milliseconds(5));
+  }
+  awaited_id_.reset();
+  if (!awaited_answer_) return std::nullopt;
+  const auto& result = (*awaited_answer_)["result"];
+  if (result.value("wasThrown", false) || !result.contains("result")) return std::nullopt;
+  const auto& value = result["result"];
+  if (!value.contains("value") || !value["value"].is_string()) return nlohmann::json();
+  return nlohmann::json::parse(value["value"].get<std::string>(), nullptr, false);
+}
+
+std::optional<nlohmann::json> Inspector::settle(const std::string& promise_expression,
+                                                std::chrono::milliseconds timeout) {
+  const std::string slot = "window.__e2eSettled" + std::to_string(next_id_);
+  const std::string start = "(" + slot + " = null, Promise.resolve().then(() => (" +
+                            promise_expression + ")).then((v) => { " + slot +
+                            " = { ok: v === undefined ? null : v }; }, (e) => { " + slot +
+                            " = { err: String(e) }; }), true)";
+  if (!eval(start)) return std::nullopt;
+  auto deadline = std::chrono::steady_clock::now() + timeout;
+  while (std::chrono::steady_clock::now() < deadline) {
+    std::optional<nlohmann::json> value = eval(slot);
+    if (value && value->is_object()) return value;
+    pump(std::chrono::milliseconds(20));
+  }
+  return std::nullopt;
+}
+
+bool Inspector::wait_for(const std::string& expression, std::chrono::milliseconds timeout) {
+  auto deadline = std::chrono::steady_clock::now() + timeout;
+  while (std::chrono::steady_clock::now() < deadline) {
+    std::optional<nlohmann::json> value = eval("Boolean(" + expression + ")");
+    if (value && value->is_boolean() && value->get<bool>()) return true;
+    pump(std::chrono::milliseconds(50));
+  }
+  return false;
+}
+
+}  // namespace e2e

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <chrono>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+
+typedef struct _GMainContext GMainContext;
+typedef struct _SoupSession SoupSession;
+typedef struct _SoupWebsocketConnection SoupWebsocketConnection;
+
+namespace e2e {
+
+// Drives page scripts of a running window through WebKit's remote inspector
+// (the library serves it when WEBKIT_INSPECTOR_HTTP_SERVER is set).
+class Inspector {
+ public:
+  // `page_prefix`: how the address of the page to drive begins.
+  Inspector(int port, std::string page_prefix);
+  ~Inspector();
+  Inspector(const Inspector&) = delete;
+  Inspector& operator=(const Inspector&) = delete;
+
+  // Connects and waits for the page target; false when none shows in time.
+  bool connect(std::chrono::milliseconds timeout);
+
+  // The JSON value of an expression in the page, or nothing when it threw or
+  // the page did not answer in time.
+  std::optional<nlohmann::json> eval(const std::string& expression,
+                                     std::chrono::milliseconds timeout = std::chrono::seconds(5));
+
+  // Settles a promise-valued expression: {"ok": value} or {"err": text}.
+  std::optional<nlohmann::json> settle(const std::string& promise_expression,
+                                       std::chrono::milliseconds timeout = std::chrono::seconds(5));
+
+  // Polls an expression until it is true.
+  bool wait_for(const std::string& expression,
+                std::chrono::milliseconds timeout = std::chrono::seconds(10));
+
+  void on_text(const std::string& text);
+
+ private:
+  bool page_listed();
+  void pump(std::chrono::milliseconds slice);
+
+  int port_;
+  std::string page_prefix_;
+  GMainContext* context_ = nullptr;
+  SoupSession* session_ = nullptr;
+  SoupWebsocketConnection* connection_ = nullptr;
+  std::string target_;
+  int next_id_ = 1;
+  std::optional<int> awaited_id_;
+  std::optional<nlohmann::json> awaited_answer_;
+};
+
+}  // namespace e2e

@@ -1,0 +1,162 @@
+#include "bridge/dispatcher.hpp"
+
+#include <gtest/gtest.h>
+
+#include "bridge/message.hpp"
+
+namespace velbrook {
+namespace {
+
+class RecordingReply final : public ReplyChannel {
+ public:
+  void send(std::string reply) override { replies.push_back(std::move(reply)); }
+  std::vector<std::string> replies;
+};
+
+class EchoPlugin final : public Plugin {
+ public:
+  std::string_view name() const override { return "fs"; }
+  std::optional<std::string> initialize(const GeneratedContext&) override { return {}; }
+  std::optional<std::string_view> page_script() const override { return {}; }
+  bool handle(std::string_view command, CommandRequest& request) override {
+    if (command != "read_dir") return false;
+    seen_access = request.access;
+    request.resolver.resolve(request.args);
+    return true;
+  }
+  std::vector<AccessEntry> seen_access;
+};
+
+// Allows "plugin:fs|read_dir" and "plugin:fs|stat" from local pages only.
+class TwoCommands final : public CommandAuthority {
+ public:
+  std::optional<AccessEntry> allows(std::string_view name,
+                                    const CommandSender& sender) const override {
+    if (!sender.local || (name != "plugin:fs|read_dir" && name != "plugin:fs|stat")) return {};
+    return AccessEntry{std::string(name), "main", true};
+  }
+};
+
+constexpr const char* kKey = "0123456789abcdefghij";
+
+struct Harness {
+  std::vector<std::unique_ptr<Plugin>> plugins;
+  EchoPlugin* fs = nullptr;
+  std::vector<std::string> handled;
+  std::unique_ptr<Dispatcher> dispatcher;
+
+  Harness() {
+    auto plugin = std::make_unique<EchoPlugin>();
+    fs = plugin.get();
+    plugins.push_back(std::move(plugin));
+    dispatcher = std::make_unique<Dispatcher>(
+        kKey, &plugins,
+        [this](CommandRequest r) {
+          handled.push_back(r.name);
+          if (r.name != "known") return false;
+          r.resolver.resolve("handled");
+          return true;
+        },
+        std::make_unique<TwoCommands>());
+  }
+
+  std::vector<std::string> send(const nlohmann::json& message, bool local = true) {
+    auto reply = std::make_shared<RecordingReply>();
+    dispatcher->dispatch(message.dump(), {"main", "kestrin://localhost/", local}, reply);
+    return reply->replies;
+  }
+};
+
+struct RouteCase {
+  const char* label;
+  nlohmann::json message;
+  std::string reply;
+  std::vector<std::string> handler_saw;
+};
+
+TEST(Dispatcher, RoutesEachCommandToExactlyOneAnswer) {
+  const RouteCase cases[] = {
+      {"own command", {{"key", kKey}, {"cmd", "known"}}, R"({"ok":"handled"})", {"known"}},
+      {"unknown own command",
+       {{"key", kKey}, {"cmd", "Known "}, {"args", {{"a", 1}}}},
+       R"({"err":"Command Known  not found"})",
+       {"Known "}},
+      {"allowed plugin command",
+       {{"key", kKey}, {"cmd", "plugin:fs|read_dir"}, {"args", {{"path", "/tmp"}}}},
+       R"({"ok":{"path":"/tmp"}})",
+       {}},
+      {"allowed command the plugin lacks",
+       {{"key", kKey}, {"cmd", "plugin:fs|stat"}},
+       R"({"err":"Command plugin:fs|stat not found"})",
+       {}},
+      {"plugin command outside the capability",
+       {{"key", kKey}, {"cmd", "plugin:fs|write_file"}},
+       R"({"err":"Command plugin:fs|write_file not allowed by ACL"})",
+       {}},
+      {"wrong key",
+       {{"key", "0123456789abcdefghiJ"}, {"cmd", "known"}},
+       R"({"err":"Invalid command key"})",
+       {}},
+      {"short key", {{"key", "0123"}, {"cmd", "known"}}, R"({"err":"Invalid command key"})", {}},
+      {"no key", {{"cmd", "known"}}, R"({"err":"Invalid command key"})", {}},
+      {"not a message", "known", R"({"err":"Invalid command key"})", {}},
+  };
+  for (const RouteCase& c : cases) {
+    Harness h;
+    EXPECT_EQ(h.send(c.message), std::vector<std::string>{c.reply}) << c.label;
+    EXPECT_EQ(h.handled, c.handler_saw) << c.label;
+  }
+}
+
+TEST(Dispatcher, PluginSeesTheAccessEntryThatAllowedIt) {
+  Harness h;
+  h.send({{"key", kKey}, {"cmd", "plugin:fs|read_dir"}});
+  ASSERT_EQ(h.fs->seen_access.size(), 1u);
+  EXPECT_EQ(h.fs->seen_access[0].command, "plugin:fs|read_dir");
+}
+
+TEST(Dispatcher, PagesOutsideTheLocalOriginReachNoPluginCommand) {
+  Harness h;
+  EXPECT_EQ(h.send({{"key", kKey}, {"cmd", "plugin:fs|read_dir"}}, false),
+            std::vector<std::string>{R"({"err":"Command plugin:fs|read_dir not allowed by ACL"})"});
+}
+
+TEST(Resolver, SendsOnlyTheFirstAnswer) {
+  auto reply = std::make_shared<RecordingReply>();
+  Resolver resolver(reply);
+  Resolver copy = resolver;
+  EXPECT_FALSE(resolver.answered());
+  copy.reject("first");
+  resolver.resolve(1);
+  EXPECT_TRUE(resolver.answered());
+  EXPECT_EQ(reply->replies, std::vector<std::string>{R"({"err":"first"})"});
+}
+
+TEST(CommandMessage, ParsesOnlyWellFormedMessages) {
+  struct Case {
+    const char* text;
+    bool valid;
+    nlohmann::json args;
+  };
+  const Case cases[] = {
+      {R"({"key":"k","cmd":"c","args":{"x":1}})", true, {{"x", 1}}},
+      {R"({"key":"k","cmd":"c"})", true, nlohmann::json::object()},
+      {R"({"key":"k","cmd":"c","args":null})", true, nlohmann::json::object()},
+      {R"({"key":"k","cmd":"c","args":[1,2]})", true, {1, 2}},
+      {R"({"key":1,"cmd":"c"})", false, {}},
+      {R"({"key":"k"})", false, {}},
+      {R"(["k","c"])", false, {}},
+      {R"({"key":"k","cmd":"c")", false, {}},
+      {"", false, {}},
+  };
+  for (const Case& c : cases) {
+    std::optional<CommandMessage> m = parse_command_message(c.text);
+    EXPECT_EQ(m.has_value(), c.valid) << c.text;
+    if (m) {
+      EXPECT_EQ(m->args, c.args) << c.text;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace velbrook

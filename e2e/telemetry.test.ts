@@ -114,9 +114,17 @@ describe('performance telemetry in the browser', () => {
     });
     await page.close();
 
-    const [post] = await received(1);
-    expect(post!.authorization).toBe(`Bearer ${token}`);
-    expect(post!.body.events[0]).toMatchObject({ name: 'chat.stream.done', path: '/cases' });
+    // Signing in mounts the application, which reports its own route paint beside this event.
+    const post = await vi.waitFor(
+      async () => {
+        const done = (await received(1)).find((p) => p.body.events[0]!.name === 'chat.stream.done');
+        if (!done) throw new Error('the event has not arrived');
+        return done;
+      },
+      { timeout: 5000, interval: 100 },
+    );
+    expect(post.authorization).toBe(`Bearer ${token}`);
+    expect(post.body.events[0]).toMatchObject({ name: 'chat.stream.done', path: '/cases' });
     await context.close();
   });
 });

@@ -30,7 +30,7 @@ function page(reply: FastifyReply, status: number, title: string, body: string) 
     .code(status)
     .header('content-type', 'text/html; charset=utf-8')
     .header('cache-control', 'no-store')
-    .header('content-security-policy', "default-src 'none'; style-src 'unsafe-inline'; form-action 'self'")
+    .header('content-security-policy', "default-src 'none'; style-src 'unsafe-inline';")
     .send(
       `<!doctype html><html lang="en"><head><meta charset="utf-8"><title>${escapeHtml(title)}</title>` +
         '<style>body{font-family:system-ui,sans-serif;max-width:360px;margin:64px auto;padding:0 16px}' +

@@ -1,12 +1,23 @@
 // The identity-provider client, mounted once at the top of the page, and the one way views
 // read its state. A build without a tenant gets a fixed signed-out state instead, so no view
 // ever calls into an SDK that has nothing to talk to.
-import { createContext, useCallback, useContext, useMemo, type ReactNode } from 'react';
-import { Auth0Provider, useAuth0, type AppState, type RedirectLoginOptions } from '@auth0/auth0-react';
+import {
+  createContext,
+  lazy,
+  Suspense,
+  useCallback,
+  useContext,
+  useEffect,
+  useState,
+  type ComponentType,
+  type ReactNode,
+} from 'react';
+import type { AppState, RedirectLoginOptions } from '@auth0/auth0-react';
 import { useNavigate } from 'react-router';
-import { AuthTokenBridge } from '../../lib/AuthTokenBridge';
 import { config } from '../../lib/config';
+import { installFetchAuth } from '../../lib/fetchAuth';
 import type { IdentityLogout } from '../../lib/session';
+import type { IdentitySdkProps } from './identitySdk';
 import type { IdentityUser } from './model';
 
 export interface IdentitySession {
@@ -35,6 +46,8 @@ const WITHOUT_TENANT: IdentitySession = {
   logout: leaveTo,
 };
 
+const SDK_LOADING: IdentitySession = { ...WITHOUT_TENANT, available: true, isLoading: true };
+
 const IdentitySessionContext = createContext<IdentitySession>(WITHOUT_TENANT);
 
 export function useIdentitySession(): IdentitySession {
@@ -48,50 +61,38 @@ export function safeReturnPath(value: unknown): string | null {
   return value;
 }
 
-function SdkSession({ children }: { children: ReactNode }) {
-  const { isLoading, isAuthenticated, user, error, loginWithRedirect, logout } = useAuth0();
-  const value = useMemo<IdentitySession>(
-    () => ({
-      available: true,
-      isLoading,
-      isAuthenticated,
-      user: user as IdentityUser | undefined,
-      error,
-      loginWithRedirect,
-      logout: (options) => logout(options),
-    }),
-    [isLoading, isAuthenticated, user, error, loginWithRedirect, logout],
-  );
-  return <IdentitySessionContext.Provider value={value}>{children}</IdentitySessionContext.Provider>;
+function WithoutSdk({ onSession }: IdentitySdkProps) {
+  useEffect(() => onSession(WITHOUT_TENANT), [onSession]);
+  return null;
 }
 
+// A failed load of the SDK leaves the page without provider sign-in rather than waiting forever.
+const IdentitySdk = lazy<ComponentType<IdentitySdkProps>>(() =>
+  import('./identitySdk').catch(() => ({ default: WithoutSdk })),
+);
+
 export function IdentityProvider({ children }: { children: ReactNode }) {
+  // During render: the first backend calls of the children's effects must carry the session's token.
+  installFetchAuth();
+  const tenant = config.identityProvider;
+  const [session, setSession] = useState<IdentitySession>(tenant ? SDK_LOADING : WITHOUT_TENANT);
   const navigate = useNavigate();
   // The SDK has already replaced the address without a reload; the router follows it to
   // where sign-in began rather than staying on the address the page was loaded with.
-  const onRedirectCallback = useCallback(
+  const onRedirect = useCallback(
     (appState?: AppState) => {
       navigate(safeReturnPath(appState?.returnTo) ?? window.location.pathname, { replace: true });
     },
     [navigate],
   );
-  const tenant = config.identityProvider;
-  if (!tenant) return <AuthTokenBridge>{children}</AuthTokenBridge>;
   return (
-    <Auth0Provider
-      domain={tenant.domain}
-      clientId={tenant.clientId}
-      authorizationParams={{
-        redirect_uri: window.location.origin,
-        ...(tenant.audience ? { audience: tenant.audience } : {}),
-      }}
-      useRefreshTokens
-      cacheLocation="localstorage"
-      onRedirectCallback={onRedirectCallback}
-    >
-      <AuthTokenBridge>
-        <SdkSession>{children}</SdkSession>
-      </AuthTokenBridge>
-    </Auth0Provider>
+    <IdentitySessionContext.Provider value={session}>
+      {tenant && (
+        <Suspense fallback={null}>
+          <IdentitySdk tenant={tenant} onSession={setSession} onRedirect={onRedirect} />
+        </Suspense>
+      )}
+      {children}
+    </IdentitySessionContext.Provider>
   );
 }

@@ -14,7 +14,7 @@ export const MISMATCH = 'The passwords do not match.';
 const messageOf = (error: unknown) => (error instanceof Error ? error.message : String(error));
 
 const inputClass =
-  'mt-1.5 block w-full rounded-md border border-hairline-input bg-bg px-3 py-2 text-[14px] text-ink-900 ' +
+  'mt-1.5 block w-full rounded-md border border-hairline-input bg-bg-hover px-3 py-2 text-[14px] text-ink-900 ' +
   'focus:border-accent focus:outline-none focus:ring-2 focus:ring-accent-soft';
 
 function Spinner() {

@@ -14,7 +14,7 @@ export const RESET_NEEDS_ADDRESS = 'Enter your work email first, then choose For
 const messageOf = (error: unknown, fallback: string) => (error instanceof Error && error.message) || fallback;
 
 const inputClass =
-  'mt-1.5 block w-full rounded-md border border-hairline-input bg-bg px-3 py-2 text-[14px] text-ink-900 ' +
+  'mt-1.5 block w-full rounded-md border border-hairline-input bg-bg-hover px-3 py-2 text-[14px] text-ink-900 ' +
   'placeholder:text-ink-500 focus:border-accent focus:outline-none focus:ring-2 focus:ring-accent-soft';
 
 export function SignInPage() {
@@ -113,7 +113,7 @@ export function SignInPage() {
                 <button
                   type="button"
                   onClick={onGoogle}
-                  className="mt-8 flex w-full items-center justify-center gap-2.5 rounded-md border border-hairline-input bg-bg px-4 py-2.5 text-[14px] font-medium hover:bg-bg-hover focus-visible:outline-2 focus-visible:outline-accent"
+                  className="mt-8 flex w-full items-center justify-center gap-2.5 rounded-md border border-hairline-input bg-bg-hover px-4 py-2.5 text-[14px] font-medium hover:bg-bg-tint focus-visible:outline-2 focus-visible:outline-accent"
                 >
                   <GoogleMark />
                   Continue with Google

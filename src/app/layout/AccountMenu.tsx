@@ -2,8 +2,8 @@ import { useEffect, useId, useRef, useState } from 'react';
 import { Link } from 'react-router';
 import { IconSet } from '../../components/icons';
 import { UserAvatar } from '../../components/UserAvatar';
-import type { CurrentUser, IdentityUser } from '../../features/auth';
-import { APP_VERSION, displayEmail, displayName, roleBadge, settingsLabel } from './chrome';
+import { displayEmail, displayName, type CurrentUser, type IdentityUser } from '../../features/auth';
+import { APP_VERSION, roleBadge, settingsLabel } from './chrome';
 
 export interface AccountMenuProps {
   me: CurrentUser | null;

@@ -3,11 +3,10 @@ import { Link, NavLink, useLocation } from 'react-router';
 import { BrandMark } from '../../components/BrandMark';
 import { IconSet } from '../../components/icons';
 import { UserAvatar } from '../../components/UserAvatar';
-import { useIdentitySession, useMe } from '../../features/auth';
+import { displayEmail, displayName, useIdentitySession, useMe, useSignOut } from '../../features/auth';
 import { useHasLocalSession } from '../../lib/session';
 import { AccountMenu } from './AccountMenu';
-import { displayEmail, displayName, navItemsForRole, settingsLabel } from './chrome';
-import { useSignOut } from './useSignOut';
+import { navItemsForRole, settingsLabel } from './chrome';
 
 const rowClass = 'block rounded-md px-3 py-2.5 text-[14px] hover:bg-bg-hover';
 

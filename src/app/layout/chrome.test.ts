@@ -1,7 +1,4 @@
-import type { CurrentUser } from '../../features/auth';
-import { displayEmail, displayName, navItemsForRole, roleBadge, settingsLabel } from './chrome';
-
-const me = (fields: Partial<CurrentUser>) => ({ id: 1, role: 'attorney', ...fields }) as CurrentUser;
+import { navItemsForRole, roleBadge, settingsLabel } from './chrome';
 
 describe('navItemsForRole', () => {
   it.each([
@@ -13,30 +10,6 @@ describe('navItemsForRole', () => {
     [undefined, []],
   ])('shows %j the links %j', (role, labels) => {
     expect(navItemsForRole(role).map((item) => item.label)).toEqual(labels);
-  });
-});
-
-describe('display name and address', () => {
-  it.each([
-    [
-      'the user record',
-      me({ full_name: 'Dana Okoro', email: 'd@h.com' }),
-      { name: 'Jo' },
-      'Dana Okoro',
-      'd@h.com',
-    ],
-    [
-      'the profile name',
-      me({ full_name: '  ', email: '' }),
-      { name: 'Jordan Kim', email: 'j@g.com' },
-      'Jordan Kim',
-      'j@g.com',
-    ],
-    ['the profile nickname', null, { nickname: 'jordan.kim' }, 'jordan.kim', null],
-    ['nothing', null, undefined, 'Your account', null],
-  ])('falls back to %s', (_what, record, profile, name, email) => {
-    expect(displayName(record, profile)).toBe(name);
-    expect(displayEmail(record, profile)).toBe(email);
   });
 });
 

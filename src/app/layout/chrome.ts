@@ -1,5 +1,4 @@
 // What the header and account menu show for whom: navigation by role, names, labels.
-import type { CurrentUser, IdentityUser } from '../../features/auth';
 
 export interface NavItem {
   to: string;
@@ -31,21 +30,11 @@ export function navItemsForRole(role: string | null | undefined): readonly NavIt
   }
 }
 
-const text = (value: unknown): string => (typeof value === 'string' ? value.trim() : '');
-
-export function displayName(me: CurrentUser | null, user: IdentityUser | undefined): string {
-  return text(me?.full_name) || text(user?.name) || text(user?.nickname) || 'Your account';
-}
-
-export function displayEmail(me: CurrentUser | null, user: IdentityUser | undefined): string | null {
-  return text(me?.email) || text(user?.email) || null;
-}
-
 export function settingsLabel(role: string | null | undefined): string {
   return role === 'admin' || role === 'attorney' || role === 'cfo' ? 'Account & settings' : 'Account';
 }
 
 export function roleBadge(role: string | null | undefined): string {
   if (role === 'admin') return 'Enterprise admin';
-  return text(role) || 'Member';
+  return (typeof role === 'string' && role.trim()) || 'Member';
 }

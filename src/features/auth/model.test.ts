@@ -1,4 +1,14 @@
-import { completeSignInAddress, idpErrorText, isGoogleAccount, sessionOwnerKey } from './model';
+import {
+  completeSignInAddress,
+  displayEmail,
+  displayName,
+  idpErrorText,
+  isGoogleAccount,
+  sessionOwnerKey,
+  type CurrentUser,
+} from './model';
+
+const me = (fields: Partial<CurrentUser>) => ({ id: 1, role: 'attorney', ...fields }) as CurrentUser;
 
 const COMPLETIONS = [
   { stem: 'gmail', suffix: '.com' },
@@ -81,5 +91,29 @@ describe('isGoogleAccount', () => {
     [undefined, false],
   ])('%o is a Google account: %s', (user, expected) => {
     expect(isGoogleAccount(user)).toBe(expected);
+  });
+});
+
+describe('display name and address', () => {
+  it.each([
+    [
+      'the user record',
+      me({ full_name: 'Dana Okoro', email: 'd@h.com' }),
+      { name: 'Jo' },
+      'Dana Okoro',
+      'd@h.com',
+    ],
+    [
+      'the profile name',
+      me({ full_name: '  ', email: '' }),
+      { name: 'Jordan Kim', email: 'j@g.com' },
+      'Jordan Kim',
+      'j@g.com',
+    ],
+    ['the profile nickname', null, { nickname: 'jordan.kim' }, 'jordan.kim', null],
+    ['nothing', null, undefined, 'Your account', null],
+  ])('falls back to %s', (_what, record, profile, name, email) => {
+    expect(displayName(record, profile)).toBe(name);
+    expect(displayEmail(record, profile)).toBe(email);
   });
 });

@@ -127,3 +127,14 @@ export function sessionOwnerKey(
   if (identity.isAuthenticated) return `idp:${identity.user?.sub ?? ''}`;
   return '';
 }
+
+const text = (value: unknown): string => (typeof value === 'string' ? value.trim() : '');
+
+/** The user's name as the chrome shows it: the user record's, else the identity profile's. */
+export function displayName(me: CurrentUser | null, user: IdentityUser | undefined): string {
+  return text(me?.full_name) || text(user?.name) || text(user?.nickname) || 'Your account';
+}
+
+export function displayEmail(me: CurrentUser | null, user: IdentityUser | undefined): string | null {
+  return text(me?.email) || text(user?.email) || null;
+}

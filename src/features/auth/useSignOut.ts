@@ -1,6 +1,6 @@
 import { useCallback } from 'react';
-import { useIdentitySession } from '../../features/auth';
 import { signOut } from '../../lib/session';
+import { useIdentitySession } from './identity';
 
 /** The full sign-out: the local session, then the identity provider's, back to this origin. */
 export function useSignOut(): () => Promise<void> {

@@ -64,7 +64,8 @@ describe('performance telemetry in the browser', () => {
       expect(post).toMatchObject({ origin: CLIENT, authorization: null, contentType: 'application/json' });
       expect(post.body.events[0]!.path).toBe('/account/setup?tab=Docket');
     }
-    expect(JSON.stringify(await requests())).not.toContain('one-time-secret');
+    // The set-up page itself sends the token to verify it; no event may carry it.
+    expect(JSON.stringify(await telemetryPosts())).not.toContain('one-time-secret');
     await context.close();
   });
 

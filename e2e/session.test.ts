@@ -1,8 +1,9 @@
 import type { Browser, Page } from 'playwright-core';
 import { addFault, clearFaults, clearRequests, requests, resetBackend, setTokenTtl } from './support/backend';
-import { launchBrowser } from './support/browser';
+import { signInOnPage } from './support/app';
+import { launchBrowser, openPage } from './support/browser';
 import { openHarnessPage } from './support/libHarness';
-import { BACKEND } from './support/ports';
+import { BACKEND, CLIENT } from './support/ports';
 
 // Tokens that turn "expiring" (30 s before their end) about two seconds after they are issued.
 const SHORT_TTL = 32;
@@ -42,12 +43,30 @@ const sent = async (path: string) =>
   (await requests((r) => r.path === path && r.method !== 'OPTIONS')).sort((a, b) => a.seq - b.seq);
 
 describe('local session in the browser', () => {
-  it('renews itself while the page stays open, once per expiry, without a bearer on renewal', async () => {
-    const { page, context, session } = await signedInPage();
-    await poll(page, 24, 250);
+  it('renews itself in the mounted client while the page stays open, once per expiry', async () => {
+    await setTokenTtl({ access: SHORT_TTL });
+    const { page, context } = await openPage(browser);
+    await page.goto(`${CLIENT}/`);
+    await signInOnPage(page, 'u-attorney');
+    await page.getByRole('heading', { name: 'Cases', exact: true }).waitFor();
+    const session = (await page.evaluate(() => JSON.parse(localStorage.getItem('kestrin_session')!))) as {
+      access_token: string;
+      refresh_token: string;
+    };
+    // Moving between pages keeps the client talking to the backend (each move reports its paint).
+    const nav = page.getByRole('navigation', { name: 'Main' });
+    for (let i = 0; i < 24; i += 1) {
+      await nav.getByRole('link', { name: i % 2 ? 'Cases' : 'Chat' }).click();
+      await page.waitForTimeout(250);
+    }
 
     const renewals = await sent('/api/auth/refresh');
-    const bearers = (await sent('/api/health')).map((r) => r.authorization);
+    const [login] = await sent('/api/auth/login');
+    // Everything the client sent once signed in, but sign-in and renewal themselves.
+    const bearers = (await requests((r) => r.path.startsWith('/api/') && r.method !== 'OPTIONS'))
+      .filter((r) => r.seq > login!.seq && r.path !== '/api/auth/refresh')
+      .sort((a, b) => a.seq - b.seq)
+      .map((r) => r.authorization);
     expect(renewals.length).toBeGreaterThanOrEqual(2);
     for (const renewal of renewals) {
       expect(renewal.authorization).toBeNull();
@@ -59,10 +78,6 @@ describe('local session in the browser', () => {
     const generations = bearers.filter((b, i) => b !== bearers[i - 1]);
     expect(generations).toHaveLength(renewals.length + 1);
     expect(new Set(generations).size).toBe(generations.length);
-
-    const kept = await page.evaluate(() => window.lib.readSession());
-    expect(`Bearer ${kept!.access_token}`).toBe(bearers.at(-1));
-    expect(kept!.refresh_token).toBe(session.refresh_token);
     await context.close();
   });
 
@@ -102,6 +117,23 @@ describe('local session in the browser', () => {
     const { page, context } = await signedInPage();
     const outcome = await callDuringFailedRenewal(page, { status: 401 });
     expect(outcome).toEqual({ changes: 1, session: null, authorization: null });
+    await context.close();
+  });
+
+  it('shows the sign-in page, without a reload, once the backend refuses the renewal', async () => {
+    await setTokenTtl({ access: SHORT_TTL });
+    const { page, context } = await openPage(browser);
+    await page.goto(`${CLIENT}/`);
+    await signInOnPage(page, 'u-attorney');
+    await page.getByRole('heading', { name: 'Cases', exact: true }).waitFor();
+    await page.evaluate(() => ((window as unknown as { sameLoad: boolean }).sameLoad = true));
+    await addFault({ method: 'POST', path: '/api/auth/refresh', status: 401 });
+    await page.waitForTimeout(2500);
+    await page.getByRole('navigation', { name: 'Main' }).getByRole('link', { name: 'Chat' }).click();
+    await page.getByRole('heading', { name: 'Welcome to Velbrook' }).waitFor();
+    await expect(page.evaluate(() => (window as unknown as { sameLoad?: boolean }).sameLoad)).resolves.toBe(
+      true,
+    );
     await context.close();
   });
 });

@@ -64,7 +64,8 @@ describe('performance telemetry in the browser', () => {
       expect(post).toMatchObject({ origin: CLIENT, authorization: null, contentType: 'application/json' });
       expect(post.body.events[0]!.path).toBe('/account/setup?tab=Docket');
     }
-    expect(JSON.stringify(await requests())).not.toContain('one-time-secret');
+    // The set-up page itself sends the token to verify it; no event may carry it.
+    expect(JSON.stringify(await telemetryPosts())).not.toContain('one-time-secret');
     await context.close();
   });
 
@@ -114,9 +115,17 @@ describe('performance telemetry in the browser', () => {
     });
     await page.close();
 
-    const [post] = await received(1);
-    expect(post!.authorization).toBe(`Bearer ${token}`);
-    expect(post!.body.events[0]).toMatchObject({ name: 'chat.stream.done', path: '/cases' });
+    // Signing in mounts the application, which reports its own route paint beside this event.
+    const post = await vi.waitFor(
+      async () => {
+        const done = (await received(1)).find((p) => p.body.events[0]!.name === 'chat.stream.done');
+        if (!done) throw new Error('the event has not arrived');
+        return done;
+      },
+      { timeout: 5000, interval: 100 },
+    );
+    expect(post.authorization).toBe(`Bearer ${token}`);
+    expect(post.body.events[0]).toMatchObject({ name: 'chat.stream.done', path: '/cases' });
     await context.close();
   });
 });

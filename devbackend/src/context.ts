@@ -1,6 +1,7 @@
 // What every route module receives.
 import type { FastifyRequest } from 'fastify';
 import { fail } from './http.js';
+import { userIdOfSubject, type IdentityTenant } from './identity/tenant.js';
 import type { Settings } from './settings.js';
 import type { Store } from './store/state.js';
 import type { UserRow } from './store/types.js';
@@ -12,6 +13,8 @@ export interface Context {
   tokens: TokenService;
   /** Refresh tokens revoked by sign-out, by token id. */
   revoked: Set<string>;
+  /** The stand-in identity-provider tenant, whose access tokens the API accepts too. */
+  identity: IdentityTenant;
 }
 
 export function bearerToken(request: FastifyRequest): string | null {
@@ -20,13 +23,36 @@ export function bearerToken(request: FastifyRequest): string | null {
   return match ? match[1]! : null;
 }
 
+function algorithmOf(token: string): string | null {
+  try {
+    const header: unknown = JSON.parse(Buffer.from(token.split('.')[0] ?? '', 'base64url').toString('utf8'));
+    return header && typeof header === 'object' ? String((header as { alg?: unknown }).alg ?? '') : null;
+  } catch {
+    return null;
+  }
+}
+
+/**
+ * The user a bearer token stands for: our own access tokens name the user; the identity
+ * provider's (RS256, issuer, audience and expiry checked) name a Google-connection account,
+ * which only counts for a user who may sign in through Google.
+ */
+async function userOfToken(ctx: Context, token: string): Promise<UserRow | null> {
+  const users = ctx.store.state.users;
+  if (algorithmOf(token) === 'RS256') {
+    const subject = await ctx.identity.verifyAccessToken(token);
+    const id = subject ? userIdOfSubject(subject) : null;
+    return users.find((u) => u.id === id && u.google_login) ?? null;
+  }
+  const claims = await ctx.tokens.verify(token, 'access');
+  return claims ? (users.find((u) => u.id === claims.sub) ?? null) : null;
+}
+
 /** The signed-in user behind the request's bearer token, or a 401. */
 export async function requireUser(ctx: Context, request: FastifyRequest): Promise<UserRow> {
   const token = bearerToken(request);
   if (!token) fail(401, 'Not authenticated');
-  const claims = await ctx.tokens.verify(token, 'access');
-  if (!claims) fail(401, 'Invalid or expired token');
-  const user = ctx.store.state.users.find((u) => u.id === claims.sub);
+  const user = await userOfToken(ctx, token);
   if (!user || !user.is_active) fail(401, 'Invalid or expired token');
   return user;
 }

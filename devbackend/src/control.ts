@@ -92,6 +92,7 @@ export function installControl(app: FastifyInstance, ctx: Context): void {
   app.post('/__control/reset', async () => {
     ctx.store.reset();
     ctx.revoked.clear();
+    ctx.identity.reset();
     ctx.tokens.setTtlSeconds({
       access: ctx.settings.accessTokenTtlSeconds,
       refresh: ctx.settings.refreshTokenTtlSeconds,

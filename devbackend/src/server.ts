@@ -5,6 +5,7 @@ import multipart from '@fastify/multipart';
 import type { Context } from './context.js';
 import { installControl } from './control.js';
 import { HttpError } from './http.js';
+import { IdentityTenant } from './identity/tenant.js';
 import { registerRoutes } from './routes/index.js';
 import type { Settings } from './settings.js';
 import { Store } from './store/state.js';
@@ -12,14 +13,17 @@ import { TokenService } from './tokens.js';
 
 export async function buildServer(settings: Settings): Promise<{ app: FastifyInstance; ctx: Context }> {
   const app = Fastify({ logger: false, bodyLimit: 64 * 1024 * 1024 });
+  const tokens = new TokenService(settings.tokenSecret, {
+    access: settings.accessTokenTtlSeconds,
+    refresh: settings.refreshTokenTtlSeconds,
+  });
   const ctx: Context = {
     settings,
     store: new Store(),
-    tokens: new TokenService(settings.tokenSecret, {
-      access: settings.accessTokenTtlSeconds,
-      refresh: settings.refreshTokenTtlSeconds,
-    }),
+    tokens,
     revoked: new Set(),
+    // The tenant's tokens live as long as ours, so a test that shortens one shortens both.
+    identity: await IdentityTenant.create(settings.identityProvider, () => tokens.ttlSeconds('access')),
   };
 
   const allowed = new Set(settings.corsOrigins);

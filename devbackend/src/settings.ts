@@ -11,6 +11,18 @@ export interface Settings {
   tokenSecret: string | null;
   /** Origins whose cross-origin requests are answered (echoed with credentials). */
   corsOrigins: string[];
+  /** Where the client runs; set-up and reset links point there. */
+  clientOrigin: string;
+  /** The protected system account: never removed, never sent set-up links. */
+  systemAccountEmail: string;
+  /** The stand-in identity-provider tenant, on its own loopback port. */
+  identityProvider: {
+    port: number;
+    /** The tenant's address as the client is configured with it; the issuer is this plus "/". */
+    origin: string;
+    clientId: string;
+    audience: string;
+  };
 }
 
 export const DEFAULT_CORS_ORIGINS = [
@@ -32,6 +44,7 @@ export function readSettings(env: NodeJS.ProcessEnv): Settings {
     .split(',')
     .map((o) => o.trim())
     .filter(Boolean);
+  const idpPort = int(env.IDP_PORT, 8788);
   return {
     port: int(env.PORT, 8787),
     testControl: env.DEVBACKEND_TEST_CONTROL === '1',
@@ -39,5 +52,13 @@ export function readSettings(env: NodeJS.ProcessEnv): Settings {
     refreshTokenTtlSeconds: int(env.DEVBACKEND_REFRESH_TTL_SECONDS, 30 * 24 * 3600),
     tokenSecret: env.DEVBACKEND_TOKEN_SECRET?.trim() || null,
     corsOrigins: [...DEFAULT_CORS_ORIGINS, ...extraOrigins],
+    clientOrigin: (env.DEVBACKEND_CLIENT_ORIGIN?.trim() || 'http://127.0.0.1:4173').replace(/\/+$/, ''),
+    systemAccountEmail: (env.DEVBACKEND_SYSTEM_ACCOUNT_EMAIL?.trim() || 'system@velbrook.law').toLowerCase(),
+    identityProvider: {
+      port: idpPort,
+      origin: `http://127.0.0.1:${idpPort}`,
+      clientId: env.DEVBACKEND_IDP_CLIENT_ID?.trim() || 'velbrook-desktop-dev',
+      audience: env.DEVBACKEND_IDP_AUDIENCE?.trim() || 'https://api.velbrook.test',
+    },
   };
 }

@@ -1,21 +1,27 @@
-// Starts the local backend (with its test control surface) and serves the built client.
+// Starts the local backend (with its test control surface) and its identity-provider tenant,
+// and serves the built client.
 import { existsSync } from 'node:fs';
 import { preview } from 'vite';
+import { buildIdentityServer } from '../../devbackend/src/identity/server';
 import { buildServer } from '../../devbackend/src/server';
 import { readSettings } from '../../devbackend/src/settings';
-import { BACKEND_PORT, CLIENT, CLIENT_PORT } from './ports';
+import { BACKEND_PORT, CLIENT, CLIENT_PORT, IDP_PORT } from './ports';
 
 export default async function setup() {
   if (!existsSync('dist/index.html')) throw new Error('dist/ is missing: run `npm run build` first');
-  const { app } = await buildServer(
+  const { app, ctx } = await buildServer(
     readSettings({
       ...process.env,
       DEVBACKEND_TEST_CONTROL: '1',
       PORT: String(BACKEND_PORT),
+      IDP_PORT: String(IDP_PORT),
       DEVBACKEND_CORS_ORIGINS: CLIENT,
+      DEVBACKEND_CLIENT_ORIGIN: CLIENT,
     }),
   );
+  const identity = await buildIdentityServer(ctx);
   await app.listen({ host: '127.0.0.1', port: BACKEND_PORT });
+  await identity.listen({ host: '127.0.0.1', port: IDP_PORT });
   const server = await preview({
     configFile: 'vite.config.ts',
     preview: { host: '127.0.0.1', port: CLIENT_PORT, strictPort: true },
@@ -23,6 +29,6 @@ export default async function setup() {
   });
   return async () => {
     await new Promise<void>((resolve) => server.httpServer.close(() => resolve()));
-    await app.close();
+    await Promise.all([app.close(), identity.close()]);
   };
 }

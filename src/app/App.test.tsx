@@ -1,39 +1,173 @@
-import { render, waitFor } from '@testing-library/react';
-import { MemoryRouter } from 'react-router';
+import { act, render, screen, waitFor } from '@testing-library/react';
+import { useEffect } from 'react';
+import userEvent from '@testing-library/user-event';
+import { MemoryRouter, useLocation, useNavigate, type NavigateFunction } from 'react-router';
+import { resetMeCache } from '../features/auth';
 import { applyTheme } from '../theme';
 import { App } from './App';
 
 const root = document.documentElement;
-afterEach(() => vi.unstubAllGlobals());
+const json = (status: number, body: unknown) => new Response(JSON.stringify(body), { status });
 
-function mountWithPrefs(answer: () => Promise<Response>) {
-  const fetch = vi.fn(answer);
-  vi.stubGlobal('fetch', fetch);
-  render(
-    <MemoryRouter>
-      <App />
-    </MemoryRouter>,
-  );
-  return fetch;
+let fetchMock: ReturnType<typeof vi.fn>;
+/** Answers the current-user and preference reads; a role of null makes the current-user read fail. */
+function backend({
+  role = 'attorney' as string | null,
+  prefs = (): Promise<Response> => Promise.resolve(json(200, {})),
+  me = undefined as (() => Promise<Response>) | undefined,
+} = {}) {
+  fetchMock = vi.fn((url: string) => {
+    if (String(url).endsWith('/api/me/prefs')) return prefs();
+    if (String(url).endsWith('/api/auth/me'))
+      return me
+        ? me()
+        : Promise.resolve(role === null ? json(500, {}) : json(200, { id: 'u', email: 'u@x.law', role }));
+    return Promise.resolve(json(404, {}));
+  });
+  vi.stubGlobal('fetch', fetchMock);
 }
 
-describe('App', () => {
+let location: ReturnType<typeof useLocation>;
+let navigate: NavigateFunction;
+function Spy() {
+  const seen = useLocation();
+  const go = useNavigate();
+  useEffect(() => {
+    location = seen;
+    navigate = go;
+  });
+  return null;
+}
+
+function mount(path: string, entries: string[] = []) {
+  render(
+    <MemoryRouter initialEntries={[...entries, path]} initialIndex={entries.length}>
+      <App />
+      <Spy />
+    </MemoryRouter>,
+  );
+}
+
+beforeEach(() => {
+  resetMeCache();
+  vi.stubGlobal('requestAnimationFrame', () => 0);
+});
+afterEach(() => vi.unstubAllGlobals());
+
+describe('server theme', () => {
   it('switches to the theme stored on the server', async () => {
     applyTheme('dark');
-    mountWithPrefs(async () => new Response(JSON.stringify({ theme: 'scotus' }), { status: 200 }));
+    backend({ prefs: async () => json(200, { theme: 'scotus' }) });
+    mount('/');
     await waitFor(() => expect(root.dataset.theme).toBe('scotus'));
     expect(localStorage.getItem('kestrin.theme')).toBe('scotus');
   });
 
   it.each([
-    ['a failed read', async () => new Response('{}', { status: 500 })],
+    ['a failed read', async () => json(500, {})],
     ['a network failure', async () => Promise.reject(new TypeError('Failed to fetch'))],
-    ['no theme in the object', async () => new Response('{"case_modules":{}}', { status: 200 })],
-  ])('keeps the local theme after %s', async (_what, answer) => {
+    ['no theme in the object', async () => json(200, { case_modules: {} })],
+  ])('keeps the local theme after %s', async (_what, prefs) => {
     applyTheme('dark');
-    const fetch = mountWithPrefs(answer);
-    await waitFor(() => expect(fetch).toHaveBeenCalledTimes(1));
+    backend({ prefs });
+    mount('/');
+    await waitFor(() =>
+      expect(fetchMock.mock.calls.some(([url]) => String(url).endsWith('/api/me/prefs'))).toBe(true),
+    );
     await new Promise((resolve) => setTimeout(resolve, 10));
     expect(root.dataset.theme).toBe('dark');
+  });
+});
+
+describe('route table', () => {
+  it.each([
+    ['admin', '/', '/cases', 'Cases'],
+    ['attorney', '/', '/cases', 'Cases'],
+    ['viewer', '/', '/cases', 'Cases'],
+    ['cfo', '/', '/reports', 'Reports'],
+    ['viewer', '/pipeline', '/cases', 'Cases'],
+    ['cfo', '/cases/7', '/reports', 'Reports'],
+    ['cfo', '/admin', '/reports', 'Reports'],
+    ['attorney', '/admin', '/cases', 'Cases'],
+    ['admin', '/admin', '/admin', 'Administration'],
+    [
+      'attorney',
+      '/chat/6f1c2f0e-8a57-4a1b-9d6e-2b3c4d5e6f70',
+      '/chat/6f1c2f0e-8a57-4a1b-9d6e-2b3c4d5e6f70',
+      'Chat',
+    ],
+    ['cfo', '/settings', '/settings', 'Settings'],
+    ['viewer', '/settings', '/settings', 'Settings'],
+    ['attorney', '/cases/12', '/cases/12', 'Case'],
+  ])('takes a %s opening %s to %s', async (role, path, end, title) => {
+    backend({ role });
+    mount(path, ['/before']);
+    expect(await screen.findByRole('heading', { name: title })).toBeInTheDocument();
+    await waitFor(() => expect(location.pathname).toBe(end));
+    // A refused address is replaced, so Back does not return to it.
+    act(() => void navigate(-1));
+    await waitFor(() => expect(location.pathname).toBe('/before'));
+  });
+
+  it.each([
+    ['an unknown role', 'paralegal'],
+    ['a failed current-user read', null],
+  ])('tells %s that no surface is available, on every path', async (_what, role) => {
+    for (const path of ['/', '/cases', '/settings', '/reports', '/admin']) {
+      resetMeCache();
+      backend({ role });
+      const view = render(
+        <MemoryRouter initialEntries={[path]}>
+          <App />
+          <Spy />
+        </MemoryRouter>,
+      );
+      expect(await screen.findByRole('alert')).toHaveTextContent(
+        'No authorized application surface is available for this account.',
+      );
+      await waitFor(() => expect(location.pathname).toBe(path === '/admin' ? '/cases' : path));
+      view.unmount();
+    }
+  });
+
+  it('sends a signed-in attorney from /login straight to /cases, without drawing the layout first', async () => {
+    let answer!: (response: Response) => void;
+    backend({ me: () => new Promise((resolve) => (answer = resolve)) });
+    mount('/login');
+    expect(screen.getByRole('status')).toHaveTextContent('Loading access…');
+    expect(screen.queryByRole('banner')).toBeNull();
+    await act(async () => answer(json(200, { id: 'u', email: 'u@x.law', role: 'attorney' })));
+    expect(await screen.findByRole('heading', { name: 'Cases' })).toBeInTheDocument();
+    await waitFor(() => expect(location.pathname).toBe('/cases'));
+  });
+
+  it('shows an empty page area on /admin while the current user loads', () => {
+    backend({ me: () => new Promise(() => {}) });
+    mount('/admin');
+    expect(screen.getByRole('banner')).toBeInTheDocument();
+    expect(screen.queryByText('Loading access…')).toBeNull();
+    expect(screen.getByRole('main')).toBeEmptyDOMElement();
+  });
+
+  it.each(['admin', 'cfo', 'paralegal'])(
+    'shows the not-found page inside the layout to a %s',
+    async (role) => {
+      backend({ role });
+      mount('/no/such/page');
+      expect(await screen.findByRole('heading', { name: '404 — Page not found' })).toBeInTheDocument();
+      expect(screen.getByText('/no/such/page')).toBeInTheDocument();
+      expect(screen.getByRole('banner')).toBeInTheDocument();
+      expect(screen.getByRole('link', { name: 'Back to cases' })).toHaveAttribute('href', '/cases');
+    },
+  );
+
+  it('asks for the current user once while moving between pages', async () => {
+    backend({ role: 'admin' });
+    mount('/');
+    await screen.findByRole('heading', { name: 'Cases' });
+    await userEvent.click(screen.getAllByRole('link', { name: 'Pipeline' })[0]!);
+    expect(await screen.findByRole('heading', { name: 'Pipeline' })).toBeInTheDocument();
+    const meCalls = fetchMock.mock.calls.filter(([url]) => String(url).endsWith('/api/auth/me'));
+    expect(meCalls).toHaveLength(1);
   });
 });

@@ -44,6 +44,8 @@ export interface ClientConfig {
   hotCaseNameFragments: string[];
   mcpDocsUrl: string;
   systemAccountEmail: string;
+  /** The maker's public web site, linked from the sign-in page; "" hides the link. */
+  websiteUrl: string;
 }
 
 export function readConfig(env: Env): ClientConfig {
@@ -61,6 +63,7 @@ export function readConfig(env: Env): ClientConfig {
     hotCaseNameFragments: list(text(env, 'VITE_HOT_CASE_NAME_FRAGMENTS').toLowerCase()),
     mcpDocsUrl: text(env, 'VITE_MCP_DOCS_URL'),
     systemAccountEmail: text(env, 'VITE_SYSTEM_ACCOUNT_EMAIL').toLowerCase(),
+    websiteUrl: text(env, 'VITE_WEBSITE_URL'),
   };
 }
 

@@ -217,7 +217,8 @@ export async function signOut(logout: IdentityLogout): Promise<void> {
   await logout({ logoutParams: { returnTo: window.location.origin } });
 }
 
-function subscribe(onChange: () => void): () => void {
+/** Calls back on every change of the stored session, in this window or another. */
+export function subscribeToSession(onChange: () => void): () => void {
   window.addEventListener(SESSION_CHANGE_EVENT, onChange);
   window.addEventListener('storage', onChange);
   return () => {
@@ -228,5 +229,5 @@ function subscribe(onChange: () => void): () => void {
 
 /** Whether a local session exists, following this window's changes and other windows'. */
 export function useHasLocalSession(): boolean {
-  return useSyncExternalStore(subscribe, hasLocalSession, () => false);
+  return useSyncExternalStore(subscribeToSession, hasLocalSession, () => false);
 }

@@ -1,9 +1,11 @@
 // Password sign-in, token renewal and sign-out. Passwords and tokens are never
 // logged or echoed back.
-import { createHash, timingSafeEqual } from 'node:crypto';
 import type { FastifyInstance } from 'fastify';
-import type { Context } from '../context.js';
+import { requireUser, type Context } from '../context.js';
 import { badRequest, fail } from '../http.js';
+import { issueAccountLink, liveLink } from '../store/accountLinks.js';
+import { PALETTE_SLUGS } from '../store/palette.js';
+import { MIN_PASSWORD_LENGTH, hashPassword, passwordMatches } from '../store/passwords.js';
 import type { UserRow } from '../store/types.js';
 
 function field(body: unknown, name: string): string {
@@ -12,11 +14,23 @@ function field(body: unknown, name: string): string {
   return typeof value === 'string' ? value : '';
 }
 
-// Compared as digests, so the comparison takes the same time whatever the input.
-function samePassword(given: string, stored: string): boolean {
-  const digest = (text: string) => createHash('sha256').update(text, 'utf8').digest();
-  return timingSafeEqual(digest(given), digest(stored));
+/** The current user as the client reads it. */
+export function meOf(user: UserRow) {
+  return {
+    id: user.id,
+    email: user.email,
+    full_name: user.full_name,
+    role: user.role,
+    color: user.color,
+    org_id: user.org_id,
+    google_login: user.google_login,
+    password_login: user.password !== null,
+  };
 }
+
+const RESET_REQUESTED =
+  'If an account with password sign-in exists for that address, a reset link is on its way.';
+const LINK_INVALID = 'This setup link is invalid or has expired.';
 
 async function issueSession(ctx: Context, user: UserRow) {
   const access = await ctx.tokens.issue(user.id, 'access');
@@ -37,7 +51,7 @@ export function authRoutes(app: FastifyInstance, ctx: Context): void {
     const user = ctx.store.state.users.find((u) => u.email.toLowerCase() === email);
     // One answer for an unknown address, a wrong password and an account without
     // password sign-in, so the form does not tell which addresses exist.
-    if (!user || user.password === null || !samePassword(password, user.password))
+    if (!user || user.password === null || !passwordMatches(password, user.password))
       fail(401, 'Incorrect email or password.');
     if (!user.is_active) fail(403, 'This account has been deactivated. Contact your Velbrook administrator.');
     user.last_login_at = new Date().toISOString();
@@ -65,5 +79,51 @@ export function authRoutes(app: FastifyInstance, ctx: Context): void {
     const claims = token ? await ctx.tokens.verify(token, 'refresh') : null;
     if (claims) ctx.revoked.add(claims.jti);
     return reply.code(204).send();
+  });
+
+  app.get('/api/auth/me', async (request) => meOf(await requireUser(ctx, request)));
+
+  app.put('/api/auth/me/color', async (request) => {
+    const user = await requireUser(ctx, request);
+    const body = (request.body ?? {}) as { color?: unknown };
+    const color = body.color ?? null;
+    if (color !== null && (typeof color !== 'string' || !PALETTE_SLUGS.has(color)))
+      fail(422, 'Choose a colour from the palette.');
+    user.color = color;
+    return { color };
+  });
+
+  // The same answer whether or not the address has an account, so it tells nothing.
+  app.post('/api/auth/password/forgot', async (request) => {
+    const email = field(request.body, 'email').trim().toLowerCase();
+    if (!email) badRequest('An email address is required.');
+    const user = ctx.store.state.users.find((u) => u.email.toLowerCase() === email && u.is_active);
+    const protectedAccount = email === ctx.settings.systemAccountEmail;
+    if (user && user.password !== null && !protectedAccount)
+      issueAccountLink(ctx.store.state, ctx.settings, user, 'password_reset', true);
+    return { message: RESET_REQUESTED };
+  });
+
+  app.get('/api/auth/password/setup/verify', async (request) => {
+    const token = field(request.query, 'token');
+    const live = liveLink(ctx.store.state, token);
+    if (!live) fail(404, LINK_INVALID);
+    return { purpose: live.link.purpose, email: live.user.email };
+  });
+
+  app.post('/api/auth/password/setup', async (request) => {
+    const body = (request.body ?? {}) as Record<string, unknown>;
+    const live = liveLink(ctx.store.state, field(body, 'token'));
+    if (!live) fail(404, LINK_INVALID);
+    const password = field(body, 'password');
+    if (password.length < MIN_PASSWORD_LENGTH) fail(422, `Use at least ${MIN_PASSWORD_LENGTH} characters.`);
+    const color = body.color;
+    if (color !== undefined && (typeof color !== 'string' || !PALETTE_SLUGS.has(color)))
+      fail(422, 'Choose a colour from the palette.');
+    const { link, user } = live;
+    link.used = true;
+    user.password = hashPassword(password);
+    if (link.purpose === 'invite' && typeof color === 'string') user.color = color;
+    return { ok: true, email: user.email };
   });
 }

@@ -1,6 +1,7 @@
 // One module per area; each registers its own /api/ routes.
 import type { FastifyInstance } from 'fastify';
 import type { Context } from '../context.js';
+import { accessRoutes } from './access.js';
 import { authRoutes } from './auth.js';
 import { caseRoutes } from './cases.js';
 import { docketRoutes } from './docket.js';
@@ -14,6 +15,7 @@ import { threadRoutes } from './thread.js';
 export function registerRoutes(app: FastifyInstance, ctx: Context): void {
   healthRoutes(app);
   authRoutes(app, ctx);
+  accessRoutes(app, ctx);
   prefsRoutes(app, ctx);
   telemetryRoutes(app);
   caseRoutes(app, ctx);

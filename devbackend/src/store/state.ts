@@ -5,12 +5,14 @@ import grants from '../seed/case-grants.json' with { type: 'json' };
 import { buildCaseFiles } from '../seed/casefiles.js';
 import { buildPortfolio } from '../seed/portfolio.js';
 import type {
+  AccountLinkRow,
   CaseGrant,
   CaseRow,
   DocketRow,
   DocumentRow,
   FirmRow,
   IntakeHoldRow,
+  MailRow,
   NoteRow,
   PrefsRow,
   SnapshotRow,
@@ -36,6 +38,8 @@ export interface State {
   snapshots: SnapshotRow[];
   intakeHolds: IntakeHoldRow[];
   workflows: WorkflowRow[];
+  accountLinks: AccountLinkRow[];
+  outbox: MailRow[];
 }
 
 /** The next free id of a table. */
@@ -55,6 +59,8 @@ export function seedState(): State {
     prefs: {},
     ...files,
     workflows: [],
+    accountLinks: [],
+    outbox: [],
   });
 }
 

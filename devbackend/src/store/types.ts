@@ -19,6 +19,26 @@ export interface UserRow {
 export interface FirmRow {
   id: number;
   name: string;
+  is_active?: boolean;
+}
+
+export type AccountLinkPurpose = 'invite' | 'password_reset';
+
+/** A one-time account set-up or reset link; only the token's digest is kept. */
+export interface AccountLinkRow {
+  token_sha256: string;
+  user_id: string;
+  purpose: AccountLinkPurpose;
+  expires_at: number;
+  used: boolean;
+}
+
+/** A message the backend would have mailed; kept so a run can see what went out. */
+export interface MailRow {
+  to: string;
+  subject: string;
+  text: string;
+  at: string;
 }
 
 export interface CaseRow {

@@ -1,0 +1,234 @@
+// Administration of firms, users, set-up links and case access: administrators only.
+// The protected system account can be neither removed nor sent set-up links.
+import type { FastifyInstance, FastifyRequest } from 'fastify';
+import { requireUser, type Context } from '../context.js';
+import { fail, notFound, pathId } from '../http.js';
+import { issueAccountLink } from '../store/accountLinks.js';
+import { KNOWN_ROLES, assertAdmin } from '../store/access.js';
+import { nextId, type State } from '../store/state.js';
+import type { AccountLinkPurpose, UserRow } from '../store/types.js';
+
+const EMAIL = /^[^\s@]+@[^\s@]+\.[^\s@]+$/;
+
+function accessUserOf(user: UserRow) {
+  return {
+    id: user.id,
+    email: user.email,
+    full_name: user.full_name,
+    role: user.role,
+    org_id: user.org_id,
+    is_active: user.is_active,
+    last_login_at: user.last_login_at ?? null,
+    password_login: user.password !== null,
+  };
+}
+
+function firmsOf(state: State) {
+  return state.firms.map((firm) => ({
+    id: firm.id,
+    name: firm.name,
+    member_count: state.users.filter((u) => u.org_id === firm.id).length,
+    case_count: state.cases.filter((c) => c.firm_id === firm.id).length,
+    is_active: firm.is_active ?? true,
+  }));
+}
+
+const bodyOf = (request: FastifyRequest): Record<string, unknown> =>
+  request.body && typeof request.body === 'object' && !Array.isArray(request.body)
+    ? (request.body as Record<string, unknown>)
+    : {};
+
+function userById(state: State, id: string): UserRow {
+  return state.users.find((u) => u.id === id) ?? notFound('User not found');
+}
+
+function firmIdOrNull(state: State, value: unknown): number | null {
+  if (value === null) return null;
+  if (typeof value !== 'number' || !state.firms.some((f) => f.id === value)) fail(422, 'Unknown firm.');
+  return value;
+}
+
+/** A list of existing case ids, each once. */
+function caseIdsOf(state: State, value: unknown): number[] {
+  if (!Array.isArray(value)) fail(422, 'case_ids must be a list of case ids.');
+  const known = new Set(state.cases.map((c) => c.id));
+  const ids = [...new Set(value)];
+  if (!ids.every((id) => typeof id === 'number' && known.has(id))) fail(422, 'Unknown case id.');
+  return ids as number[];
+}
+
+const purposeOf = (value: unknown): AccountLinkPurpose | null =>
+  value === undefined ? 'password_reset' : value === 'invite' || value === 'password_reset' ? value : null;
+
+export function accessRoutes(app: FastifyInstance, ctx: Context): void {
+  const admin = async (request: FastifyRequest) => {
+    const user = await requireUser(ctx, request);
+    assertAdmin(user);
+    return user;
+  };
+  const state = () => ctx.store.state;
+  const isSystemAccount = (user: UserRow) => user.email.toLowerCase() === ctx.settings.systemAccountEmail;
+
+  app.get('/api/access/firms', async (request) => {
+    await admin(request);
+    return firmsOf(state());
+  });
+
+  app.post('/api/access/firms', async (request, reply) => {
+    await admin(request);
+    const name = typeof bodyOf(request).name === 'string' ? String(bodyOf(request).name).trim() : '';
+    if (!name) fail(422, 'A firm needs a name.');
+    if (state().firms.some((f) => f.name.toLowerCase() === name.toLowerCase()))
+      fail(409, 'A firm with that name already exists.');
+    const firm = { id: nextId(state().firms, (f) => f.id), name, is_active: true };
+    state().firms.push(firm);
+    return reply.code(201).send(firmsOf(state()).find((f) => f.id === firm.id));
+  });
+
+  app.get('/api/access/users', async (request) => {
+    await admin(request);
+    return state().users.map(accessUserOf);
+  });
+
+  app.post('/api/auth/users', async (request, reply) => {
+    await admin(request);
+    const body = bodyOf(request);
+    const email = typeof body.email === 'string' ? body.email.trim().toLowerCase() : '';
+    if (!EMAIL.test(email)) fail(422, 'Enter a valid email address.');
+    if (typeof body.role !== 'string' || !KNOWN_ROLES.has(body.role)) fail(422, 'Unknown role.');
+    if (state().users.some((u) => u.email.toLowerCase() === email))
+      fail(409, 'That mailbox already has a user.');
+    const fullName =
+      typeof body.full_name === 'string' && body.full_name.trim() ? body.full_name.trim() : null;
+    const user: UserRow = {
+      id: `u-${nextId(state().users, (u) => Number(/^u-(\d+)$/.exec(u.id)?.[1] ?? 0))}`,
+      email,
+      full_name: fullName,
+      role: body.role,
+      color: null,
+      org_id: body.org_id === undefined ? null : firmIdOrNull(state(), body.org_id),
+      password: null,
+      google_login: false,
+      is_active: true,
+      last_login_at: null,
+    };
+    state().users.push(user);
+    const link = issueAccountLink(state(), ctx.settings, user, 'invite', body.send_email !== false);
+    return reply.code(201).send({ ...accessUserOf(user), account_setup: link });
+  });
+
+  app.patch('/api/access/users/:id', async (request) => {
+    const me = await admin(request);
+    const user = userById(state(), String((request.params as { id: string }).id));
+    const body = bodyOf(request);
+    const keys = Object.keys(body);
+    if (keys.length !== 1) fail(422, 'Change one of role, org_id or is_active.');
+    const [key] = keys;
+    if (key === 'role') {
+      if (typeof body.role !== 'string' || !KNOWN_ROLES.has(body.role)) fail(422, 'Unknown role.');
+      if (user.id === me.id) fail(409, 'You cannot change your own role.');
+      user.role = body.role;
+    } else if (key === 'org_id') {
+      user.org_id = firmIdOrNull(state(), body.org_id);
+    } else if (key === 'is_active') {
+      if (typeof body.is_active !== 'boolean') fail(422, 'is_active must be true or false.');
+      if (user.id === me.id && !body.is_active) fail(409, 'You cannot deactivate your own account.');
+      user.is_active = body.is_active;
+    } else {
+      fail(422, 'Change one of role, org_id or is_active.');
+    }
+    return { id: user.id, [key]: user[key as keyof UserRow] };
+  });
+
+  app.post('/api/access/users/:id/account-link', async (request) => {
+    await admin(request);
+    const user = userById(state(), String((request.params as { id: string }).id));
+    if (isSystemAccount(user)) fail(409, 'The system account cannot receive setup links.');
+    const body = bodyOf(request);
+    const purpose = purposeOf(body.purpose);
+    if (!purpose) fail(422, 'purpose must be invite or password_reset.');
+    return issueAccountLink(state(), ctx.settings, user, purpose, body.send_email !== false);
+  });
+
+  app.patch('/api/access/users/:id/password', async (request) => {
+    await admin(request);
+    const user = userById(state(), String((request.params as { id: string }).id));
+    if (bodyOf(request).password !== null) fail(422, 'Only clearing the password is supported here.');
+    user.password = null;
+    return { id: user.id, password_login: false };
+  });
+
+  app.delete('/api/access/users/:id', async (request) => {
+    const me = await admin(request);
+    const user = userById(state(), String((request.params as { id: string }).id));
+    if (user.id === me.id) fail(409, 'You cannot remove your own account.');
+    if (isSystemAccount(user)) fail(409, 'The system account cannot be removed.');
+    const s = state();
+    s.users = s.users.filter((u) => u !== user);
+    s.caseGrants = s.caseGrants.filter((g) => g.user_id !== user.id);
+    s.accountLinks = s.accountLinks.filter((l) => l.user_id !== user.id);
+    return { id: user.id, removed: true };
+  });
+
+  app.get('/api/access/users/:id/cases', async (request) => {
+    await admin(request);
+    const user = userById(state(), String((request.params as { id: string }).id));
+    return {
+      case_ids: state()
+        .caseGrants.filter((g) => g.user_id === user.id)
+        .map((g) => g.case_id),
+    };
+  });
+
+  app.put('/api/access/users/:id/cases', async (request) => {
+    await admin(request);
+    const user = userById(state(), String((request.params as { id: string }).id));
+    const wanted = new Set(caseIdsOf(state(), bodyOf(request).case_ids));
+    const s = state();
+    const had = new Set(s.caseGrants.filter((g) => g.user_id === user.id).map((g) => g.case_id));
+    s.caseGrants = [
+      ...s.caseGrants.filter((g) => g.user_id !== user.id),
+      ...[...wanted].map((caseId) => ({ user_id: user.id, case_id: caseId })),
+    ];
+    return {
+      added: [...wanted].filter((id) => !had.has(id)).length,
+      removed: [...had].filter((id) => !wanted.has(id)).length,
+    };
+  });
+
+  const firmOf = (request: FastifyRequest) => {
+    const id = pathId((request.params as { id: string }).id, 'Firm not found');
+    return state().firms.find((f) => f.id === id) ?? notFound('Firm not found');
+  };
+
+  app.get('/api/access/firms/:id/cases', async (request) => {
+    await admin(request);
+    const firm = firmOf(request);
+    return {
+      case_ids: state()
+        .cases.filter((c) => c.firm_id === firm.id)
+        .map((c) => c.id),
+    };
+  });
+
+  // A case belongs to one firm: assigning it here takes it from its previous firm.
+  app.put('/api/access/firms/:id/cases', async (request) => {
+    await admin(request);
+    const firm = firmOf(request);
+    const wanted = new Set(caseIdsOf(state(), bodyOf(request).case_ids));
+    let added = 0;
+    let removed = 0;
+    for (const c of state().cases) {
+      if (wanted.has(c.id) && c.firm_id !== firm.id) {
+        c.firm_id = firm.id;
+        c.defense_firm = firm.name;
+        added += 1;
+      } else if (!wanted.has(c.id) && c.firm_id === firm.id) {
+        c.firm_id = null;
+        c.defense_firm = null;
+        removed += 1;
+      }
+    }
+    return { added, removed };
+  });
+}

@@ -1,0 +1,94 @@
+import type { Browser, Page } from 'playwright-core';
+import { resetBackend } from './support/backend';
+import { navigateInPage, pathOf } from './support/app';
+import { launchBrowser, openPage } from './support/browser';
+import { CLIENT } from './support/ports';
+import { signInAs, type SeedUserId } from './support/session';
+
+let browser: Browser;
+beforeAll(async () => {
+  browser = await launchBrowser();
+});
+afterAll(() => browser.close());
+beforeEach(() => resetBackend());
+
+async function openAs(id: SeedUserId, width: number, path = '/cases') {
+  const opened = await openPage(browser, { viewport: { width, height: 800 } });
+  await signInAs(opened.context, id);
+  await opened.page.goto(`${CLIENT}${path}`);
+  await opened.page.getByRole('banner').waitFor();
+  return opened;
+}
+
+const visible = (page: Page, role: 'button' | 'link' | 'contentinfo', name?: string) =>
+  page
+    .getByRole(role, name ? { name, exact: true } : {})
+    .first()
+    .isVisible();
+
+describe('header by window width', () => {
+  it('shows the menu button and no footer at 767 px, and the panel closes on a path change', async () => {
+    const { page, context } = await openAs('u-attorney', 767);
+    expect(await visible(page, 'button', 'Open menu')).toBe(true);
+    expect(await visible(page, 'link', 'Pipeline')).toBe(false);
+    expect(await visible(page, 'contentinfo')).toBe(false);
+
+    await page.getByRole('button', { name: 'Open menu' }).click();
+    const panel = page.getByTestId('mobile-nav');
+    await expect(panel.getByRole('link').allInnerTexts()).resolves.toEqual([
+      'Cases',
+      'Chat',
+      'Pipeline',
+      'Reports (Beta)',
+      'Account & settings',
+    ]);
+    await expect(panel.innerText()).resolves.toContain('dana.okoro@harrowgate.com');
+    await panel.getByRole('link', { name: 'Pipeline' }).click();
+    await page.getByRole('heading', { name: 'Pipeline', exact: true }).waitFor();
+    await expect(panel.count()).resolves.toBe(0);
+    expect(await visible(page, 'button', 'Open menu')).toBe(true);
+    await context.close();
+  });
+
+  it.each<[SeedUserId, string[], string]>([
+    ['u-admin', ['Cases', 'Chat', 'Pipeline', 'Reports (Beta)'], 'Account & settings'],
+    ['u-cfo', ['Reports (Beta)'], 'Account & settings'],
+    ['u-viewer', ['Cases'], 'Account'],
+  ])('shows %s the links %j and the footer at 768 px', async (id, links, settings) => {
+    const { page, context } = await openAs(id, 768, '/settings');
+    expect(await visible(page, 'button', 'Open menu')).toBe(false);
+    await expect(
+      page.getByRole('navigation', { name: 'Main' }).getByRole('link').allInnerTexts(),
+    ).resolves.toEqual(links);
+    await expect(page.getByRole('contentinfo').innerText()).resolves.toMatch(/Patent Pending[\s\S]*v8\.7/);
+    await page.getByRole('button', { name: 'Open account menu' }).click();
+    expect(await visible(page, 'link', settings)).toBe(true);
+    expect(await visible(page, 'link', 'Administration')).toBe(id === 'u-admin');
+    await page.keyboard.press('Escape');
+    expect(await visible(page, 'link', settings)).toBe(false);
+    await context.close();
+  });
+});
+
+describe('error boundary of a page', () => {
+  it('shows a page module that failed to arrive as the page’s error, and other pages keep working', async () => {
+    const { page, context, errors } = await openAs('u-attorney', 1280, '/cases');
+    await page.getByRole('heading', { name: 'Cases', exact: true }).waitFor();
+    // The case page's module is lost while the network drops out.
+    await page.route('**/assets/CaseDetailView-*.js', (route) => route.abort('internetdisconnected'));
+    await navigateInPage(page, '/cases/12');
+    await page.getByText('Something went wrong').waitFor();
+    await expect(page.getByRole('main').innerText()).resolves.toContain(
+      'Failed to fetch dynamically imported module',
+    );
+    expect(await visible(page, 'button', 'Reload')).toBe(true);
+    expect(await visible(page, 'contentinfo')).toBe(true);
+
+    await page.getByRole('navigation', { name: 'Main' }).getByRole('link', { name: 'Pipeline' }).click();
+    await page.getByRole('heading', { name: 'Pipeline', exact: true }).waitFor();
+    expect(pathOf(page)).toBe('/pipeline');
+    await expect(page.getByText('Something went wrong').count()).resolves.toBe(0);
+    expect(errors).toEqual([]);
+    await context.close();
+  });
+});

@@ -1,0 +1,28 @@
+import { useState, type ReactNode } from 'react';
+import { clearReconcileCache } from '../features/cases';
+import { resetMeCache, useSessionOwner } from '../features/auth';
+import { useLayoutStore } from '../features/case-page';
+import { queryClient } from '../lib/queryClient';
+
+/** Everything the page holds for one signed-in person; forgotten when another person (or nobody) is. */
+export function forgetPerUserState(): void {
+  resetMeCache();
+  queryClient.clear();
+  clearReconcileCache();
+  useLayoutStore.setState(useLayoutStore.getInitialState());
+}
+
+/**
+ * Watches who is signed in. When that changes (sign-out, another user signing in, the
+ * identity provider's user changing), the previous person's data goes before anything
+ * of the next one renders, so nobody sees someone else's role or cases without a reload.
+ */
+export function UserScope({ children }: { children: ReactNode }) {
+  const owner = useSessionOwner();
+  const [seen, setSeen] = useState(owner);
+  if (owner !== null && owner !== seen) {
+    if (seen !== null) forgetPerUserState();
+    setSeen(owner);
+  }
+  return children;
+}

@@ -1,0 +1,11 @@
+// The page modules of the route table, each loaded on first use. A page whose view lands
+// replaces its line here with the import of its own module.
+import { lazy } from 'react';
+
+export const CasesView = lazy(() => import('./pending/CasesView'));
+export const CaseDetailView = lazy(() => import('./pending/CaseDetailView'));
+export const ChatView = lazy(() => import('./pending/ChatView'));
+export const PipelineView = lazy(() => import('./pending/PipelineView'));
+export const ReportsView = lazy(() => import('./pending/ReportsView'));
+export const SettingsView = lazy(() => import('./pending/SettingsView'));
+export const AdminView = lazy(() => import('./pending/AdminView'));

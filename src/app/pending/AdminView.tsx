@@ -1,0 +1,5 @@
+import { PendingPage } from './PendingPage';
+
+export default function AdminView() {
+  return <PendingPage title="Administration" />;
+}

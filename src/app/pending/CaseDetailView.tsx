@@ -1,0 +1,5 @@
+import { PendingPage } from './PendingPage';
+
+export default function CaseDetailView() {
+  return <PendingPage title="Case" />;
+}

@@ -1,0 +1,5 @@
+import { PendingPage } from './PendingPage';
+
+export default function ChatView() {
+  return <PendingPage title="Chat" />;
+}

@@ -1,0 +1,98 @@
+// The identity-provider client, mounted once at the top of the page, and the one way views
+// read its state. A build without a tenant gets a fixed signed-out state instead, so no view
+// ever calls into an SDK that has nothing to talk to.
+import {
+  createContext,
+  lazy,
+  Suspense,
+  useCallback,
+  useContext,
+  useEffect,
+  useState,
+  type ComponentType,
+  type ReactNode,
+} from 'react';
+import type { AppState, RedirectLoginOptions } from '@auth0/auth0-react';
+import { useNavigate } from 'react-router';
+import { config } from '../../lib/config';
+import { installFetchAuth } from '../../lib/fetchAuth';
+import type { IdentityLogout } from '../../lib/session';
+import type { IdentitySdkProps } from './identitySdk';
+import type { IdentityUser } from './model';
+
+export interface IdentitySession {
+  /** Whether this build has an identity-provider tenant at all. */
+  available: boolean;
+  isLoading: boolean;
+  isAuthenticated: boolean;
+  user: IdentityUser | undefined;
+  error: Error | undefined;
+  loginWithRedirect: (options?: RedirectLoginOptions<AppState>) => Promise<void>;
+  logout: IdentityLogout;
+}
+
+/** Without a tenant there is no provider session to end: going back to the origin is all there is. */
+const leaveTo: IdentityLogout = ({ logoutParams }) => {
+  window.location.assign(logoutParams.returnTo);
+};
+
+const WITHOUT_TENANT: IdentitySession = {
+  available: false,
+  isLoading: false,
+  isAuthenticated: false,
+  user: undefined,
+  error: undefined,
+  loginWithRedirect: () => Promise.reject(new Error('No identity provider is configured for this build.')),
+  logout: leaveTo,
+};
+
+const SDK_LOADING: IdentitySession = { ...WITHOUT_TENANT, available: true, isLoading: true };
+
+const IdentitySessionContext = createContext<IdentitySession>(WITHOUT_TENANT);
+
+export function useIdentitySession(): IdentitySession {
+  return useContext(IdentitySessionContext);
+}
+
+/** A path of this page to return to: only a same-origin path, never another site. */
+export function safeReturnPath(value: unknown): string | null {
+  if (typeof value !== 'string' || !value.startsWith('/') || value.startsWith('//') || value.includes('\\'))
+    return null;
+  return value;
+}
+
+function WithoutSdk({ onSession }: IdentitySdkProps) {
+  useEffect(() => onSession(WITHOUT_TENANT), [onSession]);
+  return null;
+}
+
+// A failed load of the SDK leaves the page without provider sign-in rather than waiting forever.
+const IdentitySdk = lazy<ComponentType<IdentitySdkProps>>(() =>
+  import('./identitySdk').catch(() => ({ default: WithoutSdk })),
+);
+
+export function IdentityProvider({ children }: { children: ReactNode }) {
+  // During render: the first backend calls of the children's effects must carry the session's token.
+  installFetchAuth();
+  const tenant = config.identityProvider;
+  const [session, setSession] = useState<IdentitySession>(tenant ? SDK_LOADING : WITHOUT_TENANT);
+  const navigate = useNavigate();
+  // The SDK has already replaced the address without a reload; the router follows it to
+  // where sign-in began rather than staying on the address the page was loaded with.
+  const onRedirect = useCallback(
+    (appState?: AppState) => {
+      navigate(safeReturnPath(appState?.returnTo) ?? window.location.pathname, { replace: true });
+    },
+    [navigate],
+  );
+  return (
+    <IdentitySessionContext.Provider value={session}>
+      {tenant && (
+        <Suspense fallback={null}>
+          <IdentitySdk tenant={tenant} onSession={setSession} onRedirect={onRedirect} />
+        </Suspense>
+      )}
+      {children}
+    </IdentitySessionContext.Provider>
+  );
+}

@@ -1,0 +1,10 @@
+export * from './model';
+export * from './api';
+export { signInWithPassword } from '../../lib/session';
+export { useMe, resetMeCache, useAccessRole, accessRoleOf, type MeState, type AccessRole } from './me';
+export { IdentityProvider, useIdentitySession, type IdentitySession } from './identity';
+export { useSessionOwner } from './sessionOwner';
+export { useSignOut } from './useSignOut';
+export { TopGate, SessionGate, SETUP_PATH } from './components/Gates';
+export { SignInPage } from './components/SignInPage';
+export { AccountSetupPage } from './components/AccountSetupPage';

@@ -1,0 +1,100 @@
+import { render, screen } from '@testing-library/react';
+import { accessRoleOf, resetMeCache, useAccessRole, useMe } from './me';
+
+const ME = {
+  id: 'u-1',
+  email: 'a@b.law',
+  role: 'attorney',
+  color: null,
+  org_id: 1,
+  google_login: false,
+  password_login: true,
+};
+const json = (status: number, body: unknown) => new Response(JSON.stringify(body), { status });
+
+let fetchMock: ReturnType<typeof vi.fn>;
+beforeEach(() => {
+  resetMeCache();
+  fetchMock = vi.fn(async () => json(200, ME));
+  vi.stubGlobal('fetch', fetchMock);
+});
+afterEach(() => vi.unstubAllGlobals());
+
+function Probe({ name }: { name: string }) {
+  const { me, isLoading, error } = useMe();
+  const state = isLoading ? 'loading' : error ? `error:${(error as Error).message}` : `me:${me?.email}`;
+  return <p data-testid={name}>{state}</p>;
+}
+
+const stateOf = (name: string) => screen.getByTestId(name).textContent;
+
+describe('useMe', () => {
+  it('shares one request among ten views mounting at once', async () => {
+    render(
+      <>
+        {Array.from({ length: 10 }, (_, i) => (
+          <Probe key={i} name={`v${i}`} />
+        ))}
+      </>,
+    );
+    expect(stateOf('v0')).toBe('loading');
+    await screen.findAllByText('me:a@b.law');
+    expect(screen.getAllByText('me:a@b.law')).toHaveLength(10);
+    expect(fetchMock).toHaveBeenCalledTimes(1);
+  });
+
+  it('asks again after a failure for the next view, while the earlier view keeps its error', async () => {
+    fetchMock.mockResolvedValueOnce(json(500, {}));
+    const { rerender } = render(<Probe name="first" />);
+    await screen.findByText('error:Auth me error: 500');
+    rerender(
+      <>
+        <Probe name="first" />
+        <Probe name="second" />
+      </>,
+    );
+    await screen.findByText('me:a@b.law');
+    expect(stateOf('first')).toBe('error:Auth me error: 500');
+    expect(fetchMock).toHaveBeenCalledTimes(2);
+  });
+
+  it('reuses a settled answer for later views, until the cache is reset', async () => {
+    const first = render(<Probe name="a" />);
+    await screen.findByText('me:a@b.law');
+    first.unmount();
+    render(<Probe name="b" />);
+    expect(stateOf('b')).toBe('me:a@b.law');
+    expect(fetchMock).toHaveBeenCalledTimes(1);
+
+    fetchMock.mockResolvedValueOnce(json(200, { ...ME, email: 'c@d.law' }));
+    resetMeCache();
+    render(<Probe name="c" />);
+    await screen.findByText('me:c@d.law');
+    expect(stateOf('b')).toBe('me:a@b.law');
+    expect(fetchMock).toHaveBeenCalledTimes(2);
+  });
+});
+
+describe('useAccessRole', () => {
+  it.each([
+    ['an attorney, loaded', { me: { ...ME, role: 'attorney' }, isLoading: false }, false],
+    ['an admin, loaded', { me: { ...ME, role: 'admin' }, isLoading: false }, false],
+    ['a viewer', { me: { ...ME, role: 'viewer' }, isLoading: false }, true],
+    ['a cfo', { me: { ...ME, role: 'cfo' }, isLoading: false }, true],
+    ['an unknown role', { me: { ...ME, role: 'paralegal' }, isLoading: false }, true],
+    ['a user still loading', { me: null, isLoading: true }, true],
+    ['a failed request', { me: null, isLoading: false }, true],
+  ])('reports %s as read-only: %s', (_what, state, readOnly) => {
+    expect(accessRoleOf(state)).toEqual({ readOnly, roleLoading: state.isLoading });
+  });
+
+  it('turns writable once an attorney has loaded', async () => {
+    function Gate() {
+      const { readOnly, roleLoading } = useAccessRole();
+      return <p data-testid="gate">{`${readOnly}/${roleLoading}`}</p>;
+    }
+    render(<Gate />);
+    expect(stateOf('gate')).toBe('true/true');
+    await screen.findByText('false/false');
+  });
+});

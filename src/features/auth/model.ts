@@ -1,0 +1,140 @@
+// Records of sign-in, the current user and administration, and the pure rules around them.
+import type { MailDomainCompletion } from '../../lib/config';
+import type { LocalSession } from '../../lib/session';
+
+export type UserRole = 'admin' | 'attorney' | 'viewer' | 'cfo';
+
+/** The `me` record; `role` is kept as sent, so an unknown role can be told apart from none. */
+export interface CurrentUser {
+  id: string | number;
+  email: string;
+  full_name?: string | null;
+  role: UserRole | (string & {});
+  color: string | null;
+  org_id: number | null;
+  google_login: boolean;
+  password_login: boolean;
+}
+
+/** The identity provider's profile of the signed-in user. */
+export interface IdentityUser {
+  sub?: string;
+  name?: string;
+  nickname?: string;
+  email?: string;
+}
+
+export type AccountLinkPurpose = 'invite' | 'password_reset';
+
+export interface SetupLinkInfo {
+  purpose: AccountLinkPurpose;
+  email: string;
+}
+
+export interface Firm {
+  id: number;
+  name: string;
+  member_count?: number;
+  case_count?: number;
+  is_active: boolean;
+}
+
+export interface AccessUser {
+  id: string | number;
+  email: string;
+  full_name?: string | null;
+  role: UserRole | (string & {});
+  org_id: number | null;
+  is_active: boolean;
+  last_login_at: string | null;
+  password_login: boolean;
+}
+
+export interface AccountSetupLink {
+  delivery_status: string;
+  url: string;
+  email_text: string;
+}
+
+export interface CaseIdList {
+  case_ids: number[];
+}
+
+export interface CaseAccessChange {
+  added?: number;
+  removed?: number;
+}
+
+export const WRITE_ROLES: readonly string[] = Object.freeze(['admin', 'attorney']);
+
+export const GOOGLE_SUBJECT_PREFIX = 'google-oauth2|';
+export const GOOGLE_CONNECTION = 'google-oauth2';
+
+export function isGoogleAccount(user: IdentityUser | null | undefined): boolean {
+  return typeof user?.sub === 'string' && user.sub.startsWith(GOOGLE_SUBJECT_PREFIX);
+}
+
+/** The address as the sign-in form sends it: trimmed, lower case, "@<stem>" completed by its suffix. */
+export function completeSignInAddress(entered: string, completions: readonly MailDomainCompletion[]): string {
+  const address = normalizeAddress(entered);
+  const completion = completions.find(({ stem }) => address.endsWith(`@${stem}`));
+  return completion ? `${address}${completion.suffix}` : address;
+}
+
+export function normalizeAddress(entered: string): string {
+  return entered.trim().toLowerCase();
+}
+
+const BARE_LOAD_FAILED = /^(error:\s*)?load failed\.?$/i;
+
+/** The identity provider's error as the sign-in page shows it; a bare "load failed" shows nothing. */
+export function idpErrorText(error: unknown): string {
+  if (!error) return '';
+  const message = error instanceof Error ? error.message : typeof error === 'string' ? error : '';
+  const trimmed = message.trim();
+  return BARE_LOAD_FAILED.test(trimmed) ? '' : trimmed;
+}
+
+function subjectOfToken(token: unknown): string | null {
+  if (typeof token !== 'string') return null;
+  const payload = token.split('.')[1];
+  if (!payload) return null;
+  try {
+    const binary = atob(payload.replace(/-/g, '+').replace(/_/g, '/'));
+    const claims: unknown = JSON.parse(
+      new TextDecoder().decode(Uint8Array.from(binary, (c) => c.charCodeAt(0))),
+    );
+    const sub = claims && typeof claims === 'object' ? (claims as { sub?: unknown }).sub : undefined;
+    return typeof sub === 'string' || typeof sub === 'number' ? String(sub) : null;
+  } catch {
+    return null;
+  }
+}
+
+/**
+ * Who the page is signed in as, as a key that changes exactly when the signed-in person
+ * changes: the local session's user (renewals keep it), else the identity provider's
+ * subject, else "" for nobody.
+ */
+export function sessionOwnerKey(
+  local: LocalSession | null,
+  identity: { isAuthenticated: boolean; user?: IdentityUser | null },
+): string {
+  if (local && (local.access_token || local.refresh_token)) {
+    const subject = subjectOfToken(local.access_token) ?? subjectOfToken(local.refresh_token);
+    return `local:${subject ?? ''}`;
+  }
+  if (identity.isAuthenticated) return `idp:${identity.user?.sub ?? ''}`;
+  return '';
+}
+
+const text = (value: unknown): string => (typeof value === 'string' ? value.trim() : '');
+
+/** The user's name as the chrome shows it: the user record's, else the identity profile's. */
+export function displayName(me: CurrentUser | null, user: IdentityUser | undefined): string {
+  return text(me?.full_name) || text(user?.name) || text(user?.nickname) || 'Your account';
+}
+
+export function displayEmail(me: CurrentUser | null, user: IdentityUser | undefined): string | null {
+  return text(me?.email) || text(user?.email) || null;
+}

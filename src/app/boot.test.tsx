@@ -1,7 +1,8 @@
 import { act, screen } from '@testing-library/react';
 import { perfMark, perfNow } from '../lib/telemetry';
 import { THEME_STORAGE_KEY } from '../theme';
-import { boot } from './boot';
+import type { Root } from 'react-dom/client';
+import { boot as bootClient } from './boot';
 
 vi.mock('../lib/telemetry', () => ({ perfNow: vi.fn(), perfMark: vi.fn() }));
 
@@ -13,6 +14,9 @@ const runFrame = () => {
 };
 
 let container: HTMLElement;
+let roots: Root[] = [];
+// Unmounted after each test, so no render of one test runs on after its environment is gone.
+const boot = (into: HTMLElement) => void roots.push(bootClient(into));
 beforeEach(() => {
   frames = [];
   vi.stubGlobal('requestAnimationFrame', (callback: FrameRequestCallback) => frames.push(callback));
@@ -26,6 +30,8 @@ beforeEach(() => {
   vi.mocked(perfMark).mockReset();
 });
 afterEach(() => {
+  act(() => roots.forEach((root) => root.unmount()));
+  roots = [];
   container.remove();
   vi.unstubAllGlobals();
 });

@@ -1,14 +1,15 @@
-import { createRoot } from 'react-dom/client';
+import { createRoot, type Root as ReactRoot } from 'react-dom/client';
 import { perfMark, perfNow } from '../lib/telemetry';
 import { initTheme } from '../theme';
 import { Root } from './Root';
 import { reloadWhenServiceWorkerReplaced } from './serviceWorkerTakeover';
 
 /** Mounts the client over the boot splash and reports when the shell has painted. */
-export function boot(container: HTMLElement): void {
+export function boot(container: HTMLElement): ReactRoot {
   initTheme();
   const bootStamp = perfNow();
-  createRoot(container).render(<Root />);
+  const root = createRoot(container);
+  root.render(<Root />);
   // Two frames after the first render approximates the first paint of the mounted client.
   if (typeof requestAnimationFrame === 'function') {
     requestAnimationFrame(() =>
@@ -18,4 +19,5 @@ export function boot(container: HTMLElement): void {
     );
   }
   reloadWhenServiceWorkerReplaced();
+  return root;
 }

@@ -7,7 +7,8 @@ start_backend() {
     echo "a local backend already answers on $BACKEND_URL; using it"
     return
   fi
-  PORT=$BACKEND_PORT npx tsx devbackend/src/main.ts &
+  # One process, no wrapper in between, so stopping it stops the server.
+  PORT=$BACKEND_PORT node --import tsx devbackend/src/main.ts &
   BACKEND_PID=$!
   trap stop_backend EXIT INT TERM
   for _ in $(seq 1 100); do

@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "bridge/command.hpp"
+
 namespace velbrook {
 namespace {
 
@@ -9,15 +11,27 @@ namespace {
 // JSON or the channel later cannot see or redirect the key.
 constexpr std::string_view kBefore = R"js((() => {
   const key = )js";
+constexpr std::string_view kBytes = R"js(;
+  const BYTES = )js";
 constexpr std::string_view kMiddle = R"js(;
   const channel = window.webkit.messageHandlers.)js";
 constexpr std::string_view kAfter = R"js(;
   const post = channel.postMessage.bind(channel);
   const stringify = JSON.stringify;
   const parse = JSON.parse;
+  const has = Object.prototype.hasOwnProperty;
+  const startsWith = String.prototype.startsWith;
+  const slice = String.prototype.slice;
+  const fromBase64 = Uint8Array.fromBase64;
+  const decode = (text) => fromBase64
+    ? fromBase64.call(Uint8Array, text).buffer
+    : Uint8Array.from(atob(text), (c) => c.charCodeAt(0)).buffer;
   const invoke = async (cmd, args = {}, _options) => {
-    const answer = parse(await post(stringify({ key, cmd, args })));
-    if (Object.prototype.hasOwnProperty.call(answer, 'err')) throw answer.err;
+    const reply = await post(stringify({ key, cmd, args }));
+    // Byte results come as base64 behind a prefix, everything else as JSON.
+    if (startsWith.call(reply, BYTES)) return decode(slice.call(reply, BYTES.length));
+    const answer = parse(reply);
+    if (has.call(answer, 'err')) throw answer.err;
     return answer.ok;
   };
   Object.defineProperty(window, '__DESKTOP_INTERNALS__', {
@@ -34,6 +48,8 @@ constexpr std::string_view kAfter = R"js(;
 std::string bridge_script(std::string_view command_key) {
   std::string out(kBefore);
   out += nlohmann::json(std::string(command_key)).dump();
+  out += kBytes;
+  out += nlohmann::json(std::string(kBytesReplyPrefix)).dump();
   out += kMiddle;
   out += kBridgeChannel;
   out += kAfter;

@@ -9,22 +9,25 @@
 
 #include "bridge/bridge_script.hpp"
 #include "core/panic.hpp"
+#include "platform/gtk/browser_behaviour.hpp"
+#include "platform/gtk/window_registry.hpp"
 #include "platform/window_shell.hpp"
 #include "shell/local_origin.hpp"
 
 namespace velbrook {
 namespace {
 
-struct WindowState {
-  const WindowShellPlan* plan;
-  std::string label;
-  WebKitWebView* view = nullptr;
-};
-
 struct LoopState {
   const WindowShellPlan* plan;
   WebKitWebContext* web_context = nullptr;
   int open_windows = 0;
+};
+
+struct WindowState {
+  const WindowShellPlan* plan;
+  LoopState* loop;
+  std::string label;
+  WebKitWebView* view = nullptr;
 };
 
 // Answers go back on the main thread; an answer from a worker thread is handed
@@ -40,24 +43,20 @@ class ScriptReply final : public ReplyChannel, public std::enable_shared_from_th
   }
 
   void send(std::string reply) override {
-    g_main_context_invoke(nullptr, &ScriptReply::deliver,
-                          new Job{shared_from_this(), std::move(reply)});
+    on_main_thread(new TextJob{shared_from_this(), std::move(reply)});
   }
 
  private:
-  struct Job {
+  struct TextJob {
     std::shared_ptr<ScriptReply> target;
     std::string text;
+    void run() {
+      JSCValue* value = jsc_value_new_string(target->context_, text.c_str());
+      webkit_script_message_reply_return_value(target->reply_, value);
+      g_object_unref(value);
+      delete this;
+    }
   };
-
-  static gboolean deliver(gpointer data) {
-    auto* job = static_cast<Job*>(data);
-    JSCValue* value = jsc_value_new_string(job->target->context_, job->text.c_str());
-    webkit_script_message_reply_return_value(job->target->reply_, value);
-    g_object_unref(value);
-    delete job;
-    return G_SOURCE_REMOVE;
-  }
 
   WebKitScriptMessageReply* reply_;
   JSCContext* context_;
@@ -121,6 +120,7 @@ WebKitWebContext* make_web_context(const WindowShellPlan& plan) {
   webkit_security_manager_register_uri_scheme_as_cors_enabled(security, plan.scheme.c_str());
   webkit_web_context_register_uri_scheme(context, plan.scheme.c_str(), on_scheme_request,
                                          const_cast<WindowShellPlan*>(&plan), nullptr);
+  save_downloads(context, plan.downloads_folder);
   return context;
 }
 
@@ -136,9 +136,12 @@ GdkPixbuf* icon_pixbuf(const WindowIcon& icon) {
   return pixbuf;
 }
 
+// Windows the page opened by script do not count: the program ends when the
+// configured windows are gone.
 void on_window_destroyed(GtkWidget*, gpointer data) {
-  auto* loop = static_cast<LoopState*>(data);
-  if (--loop->open_windows == 0) gtk_main_quit();
+  auto* window = static_cast<WindowState*>(data);
+  forget_window(window->label);
+  if (--window->loop->open_windows == 0) gtk_main_quit();
 }
 
 void apply_window_settings(GtkWindow* window, const WindowSettings& w) {
@@ -159,7 +162,7 @@ void apply_window_settings(GtkWindow* window, const WindowSettings& w) {
 
 void create_window(LoopState& loop, const WindowSettings& settings) {
   const WindowShellPlan& plan = *loop.plan;
-  auto* state = new WindowState{&plan, settings.label};
+  auto* state = new WindowState{&plan, &loop, settings.label};
 
   WebKitUserContentManager* content = webkit_user_content_manager_new();
   const std::string local_pattern = plan.origin + "/*";
@@ -188,7 +191,10 @@ void create_window(LoopState& loop, const WindowSettings& settings) {
     g_object_unref(icon);
   }
   gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(state->view));
-  g_signal_connect(window, "destroy", G_CALLBACK(on_window_destroyed), &loop);
+  if (settings.drag_drop_enabled) keep_file_drops_from_page(state->view);
+  open_script_windows(state->view);
+  register_window(settings.label, GTK_WINDOW(window));
+  g_signal_connect(window, "destroy", G_CALLBACK(on_window_destroyed), state);
   ++loop.open_windows;
 
   const std::string address =

@@ -9,7 +9,10 @@ namespace {
 
 // References are taken before any page script runs, so a page that replaces
 // JSON or the channel later cannot see or redirect the key.
+// A window the page opened by script shares the page's scripts but gets no
+// bridge: only the configured window calls commands.
 constexpr std::string_view kBefore = R"js((() => {
+  if (window.opener) return;
   const key = )js";
 constexpr std::string_view kBytes = R"js(;
   const BYTES = )js";

@@ -126,8 +126,6 @@ void Inspector::on_text(const std::string& text) {
         nlohmann::json::parse(message["params"].value("message", ""), nullptr, false);
     if (inner.is_object() && awaited_id_ && inner.value("id", -1) == *awaited_id_) {
       awaited_answer_ = inner;
-    } else if (inner.is_object() && inner.contains("method")) {
-      events_.push_back(inner);
     }
   }
 }
@@ -153,15 +151,6 @@ std::optional<nlohmann::json> Inspector::call(const std::string& method,
   awaited_id_.reset();
   if (!awaited_answer_ || !awaited_answer_->contains("result")) return std::nullopt;
   return (*awaited_answer_)["result"];
-}
-
-std::vector<nlohmann::json> Inspector::events(const std::string& method) {
-  pump(std::chrono::milliseconds(20));
-  std::vector<nlohmann::json> out;
-  for (const nlohmann::json& event : events_) {
-    if (event.value("method", "") == method) out.push_back(event.value("params", nlohmann::json()));
-  }
-  return out;
 }
 
 std::optional<nlohmann::json> Inspector::eval(const std::string& expression,

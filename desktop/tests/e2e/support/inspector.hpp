@@ -4,7 +4,6 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
-#include <vector>
 
 typedef struct _GMainContext GMainContext;
 typedef struct _SoupSession SoupSession;
@@ -39,9 +38,6 @@ class Inspector {
   std::optional<nlohmann::json> call(const std::string& method, const nlohmann::json& params,
                                      std::chrono::milliseconds timeout = std::chrono::seconds(5));
 
-  // The parameters of every event of `method` the page sent so far.
-  std::vector<nlohmann::json> events(const std::string& method);
-
   // Polls an expression until it is true.
   bool wait_for(const std::string& expression,
                 std::chrono::milliseconds timeout = std::chrono::seconds(10));
@@ -61,7 +57,6 @@ class Inspector {
   int next_id_ = 1;
   std::optional<int> awaited_id_;
   std::optional<nlohmann::json> awaited_answer_;
-  std::vector<nlohmann::json> events_;
 };
 
 }  // namespace e2e

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "bridge/command.hpp"
+#include "shell/local_origin.hpp"
 
 namespace velbrook {
 namespace {
@@ -16,6 +17,8 @@ constexpr std::string_view kBefore = R"js((() => {
   const key = )js";
 constexpr std::string_view kBytes = R"js(;
   const BYTES = )js";
+constexpr std::string_view kBytesAt = R"js(;
+  const BYTES_AT = )js";
 constexpr std::string_view kMiddle = R"js(;
   const channel = window.webkit.messageHandlers.)js";
 constexpr std::string_view kAfter = R"js(;
@@ -25,14 +28,17 @@ constexpr std::string_view kAfter = R"js(;
   const has = Object.prototype.hasOwnProperty;
   const startsWith = String.prototype.startsWith;
   const slice = String.prototype.slice;
-  const fromBase64 = Uint8Array.fromBase64;
-  const decode = (text) => fromBase64
-    ? fromBase64.call(Uint8Array, text).buffer
-    : Uint8Array.from(atob(text), (c) => c.charCodeAt(0)).buffer;
+  const fetchOnce = window.fetch.bind(window);
+  const arrayBuffer = Response.prototype.arrayBuffer;
+  const bytes = async (token) => {
+    const response = await fetchOnce(BYTES_AT + token);
+    if (!response.ok) throw 'the result is no longer available';
+    return arrayBuffer.call(response);
+  };
   const invoke = async (cmd, args = {}, _options) => {
     const reply = await post(stringify({ key, cmd, args }));
-    // Byte results come as base64 behind a prefix, everything else as JSON.
-    if (startsWith.call(reply, BYTES)) return decode(slice.call(reply, BYTES.length));
+    // A byte result names where to fetch it; everything else is JSON.
+    if (startsWith.call(reply, BYTES)) return bytes(slice.call(reply, BYTES.length));
     const answer = parse(reply);
     if (has.call(answer, 'err')) throw answer.err;
     return answer.ok;
@@ -53,6 +59,8 @@ std::string bridge_script(std::string_view command_key) {
   out += nlohmann::json(std::string(command_key)).dump();
   out += kBytes;
   out += nlohmann::json(std::string(kBytesReplyPrefix)).dump();
+  out += kBytesAt;
+  out += nlohmann::json(std::string(kBytesAddress)).dump();
   out += kMiddle;
   out += kBridgeChannel;
   out += kAfter;

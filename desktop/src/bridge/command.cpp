@@ -1,7 +1,5 @@
 #include "bridge/command.hpp"
 
-#include "core/base64.hpp"
-
 namespace velbrook {
 
 Resolver::Resolver(std::shared_ptr<ReplyChannel> channel) : state_(std::make_shared<State>()) {
@@ -14,11 +12,8 @@ void Resolver::resolve(const nlohmann::json& value) const {
       nlohmann::json{{"ok", value}}.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
 }
 
-void Resolver::resolve_bytes(const std::vector<unsigned char>& bytes) const {
-  if (!claim()) return;
-  std::string reply(kBytesReplyPrefix);
-  append_base64(bytes, reply);
-  state_->channel->send(std::move(reply));
+void Resolver::resolve_bytes(std::vector<unsigned char> bytes) const {
+  if (claim()) state_->channel->send_bytes(std::move(bytes));
 }
 
 void Resolver::reject(std::string_view text) const {

@@ -22,14 +22,16 @@ struct CommandSender {
 class ReplyChannel {
  public:
   virtual ~ReplyChannel() = default;
-  // `reply` is the JSON text of {"ok": value} or {"err": text}, or a byte
-  // result: `kBytesReplyPrefix` followed by the bytes in base64.
+  // `reply` is the JSON text of {"ok": value} or {"err": text}.
   virtual void send(std::string reply) = 0;
+  // A byte result. It does not travel in the message: the page is told where
+  // to fetch it once (`kBytesReplyPrefix` and a one-time address), and takes
+  // it as an array buffer.
+  virtual void send_bytes(std::vector<unsigned char> bytes) = 0;
 };
 
-// Marks a reply that carries bytes. Large files would be several times their
-// size as a JSON array of numbers and slow to parse; as base64 they are a
-// third larger and the page decodes them natively.
+// Marks a reply that names bytes to fetch. Large files would be several
+// times their size as a JSON array of numbers, and slow to encode and parse.
 inline constexpr std::string_view kBytesReplyPrefix = "b:";
 
 // Sends exactly one answer back to the page; later answers are dropped.
@@ -37,8 +39,7 @@ class Resolver {
  public:
   explicit Resolver(std::shared_ptr<ReplyChannel> channel);
   void resolve(const nlohmann::json& value) const;
-  // Encodes on the calling thread (a worker's, for file reads).
-  void resolve_bytes(const std::vector<unsigned char>& bytes) const;
+  void resolve_bytes(std::vector<unsigned char> bytes) const;
   void reject(std::string_view text) const;
   bool answered() const;
 

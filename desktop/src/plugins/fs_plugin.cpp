@@ -74,7 +74,7 @@ void read_file(const nlohmann::json& args, const FileSystemScope& scope, const R
   if (!file.open()) return fail(system_error_text(file.error()));
   auto bytes = read_whole_file(file.fd(), readable_bytes_budget());
   if (auto* failure = std::get_if<ReadFailure>(&bytes)) return fail(failure->text);
-  resolver.resolve_bytes(std::get<std::vector<unsigned char>>(bytes));
+  resolver.resolve_bytes(std::move(std::get<std::vector<unsigned char>>(bytes)));
 }
 
 nlohmann::json time_ms(const timespec& at) {

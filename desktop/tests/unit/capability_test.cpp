@@ -1,7 +1,8 @@
+#include "bridge/capability.hpp"
+
 #include <gtest/gtest.h>
 
 #include "app/generated_context.hpp"
-#include "bridge/capability.hpp"
 
 namespace velbrook {
 namespace {
@@ -31,7 +32,9 @@ TEST(Capability, AllowsTheListedCommandsOfTheMainWindowsLocalPages) {
       {"running a program", "plugin:shell|execute", kMain, false},
       {"an unknown module", "plugin:nope|read_dir", kMain, false},
       {"a near miss", "plugin:fs|read_dir ", kMain, false},
-      {"a page elsewhere", "plugin:fs|read_dir", {"main", "https://idp.example/login", false},
+      {"a page elsewhere",
+       "plugin:fs|read_dir",
+       {"main", "https://idp.example/login", false},
        false},
       {"another window", "plugin:fs|read_dir", {"print", "kestrin://localhost/", true}, false},
   };

@@ -1,3 +1,5 @@
+#include "plugins/dialog_plugin.hpp"
+
 #include <gtest/gtest.h>
 
 #include <future>
@@ -6,7 +8,6 @@
 #include "bridge/fs_scope.hpp"
 #include "core/task_pool.hpp"
 #include "plugins/dialog_host.hpp"
-#include "plugins/dialog_plugin.hpp"
 
 namespace velbrook {
 namespace {
@@ -14,6 +15,7 @@ namespace {
 class RecordingReply final : public ReplyChannel {
  public:
   void send(std::string reply) override { answer.set_value(std::move(reply)); }
+  void send_bytes(std::vector<unsigned char>) override {}
   std::promise<std::string> answer;
 };
 
@@ -42,7 +44,10 @@ struct Harness {
   std::string open(const nlohmann::json& options) {
     auto reply = std::make_shared<RecordingReply>();
     std::future<std::string> answer = reply->answer.get_future();
-    CommandRequest request{"plugin:dialog|open", {{"options", options}}, Resolver(reply), {},
+    CommandRequest request{"plugin:dialog|open",
+                           {{"options", options}},
+                           Resolver(reply),
+                           {},
                            {"main", "kestrin://localhost/", true}};
     EXPECT_TRUE(plugin->handle("open", request));
     return answer.get();

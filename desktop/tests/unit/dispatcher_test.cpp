@@ -10,6 +10,7 @@ namespace {
 class RecordingReply final : public ReplyChannel {
  public:
   void send(std::string reply) override { replies.push_back(std::move(reply)); }
+  void send_bytes(std::vector<unsigned char>) override {}
   std::vector<std::string> replies;
 };
 

@@ -1,8 +1,8 @@
+#include "shell/download_name.hpp"
+
 #include <gtest/gtest.h>
 
 #include <set>
-
-#include "shell/download_name.hpp"
 
 namespace velbrook {
 namespace {

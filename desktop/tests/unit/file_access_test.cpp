@@ -102,10 +102,8 @@ TEST(FileReads, ListsLinksAsLinks) {
     flags[e.name] = {e.is_directory, e.is_file, e.is_symlink};
   }
   const std::map<std::string, std::array<bool, 3>> expected = {
-      {"a.txt", {false, true, false}},
-      {"sub", {true, false, false}},
-      {"to-sub", {false, false, true}},
-      {"to-a", {false, false, true}},
+      {"a.txt", {false, true, false}},  {"sub", {true, false, false}},
+      {"to-sub", {false, false, true}}, {"to-a", {false, false, true}},
       {"out", {false, false, true}},
   };
   EXPECT_EQ(flags, expected);

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "plugins/open_pattern.hpp"
+
+#include <gtest/gtest.h>
 
 namespace velbrook {
 namespace {

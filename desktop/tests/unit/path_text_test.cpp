@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "plugins/path_text.hpp"
+
+#include <gtest/gtest.h>
 
 namespace velbrook {
 namespace {
@@ -20,7 +20,11 @@ TEST(PathText, JoinsAndNormalisesByText) {
   for (const auto& [parts, joined] : joins) EXPECT_EQ(join(parts), joined) << joined;
 
   const std::pair<const char*, const char*> normals[] = {
-      {"", "."}, {"/", "/"}, {"/..", "/"}, {"a/./b//c/", "a/b/c/"}, {"../../a", "../../a"},
+      {"", "."},
+      {"/", "/"},
+      {"/..", "/"},
+      {"a/./b//c/", "a/b/c/"},
+      {"../../a", "../../a"},
       {"/a/b/../../..", "/"},
   };
   for (const auto& [path, normal] : normals) EXPECT_EQ(normalize(path), normal) << path;

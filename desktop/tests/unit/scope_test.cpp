@@ -6,9 +6,8 @@
 namespace velbrook {
 namespace {
 
-const ScopeFolders kFolders = {{"HOME", "/home/ada"},
-                               {"DOCUMENT", "/data/Documents"},
-                               {"DOWNLOAD", "/home/ada/Downloads"}};
+const ScopeFolders kFolders = {
+    {"HOME", "/home/ada"}, {"DOCUMENT", "/data/Documents"}, {"DOWNLOAD", "/home/ada/Downloads"}};
 
 struct MatchCase {
   const char* pattern;

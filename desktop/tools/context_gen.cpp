@@ -170,6 +170,25 @@ int main(int argc, char** argv) {
       << "  c.package.package_name = " << text(package.at("package_name")) << ";\n"
       << "  c.package.authors = " << cpp_literal(argv[4]) << ";\n";
 
+  // The capability in resolved form: one entry per allowed wire name.
+  const json& capability = config.at("capability");
+  std::string windows = "{";
+  for (const json& window : capability.at("windows")) windows += text(window) + ", ";
+  windows += "}";
+  for (const auto& [module, commands] : capability.at("commands").items()) {
+    for (const json& command : commands) {
+      out << "  c.capability.commands.push_back({"
+          << cpp_literal("plugin:" + module + "|" + command.get<std::string>()) << ", " << windows
+          << ", " << flag(capability.at("local_only")) << "});\n";
+    }
+  }
+  for (const json& pattern : capability.at("fs_scope").at("allow")) {
+    out << "  c.capability.fs_allow.push_back(" << text(pattern) << ");\n";
+  }
+  for (const json& pattern : capability.at("fs_scope").at("deny")) {
+    out << "  c.capability.fs_deny.push_back(" << text(pattern) << ");\n";
+  }
+
   out << "  c.default_window_icon.width = " << width << ";\n"
       << "  c.default_window_icon.height = " << height << ";\n"
       << "  c.default_window_icon.rgba.assign(DEFAULT_WINDOW_ICON, DEFAULT_WINDOW_ICON + "

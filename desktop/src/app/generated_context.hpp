@@ -11,6 +11,7 @@
 #include "app/semantic_version.hpp"
 #include "app/server_address.hpp"
 #include "assets/embedded_asset_set.hpp"
+#include "bridge/capability.hpp"
 
 namespace velbrook {
 
@@ -106,6 +107,7 @@ struct GeneratedContext {
   WindowIcon default_window_icon;
   std::unique_ptr<EmbeddedAssetSet> assets;
   std::vector<std::string> global_api_scripts;  // injected in this order
+  AppCapability capability;                     // checked for every plugin and core command
 };
 
 // Generated from the build configuration: one straight-line construction.

@@ -8,13 +8,6 @@
 
 namespace velbrook {
 
-// Who sent a page command.
-struct CommandSender {
-  std::string window_label;
-  std::string page_address;  // the address of the document that sent it
-  bool local = false;        // whether that document is served from the local origin
-};
-
 // Decides whether a plugin or core command ("plugin:<module>|<command>") may
 // run for a sender; the entry it matched travels with the request.
 class CommandAuthority {
@@ -22,14 +15,9 @@ class CommandAuthority {
   virtual ~CommandAuthority() = default;
   virtual std::optional<AccessEntry> allows(std::string_view wire_name,
                                             const CommandSender& sender) const = 0;
-};
-
-// The authority of a shell that has been given no capability: nothing passes.
-class EmptyCapability final : public CommandAuthority {
- public:
-  std::optional<AccessEntry> allows(std::string_view, const CommandSender&) const override {
-    return std::nullopt;
-  }
+  // Whether the sender may send commands at all: a page from elsewhere, or a
+  // window the rules do not name, reaches not even the program's own ones.
+  virtual bool admits(const CommandSender& sender) const = 0;
 };
 
 }  // namespace velbrook

@@ -7,22 +7,27 @@ Resolver::Resolver(std::shared_ptr<ReplyChannel> channel) : state_(std::make_sha
 }
 
 void Resolver::resolve(const nlohmann::json& value) const {
-  send(
+  if (!claim()) return;
+  state_->channel->send(
       nlohmann::json{{"ok", value}}.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
 }
 
+void Resolver::resolve_bytes(std::vector<unsigned char> bytes) const {
+  if (claim()) state_->channel->send_bytes(std::move(bytes));
+}
+
 void Resolver::reject(std::string_view text) const {
-  send(nlohmann::json{{"err", std::string(text)}}.dump(-1, ' ', false,
-                                                       nlohmann::json::error_handler_t::replace));
+  if (!claim()) return;
+  state_->channel->send(nlohmann::json{{"err", std::string(text)}}.dump(
+      -1, ' ', false, nlohmann::json::error_handler_t::replace));
 }
 
 bool Resolver::answered() const {
   return state_->answered.load();
 }
 
-void Resolver::send(std::string reply) const {
-  if (state_->answered.exchange(true)) return;
-  state_->channel->send(std::move(reply));
+bool Resolver::claim() const {
+  return !state_->answered.exchange(true);
 }
 
 }  // namespace velbrook

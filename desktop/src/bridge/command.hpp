@@ -5,9 +5,17 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace velbrook {
+
+// Who sent a page command.
+struct CommandSender {
+  std::string window_label;
+  std::string page_address;  // the address of the document that sent it
+  bool local = false;        // whether that document is served from the local origin
+};
 
 // Where one answer to a page command goes. Implementations may be called from
 // any thread and hand the answer to the thread that owns the web view.
@@ -16,13 +24,22 @@ class ReplyChannel {
   virtual ~ReplyChannel() = default;
   // `reply` is the JSON text of {"ok": value} or {"err": text}.
   virtual void send(std::string reply) = 0;
+  // A byte result. It does not travel in the message: the page is told where
+  // to fetch it once (`kBytesReplyPrefix` and a one-time address), and takes
+  // it as an array buffer.
+  virtual void send_bytes(std::vector<unsigned char> bytes) = 0;
 };
+
+// Marks a reply that names bytes to fetch. Large files would be several
+// times their size as a JSON array of numbers, and slow to encode and parse.
+inline constexpr std::string_view kBytesReplyPrefix = "b:";
 
 // Sends exactly one answer back to the page; later answers are dropped.
 class Resolver {
  public:
   explicit Resolver(std::shared_ptr<ReplyChannel> channel);
   void resolve(const nlohmann::json& value) const;
+  void resolve_bytes(std::vector<unsigned char> bytes) const;
   void reject(std::string_view text) const;
   bool answered() const;
 
@@ -31,7 +48,7 @@ class Resolver {
     std::shared_ptr<ReplyChannel> channel;
     std::atomic<bool> answered{false};
   };
-  void send(std::string reply) const;
+  bool claim() const;
   std::shared_ptr<State> state_;
 };
 
@@ -48,6 +65,7 @@ struct CommandRequest {
   nlohmann::json args;
   Resolver resolver;
   std::vector<AccessEntry> access;
+  CommandSender sender;
 };
 
 // Reports whether it handled the name; a handler that did not must leave the

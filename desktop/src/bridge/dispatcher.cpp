@@ -20,12 +20,16 @@ std::string not_found(std::string_view name) {
   return "Command " + std::string(name) + " not found";
 }
 
+std::string not_allowed(std::string_view name) {
+  return "Command " + std::string(name) + " not allowed by ACL";
+}
+
 }  // namespace
 
-Dispatcher::Dispatcher(std::string command_key, std::vector<std::unique_ptr<Plugin>>* plugins,
+Dispatcher::Dispatcher(std::string command_key, std::vector<Plugin*> plugins,
                        CommandHandler handler, std::unique_ptr<CommandAuthority> authority)
     : command_key_(std::move(command_key)),
-      plugins_(plugins),
+      plugins_(std::move(plugins)),
       handler_(std::move(handler)),
       authority_(std::move(authority)) {}
 
@@ -37,19 +41,23 @@ void Dispatcher::dispatch(std::string_view message_text, const CommandSender& se
     resolver.reject("Invalid command key");
     return;
   }
-  CommandRequest request{std::move(message->cmd), std::move(message->args), resolver, {}};
+  CommandRequest request{std::move(message->cmd), std::move(message->args), resolver, {}, sender};
+  if (!authority_->admits(sender)) {
+    resolver.reject(not_allowed(request.name));
+    return;
+  }
   if (request.name.starts_with(kPluginPrefix)) {
-    dispatch_plugin(std::move(request), sender);
+    dispatch_plugin(std::move(request));
     return;
   }
   std::string name = request.name;
   if (!handler_(std::move(request))) resolver.reject(not_found(name));
 }
 
-void Dispatcher::dispatch_plugin(CommandRequest request, const CommandSender& sender) const {
-  std::optional<AccessEntry> entry = authority_->allows(request.name, sender);
+void Dispatcher::dispatch_plugin(CommandRequest request) const {
+  std::optional<AccessEntry> entry = authority_->allows(request.name, request.sender);
   if (!entry) {
-    request.resolver.reject("Command " + request.name + " not allowed by ACL");
+    request.resolver.reject(not_allowed(request.name));
     return;
   }
   request.access.push_back(std::move(*entry));
@@ -58,7 +66,7 @@ void Dispatcher::dispatch_plugin(CommandRequest request, const CommandSender& se
   if (bar != std::string_view::npos) {
     std::string_view module = rest.substr(0, bar);
     std::string_view command = rest.substr(bar + 1);
-    for (const auto& plugin : *plugins_) {
+    for (Plugin* plugin : plugins_) {
       if (plugin->name() == module && plugin->handle(command, request)) return;
     }
   }

@@ -11,6 +11,8 @@
 #include "assets/serving.hpp"
 #include "bridge/authority.hpp"
 #include "bridge/command.hpp"
+#include "fs/user_folders.hpp"
+#include "plugins/dialog_host.hpp"
 
 namespace velbrook {
 
@@ -22,6 +24,8 @@ struct WindowShellPlan {
   std::string scheme;
   std::string origin;
   std::string start_address;
+  // Where downloads of the page are saved.
+  std::string downloads_folder;
   // Injected in this order before any script of a local document runs.
   std::vector<std::string> page_scripts;
   std::function<AssetResponse(std::string_view address)> serve;
@@ -31,6 +35,16 @@ struct WindowShellPlan {
   // Runs once the windows exist; an error text fails the set-up.
   std::function<std::optional<std::string>()> on_ready;
 };
+
+// The signed-in user's home, documents, downloads and desktop folders.
+UserFolders lookup_user_folders();
+
+// The window system's file, folder and message dialogs, modal to the window
+// of the label they name.
+std::unique_ptr<DialogHost> make_dialog_host();
+
+// The system's default handlers for addresses.
+std::unique_ptr<SystemOpener> make_system_opener();
 
 // Opens the window system; an error text when it cannot be initialised.
 std::optional<std::string> init_window_system();

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "bridge/command.hpp"
+#include "plugins/services.hpp"
 
 namespace velbrook {
 
@@ -17,8 +18,9 @@ class Plugin {
   virtual ~Plugin() = default;
   virtual std::string_view name() const = 0;
   // Called when the shell is built, in registration order; an error text
-  // fails the build.
-  virtual std::optional<std::string> initialize(const GeneratedContext& context) = 0;
+  // fails the build. Both outlive the plugin.
+  virtual std::optional<std::string> initialize(const GeneratedContext& context,
+                                                ShellServices services) = 0;
   // The script this plugin adds at every document start, if any.
   virtual std::optional<std::string_view> page_script() const = 0;
   // Handles `command` (the part after "|"); false when it has no such command,

@@ -8,20 +8,40 @@
 
 #include "app/generated_context.hpp"
 #include "bridge/command.hpp"
+#include "bridge/fs_scope.hpp"
+#include "core/task_pool.hpp"
+#include "fs/user_folders.hpp"
+#include "plugins/dialog_host.hpp"
 #include "plugins/plugin.hpp"
 
 namespace velbrook {
 
 class Application;
 
+// What the running shell owns besides the context and the plugins, and lends
+// the plugins through `ShellServices`.
+struct ShellRuntime {
+  UserFolders folders;
+  std::unique_ptr<TaskPool> tasks;
+  std::unique_ptr<FileSystemScope> scope;
+  std::unique_ptr<DialogHost> dialogs;
+  std::unique_ptr<SystemOpener> opener;
+  // The shell's own core modules ("path", "app"), before the plugins.
+  std::vector<std::unique_ptr<Plugin>> core_modules;
+
+  ShellServices services() const {
+    return {tasks.get(), scope.get(), dialogs.get(), opener.get(), &folders};
+  }
+};
+
 // The set-up step: receives the finished application; an error text fails it.
 using SetupStep = std::function<std::optional<std::string>(Application&)>;
 
 class Application {
  public:
-  Application(GeneratedContext context, std::string command_key,
-              std::vector<std::unique_ptr<Plugin>> plugins, CommandHandler handler,
-              SetupStep setup);
+  Application(GeneratedContext context, std::unique_ptr<ShellRuntime> runtime,
+              std::string command_key, std::vector<std::unique_ptr<Plugin>> plugins,
+              CommandHandler handler, SetupStep setup);
   Application(const Application&) = delete;
   Application& operator=(const Application&) = delete;
 
@@ -33,6 +53,7 @@ class Application {
 
  private:
   GeneratedContext context_;
+  std::unique_ptr<ShellRuntime> runtime_;
   std::string command_key_;
   std::vector<std::unique_ptr<Plugin>> plugins_;
   CommandHandler handler_;
@@ -55,7 +76,8 @@ class ShellBuilder {
   ShellBuilder& setup(SetupStep step);
   const std::string& command_key() const { return command_key_; }
 
-  // Initialises the window system and the plugins in registration order.
+  // Initialises the window system, the shell's runtime and core modules, and
+  // the plugins in registration order.
   BuildOutcome build(GeneratedContext context) &&;
 
  private:

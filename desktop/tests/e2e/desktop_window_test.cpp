@@ -8,6 +8,7 @@
 #include <string>
 #include <thread>
 
+#include "support/app.hpp"
 #include "support/display.hpp"
 #include "support/inspector.hpp"
 #include "support/page_server.hpp"
@@ -16,63 +17,13 @@
 namespace {
 
 using namespace std::chrono_literals;
-
-int inspector_port() {
-  const char* port = std::getenv("DESKTOP_E2E_INSPECTOR_PORT");
-  return port != nullptr ? std::atoi(port) : 4179;
-}
-
-// A port for a plain web page of the test's own.
-int page_port() {
-  const char* port = std::getenv("DESKTOP_E2E_PAGE_PORT");
-  return port != nullptr ? std::atoi(port) : 4178;
-}
-
-class DisplayEnvironment : public ::testing::Environment {
- public:
-  void SetUp() override { display_ = std::make_unique<e2e::VirtualDisplay>(); }
-  void TearDown() override { display_.reset(); }
-
- private:
-  std::unique_ptr<e2e::VirtualDisplay> display_;
-};
-
-[[maybe_unused]] const auto* const kDisplay =
-    ::testing::AddGlobalTestEnvironment(new DisplayEnvironment);
-
-// One run of the program with its own data folder, driven through the page.
-struct Running {
-  std::unique_ptr<e2e::Process> process;
-  std::unique_ptr<e2e::Inspector> page;
-};
+using e2e::close_window;
+using e2e::page_port;
+using e2e::Running;
+using e2e::window_of;
 
 Running launch(const std::string& data_home) {
-  Running r;
-  r.process = std::make_unique<e2e::Process>(
-      std::vector<std::string>{VELBROOK_BIN},
-      std::map<std::string, std::string>{
-          {"XDG_DATA_HOME", data_home},
-          {"WEBKIT_INSPECTOR_HTTP_SERVER", "127.0.0.1:" + std::to_string(inspector_port())},
-          {"NO_AT_BRIDGE", "1"}});
-  r.page = std::make_unique<e2e::Inspector>(inspector_port(), "kestrin://localhost/");
-  EXPECT_TRUE(r.page->connect(15s))
-      << "exit " << r.process->wait(0ms).value_or(-1) << ": " << r.process->stderr_text();
-  EXPECT_TRUE(r.page->wait_for("document.readyState === 'complete'"));
-  return r;
-}
-
-std::string window_of(pid_t pid, int attempts = 100) {
-  for (int i = 0; i < attempts; ++i) {
-    std::string id = e2e::run_and_read("xdotool search --onlyvisible --pid " + std::to_string(pid) +
-                                       " 2>/dev/null");
-    if (!id.empty()) return id.substr(0, id.find('\n'));
-    std::this_thread::sleep_for(50ms);
-  }
-  return {};
-}
-
-void close_window(const std::string& id) {
-  e2e::run_and_read("xdotool windowactivate --sync " + id + " key --clearmodifiers alt+F4");
+  return e2e::launch(VELBROOK_BIN, data_home);
 }
 
 class DesktopWindow : public ::testing::Test {

@@ -10,13 +10,16 @@ namespace {
 class RecordingReply final : public ReplyChannel {
  public:
   void send(std::string reply) override { replies.push_back(std::move(reply)); }
+  void send_bytes(std::vector<unsigned char>) override {}
   std::vector<std::string> replies;
 };
 
 class EchoPlugin final : public Plugin {
  public:
   std::string_view name() const override { return "fs"; }
-  std::optional<std::string> initialize(const GeneratedContext&) override { return {}; }
+  std::optional<std::string> initialize(const GeneratedContext&, ShellServices) override {
+    return {};
+  }
   std::optional<std::string_view> page_script() const override { return {}; }
   bool handle(std::string_view command, CommandRequest& request) override {
     if (command != "read_dir") return false;
@@ -27,13 +30,17 @@ class EchoPlugin final : public Plugin {
   std::vector<AccessEntry> seen_access;
 };
 
-// Allows "plugin:fs|read_dir" and "plugin:fs|stat" from local pages only.
+// Admits local pages of window "main" and allows them "plugin:fs|read_dir"
+// and "plugin:fs|stat".
 class TwoCommands final : public CommandAuthority {
  public:
   std::optional<AccessEntry> allows(std::string_view name,
                                     const CommandSender& sender) const override {
-    if (!sender.local || (name != "plugin:fs|read_dir" && name != "plugin:fs|stat")) return {};
+    if (!admits(sender) || (name != "plugin:fs|read_dir" && name != "plugin:fs|stat")) return {};
     return AccessEntry{std::string(name), "main", true};
+  }
+  bool admits(const CommandSender& sender) const override {
+    return sender.local && sender.window_label == "main";
   }
 };
 
@@ -50,7 +57,7 @@ struct Harness {
     fs = plugin.get();
     plugins.push_back(std::move(plugin));
     dispatcher = std::make_unique<Dispatcher>(
-        kKey, &plugins,
+        kKey, std::vector<Plugin*>{fs},
         [this](CommandRequest r) {
           handled.push_back(r.name);
           if (r.name != "known") return false;
@@ -60,9 +67,10 @@ struct Harness {
         std::make_unique<TwoCommands>());
   }
 
-  std::vector<std::string> send(const nlohmann::json& message, bool local = true) {
+  std::vector<std::string> send(const nlohmann::json& message, bool local = true,
+                                const std::string& window = "main") {
     auto reply = std::make_shared<RecordingReply>();
-    dispatcher->dispatch(message.dump(), {"main", "kestrin://localhost/", local}, reply);
+    dispatcher->dispatch(message.dump(), {window, "kestrin://localhost/", local}, reply);
     return reply->replies;
   }
 };
@@ -115,10 +123,28 @@ TEST(Dispatcher, PluginSeesTheAccessEntryThatAllowedIt) {
   EXPECT_EQ(h.fs->seen_access[0].command, "plugin:fs|read_dir");
 }
 
-TEST(Dispatcher, PagesOutsideTheLocalOriginReachNoPluginCommand) {
-  Harness h;
-  EXPECT_EQ(h.send({{"key", kKey}, {"cmd", "plugin:fs|read_dir"}}, false),
-            std::vector<std::string>{R"({"err":"Command plugin:fs|read_dir not allowed by ACL"})"});
+TEST(Dispatcher, SendersTheRulesDoNotAdmitReachNoHandler) {
+  struct Case {
+    const char* label;
+    const char* command;
+    bool local;
+    std::string window;
+  };
+  const Case cases[] = {
+      {"plugin command from a page elsewhere", "plugin:fs|read_dir", false, "main"},
+      {"own command from a page elsewhere", "known", false, "main"},
+      {"plugin command from another window", "plugin:fs|read_dir", true, "popup"},
+      {"own command from another window", "known", true, "popup"},
+  };
+  for (const Case& c : cases) {
+    Harness h;
+    EXPECT_EQ(h.send({{"key", kKey}, {"cmd", c.command}}, c.local, c.window),
+              std::vector<std::string>{std::string(R"({"err":"Command )") + c.command +
+                                       R"( not allowed by ACL"})"})
+        << c.label;
+    EXPECT_TRUE(h.handled.empty()) << c.label;
+    EXPECT_TRUE(h.fs->seen_access.empty()) << c.label;
+  }
 }
 
 TEST(Resolver, SendsOnlyTheFirstAnswer) {

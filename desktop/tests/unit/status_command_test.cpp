@@ -10,6 +10,7 @@ namespace {
 class RecordingReply final : public ReplyChannel {
  public:
   void send(std::string reply) override { replies.push_back(std::move(reply)); }
+  void send_bytes(std::vector<unsigned char>) override {}
   std::vector<std::string> replies;
 };
 
@@ -30,7 +31,8 @@ TEST(StatusCommand, AnswersOnlyItsExactName) {
   for (const Case& c : cases) {
     auto reply = std::make_shared<RecordingReply>();
     Resolver resolver(reply);
-    EXPECT_EQ(handle_app_command({c.name, {{"ignored", true}}, resolver, {}}), c.handled) << c.name;
+    EXPECT_EQ(handle_app_command({c.name, {{"ignored", true}}, resolver, {}, {}}), c.handled)
+        << c.name;
     if (c.handled) {
       // The dash stays a literal UTF-8 character in the JSON text.
       EXPECT_EQ(reply->replies,

@@ -8,65 +8,89 @@
 #include <string>
 
 #include "bridge/bridge_script.hpp"
+#include "bridge/byte_handoff.hpp"
 #include "core/panic.hpp"
+#include "platform/gtk/browser_behaviour.hpp"
+#include "platform/gtk/window_registry.hpp"
 #include "platform/window_shell.hpp"
 #include "shell/local_origin.hpp"
 
 namespace velbrook {
 namespace {
 
-struct WindowState {
-  const WindowShellPlan* plan;
-  std::string label;
-  WebKitWebView* view = nullptr;
-};
-
 struct LoopState {
-  const WindowShellPlan* plan;
+  const WindowShellPlan* plan = nullptr;
   WebKitWebContext* web_context = nullptr;
   int open_windows = 0;
+  ByteHandoff bytes;
+};
+
+// A byte result the page never fetched (it went away first) is dropped.
+constexpr guint kUnfetchedBytesSeconds = 60;
+
+struct WindowState {
+  const WindowShellPlan* plan;
+  LoopState* loop;
+  std::string label;
+  WebKitWebView* view = nullptr;
 };
 
 // Answers go back on the main thread; an answer from a worker thread is handed
 // to the main loop first.
 class ScriptReply final : public ReplyChannel, public std::enable_shared_from_this<ScriptReply> {
  public:
-  ScriptReply(WebKitScriptMessageReply* reply, JSCContext* context)
+  ScriptReply(WebKitScriptMessageReply* reply, JSCContext* context, ByteHandoff* bytes)
       : reply_(webkit_script_message_reply_ref(reply)),
-        context_(JSC_CONTEXT(g_object_ref(context))) {}
+        context_(JSC_CONTEXT(g_object_ref(context))),
+        bytes_(bytes) {}
   ~ScriptReply() override {
     webkit_script_message_reply_unref(reply_);
     g_object_unref(context_);
   }
 
   void send(std::string reply) override {
-    g_main_context_invoke(nullptr, &ScriptReply::deliver,
-                          new Job{shared_from_this(), std::move(reply)});
+    on_main_thread(new TextJob{shared_from_this(), std::move(reply)});
+  }
+
+  void send_bytes(std::vector<unsigned char> bytes) override {
+    struct Expiry {
+      ByteHandoff* bytes;
+      std::string token;
+    };
+    std::string token = bytes_->put(std::move(bytes));
+    g_timeout_add_seconds_full(
+        G_PRIORITY_DEFAULT, kUnfetchedBytesSeconds,
+        [](gpointer data) -> gboolean {
+          auto* expiry = static_cast<Expiry*>(data);
+          expiry->bytes->take(expiry->token);
+          return G_SOURCE_REMOVE;
+        },
+        new Expiry{bytes_, token}, [](gpointer data) { delete static_cast<Expiry*>(data); });
+    send(std::string(kBytesReplyPrefix) + token);
   }
 
  private:
-  struct Job {
+  struct TextJob {
     std::shared_ptr<ScriptReply> target;
     std::string text;
+    void run() {
+      JSCValue* value = jsc_value_new_string(target->context_, text.c_str());
+      webkit_script_message_reply_return_value(target->reply_, value);
+      g_object_unref(value);
+      delete this;
+    }
   };
-
-  static gboolean deliver(gpointer data) {
-    auto* job = static_cast<Job*>(data);
-    JSCValue* value = jsc_value_new_string(job->target->context_, job->text.c_str());
-    webkit_script_message_reply_return_value(job->target->reply_, value);
-    g_object_unref(value);
-    delete job;
-    return G_SOURCE_REMOVE;
-  }
 
   WebKitScriptMessageReply* reply_;
   JSCContext* context_;
+  ByteHandoff* bytes_;
 };
 
 gboolean on_script_message(WebKitUserContentManager*, JSCValue* value,
                            WebKitScriptMessageReply* reply, gpointer data) {
   auto* window = static_cast<WindowState*>(data);
-  auto channel = std::make_shared<ScriptReply>(reply, jsc_value_get_context(value));
+  auto channel =
+      std::make_shared<ScriptReply>(reply, jsc_value_get_context(value), &window->loop->bytes);
   std::string text;
   if (jsc_value_is_string(value)) {
     char* raw = jsc_value_to_string(value);
@@ -80,10 +104,7 @@ gboolean on_script_message(WebKitUserContentManager*, JSCValue* value,
   return TRUE;
 }
 
-void on_scheme_request(WebKitURISchemeRequest* request, gpointer data) {
-  auto* plan = static_cast<const WindowShellPlan*>(data);
-  AssetResponse answer = plan->serve(webkit_uri_scheme_request_get_uri(request));
-
+void finish(WebKitURISchemeRequest* request, AssetResponse answer) {
   auto* body = new std::string(std::move(answer.body));
   GBytes* bytes = g_bytes_new_with_free_func(
       body->data(), body->size(), [](gpointer p) { delete static_cast<std::string*>(p); }, body);
@@ -104,7 +125,28 @@ void on_scheme_request(WebKitURISchemeRequest* request, gpointer data) {
   g_bytes_unref(bytes);
 }
 
-WebKitWebContext* make_web_context(const WindowShellPlan& plan) {
+void on_scheme_request(WebKitURISchemeRequest* request, gpointer data) {
+  auto* plan = static_cast<const WindowShellPlan*>(data);
+  finish(request, plan->serve(webkit_uri_scheme_request_get_uri(request)));
+}
+
+// A byte result, handed over once to the local page that was told its token.
+void on_bytes_request(WebKitURISchemeRequest* request, gpointer data) {
+  auto* loop = static_cast<LoopState*>(data);
+  const std::string_view uri = webkit_uri_scheme_request_get_uri(request);
+  AssetResponse answer{404, "application/octet-stream", {}, {}};
+  answer.headers.emplace_back("Access-Control-Allow-Origin", loop->plan->origin);
+  if (uri.starts_with(kBytesAddress)) {
+    if (auto bytes = loop->bytes.take(std::string(uri.substr(kBytesAddress.size())))) {
+      answer.status = 200;
+      answer.body.assign(bytes->begin(), bytes->end());
+    }
+  }
+  finish(request, std::move(answer));
+}
+
+WebKitWebContext* make_web_context(LoopState& loop) {
+  const WindowShellPlan& plan = *loop.plan;
   std::string data = plan.profile_folder + "/data";
   std::string cache = plan.profile_folder + "/cache";
   WebKitWebsiteDataManager* manager = webkit_website_data_manager_new(
@@ -121,6 +163,12 @@ WebKitWebContext* make_web_context(const WindowShellPlan& plan) {
   webkit_security_manager_register_uri_scheme_as_cors_enabled(security, plan.scheme.c_str());
   webkit_web_context_register_uri_scheme(context, plan.scheme.c_str(), on_scheme_request,
                                          const_cast<WindowShellPlan*>(&plan), nullptr);
+  const std::string bytes_scheme(kBytesScheme);
+  webkit_security_manager_register_uri_scheme_as_secure(security, bytes_scheme.c_str());
+  webkit_security_manager_register_uri_scheme_as_cors_enabled(security, bytes_scheme.c_str());
+  webkit_web_context_register_uri_scheme(context, bytes_scheme.c_str(), on_bytes_request, &loop,
+                                         nullptr);
+  save_downloads(context, plan.downloads_folder);
   return context;
 }
 
@@ -136,9 +184,12 @@ GdkPixbuf* icon_pixbuf(const WindowIcon& icon) {
   return pixbuf;
 }
 
+// Windows the page opened by script do not count: the program ends when the
+// configured windows are gone.
 void on_window_destroyed(GtkWidget*, gpointer data) {
-  auto* loop = static_cast<LoopState*>(data);
-  if (--loop->open_windows == 0) gtk_main_quit();
+  auto* window = static_cast<WindowState*>(data);
+  forget_window(window->label);
+  if (--window->loop->open_windows == 0) gtk_main_quit();
 }
 
 void apply_window_settings(GtkWindow* window, const WindowSettings& w) {
@@ -159,7 +210,7 @@ void apply_window_settings(GtkWindow* window, const WindowSettings& w) {
 
 void create_window(LoopState& loop, const WindowSettings& settings) {
   const WindowShellPlan& plan = *loop.plan;
-  auto* state = new WindowState{&plan, settings.label};
+  auto* state = new WindowState{&plan, &loop, settings.label};
 
   WebKitUserContentManager* content = webkit_user_content_manager_new();
   const std::string local_pattern = plan.origin + "/*";
@@ -188,7 +239,10 @@ void create_window(LoopState& loop, const WindowSettings& settings) {
     g_object_unref(icon);
   }
   gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(state->view));
-  g_signal_connect(window, "destroy", G_CALLBACK(on_window_destroyed), &loop);
+  if (settings.drag_drop_enabled) keep_file_drops_from_page(state->view);
+  open_script_windows(state->view);
+  register_window(settings.label, GTK_WINDOW(window));
+  g_signal_connect(window, "destroy", G_CALLBACK(on_window_destroyed), state);
   ++loop.open_windows;
 
   const std::string address =
@@ -222,8 +276,9 @@ std::optional<std::string> init_window_system() {
 }
 
 void run_window_shell(const WindowShellPlan& plan) {
-  LoopState loop{&plan};
-  loop.web_context = make_web_context(plan);
+  LoopState loop;
+  loop.plan = &plan;
+  loop.web_context = make_web_context(loop);
   g_idle_add(on_loop_ready, &loop);
   gtk_main();
 }

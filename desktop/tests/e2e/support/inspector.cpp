@@ -130,15 +130,12 @@ void Inspector::on_text(const std::string& text) {
   }
 }
 
-std::optional<nlohmann::json> Inspector::eval(const std::string& expression,
+std::optional<nlohmann::json> Inspector::call(const std::string& method,
+                                              const nlohmann::json& params,
                                               std::chrono::milliseconds timeout) {
   if (connection_ == nullptr || target_.empty()) return std::nullopt;
   const int id = next_id_++;
-  nlohmann::json inner = {{"id", id},
-                          {"method", "Runtime.evaluate"},
-                          {"params",
-                           {{"expression", "JSON.stringify((() => (" + expression + "))())"},
-                            {"returnByValue", true}}}};
+  nlohmann::json inner = {{"id", id}, {"method", method}, {"params", params}};
   nlohmann::json outer = {{"id", id},
                           {"method", "Target.sendMessageToTarget"},
                           {"params", {{"targetId", target_}, {"message", inner.dump()}}}};
@@ -152,10 +149,20 @@ std::optional<nlohmann::json> Inspector::eval(const std::string& expression,
     pump(std::chrono::milliseconds(5));
   }
   awaited_id_.reset();
-  if (!awaited_answer_) return std::nullopt;
-  const auto& result = (*awaited_answer_)["result"];
-  if (result.value("wasThrown", false) || !result.contains("result")) return std::nullopt;
-  const auto& value = result["result"];
+  if (!awaited_answer_ || !awaited_answer_->contains("result")) return std::nullopt;
+  return (*awaited_answer_)["result"];
+}
+
+std::optional<nlohmann::json> Inspector::eval(const std::string& expression,
+                                              std::chrono::milliseconds timeout) {
+  std::optional<nlohmann::json> result = call(
+      "Runtime.evaluate",
+      {{"expression", "JSON.stringify((() => (" + expression + "))())"}, {"returnByValue", true}},
+      timeout);
+  if (!result || result->value("wasThrown", false) || !result->contains("result")) {
+    return std::nullopt;
+  }
+  const auto& value = (*result)["result"];
   if (!value.contains("value") || !value["value"].is_string()) return nlohmann::json();
   return nlohmann::json::parse(value["value"].get<std::string>(), nullptr, false);
 }

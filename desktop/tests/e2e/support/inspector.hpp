@@ -33,6 +33,11 @@ class Inspector {
   std::optional<nlohmann::json> settle(const std::string& promise_expression,
                                        std::chrono::milliseconds timeout = std::chrono::seconds(5));
 
+  // Sends one protocol command to the page and returns its "result", or
+  // nothing when it failed or did not answer in time.
+  std::optional<nlohmann::json> call(const std::string& method, const nlohmann::json& params,
+                                     std::chrono::milliseconds timeout = std::chrono::seconds(5));
+
   // Polls an expression until it is true.
   bool wait_for(const std::string& expression,
                 std::chrono::milliseconds timeout = std::chrono::seconds(10));

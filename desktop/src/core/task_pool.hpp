@@ -1,0 +1,37 @@
+#pragma once
+
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace velbrook {
+
+// The shell's asynchronous task runtime: a fixed set of named worker threads
+// that run one task per page command, so that commands issued together answer
+// independently. A task that panics ends alone; its worker carries on.
+class TaskPool {
+ public:
+  TaskPool(std::string thread_name, unsigned workers);
+  // Waits for the tasks already submitted, then joins the workers.
+  ~TaskPool();
+  TaskPool(const TaskPool&) = delete;
+  TaskPool& operator=(const TaskPool&) = delete;
+
+  void submit(std::function<void()> task);
+
+ private:
+  void work();
+
+  std::string thread_name_;
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::deque<std::function<void()>> queue_;
+  bool stopping_ = false;
+  std::vector<std::thread> workers_;
+};
+
+}  // namespace velbrook

@@ -1,0 +1,397 @@
+// The page services of the real program: file reads inside and outside the
+// scope, folder picks through the native chooser, the command key and the
+// origin check, links to the system's handler, message dialogs, windows the
+// page opens and downloads.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "support/app.hpp"
+#include "support/display.hpp"
+#include "support/page_server.hpp"
+
+namespace {
+
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+void write(const fs::path& file, const std::string& text) {
+  fs::create_directories(file.parent_path());
+  std::ofstream(file, std::ios::binary) << text;
+}
+
+std::string read(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A home folder of the test's own, a folder beside it that is outside the
+// scope, a folder to pick, and a fake system handler that writes down every
+// address it is asked to open.
+struct Sandbox {
+  fs::path root = e2e::temp_dir("velbrook-sandbox");
+  fs::path home = root / "home";
+  fs::path outside = root / "outside";
+  fs::path picked = root / "picked";
+  fs::path opened = root / "opened.txt";
+
+  Sandbox() {
+    write(home / "docs/a.txt", "hello");
+    write(home / "docs/.hidden", "h");
+    write(home / "docs/a b.txt", "b");
+    write(home / "docs/empty.bin", "");
+    fs::create_directories(home / "docs/sub");
+    fs::create_directory_symlink("sub", home / "docs/to-sub");
+    write(home / ".ssh/id", "secret");
+    write(outside / "secret.txt", "outside");
+    fs::create_directory_symlink("../outside", home / "link-out");
+    std::ofstream(home / "huge.bin").close();
+    fs::resize_file(home / "huge.bin", std::uintmax_t{5} << 30);  // sparse
+    write(picked / "top.txt", "top");
+    write(picked / "sub/inner.txt", "inner");
+    fs::create_directories(picked / "sub/deeper");
+
+    const fs::path recorder = root / "record-open";
+    write(recorder, "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" + opened.string() + "'\n");
+    fs::permissions(recorder, fs::perms::owner_all);
+    write(home / ".local/share/applications/velbrook-fake-open.desktop",
+          "[Desktop Entry]\nType=Application\nName=Fake opener\nNoDisplay=true\nExec=" +
+              recorder.string() +
+              " %u\nMimeType=x-scheme-handler/http;x-scheme-handler/https;"
+              "x-scheme-handler/mailto;x-scheme-handler/tel;\n");
+    std::string defaults = "[Default Applications]\n";
+    for (const char* scheme : {"http", "https", "mailto", "tel"}) {
+      defaults += std::string("x-scheme-handler/") + scheme + "=velbrook-fake-open.desktop\n";
+    }
+    write(home / ".config/mimeapps.list", defaults);
+  }
+
+  std::map<std::string, std::string> env() const {
+    return {{"HOME", home.string()},
+            {"XDG_CONFIG_HOME", (home / ".config").string()},
+            {"XDG_CACHE_HOME", (home / ".cache").string()}};
+  }
+
+  std::vector<std::string> opened_addresses() const {
+    std::istringstream lines(read(opened));
+    std::vector<std::string> out;
+    for (std::string line; std::getline(lines, line);) out.push_back(line);
+    return out;
+  }
+};
+
+class PageServices : public ::testing::Test {
+ protected:
+  void SetUp() override { start(); }
+
+  void start() {
+    app_ = {};
+    app_ = e2e::launch(VELBROOK_BIN, (sandbox_.home / ".local/share").string(), sandbox_.env());
+  }
+
+  json settle(const std::string& call, std::chrono::milliseconds timeout = 5s) {
+    std::optional<json> settled = app_.page->settle(call, timeout);
+    return settled ? *settled : json("no answer");
+  }
+
+  static std::string quoted(const fs::path& path) { return json(path.string()).dump(); }
+
+  void close_and_wait() {
+    e2e::close_window(e2e::window_of(app_.process->pid()));
+    ASSERT_EQ(app_.process->wait(10s), 0) << app_.process->stderr_text();
+  }
+
+  // Runs `action` in the page on a real click (the web view lets a page open
+  // windows only from a user's gesture).
+  void on_click(const std::string& action) {
+    ASSERT_TRUE(app_.page->eval(
+        "(() => { const b = document.createElement('button'); b.style.cssText = 'position:fixed;"
+        "inset:0;z-index:99999'; b.onclick = () => { b.remove(); (" +
+        action + ")(); }; document.body.append(b); return true; })()"));
+    const std::string id = e2e::window_of(app_.process->pid());
+    e2e::run_and_read("xdotool windowactivate --sync " + id + " mousemove --window " + id +
+                      " 700 450 click 1");
+  }
+
+  Sandbox sandbox_;
+  e2e::Running app_;
+};
+
+struct Expect {
+  std::string label;
+  std::string call;
+  json settled;
+};
+
+TEST_F(PageServices, ReadsInsideTheScopeAndRefusesOutside) {
+  const std::string docs = (sandbox_.home / "docs").string();
+  const auto entry = [](const char* name, bool dir, bool file, bool link) {
+    return json{{"name", name}, {"isDirectory", dir}, {"isFile", file}, {"isSymlink", link}};
+  };
+  const auto bytes = [](const std::string& path) {
+    return "__DESKTOP__.fs.readFile(" + path + ").then((b) => [b.constructor.name, [...b]])";
+  };
+  const Expect cases[] = {
+      {"a listing shows hidden entries and links as links",
+       "__DESKTOP__.fs.readDir(" + quoted(docs) +
+           ").then((l) => l.sort((x, y) => x.name.localeCompare(y.name)))",
+       {{"ok",
+         {entry(".hidden", false, true, false), entry("a b.txt", false, true, false),
+          entry("a.txt", false, true, false), entry("empty.bin", false, true, false),
+          entry("sub", true, false, false), entry("to-sub", false, false, true)}}}},
+      {"a file's bytes",
+       bytes(quoted(docs + "/a.txt")),
+       {{"ok", {"Uint8Array", {104, 101, 108, 108, 111}}}}},
+      {"an empty file",
+       bytes(quoted(docs + "/empty.bin")),
+       {{"ok", {"Uint8Array", json::array()}}}},
+      {"a file address",
+       bytes("new URL('file://' + " + quoted(docs + "/a b.txt") + ")"),
+       {{"ok", {"Uint8Array", {98}}}}},
+      {"a URL that is not a file address",
+       "__DESKTOP__.fs.readFile(new URL('https://example.com/a.txt'))",
+       {{"err", "TypeError: Must be a file URL."}}},
+      {"a system file",
+       "__DESKTOP__.fs.readFile('/etc/hostname')",
+       {{"err", "forbidden path: /etc/hostname"}}},
+      {"out through ..",
+       "__DESKTOP__.fs.readFile(" + quoted(docs + "/../../outside/secret.txt") + ")",
+       {{"err", "forbidden path: " + docs + "/../../outside/secret.txt"}}},
+      {"out through a link",
+       "__DESKTOP__.fs.readDir(" + quoted(sandbox_.home / "link-out") + ")",
+       {{"err", "forbidden path: " + (sandbox_.home / "link-out").string()}}},
+      {"a hidden folder",
+       "__DESKTOP__.fs.readFile(" + quoted(sandbox_.home / ".ssh/id") + ")",
+       {{"err", "forbidden path: " + (sandbox_.home / ".ssh/id").string()}}},
+      {"the web view's own profile",
+       "__DESKTOP__.fs.readDir(" + quoted(sandbox_.home / ".local/share") + ")",
+       {{"err", "forbidden path: " + (sandbox_.home / ".local/share").string()}}},
+      {"a relative path",
+       "__DESKTOP__.fs.readFile('docs/a.txt')",
+       {{"err", "forbidden path: docs/a.txt"}}},
+      {"a missing file",
+       "__DESKTOP__.fs.readFile(" + quoted(docs + "/missing.txt") + ")",
+       {{"err", "failed to open file at path: " + docs +
+                    "/missing.txt with error: No such file or directory"}}},
+      {"a file listed as a folder",
+       "__DESKTOP__.fs.readDir(" + quoted(docs + "/a.txt") + ")",
+       {{"err",
+         "failed to read directory at path: " + docs + "/a.txt with error: Not a directory"}}},
+      {"a folder read as a file",
+       "__DESKTOP__.fs.readFile(" + quoted(docs) + ")",
+       {{"err", "failed to open file at path: " + docs + " with error: Is a directory"}}},
+      {"a link's metadata",
+       "__DESKTOP__.fs.stat(" + quoted(docs + "/to-sub") +
+           ").then((s) => [s.isSymlink, s.isDirectory, s.isFile])",
+       {{"ok", {true, false, false}}}},
+      {"a joined path",
+       "__DESKTOP__.path.join(" + quoted(docs) + ", 'sub', '../a.txt')",
+       {{"ok", docs + "/a.txt"}}},
+      {"the version", "__DESKTOP__.app.getVersion()", {{"ok", "8.7.0"}}},
+  };
+  for (const Expect& c : cases) EXPECT_EQ(settle(c.call), c.settled) << c.label;
+
+  // Too large to hold: refused with a reason, and the program lives on.
+  json huge = settle("__DESKTOP__.fs.readFile(" + quoted(sandbox_.home / "huge.bin") + ")");
+  EXPECT_TRUE(huge.value("err", "").starts_with(
+      "failed to open file at path: " + (sandbox_.home / "huge.bin").string() +
+      " with error: the file is too large to read into memory (5.4 GB"))
+      << huge;
+  EXPECT_TRUE(settle("__DESKTOP__.app.getName()").contains("ok"));
+}
+
+}  // namespace
+
+namespace {
+
+// Picks `folder` in the native folder chooser titled `title`, typing its path
+// as a user would.
+bool pick_in_chooser(const std::string& title, const fs::path& folder) {
+  std::string id;
+  for (int i = 0; i < 100 && id.empty(); ++i) {
+    id = e2e::run_and_read("xdotool search --onlyvisible --name '^" + title + "$' 2>/dev/null");
+    if (id.empty()) std::this_thread::sleep_for(100ms);
+  }
+  if (id.empty()) return false;
+  id = id.substr(0, id.find('\n'));
+  // Away from "Recent", where a typed folder cannot be opened.
+  e2e::run_and_read("xdotool windowactivate --sync " + id + " key --clearmodifiers alt+Home");
+  std::this_thread::sleep_for(300ms);
+  e2e::run_and_read("xdotool key --clearmodifiers ctrl+l");
+  std::this_thread::sleep_for(300ms);
+  // The chooser completes what is typed; Delete drops the completion. Return
+  // opens the folder in the chooser, and its Open button picks it.
+  e2e::run_and_read("xdotool type --delay 10 '" + folder.string() + "/'");
+  std::this_thread::sleep_for(300ms);
+  e2e::run_and_read("xdotool key --clearmodifiers Delete Return");
+  std::this_thread::sleep_for(500ms);
+  e2e::run_and_read("xdotool key --clearmodifiers alt+o");
+  return true;
+}
+
+TEST_F(PageServices, APickedFolderIsReadableAtItsFirstLevelUntilTheNextStart) {
+  const fs::path picked = sandbox_.picked;
+  const auto read_dir = [&](const fs::path& p) {
+    return "__DESKTOP__.fs.readDir(" + quoted(p) + ").then((l) => l.length)";
+  };
+  const auto read_file = [&](const fs::path& p) {
+    return "__DESKTOP__.fs.readFile(" + quoted(p) + ").then((b) => b.length)";
+  };
+  const json forbidden = {{"err", "forbidden path: " + picked.string()}};
+  ASSERT_EQ(settle(read_dir(picked)), forbidden);
+
+  ASSERT_TRUE(app_.page->eval(
+      "(window.__pick = null, __DESKTOP__.dialog.open({ directory: true, multiple: false, title: "
+      "'Choose a folder to ingest' }).then((v) => { window.__pick = { ok: v }; }, (e) => { "
+      "window.__pick = { err: String(e) }; }), true)"));
+  ASSERT_TRUE(pick_in_chooser("Choose a folder to ingest", picked));
+  ASSERT_TRUE(app_.page->wait_for("window.__pick !== null"));
+  EXPECT_EQ(app_.page->eval("window.__pick"), json({{"ok", picked.string()}}));
+
+  const Expect cases[] = {
+      {"the folder's listing", read_dir(picked), {{"ok", 2}}},
+      {"a file in it", read_file(picked / "top.txt"), {{"ok", 3}}},
+      {"a subfolder's listing", read_dir(picked / "sub"), {{"ok", 2}}},
+      {"a file in a subfolder",
+       read_file(picked / "sub/inner.txt"),
+       {{"err", "forbidden path: " + (picked / "sub/inner.txt").string()}}},
+      {"a folder two levels down",
+       read_dir(picked / "sub/deeper"),
+       {{"err", "forbidden path: " + (picked / "sub/deeper").string()}}},
+      {"the folder's parent",
+       read_dir(sandbox_.root),
+       {{"err", "forbidden path: " + sandbox_.root.string()}}},
+  };
+  for (const Expect& c : cases) EXPECT_EQ(settle(c.call), c.settled) << c.label;
+
+  close_and_wait();
+  start();
+  EXPECT_EQ(settle(read_dir(picked)), forbidden);
+}
+
+TEST_F(PageServices, ACancelledPickAnswersNull) {
+  ASSERT_TRUE(app_.page->eval(
+      "(window.__pick = null, __DESKTOP__.dialog.open({ directory: true, title: 'Pick one' })"
+      ".then((v) => { window.__pick = { ok: v }; }), true)"));
+  std::string id;
+  for (int i = 0; i < 100 && id.empty(); ++i) {
+    id = e2e::run_and_read("xdotool search --onlyvisible --name '^Pick one$' 2>/dev/null");
+    if (id.empty()) std::this_thread::sleep_for(100ms);
+  }
+  ASSERT_FALSE(id.empty());
+  e2e::run_and_read("xdotool windowactivate --sync " + id + " key --clearmodifiers Escape");
+  ASSERT_TRUE(app_.page->wait_for("window.__pick !== null"));
+  EXPECT_EQ(app_.page->eval("window.__pick"), json({{"ok", nullptr}}));
+}
+
+// Posts one raw command message from the page, past the bridge.
+std::string raw_post(const std::string& key, const std::string& command, const json& args) {
+  return "window.webkit.messageHandlers.desktopBridge.postMessage(JSON.stringify(" +
+         json{{"key", key}, {"cmd", command}, {"args", args}}.dump() + "))";
+}
+
+TEST_F(PageServices, MessagesWithAWrongKeyReachNoHandler) {
+  const json open_args = {{"path", "https://example.com/never"}};
+  const json refused = {{"ok", R"({"err":"Invalid command key"})"}};
+  EXPECT_EQ(settle(raw_post(std::string(20, 'x'), "plugin:shell|open", open_args)), refused);
+  EXPECT_EQ(settle(raw_post("", "plugin:shell|open", open_args)), refused);
+  // The bridge's own call of the same command does reach the opener.
+  EXPECT_EQ(settle("__DESKTOP__.shell.open('https://example.com/now')"), json({{"ok", nullptr}}));
+  for (int i = 0; i < 50 && sandbox_.opened_addresses().empty(); ++i) {
+    std::this_thread::sleep_for(100ms);
+  }
+  EXPECT_EQ(sandbox_.opened_addresses(), std::vector<std::string>{"https://example.com/now"});
+}
+
+TEST_F(PageServices, BlankLinksToWebMailAndTelephoneGoToTheSystemHandler) {
+  const std::string click =
+      "((href, target) => { const a = document.createElement('a'); a.href = href; "
+      "if (target) a.target = target; a.textContent = 'x'; document.body.append(a); a.click(); "
+      "a.remove(); return location.href; })";
+  const char* opened[] = {"https://example.com/docs?q=1", "mailto:counsel@example.com",
+                          "tel:5551234"};
+  for (const char* address : opened) {
+    EXPECT_EQ(app_.page->eval(click + "('" + address + "', '_blank')"), "kestrin://localhost/")
+        << address;
+  }
+  // Refused by the open pattern, or not a link for the system's handler.
+  EXPECT_EQ(app_.page->eval(click + "('mailto:%20x@example.com', '_blank')"),
+            "kestrin://localhost/");
+  EXPECT_EQ(app_.page->eval(click + "('ftp://example.com/a', '_blank')"), "kestrin://localhost/");
+  std::vector<std::string> expected(std::begin(opened), std::end(opened));
+  for (int i = 0; i < 50 && sandbox_.opened_addresses().size() < expected.size(); ++i) {
+    std::this_thread::sleep_for(100ms);
+  }
+  std::this_thread::sleep_for(300ms);
+  EXPECT_EQ(sandbox_.opened_addresses(), expected);
+}
+
+TEST_F(PageServices, AlertReturnsAtOnceAndConfirmRejects) {
+  EXPECT_EQ(app_.page->eval("(() => { const t = performance.now(); alert('Saved.'); "
+                            "return performance.now() - t < 50; })()"),
+            true);
+  std::vector<std::string> dialogs;
+  for (int i = 0; i < 50 && dialogs.size() < 2; ++i) {
+    dialogs = e2e::windows_named(app_.process->pid(), "Velbrook Intelligence");
+    std::this_thread::sleep_for(100ms);
+  }
+  ASSERT_EQ(dialogs.size(), 2u) << "the main window and the message dialog";
+  EXPECT_EQ(settle("(async () => { const answer = confirm('Delete?'); "
+                   "return [answer instanceof Promise, await answer.catch(String)]; })()"),
+            json({{"ok", {true, "Command plugin:dialog|confirm not allowed by ACL"}}}));
+}
+
+TEST_F(PageServices, ScriptWindowsOpenWithoutTheBridgeAndDownloadsAreSaved) {
+  // A print window: written by the opener, shown as a window of its own.
+  on_click(
+      "() => { window.__print = window.open('', '_blank', 'width=500,height=400'); "
+      "__print.document.write('<title>Print view</title><p>Report</p>'); "
+      "__print.document.close(); }");
+  ASSERT_TRUE(app_.page->wait_for("window.__print"));
+  std::vector<std::string> print_windows;
+  for (int i = 0; i < 50 && print_windows.empty(); ++i) {
+    print_windows = e2e::windows_named(app_.process->pid(), "Print view");
+    std::this_thread::sleep_for(100ms);
+  }
+  EXPECT_EQ(print_windows.size(), 1u);
+  EXPECT_EQ(app_.page->eval("[typeof __print.__DESKTOP__, typeof __print.__DESKTOP_INTERNALS__]"),
+            json({"undefined", "undefined"}));
+  // Printing waits for the print dialog, so it starts after this call.
+  ASSERT_TRUE(app_.page->eval("(setTimeout(() => __print.print()), true)"));
+  std::vector<std::string> print_dialogs;
+  for (int i = 0; i < 50 && print_dialogs.empty(); ++i) {
+    print_dialogs = e2e::windows_named(app_.process->pid(), "Print");
+    std::this_thread::sleep_for(100ms);
+  }
+  EXPECT_EQ(print_dialogs.size(), 1u) << "the print dialog";
+  e2e::run_and_read("xdotool windowactivate --sync " + print_dialogs.at(0) +
+                    " key --clearmodifiers Escape");
+
+  // Such a window never shows the local origin's own pages.
+  on_click("() => { window.__local = window.open('/cases', '_blank'); }");
+  ASSERT_TRUE(app_.page->wait_for("window.__local"));
+  std::this_thread::sleep_for(500ms);
+  EXPECT_EQ(app_.page->eval("__local.location.href"), "about:blank");
+
+  // A download of an in-page object address, twice under the same name.
+  const std::string download =
+      "(() => { const a = document.createElement('a'); a.href = URL.createObjectURL(new "
+      "Blob(['id,name\\n1,x\\n'], { type: 'text/csv' })); a.download = '../report.csv'; "
+      "document.body.append(a); a.click(); a.remove(); return true; })()";
+  const fs::path folder = sandbox_.home / "Downloads";
+  ASSERT_TRUE(app_.page->eval(download));
+  for (int i = 0; i < 50 && !fs::exists(folder / "report.csv"); ++i)
+    std::this_thread::sleep_for(100ms);
+  ASSERT_TRUE(app_.page->eval(download));
+  for (int i = 0; i < 50 && !fs::exists(folder / "report (2).csv"); ++i) {
+    std::this_thread::sleep_for(100ms);
+  }
+  std::this_thread::sleep_for(300ms);
+  EXPECT_EQ(read(folder / "report.csv"), "id,name\n1,x\n");
+  EXPECT_EQ(read(folder / "report (2).csv"), "id,name\n1,x\n");
+}
+
+}  // namespace

@@ -1,0 +1,83 @@
+#include "app.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <sstream>
+#include <thread>
+
+#include "display.hpp"
+
+namespace e2e {
+namespace {
+
+using namespace std::chrono_literals;
+
+int port_from(const char* name, int fallback) {
+  const char* port = std::getenv(name);
+  return port != nullptr ? std::atoi(port) : fallback;
+}
+
+class DisplayEnvironment : public ::testing::Environment {
+ public:
+  void SetUp() override { display_ = std::make_unique<VirtualDisplay>(); }
+  void TearDown() override { display_.reset(); }
+
+ private:
+  std::unique_ptr<VirtualDisplay> display_;
+};
+
+[[maybe_unused]] const auto* const kDisplay =
+    ::testing::AddGlobalTestEnvironment(new DisplayEnvironment);
+
+}  // namespace
+
+int inspector_port() {
+  return port_from("DESKTOP_E2E_INSPECTOR_PORT", 4179);
+}
+
+int page_port() {
+  return port_from("DESKTOP_E2E_PAGE_PORT", 4178);
+}
+
+Running launch(const std::string& binary, const std::string& data_home,
+               const std::map<std::string, std::string>& env) {
+  std::map<std::string, std::string> all = {
+      {"XDG_DATA_HOME", data_home},
+      {"WEBKIT_INSPECTOR_HTTP_SERVER", "127.0.0.1:" + std::to_string(inspector_port())},
+      {"NO_AT_BRIDGE", "1"}};
+  for (const auto& [name, value] : env) all[name] = value;
+  Running r;
+  r.process = std::make_unique<Process>(std::vector<std::string>{binary}, all);
+  r.page = std::make_unique<Inspector>(inspector_port(), "kestrin://localhost/");
+  EXPECT_TRUE(r.page->connect(15s))
+      << "exit " << r.process->wait(0ms).value_or(-1) << ": " << r.process->stderr_text();
+  EXPECT_TRUE(r.page->wait_for("document.readyState === 'complete'"));
+  return r;
+}
+
+std::string window_of(pid_t pid, int attempts) {
+  for (int i = 0; i < attempts; ++i) {
+    std::string id =
+        run_and_read("xdotool search --onlyvisible --pid " + std::to_string(pid) + " 2>/dev/null");
+    if (!id.empty()) return id.substr(0, id.find('\n'));
+    std::this_thread::sleep_for(50ms);
+  }
+  return {};
+}
+
+std::vector<std::string> windows_named(pid_t pid, const std::string& title) {
+  std::istringstream ids(
+      run_and_read("xdotool search --onlyvisible --pid " + std::to_string(pid) + " 2>/dev/null"));
+  std::vector<std::string> out;
+  for (std::string id; std::getline(ids, id);) {
+    if (run_and_read("xdotool getwindowname " + id + " 2>/dev/null") == title) out.push_back(id);
+  }
+  return out;
+}
+
+void close_window(const std::string& id) {
+  run_and_read("xdotool windowactivate --sync " + id + " key --clearmodifiers alt+F4");
+}
+
+}  // namespace e2e

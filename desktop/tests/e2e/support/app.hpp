@@ -1,0 +1,36 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "inspector.hpp"
+#include "process.hpp"
+
+namespace e2e {
+
+// The inspector port and a port for plain web pages of the tests' own, from
+// DESKTOP_E2E_INSPECTOR_PORT and DESKTOP_E2E_PAGE_PORT.
+int inspector_port();
+int page_port();
+
+// One run of the program, driven through its page.
+struct Running {
+  std::unique_ptr<Process> process;
+  std::unique_ptr<Inspector> page;
+};
+
+// Starts `binary` with its own data folder (and whatever else `env` sets) and
+// waits for the application document to be complete.
+Running launch(const std::string& binary, const std::string& data_home,
+               const std::map<std::string, std::string>& env = {});
+
+// The first visible window of a process, or "" when none shows in time.
+std::string window_of(pid_t pid, int attempts = 100);
+// Every visible window of a process whose title is `title`.
+std::vector<std::string> windows_named(pid_t pid, const std::string& title);
+void close_window(const std::string& id);
+
+}  // namespace e2e

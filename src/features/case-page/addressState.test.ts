@@ -43,7 +43,11 @@ describe('pinned documents', () => {
 
 describe('writing the case address', () => {
   it.each<[string, (p: URLSearchParams) => URLSearchParams, string]>([
-    ['opening a mode drops the old chat flag and keeps the pins', (p) => withSidecar(p, 'intel'), 'tab=Docket&doc=3&sidecar=intel'],
+    [
+      'opening a mode drops the old chat flag and keeps the pins',
+      (p) => withSidecar(p, 'intel'),
+      'tab=Docket&doc=3&sidecar=intel',
+    ],
     [
       'opening with documents replaces the pins with valid ids once each',
       (p) => withSidecar(p, 'corr', [9, 'x', 9, 4]),
@@ -71,7 +75,10 @@ describe('writing the case address', () => {
   });
 
   it('a documents state given while opening with an empty query removes the old query', () => {
-    const next = withSidecar(params('docs_query=old&docs_view=list'), 'ask', null, { view: 'nope', query: '' });
+    const next = withSidecar(params('docs_query=old&docs_view=list'), 'ask', null, {
+      view: 'nope',
+      query: '',
+    });
     expect(next.toString()).toBe('docs_view=list&sidecar=ask');
   });
 

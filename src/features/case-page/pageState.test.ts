@@ -38,7 +38,11 @@ describe('the case page’s memory', () => {
       { type: 'seed', caseId: '7', question: 'What did the foreman say?' },
       { type: 'toggleExpanded', caseId: '7' },
     );
-    expect(held).toMatchObject({ openDocumentId: 12, seedQuestion: 'What did the foreman say?', expanded: true });
+    expect(held).toMatchObject({
+      openDocumentId: 12,
+      seedQuestion: 'What did the foreman say?',
+      expanded: true,
+    });
 
     const moved = casePageReducer(held, { type: 'enter', caseId: '8' });
     expect(moved).toEqual(initialCasePageState('8'));

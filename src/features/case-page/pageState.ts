@@ -50,4 +50,3 @@ export function casePageReducer(state: CasePageState, action: CasePageAction): C
       return { ...state, expanded: !state.expanded };
   }
 }
-

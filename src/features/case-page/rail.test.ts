@@ -6,10 +6,20 @@ const summary = (fields: Partial<CaseSummary>): CaseSummary => ({ id: 1, ...fiel
 describe('the rail’s count label', () => {
   it.each<[Partial<CaseSummary>, string, boolean, string | null]>([
     [{ doc_count: 3, docket_entry_count: 10 }, '3 acquired · 10 docket', false, null],
-    [{ doc_count: 3, docket_entry_count: null, last_docket_count: 10 }, '3 acquired · 10 docket', false, null],
+    [
+      { doc_count: 3, docket_entry_count: null, last_docket_count: 10 },
+      '3 acquired · 10 docket',
+      false,
+      null,
+    ],
     [{ doc_count: 12, docket_entry_count: 10 }, '12 docs', false, null],
     [{ doc_count: 4 }, '4 docs', false, null],
-    [{ doc_count: 0, docket_entry_count: 0, defense_firm: 'Pellman Reyes' }, 'Awaiting records', true, 'Awaiting records — Pellman Reyes'],
+    [
+      { doc_count: 0, docket_entry_count: 0, defense_firm: 'Pellman Reyes' },
+      'Awaiting records',
+      true,
+      'Awaiting records — Pellman Reyes',
+    ],
     [{}, 'Awaiting records', true, null],
     [{ docket_entry_count: 2 }, '0 acquired · 2 docket', false, null],
   ])('%j gives %s', (fields, text, awaiting, title) => {

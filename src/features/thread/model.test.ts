@@ -37,8 +37,16 @@ describe('send keys', () => {
   type Source = { randomUUID?: () => unknown; getRandomValues?: (b: Uint8Array) => Uint8Array } | null;
   it.each<[string, Source, RegExp]>([
     ['the platform’s UUID', { randomUUID: () => '0b7c1d6e-2f4a-4c1e-9a3b-5d6e7f8a9b0c' }, /^0b7c1d6e-/],
-    ['random bytes when the UUID is blank', { randomUUID: () => ' ', getRandomValues: (b) => b.fill(171) }, /^(ab){16}$/],
-    ['random bytes when the UUID is too long', { randomUUID: () => 'x'.repeat(129), getRandomValues: (b) => b.fill(1) }, /^(01){16}$/],
+    [
+      'random bytes when the UUID is blank',
+      { randomUUID: () => ' ', getRandomValues: (b) => b.fill(171) },
+      /^(ab){16}$/,
+    ],
+    [
+      'random bytes when the UUID is too long',
+      { randomUUID: () => 'x'.repeat(129), getRandomValues: (b) => b.fill(1) },
+      /^(01){16}$/,
+    ],
     ['random bytes without a UUID', { getRandomValues: (b) => b.fill(255) }, /^(ff){16}$/],
     ['the ordinary generator without a cryptographic source', {}, /^[0-9a-f]{32}$/],
     ['the ordinary generator with no source at all', null, /^[0-9a-f]{32}$/],

@@ -7,7 +7,8 @@ export const ACCESS_DENIED_TEXT = 'This case activity is not available on your a
 export const LOAD_FAILED_TEXT = 'Could not load the thread';
 export const SEND_FAILED_TEXT = 'Could not send the message';
 
-export type ReferenceCheck = { references: number[]; error?: undefined } | { error: string; references?: undefined };
+export type ReferenceCheck =
+  { references: number[]; error?: undefined } | { error: string; references?: undefined };
 
 /** The documents a message cites, checked before anything is sent. */
 export function validateDocumentReferences(documentIds: unknown): ReferenceCheck {
@@ -19,7 +20,9 @@ export function validateDocumentReferences(documentIds: unknown): ReferenceCheck
   const references: number[] = [];
   for (const id of documentIds) {
     if (!Number.isSafeInteger(id) || (id as number) < 1 || (id as number) > MAX_DOCUMENT_ID)
-      return { error: 'A pinned document is not a valid document, so nothing was sent. Unpin it and try again.' };
+      return {
+        error: 'A pinned document is not a valid document, so nothing was sent. Unpin it and try again.',
+      };
     if (!references.includes(id as number)) references.push(id as number);
   }
   return { references };

@@ -114,7 +114,9 @@ describe('reading the thread', () => {
   });
 
   it('keeps what it showed when a reload fails for another reason', async () => {
-    getThread.mockResolvedValueOnce(feed(7, [unreadMessage])).mockRejectedValueOnce(new TypeError('Failed to fetch'));
+    getThread
+      .mockResolvedValueOnce(feed(7, [unreadMessage]))
+      .mockRejectedValueOnce(new TypeError('Failed to fetch'));
     await shown(<CaseThread caseId={7} />);
     fireEvent.click(screen.getByRole('button', { name: 'Refresh thread' }));
     expect(await screen.findByRole('alert')).toHaveTextContent('Failed to fetch');
@@ -147,7 +149,11 @@ describe('sending', () => {
   it.each<[string, unknown[] | null, number[] | RegExp]>([
     ['pins 5, 5, 9 as 5 and 9', [5, 5, 9], [5, 9]],
     ['no pins as no references', null, []],
-    ['twenty-one pins not at all', Array.from({ length: 21 }, (_, i) => (i % 20) + 1), /at most 20 documents/],
+    [
+      'twenty-one pins not at all',
+      Array.from({ length: 21 }, (_, i) => (i % 20) + 1),
+      /at most 20 documents/,
+    ],
     ['a pin past the largest id not at all', [2147483648], /not a valid document/],
   ])('sends %s', async (_, documentIds, expected) => {
     await shown(<CaseThread caseId={7} documentIds={documentIds} />);

@@ -234,7 +234,10 @@ export function CaseThread({ caseId, documentIds = null, onUnreadCleared, onAcce
           onClick={() => void refresh()}
           className="rounded-md p-1 text-kes-muted hover:bg-bg-hover"
         >
-          <IconSet.RefreshCw aria-hidden="true" className={`h-3.5 w-3.5 ${refreshing ? 'animate-spin' : ''}`} />
+          <IconSet.RefreshCw
+            aria-hidden="true"
+            className={`h-3.5 w-3.5 ${refreshing ? 'animate-spin' : ''}`}
+          />
         </button>
       </header>
       {shown === null ? (
@@ -248,9 +251,13 @@ export function CaseThread({ caseId, documentIds = null, onUnreadCleared, onAcce
           {shown.entries.length === 0 ? (
             <p className="text-[12px] text-kes-muted">{EMPTY_TEXT}</p>
           ) : (
-            <ol ref={list} aria-label="Thread entries" className="flex max-h-96 flex-col gap-1.5 overflow-y-auto">
+            <ol
+              ref={list}
+              aria-label="Thread entries"
+              className="flex max-h-96 flex-col gap-1.5 overflow-y-auto"
+            >
               {shown.entries.map((entry, i) => (
-                <ThreadEntryView key={`${entry.kind}-${String(entry.id ?? i)}-${i}`} entry={entry} />
+                <ThreadEntryView key={`${String((entry as { id?: unknown }).id ?? '')}-${i}`} entry={entry} />
               ))}
             </ol>
           )}
@@ -274,7 +281,9 @@ export function CaseThread({ caseId, documentIds = null, onUnreadCleared, onAcce
                 </p>
               )}
               <div className="flex items-center justify-between gap-2">
-                <span className="text-[11px] text-kes-muted">Participants are notified by email · ⌘↵ to send</span>
+                <span className="text-[11px] text-kes-muted">
+                  Participants are notified by email · ⌘↵ to send
+                </span>
                 <button
                   type="button"
                   onClick={() => void send()}

@@ -49,7 +49,12 @@ function MessageView({ message }: { message: CaseThreadMessage }) {
       }`}
     >
       <div className="flex items-center gap-2">
-        <UserAvatar size="xs" name={text(author?.name)} email={text(author?.email)} color={text(author?.color)} />
+        <UserAvatar
+          size="xs"
+          name={text(author?.name)}
+          email={text(author?.email)}
+          color={text(author?.color)}
+        />
         <span className="min-w-0 truncate text-[12px] font-semibold text-kes-ink">
           {text(author?.name) || 'Unknown'}
         </span>
@@ -68,17 +73,19 @@ function MessageView({ message }: { message: CaseThreadMessage }) {
   );
 }
 
-function eventIcon(eventType: unknown) {
-  if (eventType === 'briefing_generated') return IconSet.Sparkles;
-  if (eventType === 'workflow_completed') return IconSet.Workflow;
-  return IconSet.FileText;
+function EventIcon({ eventType }: { eventType: unknown }) {
+  const className = 'h-3.5 w-3.5 shrink-0';
+  if (eventType === 'briefing_generated')
+    return <IconSet.Sparkles aria-hidden="true" className={className} />;
+  if (eventType === 'workflow_completed')
+    return <IconSet.Workflow aria-hidden="true" className={className} />;
+  return <IconSet.FileText aria-hidden="true" className={className} />;
 }
 
 function EventView({ event }: { event: CaseThreadEvent }) {
-  const Icon = eventIcon(event.event_type);
   return (
     <li className="flex items-center gap-2 px-3 py-1 text-[12px] text-kes-muted">
-      <Icon aria-hidden="true" className="h-3.5 w-3.5 shrink-0" />
+      <EventIcon eventType={event.event_type} />
       <span className="min-w-0 flex-1 truncate">{text(event.label)}</span>
       <Time at={event.at} />
     </li>

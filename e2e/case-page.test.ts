@@ -83,6 +83,7 @@ describe('case page address state', () => {
       const pins = sidecar(page).getByRole('list', { name: 'Pinned documents' }).getByRole('listitem');
       await expect(pins.allInnerTexts()).resolves.toEqual(['Doc #12', 'Doc #9']);
       await sidecar(page).getByRole('button', { name: 'Unpin document 12' }).click();
+      await pins.filter({ hasText: 'Doc #12' }).waitFor({ state: 'detached' });
       await expect(pins.allInnerTexts()).resolves.toEqual(['Doc #9']);
       expect(query(page).getAll('doc')).toEqual(['9']);
     }

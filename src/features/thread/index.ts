@@ -1,2 +1,1 @@
 export { CaseThread, type CaseThreadProps } from './components/CaseThread';
-export { validateDocumentReferences, newClientKey, MAX_REFERENCES } from './model';

@@ -49,13 +49,13 @@ describe('password sign-in', () => {
 describe('identity-provider sign-in', () => {
   it('signs a Google user in through the tenant and back to where sign-in began', async () => {
     const { page, context, errors } = await openPage(browser);
-    await page.goto(`${CLIENT}/cases/12?tab=Docket`);
+    await page.goto(`${CLIENT}/cases/10?tab=Docket`);
     await page.getByRole('button', { name: 'Continue with Google' }).click();
     await page.waitForURL(`${IDP}/authorize?**`);
     await page.getByLabel('Google account email').fill('jordan.kim@gmail.com');
     await page.getByRole('button', { name: 'Continue' }).click();
-    await page.getByRole('heading', { name: 'Case', exact: true }).waitFor();
-    expect(page.url()).toBe(`${CLIENT}/cases/12?tab=Docket`);
+    await page.getByText('KES-10', { exact: true }).waitFor();
+    expect(page.url()).toBe(`${CLIENT}/cases/10?tab=Docket`);
     await expect(accountButton(page).innerText()).resolves.toContain('Jordan Kim');
 
     const [me] = await requests((r) => r.path === '/api/auth/me' && r.method === 'GET');
@@ -65,7 +65,7 @@ describe('identity-provider sign-in', () => {
 
     // The provider session survives a reload, through the SDK's own cache.
     await page.reload();
-    await page.getByRole('heading', { name: 'Case', exact: true }).waitFor();
+    await page.getByText('KES-10', { exact: true }).waitFor();
     expect(errors).toEqual([]);
     await context.close();
   });

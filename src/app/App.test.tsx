@@ -1,3 +1,4 @@
+import { QueryClient, QueryClientProvider } from '@tanstack/react-query';
 import { act, render, screen, waitFor } from '@testing-library/react';
 import { useEffect } from 'react';
 import userEvent from '@testing-library/user-event';
@@ -40,11 +41,15 @@ function Spy() {
 }
 
 function mount(path: string, entries: string[] = []) {
+  // Pages read server data through the shared cache, as under the real root.
+  const client = new QueryClient({ defaultOptions: { queries: { retry: false } } });
   render(
-    <MemoryRouter initialEntries={[...entries, path]} initialIndex={entries.length}>
-      <App />
-      <Spy />
-    </MemoryRouter>,
+    <QueryClientProvider client={client}>
+      <MemoryRouter initialEntries={[...entries, path]} initialIndex={entries.length}>
+        <App />
+        <Spy />
+      </MemoryRouter>
+    </QueryClientProvider>,
   );
 }
 
@@ -98,7 +103,7 @@ describe('route table', () => {
     ],
     ['cfo', '/settings', '/settings', 'Settings'],
     ['viewer', '/settings', '/settings', 'Settings'],
-    ['attorney', '/cases/12', '/cases/12', 'Case'],
+    ['attorney', '/cases/12', '/cases/12', 'Case not found'],
   ])('takes a %s opening %s to %s', async (role, path, end, title) => {
     backend({ role });
     mount(path, ['/before']);

@@ -3,7 +3,7 @@
 import { lazy } from 'react';
 
 export const CasesView = lazy(() => import('./pending/CasesView'));
-export const CaseDetailView = lazy(() => import('./pending/CaseDetailView'));
+export const CaseDetailView = lazy(() => import('../features/case-page/components/CaseDetailView'));
 export const ChatView = lazy(() => import('./pending/ChatView'));
 export const PipelineView = lazy(() => import('./pending/PipelineView'));
 export const ReportsView = lazy(() => import('./pending/ReportsView'));

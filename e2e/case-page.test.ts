@@ -1,0 +1,262 @@
+import type { Browser, Page } from 'playwright-core';
+import { addFault, resetBackend } from './support/backend';
+import { navigateInPage } from './support/app';
+import { launchBrowser, openPage } from './support/browser';
+import { CLIENT } from './support/ports';
+import { signInAs, type SeedUserId } from './support/session';
+
+// Case 12 and 15 are on the attorney's access, case 1 is not, and there is no case 999.
+let browser: Browser;
+beforeAll(async () => {
+  browser = await launchBrowser();
+});
+afterAll(() => browser.close());
+beforeEach(() => resetBackend());
+
+async function openCase(path: string, { user = 'u-attorney' as SeedUserId, width = 1400 } = {}) {
+  const opened = await openPage(browser, { viewport: { width, height: 900 } });
+  await signInAs(opened.context, user);
+  await opened.page.goto(`${CLIENT}${path}`);
+  await opened.page.getByRole('banner').waitFor();
+  return opened;
+}
+
+const query = (page: Page) => new URL(page.url()).searchParams;
+const pressed = (page: Page, name: string) =>
+  page.getByRole('button', { name, exact: true }).getAttribute('aria-pressed');
+const caseHeading = (page: Page) => page.getByRole('heading', { level: 1 });
+const sidecar = (page: Page) => page.getByRole('region', { name: 'Case workspace sidecar' });
+
+describe('case page address state', () => {
+  it('keeps the tab and the sidecar in the address through a reload and the back button', async () => {
+    const { page, context, errors } = await openCase('/cases/12');
+    await expect(caseHeading(page).innerText()).resolves.toContain('Rosario');
+    await page.getByText('KES-12', { exact: true }).waitFor();
+    expect(await pressed(page, 'Overview')).toBe('true');
+
+    await page.getByRole('button', { name: 'Docket', exact: true }).click();
+    await page.getByText('The docket tab is not available in this build.').waitFor();
+    await page.getByRole('button', { name: 'Open case intelligence' }).click();
+    await sidecar(page).waitFor();
+    expect(query(page).toString()).toBe('tab=Docket&sidecar=intel');
+
+    await page.reload();
+    await sidecar(page).waitFor();
+    expect(await pressed(page, 'Docket')).toBe('true');
+    expect(await pressed(page, 'Open case intelligence')).toBe('true');
+    await expect(page.getByRole('separator', { name: 'Resize case workspace' }).isVisible()).resolves.toBe(
+      true,
+    );
+
+    await page.goBack();
+    await expect(sidecar(page).count()).resolves.toBe(0);
+    expect(query(page).toString()).toBe('tab=Docket');
+    await page.getByRole('button', { name: 'Overview', exact: true }).click();
+    expect(query(page).toString()).toBe('');
+    expect(errors).toEqual([]);
+    await context.close();
+  });
+
+  it.each([
+    ['/cases/12?chat=1', 'Ask Velbrook', 'The case assistant is not available in this build.'],
+    ['/cases/12?sidecar=bogus&chat=0', null, null],
+    ['/cases/12?tab=Nonsense&sidecar=preview&doc=12,abc,12&doc=009', 'Preview', 'The document preview'],
+  ])('reads %s', async (path, mode, body) => {
+    const { page, context } = await openCase(path);
+    await caseHeading(page).waitFor();
+    expect(await pressed(page, 'Overview')).toBe('true');
+    if (mode === null) {
+      await expect(sidecar(page).count()).resolves.toBe(0);
+    } else {
+      await sidecar(page).waitFor();
+      expect(await sidecar(page).getByRole('button', { name: mode }).getAttribute('aria-pressed')).toBe(
+        'true',
+      );
+      await sidecar(page).getByText(body!).waitFor();
+      await sidecar(page).getByRole('button', { name: 'Correspondence' }).click();
+      // The old assistant flag goes; the pins stay.
+      await sidecar(page).getByText('Activity Thread').waitFor();
+      expect(query(page).has('chat')).toBe(false);
+      expect(query(page).get('sidecar')).toBe('corr');
+    }
+    if (path.includes('doc=')) {
+      const pins = sidecar(page).getByRole('list', { name: 'Pinned documents' }).getByRole('listitem');
+      await expect(pins.allInnerTexts()).resolves.toEqual(['Doc #12', 'Doc #9']);
+      await sidecar(page).getByRole('button', { name: 'Unpin document 12' }).click();
+      await pins.filter({ hasText: 'Doc #12' }).waitFor({ state: 'detached' });
+      await expect(pins.allInnerTexts()).resolves.toEqual(['Doc #9']);
+      expect(query(page).getAll('doc')).toEqual(['9']);
+    }
+    await context.close();
+  });
+
+  it('docks the sidecar on a wide window, covers the page below 1280 px, and returns focus on Escape', async () => {
+    const { page, context } = await openCase('/cases/12');
+    const intelligence = page.getByRole('button', { name: 'Open case intelligence' });
+    await intelligence.click();
+    await sidecar(page).waitFor();
+
+    await page.setViewportSize({ width: 1000, height: 900 });
+    const dialog = page.getByRole('dialog', { name: 'Case workspace' });
+    await dialog.waitFor();
+    await expect(page.evaluate(() => document.activeElement?.getAttribute('aria-label'))).resolves.toBe(
+      'Close sidecar',
+    );
+    // The rest of the page is out of reach while the dialog is open.
+    await expect(page.getByRole('banner').evaluate((el) => el.closest('[inert]') !== null)).resolves.toBe(
+      true,
+    );
+    await page.keyboard.press('Shift+Tab');
+    await expect(
+      page.evaluate(() => document.activeElement?.closest('[role=dialog]') !== null),
+    ).resolves.toBe(true);
+
+    await page.setViewportSize({ width: 1400, height: 900 });
+    await sidecar(page).waitFor();
+    await page.getByRole('button', { name: 'Expand sidecar over canvas' }).click();
+    await dialog.waitFor();
+    await page.keyboard.press('Escape');
+    await expect(dialog.count()).resolves.toBe(0);
+    expect(query(page).has('sidecar')).toBe(false);
+    await expect(intelligence.evaluate((el) => el === document.activeElement)).resolves.toBe(true);
+    await expect(page.locator('[inert]').count()).resolves.toBe(0);
+    await context.close();
+  });
+
+  it('opens another case with nothing of the first carried over', async () => {
+    const { page, context } = await openCase('/cases/12?sidecar=corr&doc=126');
+    await sidecar(page).getByText('Doc #126').waitFor();
+    await page.getByRole('button', { name: 'Expand sidecar over canvas' }).click();
+    await page.getByRole('dialog', { name: 'Case workspace' }).waitFor();
+    const draft = page.getByRole('dialog').getByRole('textbox', { name: 'Message the case team' });
+    await draft.fill('Only about case 12');
+
+    await navigateInPage(page, '/cases/15?sidecar=corr');
+    await page.getByText('KES-15', { exact: true }).waitFor();
+    // Docked again, with no pin, no draft and no entry of case 12.
+    await sidecar(page).waitFor();
+    await expect(page.getByRole('dialog').count()).resolves.toBe(0);
+    await expect(sidecar(page).getByText('Doc #126').count()).resolves.toBe(0);
+    await sidecar(page)
+      .getByText(/Activity Thread/)
+      .waitFor();
+    await expect(
+      sidecar(page).getByRole('textbox', { name: 'Message the case team' }).inputValue(),
+    ).resolves.toBe('');
+
+    // The rail moves the page between cases and marks the one shown.
+    const rail = page.getByRole('complementary', { name: 'Case list' });
+    await rail.getByRole('link', { name: /Rosario/ }).click();
+    await page.getByText('KES-12', { exact: true }).waitFor();
+    expect(query(page).toString()).toBe('');
+    await expect(rail.locator('[aria-current=page]').innerText()).resolves.toContain('Rosario');
+    await context.close();
+  });
+
+  it('filters, collapses and expands the case rail', async () => {
+    const { page, context } = await openCase('/cases/12');
+    const rail = page.getByRole('complementary', { name: 'Case list' });
+    await rail.getByText('24 active records').waitFor();
+    await rail.getByRole('searchbox', { name: 'Filter cases' }).fill('  ROSARIO ');
+    await rail.getByText('1 active records').waitFor();
+    await expect(rail.getByRole('link').innerText()).resolves.toMatch(/Rosario[\s\S]*docs/);
+    await rail.getByRole('button', { name: 'Collapse case list' }).click();
+    await page.getByRole('button', { name: 'Expand case list' }).click();
+    await rail.getByText('1 active records').waitFor();
+    await context.close();
+  });
+});
+
+describe('case page states', () => {
+  it.each<[string, string, Parameters<typeof addFault>[0] | null, string[], boolean]>([
+    ['an unknown case', '/cases/999', null, ['Case not found'], false],
+    [
+      'a case off the user’s access',
+      '/cases/1',
+      null,
+      ['Not available on your access', 'Ask a case administrator'],
+      false,
+    ],
+    [
+      'an empty answer',
+      '/cases/12',
+      { method: 'GET', path: '/api/cases/12', status: 200, body: {} },
+      ['Case not found'],
+      false,
+    ],
+    [
+      'a failing backend',
+      '/cases/12',
+      { method: 'GET', path: '/api/cases/12', status: 500, body: { detail: 'Record store unavailable' } },
+      ['This case failed to load', 'Case API error: 500'],
+      true,
+    ],
+  ])('%s', async (_, path, fault, texts, retry) => {
+    if (fault) await addFault(fault);
+    const { page, context } = await openCase(path);
+    for (const text of texts) await page.getByText(text).first().waitFor({ timeout: 15_000 });
+    await expect(page.getByRole('button', { name: 'Retry', exact: true }).count()).resolves.toBe(
+      retry ? 1 : 0,
+    );
+    await expect(page.getByRole('link', { name: 'Back to cases' }).isVisible()).resolves.toBe(true);
+    // The rail stands beside every state.
+    await expect(page.getByRole('complementary', { name: 'Case list' }).isVisible()).resolves.toBe(true);
+    await context.close();
+  });
+
+  it('shows one case that cannot be drawn as the page’s error, and the next case clears it', async () => {
+    await addFault({
+      method: 'GET',
+      path: '/api/cases/15',
+      status: 200,
+      body: { id: 15, case_caption: 'Malformed v. Record', court: { name: 'Supreme Court' } },
+    });
+    const { page, context } = await openCase('/cases/15');
+    await page.getByText("The case record's court cannot be shown.").waitFor();
+    await page.getByText('Something went wrong').waitFor();
+    await page.getByRole('banner').waitFor();
+
+    await page
+      .getByRole('complementary', { name: 'Case list' })
+      .getByRole('link', { name: /Rosario/ })
+      .click();
+    await expect(caseHeading(page).innerText()).resolves.toContain('Rosario');
+    await expect(page.getByText('Something went wrong').count()).resolves.toBe(0);
+    await context.close();
+  });
+
+  it('shows a read-only user the intelligence button but no ask controls', async () => {
+    const { page, context } = await openCase('/cases/12?sidecar=ask', { user: 'u-viewer' });
+    await sidecar(page).waitFor();
+    await expect(sidecar(page).getByText('Not available on your access').isVisible()).resolves.toBe(true);
+    await expect(
+      sidecar(page).getByRole('group', { name: 'Sidecar mode' }).getByRole('button').allInnerTexts(),
+    ).resolves.toEqual(['Intelligence', 'Preview', 'Correspondence']);
+    await expect(page.getByRole('button', { name: 'Open case intelligence' }).isVisible()).resolves.toBe(
+      true,
+    );
+    await expect(page.getByRole('button', { name: 'Chat', exact: true }).count()).resolves.toBe(0);
+    await context.close();
+  });
+
+  it.each<[SeedUserId, boolean]>([
+    ['u-attorney', true],
+    ['u-viewer', false],
+  ])('below 768 px %s gets the bottom ask button: %s', async (user, shown) => {
+    const { page, context } = await openCase('/cases/12', { user, width: 600 });
+    await caseHeading(page).waitFor();
+    const ask = page.getByRole('button', { name: 'Ask velbrook about this case' });
+    await expect(ask.count()).resolves.toBe(shown ? 1 : 0);
+    await expect(page.getByRole('complementary', { name: 'Case list' }).count()).resolves.toBe(0);
+    if (shown) {
+      await ask.click();
+      await page.getByRole('dialog', { name: 'Case workspace' }).waitFor();
+      await page.getByRole('button', { name: 'Close sidecar' }).click();
+      // Focus goes back to the bottom button, drawn anew once the sidecar closed.
+      await expect(
+        page.evaluate(() => document.activeElement?.getAttribute('data-sidecar-focus-return')),
+      ).resolves.toBe('mobile-ask');
+    }
+    await context.close();
+  });
+});

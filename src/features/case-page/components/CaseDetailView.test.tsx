@@ -1,0 +1,101 @@
+import { QueryClient, QueryClientProvider } from '@tanstack/react-query';
+import { render, screen } from '@testing-library/react';
+import { MemoryRouter, Route, Routes } from 'react-router';
+import { resetMeCache } from '../../auth';
+import CaseDetailView from './CaseDetailView';
+
+vi.mock('../../../lib/telemetry', () => ({ perfNow: () => 0, perfMark: vi.fn(() => null) }));
+
+type Answer = { status: number; body?: unknown };
+
+function stubBackend(caseAnswer: Answer) {
+  vi.stubGlobal(
+    'fetch',
+    vi.fn(async (input: RequestInfo | URL) => {
+      const path = new URL(String(input)).pathname;
+      const reply = (status: number, body: unknown) =>
+        new Response(body === undefined ? '' : JSON.stringify(body), { status });
+      if (path === '/api/auth/me')
+        return reply(200, { id: 'u-1', email: 'a@b.c', role: 'attorney', color: null });
+      if (path === '/api/cases/12') return reply(caseAnswer.status, caseAnswer.body);
+      if (path === '/api/cases')
+        return reply(200, { cases: [{ id: 12, case_caption: 'Rosario v. Atlantic Steel' }] });
+      return reply(404, { detail: 'Not here' });
+    }),
+  );
+}
+
+function show() {
+  const client = new QueryClient({ defaultOptions: { queries: { retryDelay: 0 } } });
+  return render(
+    <QueryClientProvider client={client}>
+      <MemoryRouter initialEntries={['/cases/12']}>
+        <Routes>
+          <Route path="/cases/:id" element={<CaseDetailView />} />
+        </Routes>
+      </MemoryRouter>
+    </QueryClientProvider>,
+  );
+}
+
+beforeEach(() => {
+  resetMeCache();
+  vi.stubGlobal('matchMedia', (query: string) => ({
+    matches: query === '(min-width: 1280px)',
+    addEventListener: () => {},
+    removeEventListener: () => {},
+  }));
+  // The split panes measure themselves; jsdom has no layout to observe.
+  vi.stubGlobal(
+    'ResizeObserver',
+    class {
+      observe() {}
+      unobserve() {}
+      disconnect() {}
+    },
+  );
+});
+afterEach(() => vi.unstubAllGlobals());
+
+describe('the case page’s states', () => {
+  it.each<[string, Answer, string[], boolean]>([
+    ['a 404', { status: 404, body: { detail: 'Case not found' } }, ['Case not found'], false],
+    ['an empty answer', { status: 200, body: {} }, ['Case not found'], false],
+    ['a null answer', { status: 200, body: null }, ['Case not found'], false],
+    [
+      'a 403',
+      { status: 403, body: { detail: 'Forbidden' } },
+      [
+        'Not available on your access',
+        'Ask a case administrator if you believe this workspace should be available.',
+      ],
+      false,
+    ],
+    [
+      'a 500',
+      { status: 500, body: { detail: 'Down' } },
+      ['This case failed to load', 'Case API error: 500'],
+      true,
+    ],
+  ])('%s', async (_, answer, texts, retry) => {
+    stubBackend(answer);
+    show();
+    for (const text of texts) expect(await screen.findByText(text)).toBeInTheDocument();
+    expect(screen.queryAllByRole('button', { name: 'Retry' })).toHaveLength(retry ? 1 : 0);
+    expect(screen.getByRole('link', { name: 'Back to cases' })).toHaveAttribute('href', '/cases');
+  });
+
+  it('shows the case with its number and the rail marking it', async () => {
+    stubBackend({
+      status: 200,
+      body: { id: 12, case_caption: 'EDWIN ROSARIO V. ATLANTIC STEEL ERECTORS LLC' },
+    });
+    show();
+    expect(await screen.findByRole('heading', { level: 1 })).toHaveTextContent(
+      'Edwin Rosario v. Atlantic Steel Erectors LLC',
+    );
+    expect(screen.getByText('KES-12')).toBeInTheDocument();
+    expect(await screen.findByRole('link', { current: 'page' })).toHaveAttribute('href', '/cases/12');
+    expect(screen.getByRole('button', { name: 'Overview' })).toHaveAttribute('aria-pressed', 'true');
+  });
+});

@@ -1,0 +1,83 @@
+import { Link } from 'react-router';
+import { IconSet } from '../../../components/icons';
+import type { CaseRecord } from '../../cases';
+import type { NewSinceBriefing } from '../../pipeline';
+import { SIDECAR_MODES, type SidecarMode } from '../addressState';
+import { headerFacts } from '../headerFacts';
+
+export interface CaseHeaderProps {
+  record: CaseRecord;
+  routeId: string;
+  caption: string;
+  newSince: NewSinceBriefing | null;
+  sidecar: SidecarMode | null;
+  readOnly: boolean;
+  onToggleSidecar: (mode: SidecarMode) => void;
+}
+
+export function CaseHeader({
+  record,
+  routeId,
+  caption,
+  newSince,
+  sidecar,
+  readOnly,
+  onToggleSidecar,
+}: CaseHeaderProps) {
+  const facts = headerFacts(record);
+  const intel = sidecar === SIDECAR_MODES.INTELLIGENCE;
+  const ask = sidecar === SIDECAR_MODES.ASK;
+  return (
+    <header className="flex items-start gap-4 border-b border-kes-border-subtle px-4 py-3 md:px-6">
+      <div className="min-w-0 flex-1">
+        <div className="flex items-center gap-3 text-[12px] text-kes-muted">
+          <Link to="/cases" className="inline-flex items-center gap-1 hover:text-kes-ink">
+            <IconSet.ArrowLeft aria-hidden="true" className="h-3.5 w-3.5" />
+            Back to cases
+          </Link>
+          <span className="font-mono tracking-wide">KES-{routeId}</span>
+          {newSince?.has_briefing === false && (
+            <span className="rounded-full bg-bg-muted px-2 py-0.5 text-[11px]">No briefing yet</span>
+          )}
+        </div>
+        <h1 className="mt-1 truncate text-[20px] font-semibold tracking-tight text-kes-ink">{caption}</h1>
+        {facts.length > 0 && (
+          <dl className="mt-2 hidden flex-wrap gap-x-6 gap-y-2 md:flex">
+            {facts.map(({ label, value }) => (
+              <div key={label} className="flex flex-col">
+                <dt className="text-[10px] font-medium tracking-wide text-kes-muted uppercase">{label}</dt>
+                <dd title={value} className="max-w-[170px] truncate text-[12px] text-kes-ink">
+                  {value}
+                </dd>
+              </div>
+            ))}
+          </dl>
+        )}
+      </div>
+      <div className="flex shrink-0 items-center gap-2">
+        <button
+          type="button"
+          aria-label="Open case intelligence"
+          aria-pressed={intel}
+          onClick={() => onToggleSidecar(SIDECAR_MODES.INTELLIGENCE)}
+          className="inline-flex items-center gap-1.5 rounded-md border border-kes-border px-2.5 py-1.5 text-[12px] font-medium text-kes-ink hover:bg-bg-hover aria-pressed:bg-bg-muted"
+        >
+          <IconSet.Sparkle aria-hidden="true" className="h-3.5 w-3.5" />
+          <span className="hidden xl:inline">Intelligence</span>
+        </button>
+        {!readOnly && (
+          <button
+            type="button"
+            aria-label="Chat"
+            aria-pressed={ask}
+            onClick={() => onToggleSidecar(SIDECAR_MODES.ASK)}
+            className="inline-flex items-center gap-1.5 rounded-md bg-ink-900 px-2.5 py-1.5 text-[12px] font-medium text-ink-fill-foreground aria-pressed:opacity-80"
+          >
+            <IconSet.MessageSquare aria-hidden="true" className="h-3.5 w-3.5" />
+            <span className="hidden sm:inline">Ask Velbrook</span>
+          </button>
+        )}
+      </div>
+    </header>
+  );
+}

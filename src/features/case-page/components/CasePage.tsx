@@ -1,0 +1,52 @@
+import { useQueryClient, type QueryClient } from '@tanstack/react-query';
+import { CaseLoadingSkeleton } from '../../../components/Skeleton';
+import { ApiError } from '../../../lib/api';
+import { toPositiveId } from '../../../lib/ids';
+import { useAccessRole } from '../../auth';
+import { caseKeys, caseSummaryCaption, readCaseList, useCase, type CaseRecord } from '../../cases';
+import { CaseFailed, CaseForbidden, CaseNotFound, CaseWaitingForNetwork } from './CaseStatePanels';
+import { CaseWorkspace } from './CaseWorkspace';
+
+/** The caption of the case in any cached cases list, for the loading screen. */
+function cachedCaption(client: QueryClient, routeId: string): string | null {
+  const id = toPositiveId(routeId);
+  if (id === null) return null;
+  for (const [, data] of client.getQueriesData({ queryKey: caseKeys.lists() })) {
+    const found = readCaseList(data).find((c) => c.id === id);
+    if (found) return caseSummaryCaption(found);
+  }
+  return null;
+}
+
+/** An answer with nothing in it is no case at all. */
+function isCaseRecord(data: unknown): data is CaseRecord {
+  return data !== null && typeof data === 'object' && !Array.isArray(data) && Object.keys(data).length > 0;
+}
+
+export function CasePage({ routeId }: { routeId: string }) {
+  const client = useQueryClient();
+  const query = useCase(routeId);
+  const { readOnly } = useAccessRole();
+  const retry = () => void query.refetch();
+  const paused = query.fetchStatus === 'paused';
+
+  if (query.isPending && query.fetchStatus === 'fetching')
+    return <CaseLoadingSkeleton caption={cachedCaption(client, routeId)} />;
+  if (paused && query.data === undefined && !query.error) return <CaseWaitingForNetwork onRetry={retry} />;
+  const { error } = query;
+  if (error || !isCaseRecord(query.data)) {
+    const status = error instanceof ApiError ? error.status : undefined;
+    if (!error || status === 404) return <CaseNotFound />;
+    if (status === 403) return <CaseForbidden />;
+    return <CaseFailed message={error instanceof Error ? error.message : ''} onRetry={retry} />;
+  }
+  return (
+    <CaseWorkspace
+      routeId={routeId}
+      record={query.data}
+      readOnly={readOnly}
+      offline={paused}
+      onRetry={retry}
+    />
+  );
+}

@@ -1,0 +1,132 @@
+import { useId, useRef } from 'react';
+import { IconSet } from '../../../components/icons';
+import { SIDECAR_MODES, type SidecarMode } from '../addressState';
+import { modalKeyDown, useModalFocus } from '../modalFocus';
+import { CorrespondencePanel } from './CorrespondencePanel';
+import { NotInThisBuild } from './NotInThisBuild';
+import { PinnedDocumentsBar } from './PinnedDocumentsBar';
+import { RestrictedPanel } from './RestrictedPanel';
+
+const MODE_BUTTONS: readonly { mode: SidecarMode; label: string }[] = [
+  { mode: SIDECAR_MODES.ASK, label: 'Ask Velbrook' },
+  { mode: SIDECAR_MODES.INTELLIGENCE, label: 'Intelligence' },
+  { mode: SIDECAR_MODES.PREVIEW, label: 'Preview' },
+  { mode: SIDECAR_MODES.CORRESPONDENCE, label: 'Correspondence' },
+];
+
+export interface CaseSidecarProps {
+  mode: SidecarMode;
+  caseId: number;
+  caseCaption: string;
+  documentIds: readonly number[];
+  expanded: boolean;
+  modal: boolean;
+  readOnly: boolean;
+  onModeChange: (mode: SidecarMode) => void;
+  onClose: () => void;
+  onToggleExpanded: () => void;
+  onRemoveDocument: (id: number) => void;
+}
+
+function ModeBody({ mode, caseId, documentIds, onRemoveDocument }: CaseSidecarProps) {
+  switch (mode) {
+    case SIDECAR_MODES.ASK:
+      return <NotInThisBuild>The case assistant is not available in this build.</NotInThisBuild>;
+    case SIDECAR_MODES.INTELLIGENCE:
+      return <NotInThisBuild>Case intelligence is not available in this build.</NotInThisBuild>;
+    case SIDECAR_MODES.PREVIEW:
+      return <NotInThisBuild>The document preview is not available in this build.</NotInThisBuild>;
+    case SIDECAR_MODES.CORRESPONDENCE:
+      return (
+        <CorrespondencePanel caseId={caseId} documentIds={documentIds} onRemoveDocument={onRemoveDocument} />
+      );
+  }
+}
+
+/** The case workspace beside (or over) the canvas; the page decides where it stands. */
+export function CaseSidecar(props: CaseSidecarProps) {
+  const { mode, caseCaption, documentIds, expanded, modal, readOnly } = props;
+  const root = useRef<HTMLElement>(null);
+  const closeButton = useRef<HTMLButtonElement>(null);
+  const titleId = useId();
+  useModalFocus(root, closeButton, modal);
+
+  const restricted = readOnly && mode === SIDECAR_MODES.ASK;
+  // The preview shows its pins only once a document is ready, which this build never reaches.
+  const pinsShown = !restricted && mode !== SIDECAR_MODES.CORRESPONDENCE && mode !== SIDECAR_MODES.PREVIEW;
+  const buttons = readOnly ? MODE_BUTTONS.filter((b) => b.mode !== SIDECAR_MODES.ASK) : MODE_BUTTONS;
+
+  return (
+    <section
+      ref={root}
+      tabIndex={-1}
+      {...(modal
+        ? { role: 'dialog', 'aria-modal': true, 'aria-labelledby': titleId }
+        : { role: 'region', 'aria-label': 'Case workspace sidecar' })}
+      onKeyDown={(event) => modalKeyDown(event, root.current, modal, props.onClose)}
+      className="flex h-full min-h-0 flex-col border-l border-kes-border-subtle bg-kes-surface outline-none"
+    >
+      <header className="flex items-start gap-2 border-b border-kes-border-subtle px-3 pt-3 pb-2">
+        <div className="min-w-0 flex-1">
+          <h2 id={titleId} className="text-[13px] font-semibold text-kes-ink">
+            Case workspace
+          </h2>
+          <p className="truncate text-[12px] text-kes-muted">{caseCaption}</p>
+        </div>
+        <button
+          type="button"
+          aria-label={expanded ? 'Return sidecar to dock' : 'Expand sidecar over canvas'}
+          title={expanded ? 'Return to dock' : 'Expand'}
+          onClick={props.onToggleExpanded}
+          className="rounded-md p-1.5 text-kes-muted hover:bg-bg-hover"
+        >
+          {expanded ? (
+            <IconSet.Minimize2 aria-hidden="true" className="h-4 w-4" />
+          ) : (
+            <IconSet.Maximize2 aria-hidden="true" className="h-4 w-4" />
+          )}
+        </button>
+        <button
+          ref={closeButton}
+          type="button"
+          aria-label="Close sidecar"
+          title="Close"
+          onClick={props.onClose}
+          className="rounded-md p-1.5 text-kes-muted hover:bg-bg-hover"
+        >
+          <IconSet.X aria-hidden="true" className="h-4 w-4" />
+        </button>
+      </header>
+      <div
+        role="group"
+        aria-label="Sidecar mode"
+        className="flex gap-1 border-b border-kes-border-subtle px-3 py-2"
+      >
+        {buttons.map(({ mode: value, label }) => (
+          <button
+            key={value}
+            type="button"
+            aria-pressed={mode === value}
+            disabled={value === SIDECAR_MODES.PREVIEW && documentIds.length === 0}
+            onClick={() => props.onModeChange(value)}
+            className="rounded-md px-2 py-1 text-[12px] font-medium text-kes-muted hover:bg-bg-hover disabled:opacity-40 aria-pressed:bg-ink-900 aria-pressed:text-ink-fill-foreground"
+          >
+            {label}
+          </button>
+        ))}
+      </div>
+      {pinsShown && <PinnedDocumentsBar documentIds={documentIds} onRemove={props.onRemoveDocument} />}
+      <div className="min-h-0 flex-1 overflow-y-auto">
+        {restricted ? (
+          <RestrictedPanel />
+        ) : mode === SIDECAR_MODES.CORRESPONDENCE ? (
+          <ModeBody {...props} />
+        ) : (
+          <div className="p-4">
+            <ModeBody {...props} />
+          </div>
+        )}
+      </div>
+    </section>
+  );
+}

@@ -1,0 +1,153 @@
+import { useEffect, useRef, useState } from 'react';
+import { Group, Panel, Separator } from 'react-resizable-panels';
+import { toPositiveId } from '../../../lib/ids';
+import { caseRecordCaption, type CaseRecord } from '../../cases';
+import { getNewSinceBriefing, type NewSinceBriefing } from '../../pipeline';
+import { SIDECAR_MODES, type SidecarMode } from '../addressState';
+import { useLayoutStore } from '../layoutStore';
+import { useIsMobile, useWideLayout } from '../mediaQuery';
+import { useCasePage } from '../useCasePage';
+import { CaseHeader } from './CaseHeader';
+import { CaseSidecar } from './CaseSidecar';
+import { CaseTabBody } from './CaseTabBody';
+import { CaseTabRow } from './CaseTabRow';
+
+export interface CaseWorkspaceProps {
+  routeId: string;
+  record: CaseRecord;
+  readOnly: boolean;
+  offline: boolean;
+  onRetry: () => void;
+}
+
+/** The new-since-briefing answer of the shown case; a failure leaves none. */
+function useNewSince(caseId: number | null): NewSinceBriefing | null {
+  const [answer, setAnswer] = useState<{ caseId: number; value: NewSinceBriefing } | null>(null);
+  useEffect(() => {
+    if (caseId === null) return;
+    let live = true;
+    getNewSinceBriefing(caseId).then(
+      (value) => live && setAnswer({ caseId, value }),
+      () => {},
+    );
+    return () => {
+      live = false;
+    };
+  }, [caseId]);
+  return answer && answer.caseId === caseId ? answer.value : null;
+}
+
+/** The rail folds away once each time a document and the sidecar come to be open together. */
+function useRailCollapse(bothOpen: boolean): void {
+  const collapsedFor = useRef(false);
+  useEffect(() => {
+    if (!bothOpen) {
+      collapsedFor.current = false;
+      return;
+    }
+    if (collapsedFor.current) return;
+    collapsedFor.current = true;
+    const { sidebarCollapsed, collapseSidebar } = useLayoutStore.getState();
+    if (!sidebarCollapsed) collapseSidebar();
+  }, [bothOpen]);
+}
+
+export function CaseWorkspace({ routeId, record, readOnly, offline, onRetry }: CaseWorkspaceProps) {
+  const caseNumber = toPositiveId(routeId);
+  const wide = useWideLayout();
+  const mobile = useIsMobile();
+  const { address, state, placement, operations } = useCasePage(routeId, readOnly, wide);
+  const { open, expanded, docked, modal } = placement;
+
+  const newSince = useNewSince(caseNumber);
+  useRailCollapse(open && state.openDocumentId !== null);
+  const caption = caseRecordCaption(record);
+
+  const toggleSidecar = (mode: SidecarMode) =>
+    address.sidecar === mode ? operations.closeSidecar() : operations.openSidecar(mode);
+
+  const sidecar = open && caseNumber !== null && (
+    <CaseSidecar
+      mode={address.sidecar!}
+      caseId={caseNumber}
+      caseCaption={caption}
+      documentIds={address.pinned}
+      expanded={expanded}
+      modal={modal}
+      readOnly={readOnly}
+      onModeChange={(mode) => operations.openSidecar(mode)}
+      onClose={operations.closeSidecar}
+      onToggleExpanded={operations.toggleExpanded}
+      onRemoveDocument={operations.unpinDocument}
+    />
+  );
+
+  const canvas = (
+    <div className="flex h-full min-h-0 flex-col">
+      <CaseTabRow
+        tab={address.tab}
+        onChoose={(tab) => {
+          operations.closeCaseDocument();
+          operations.setTab(tab);
+        }}
+      />
+      <div className="relative min-h-0 flex-1">
+        <div className="h-full overflow-y-auto">
+          {caseNumber !== null && <CaseTabBody tab={address.tab} caseId={caseNumber} />}
+        </div>
+        {expanded && <div className="absolute inset-0 z-20">{sidecar}</div>}
+      </div>
+      {mobile && !readOnly && !open && (
+        <button
+          type="button"
+          data-sidecar-focus-return="mobile-ask"
+          onClick={() => operations.openSidecar(SIDECAR_MODES.ASK)}
+          className="m-3 shrink-0 rounded-md bg-ink-900 py-2.5 text-[13px] font-medium text-ink-fill-foreground"
+        >
+          Ask velbrook about this case
+        </button>
+      )}
+    </div>
+  );
+
+  return (
+    <div className="flex h-full min-h-0 flex-col">
+      <CaseHeader
+        record={record}
+        routeId={routeId}
+        caption={caption}
+        newSince={newSince}
+        sidecar={address.sidecar}
+        readOnly={readOnly}
+        onToggleSidecar={toggleSidecar}
+      />
+      {offline && (
+        <div role="status" className="flex items-center gap-3 bg-bg-muted px-6 py-2 text-[12px] text-kes-ink">
+          Showing saved case data while the browser is offline.
+          <button type="button" onClick={onRetry} className="font-medium underline">
+            Retry now
+          </button>
+        </div>
+      )}
+      <div className="relative min-h-0 flex-1">
+        <Group orientation="horizontal" className="h-full">
+          <Panel id="canvas" defaultSize="65%" minSize="40%">
+            {canvas}
+          </Panel>
+          {docked && (
+            <>
+              <Separator
+                aria-label="Resize case workspace"
+                className="w-2 shrink-0 bg-kes-border-subtle/40 hover:bg-kes-border-subtle"
+              />
+              <Panel id="sidecar" defaultSize="35%" minSize="20%" maxSize="60%">
+                {sidecar}
+              </Panel>
+            </>
+          )}
+        </Group>
+        {open && !docked && !expanded && <div className="absolute inset-0 z-20">{sidecar}</div>}
+      </div>
+    </div>
+  );
+}

@@ -1,0 +1,81 @@
+// While the sidecar covers the canvas it behaves as a dialog: the rest of the page is inert,
+// focus starts on its close button, Tab cycles inside it and Escape closes it.
+import { useEffect, type KeyboardEvent, type RefObject } from 'react';
+
+const FOCUSABLE = [
+  'a[href]',
+  'button:not([disabled])',
+  'input:not([disabled]):not([type="hidden"])',
+  'select:not([disabled])',
+  'textarea:not([disabled])',
+  '[tabindex]:not([tabindex="-1"])',
+].join(',');
+
+export function focusableIn(root: HTMLElement): HTMLElement[] {
+  return Array.from(root.querySelectorAll<HTMLElement>(FOCUSABLE)).filter(
+    (el) => !el.closest('[aria-hidden="true"]'),
+  );
+}
+
+/** Marks every sibling of the element and of its ancestors inert; gives back the undo. */
+export function makeOthersInert(element: HTMLElement): () => void {
+  const marked: HTMLElement[] = [];
+  for (let node: HTMLElement | null = element; node && node !== document.body; node = node.parentElement) {
+    const parent: HTMLElement | null = node.parentElement;
+    if (!parent) break;
+    for (const sibling of Array.from<Element>(parent.children)) {
+      if (sibling === node || !(sibling instanceof HTMLElement) || sibling.inert) continue;
+      sibling.inert = true;
+      marked.push(sibling);
+    }
+  }
+  return () => {
+    for (const el of marked) el.inert = false;
+  };
+}
+
+export function useModalFocus(
+  root: RefObject<HTMLElement | null>,
+  initial: RefObject<HTMLElement | null>,
+  modal: boolean,
+): void {
+  useEffect(() => {
+    const element = root.current;
+    if (!modal || !element) return;
+    const undo = makeOthersInert(element);
+    initial.current?.focus();
+    return undo;
+  }, [modal, root, initial]);
+}
+
+/** The dialog's keys; does nothing while the sidecar is docked. */
+export function modalKeyDown(
+  event: KeyboardEvent<HTMLElement>,
+  root: HTMLElement | null,
+  modal: boolean,
+  onClose: () => void,
+): void {
+  if (!modal || !root) return;
+  if (event.key === 'Escape') {
+    event.preventDefault();
+    event.stopPropagation();
+    onClose();
+    return;
+  }
+  if (event.key !== 'Tab') return;
+  const items = focusableIn(root);
+  event.preventDefault();
+  if (items.length === 0) {
+    root.focus();
+    return;
+  }
+  const at = items.indexOf(document.activeElement as HTMLElement);
+  const next = event.shiftKey
+    ? at <= 0
+      ? items[items.length - 1]!
+      : items[at - 1]!
+    : at === -1 || at === items.length - 1
+      ? items[0]!
+      : items[at + 1]!;
+  next.focus();
+}

@@ -1,0 +1,302 @@
+import { useCallback, useEffect, useLayoutEffect, useRef, useState, type KeyboardEvent } from 'react';
+import { IconSet } from '../../../components/icons';
+import { ApiError } from '../../../lib/api';
+import { isSamePositiveId, toPositiveId } from '../../../lib/ids';
+import { useAccessRole } from '../../auth';
+import {
+  getCaseThread,
+  isThreadMessage,
+  markCaseThreadRead,
+  postCaseMessage,
+  type CaseThreadEntry,
+} from '../../cases';
+import {
+  ACCESS_DENIED_TEXT,
+  LOAD_FAILED_TEXT,
+  SEND_FAILED_TEXT,
+  newClientKey,
+  sameReferences,
+  validateDocumentReferences,
+} from '../model';
+import { ThreadEntryView } from './ThreadEntryView';
+
+export interface CaseThreadProps {
+  caseId: number | string | null | undefined;
+  /** The documents a message sent from here cites. */
+  documentIds?: unknown;
+  onUnreadCleared?: (caseId: number | string) => void;
+  onAccessDenied?: () => void;
+}
+
+interface Feed {
+  caseKey: string;
+  entries: CaseThreadEntry[];
+  error: string | null;
+  unprovisioned: boolean;
+  /** The entries came from an answer bound to this case; only such a feed is marked read. */
+  verified: boolean;
+}
+
+interface PendingSend {
+  key: string;
+  body: string;
+  references: number[];
+}
+
+const EMPTY_TEXT =
+  "The case's conversation and activity live here. Messages email the other participants; replies land back in the thread.";
+
+function statusOf(error: unknown): number | undefined {
+  return error instanceof ApiError ? error.status : undefined;
+}
+
+function messageOf(error: unknown): string {
+  return error instanceof Error ? error.message : '';
+}
+
+function entriesOf(answer: unknown): CaseThreadEntry[] {
+  const entries = (answer as { entries?: unknown } | null)?.entries;
+  return Array.isArray(entries)
+    ? entries.filter((e): e is CaseThreadEntry => e !== null && typeof e === 'object' && !Array.isArray(e))
+    : [];
+}
+
+function feedOf(caseKey: string, fields: Partial<Feed>): Feed {
+  return { caseKey, entries: [], error: null, unprovisioned: false, verified: false, ...fields };
+}
+
+/** The case team's conversation mixed with the case's activity; writers may post to it. */
+export function CaseThread({ caseId, documentIds = null, onUnreadCleared, onAccessDenied }: CaseThreadProps) {
+  const { readOnly } = useAccessRole();
+  const caseKey = String(caseId ?? '');
+  const [feed, setFeed] = useState<Feed | null>(null);
+  const [drafts, setDrafts] = useState<Record<string, string>>({});
+  const [sending, setSending] = useState<Record<string, number>>({});
+  const [refreshing, setRefreshing] = useState(false);
+
+  const shownCase = useRef(caseId);
+  const loadSeq = useRef(0);
+  const sendSeq = useRef(0);
+  const markSeq = useRef(0);
+  const markedCase = useRef<string | null>(null);
+  const sendingNow = useRef(new Map<string, number>());
+  const pending = useRef(new Map<string, PendingSend>());
+  const latestDocuments = useRef(new Map<string, unknown>());
+  const callbacks = useRef({ onUnreadCleared, onAccessDenied });
+  const list = useRef<HTMLOListElement>(null);
+
+  useLayoutEffect(() => {
+    shownCase.current = caseId;
+    latestDocuments.current.set(caseKey, documentIds);
+    callbacks.current = { onUnreadCleared, onAccessDenied };
+  });
+
+  const setErrorLine = useCallback((key: string, error: string | null) => {
+    setFeed((f) => (f && f.caseKey === key ? { ...f, error } : f));
+  }, []);
+
+  const load = useCallback(async (id: number | string | null | undefined) => {
+    const seq = ++loadSeq.current;
+    const key = String(id ?? '');
+    const loadCase = toPositiveId(id);
+    try {
+      const answer: unknown = await getCaseThread(id ?? '', 200);
+      if (seq !== loadSeq.current) return;
+      const bound = isSamePositiveId((answer as { case_id?: unknown } | null)?.case_id, loadCase);
+      setFeed(
+        bound
+          ? feedOf(key, { entries: entriesOf(answer), verified: true })
+          : feedOf(key, { error: LOAD_FAILED_TEXT }),
+      );
+    } catch (error) {
+      if (seq !== loadSeq.current) return;
+      const status = statusOf(error);
+      if (status === 503) setFeed(feedOf(key, { unprovisioned: true }));
+      else if (status === 403 || status === 404) {
+        setFeed(feedOf(key, { error: ACCESS_DENIED_TEXT }));
+        callbacks.current.onAccessDenied?.();
+      } else
+        setFeed((f) =>
+          feedOf(key, {
+            entries: f && f.caseKey === key ? f.entries : [],
+            error: messageOf(error) || LOAD_FAILED_TEXT,
+          }),
+        );
+    }
+  }, []);
+
+  useEffect(() => {
+    setFeed(null);
+    markedCase.current = null;
+    void load(caseId);
+  }, [caseId, load]);
+
+  useEffect(() => {
+    const element = list.current;
+    if (element) element.scrollTop = element.scrollHeight;
+  }, [feed?.entries]);
+
+  useEffect(() => {
+    if (readOnly || !feed?.verified || feed.caseKey !== String(shownCase.current ?? '')) return;
+    if (!feed.entries.some((e) => isThreadMessage(e) && e.unread === true)) return;
+    if (markedCase.current === feed.caseKey) return;
+    const key = feed.caseKey;
+    const id = shownCase.current!;
+    markedCase.current = key;
+    const seq = ++markSeq.current;
+    markCaseThreadRead(id).then(
+      () => {
+        if (seq === markSeq.current) callbacks.current.onUnreadCleared?.(id);
+      },
+      () => {
+        // Ignored; a later answer for this case may try again.
+        if (seq === markSeq.current && markedCase.current === key) markedCase.current = null;
+      },
+    );
+  }, [feed, readOnly]);
+
+  const markSending = (key: string, seq: number | null) => {
+    if (seq === null) sendingNow.current.delete(key);
+    else sendingNow.current.set(key, seq);
+    setSending(Object.fromEntries(sendingNow.current));
+  };
+
+  const send = async () => {
+    const id = caseId;
+    const key = caseKey;
+    const body = (drafts[key] ?? '').trim();
+    if (toPositiveId(id) === null || !body || sendingNow.current.has(key)) return;
+    const check = validateDocumentReferences(documentIds);
+    if (check.error !== undefined) {
+      setErrorLine(key, check.error);
+      return;
+    }
+    const references = check.references;
+    const earlier = pending.current.get(key);
+    const clientKey =
+      earlier && earlier.body === body && sameReferences(earlier.references, references)
+        ? earlier.key
+        : newClientKey();
+    const seq = ++sendSeq.current;
+    markSending(key, seq);
+    pending.current.set(key, { key: clientKey, body, references });
+    setErrorLine(key, null);
+    try {
+      await postCaseMessage(id!, { body, clientKey, documentReferences: references });
+      const now = validateDocumentReferences(latestDocuments.current.get(key));
+      const samePins = now.references !== undefined && sameReferences(now.references, references);
+      // Text typed or documents pinned while the message was on its way stay.
+      if (samePins) setDrafts((d) => ((d[key] ?? '').trim() === body ? { ...d, [key]: '' } : d));
+      if (pending.current.get(key)?.key === clientKey) pending.current.delete(key);
+      if (String(shownCase.current ?? '') === key) void load(shownCase.current);
+    } catch (error) {
+      const status = statusOf(error);
+      const denied = status === 403 || status === 404;
+      const message = denied ? ACCESS_DENIED_TEXT : messageOf(error) || SEND_FAILED_TEXT;
+      if (denied && String(shownCase.current ?? '') === key) {
+        loadSeq.current += 1;
+        setFeed(feedOf(key, { error: message }));
+        callbacks.current.onAccessDenied?.();
+      } else setErrorLine(key, message);
+    } finally {
+      if (sendingNow.current.get(key) === seq) markSending(key, null);
+    }
+  };
+
+  const refresh = async () => {
+    setRefreshing(true);
+    try {
+      await load(caseId);
+    } finally {
+      setRefreshing(false);
+    }
+  };
+
+  const onKeyDown = (event: KeyboardEvent<HTMLTextAreaElement>) => {
+    if (event.key === 'Enter' && (event.ctrlKey || event.metaKey)) {
+      event.preventDefault();
+      void send();
+    }
+  };
+
+  const draft = drafts[caseKey] ?? '';
+  const isSending = sending[caseKey] !== undefined;
+  const shown = feed && feed.caseKey === caseKey ? feed : null;
+
+  return (
+    <section aria-label="Activity Thread" className="flex flex-col gap-3">
+      <header className="flex items-center justify-between">
+        <h2 className="text-[13px] font-semibold text-kes-ink">Activity Thread</h2>
+        <button
+          type="button"
+          aria-label="Refresh thread"
+          title="Refresh"
+          onClick={() => void refresh()}
+          className="rounded-md p-1 text-kes-muted hover:bg-bg-hover"
+        >
+          <IconSet.RefreshCw
+            aria-hidden="true"
+            className={`h-3.5 w-3.5 ${refreshing ? 'animate-spin' : ''}`}
+          />
+        </button>
+      </header>
+      {shown === null ? (
+        <p role="status" className="text-[12px] text-kes-muted">
+          Loading thread…
+        </p>
+      ) : shown.unprovisioned ? (
+        <p className="text-[12px] text-kes-muted">Messaging is not provisioned in this environment yet.</p>
+      ) : (
+        <>
+          {shown.entries.length === 0 ? (
+            <p className="text-[12px] text-kes-muted">{EMPTY_TEXT}</p>
+          ) : (
+            <ol
+              ref={list}
+              aria-label="Thread entries"
+              className="flex max-h-96 flex-col gap-1.5 overflow-y-auto"
+            >
+              {shown.entries.map((entry, i) => (
+                <ThreadEntryView key={`${String((entry as { id?: unknown }).id ?? '')}-${i}`} entry={entry} />
+              ))}
+            </ol>
+          )}
+          {!readOnly && (
+            <div className="flex flex-col gap-1.5">
+              <textarea
+                aria-label="Message the case team"
+                placeholder="Message the case team… (@name mentions someone)"
+                value={draft}
+                onChange={(event) => {
+                  const value = event.target.value;
+                  setDrafts((d) => ({ ...d, [caseKey]: value }));
+                }}
+                onKeyDown={onKeyDown}
+                rows={3}
+                className="w-full resize-y rounded-md border border-hairline-input bg-kes-surface px-2.5 py-2 text-[13px] text-kes-ink"
+              />
+              {shown.error && (
+                <p role="alert" className="text-[12px] text-denied">
+                  {shown.error}
+                </p>
+              )}
+              <div className="flex items-center justify-between gap-2">
+                <span className="text-[11px] text-kes-muted">
+                  Participants are notified by email · ⌘↵ to send
+                </span>
+                <button
+                  type="button"
+                  onClick={() => void send()}
+                  disabled={isSending || !draft.trim()}
+                  className="rounded-md bg-ink-900 px-3 py-1.5 text-[12px] font-medium text-ink-fill-foreground disabled:opacity-50"
+                >
+                  {isSending ? 'Sending…' : 'Send'}
+                </button>
+              </div>
+            </div>
+          )}
+        </>
+      )}
+    </section>
+  );
+}

@@ -13,8 +13,13 @@ const attorney = () => backend.as('u-attorney');
 const firmCase = () => state().cases.find((c) => c.firm_id === 1)!;
 const doc = (id: number) => state().documents.find((d) => d.id === id)!;
 
+// Fixed dates, so the same pages always give the same bytes (pdf-lib stamps the time otherwise).
+const EPOCH = new Date('2024-01-01T00:00:00Z');
+
 async function pdfBytes(pages: number, marker = 'x'): Promise<Uint8Array> {
-  const pdf = await PDFDocument.create();
+  const pdf = await PDFDocument.create({ updateMetadata: false });
+  pdf.setCreationDate(EPOCH);
+  pdf.setModificationDate(EPOCH);
   for (let i = 0; i < pages; i++) pdf.addPage().drawText(`${marker} page ${i + 1}`);
   return pdf.save();
 }

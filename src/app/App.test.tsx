@@ -6,6 +6,12 @@ import { resetMeCache } from '../features/auth';
 import { applyTheme } from '../theme';
 import { App } from './App';
 
+// The route table is under test here, not the cases page and the data it reads.
+vi.mock('./pages', async (importOriginal) => ({
+  ...(await importOriginal<typeof import('./pages')>()),
+  CasesView: () => <h1>Cases</h1>,
+}));
+
 const root = document.documentElement;
 const json = (status: number, body: unknown) => new Response(JSON.stringify(body), { status });
 

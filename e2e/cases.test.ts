@@ -135,6 +135,38 @@ describe('the cases grid', () => {
     await context.close();
   });
 
+  it('sorts inside the groups by a column header, keeps the groups in order, and resizes a column', async () => {
+    const { page, context, cases } = await openAs('u-admin');
+    const groups = expectedGroups(cases);
+    const year = plainCase(cases).accident_date!.slice(0, 4);
+    await pageSize(page).selectOption('100');
+    await groupToggle(page, year).click();
+    await page
+      .getByRole('columnheader', { name: /Defendant/ })
+      .getByRole('button', { name: 'Defendant', exact: true })
+      .click();
+    await expect(groupToggles(page).allTextContents()).resolves.toEqual(groups);
+    await expect(
+      page.getByRole('columnheader', { name: /Defendant/ }).getAttribute('aria-sort'),
+    ).resolves.toBe('ascending');
+    const inYear = cases.filter((c) => c.is_priority !== true && c.accident_date!.startsWith(year));
+    const shown = await grid(page)
+      .getByRole('row')
+      .filter({ has: page.getByRole('link', { name: /^Open / }) })
+      .evaluateAll((rows) => rows.map((row) => row.querySelectorAll('[role="cell"]')[2]!.textContent));
+    const yearDefendants = shown.slice(-inYear.length);
+    expect(yearDefendants).toEqual(
+      [...yearDefendants].sort((a, b) => a!.localeCompare(b!, 'en-US', { sensitivity: 'base' })),
+    );
+
+    const header = page.getByRole('columnheader', { name: /County/ });
+    const before = (await header.boundingBox())!.width;
+    await page.getByRole('separator', { name: 'Resize County column' }).focus();
+    for (let i = 0; i < 4; i++) await page.keyboard.press('ArrowRight');
+    expect((await header.boundingBox())!.width).toBeGreaterThan(before + 40);
+    await context.close();
+  });
+
   it('pages through the rows and offers the page sizes', async () => {
     const { page, context, cases } = await openAs('u-admin');
     await expect(pager(page).innerText()).resolves.toContain('Page 1 of 1');

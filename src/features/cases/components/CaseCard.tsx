@@ -1,4 +1,5 @@
 // One case on narrow screens: the card opens the case; its flame and chat button sit beside it.
+import { memo } from 'react';
 import { IconSet } from '../../../components/icons';
 import { caseSummaryCaption, type CaseSummary } from '../model';
 import { isHotCase } from './grouping';
@@ -15,7 +16,15 @@ export interface CaseCardProps {
   onToggleHot: (c: CaseSummary) => void;
 }
 
-export function CaseCard({ summary, unread, canWrite, onOpen, onChat, onToggleHot }: CaseCardProps) {
+// Drawn again only when its own case, count or role changes, not for every keystroke of the search.
+export const CaseCard = memo(function CaseCard({
+  summary,
+  unread,
+  canWrite,
+  onOpen,
+  onChat,
+  onToggleHot,
+}: CaseCardProps) {
   const caption = caseSummaryCaption(summary);
   const subtitle = caseSubtitle(summary);
   const details = cardDetailLine(summary);
@@ -48,4 +57,4 @@ export function CaseCard({ summary, unread, canWrite, onOpen, onChat, onToggleHo
       ) : null}
     </li>
   );
-}
+});

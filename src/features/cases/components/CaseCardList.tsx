@@ -1,11 +1,12 @@
 // The cases on narrow screens: every case, filtered by the search text, in sections per group.
-import { useMemo } from 'react';
+import { useCallback, useDeferredValue, useMemo } from 'react';
 import { useLayoutStore } from '../../case-page';
 import type { CaseSummary } from '../model';
 import { CaseCard } from './CaseCard';
 import { useWorkspaceOperations } from './workspaceContext';
 import { groupCases } from './grouping';
 import { matchesCardSearch, unreadCountOf } from './workspace';
+import './caseCards.css';
 
 export interface CaseCardListProps {
   /** The cases in page order, hot cases first. */
@@ -17,16 +18,23 @@ export interface CaseCardListProps {
 export function CaseCardList({ cases, search, canWrite }: CaseCardListProps) {
   const { navigate, prefetchCase, toggleHot, unreadByCase } = useWorkspaceOperations();
   const setActiveCaseId = useLayoutStore((state) => state.setActiveCaseId);
+  // Every case is a card here, so the list follows the typing a moment later, in the background.
+  const deferredSearch = useDeferredValue(search);
   const groups = useMemo(
-    () => groupCases(cases.filter((c) => matchesCardSearch(c, search))),
-    [cases, search],
+    () => groupCases(cases.filter((c) => matchesCardSearch(c, deferredSearch))),
+    [cases, deferredSearch],
   );
 
-  const openAt = (c: CaseSummary, suffix: string) => {
-    setActiveCaseId(c.id);
-    prefetchCase(c.id);
-    navigate(`/cases/${c.id}${suffix}`);
-  };
+  const openAt = useCallback(
+    (c: CaseSummary, suffix: string) => {
+      setActiveCaseId(c.id);
+      prefetchCase(c.id);
+      navigate(`/cases/${c.id}${suffix}`);
+    },
+    [setActiveCaseId, prefetchCase, navigate],
+  );
+  const onOpen = useCallback((c: CaseSummary) => openAt(c, ''), [openAt]);
+  const onChat = useCallback((c: CaseSummary) => openAt(c, '?chat=1'), [openAt]);
 
   if (groups.length === 0) return <p className="px-4 py-6 text-ink-500">No cases found</p>;
   return (
@@ -37,15 +45,15 @@ export function CaseCardList({ cases, search, canWrite }: CaseCardListProps) {
             <span>{group.label}</span>
             <span className="font-mono text-ink-500">({group.cases.length})</span>
           </h2>
-          <ul>
+          <ul className="cases-cards">
             {group.cases.map((c) => (
               <CaseCard
                 key={c.id}
                 summary={c}
                 unread={unreadCountOf(unreadByCase, c.id)}
                 canWrite={canWrite}
-                onOpen={(opened) => openAt(opened, '')}
-                onChat={(opened) => openAt(opened, '?chat=1')}
+                onOpen={onOpen}
+                onChat={onChat}
                 onToggleHot={toggleHot}
               />
             ))}

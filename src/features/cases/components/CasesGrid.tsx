@@ -9,10 +9,10 @@ import {
   getFilteredRowModel,
   getGroupedRowModel,
   getPaginationRowModel,
-  getSortedRowModel,
   useReactTable,
   type Row,
   type SortingState,
+  type Table,
   type Updater,
 } from '@tanstack/react-table';
 import { IconSet } from '../../../components/icons';
@@ -22,6 +22,7 @@ import { useWorkspaceOperations } from './workspaceContext';
 import { gridMinWidth, gridTemplate } from './gridLayout';
 import { GridHeaderCell } from './GridHeaderCell';
 import { GridPager } from './GridPager';
+import { sortGridRows } from './gridSort';
 import { HOT_GROUP, keepGroupOrder } from './grouping';
 import { matchesQuickFilter, quickFilterWords, type CaseGridRow } from './workspace';
 import './casesGrid.css';
@@ -41,8 +42,16 @@ const INITIAL_STATE = {
 
 const ROW_MOVE = { duration: 0.2, ease: 'easeOut' } as const;
 
-function GroupRow({ row }: { row: Row<CaseGridRow> }) {
-  const expanded = row.getIsExpanded();
+interface GroupRowProps {
+  table: Table<CaseGridRow>;
+  id: string;
+  label: string;
+  count: number;
+  expanded: boolean;
+}
+
+// Drawn again only when its count or its state changes, not on every keystroke of the filter.
+const GroupRow = memo(function GroupRow({ table, id, label, count, expanded }: GroupRowProps) {
   const Chevron = expanded ? IconSet.ChevronDown : IconSet.ChevronRight;
   return (
     <div role="row" className="cases-grid__row cases-grid__group-row">
@@ -50,19 +59,21 @@ function GroupRow({ row }: { row: Row<CaseGridRow> }) {
         <button
           type="button"
           aria-expanded={expanded}
-          onClick={row.getToggleExpandedHandler()}
+          onClick={() => table.getRow(id).toggleExpanded()}
           className="flex h-full w-full items-center gap-2 px-[14px] text-left uppercase focus-visible:outline-2 focus-visible:-outline-offset-2 focus-visible:outline-accent"
         >
           <Chevron aria-hidden="true" className="h-3.5 w-3.5 shrink-0" />
-          <span>{String(row.groupingValue)}</span>
-          <span className="font-mono text-ink-500">({row.subRows.length})</span>
+          <span>{label}</span>
+          <span className="font-mono text-ink-500">({count})</span>
         </button>
       </div>
     </div>
   );
-}
+});
 
-function CaseRow({ row }: { row: Row<CaseGridRow> }) {
+// A row draws again only when its case or its selection changes: the table keeps a case's row
+// object while the data stays, so a keystroke in the filter redraws just the rows it brings.
+const CaseRow = memo(function CaseRow({ row, selected }: { row: Row<CaseGridRow>; selected: boolean }) {
   const { navigate, prefetchCase } = useWorkspaceOperations();
   const setActiveCaseId = useLayoutStore((state) => state.setActiveCaseId);
   const { id } = row.original;
@@ -71,7 +82,7 @@ function CaseRow({ row }: { row: Row<CaseGridRow> }) {
       layout="position"
       transition={ROW_MOVE}
       role="row"
-      aria-selected={row.getIsSelected()}
+      aria-selected={selected}
       className="cases-grid__row cases-grid__case-row"
       onClick={() => {
         setActiveCaseId(id);
@@ -85,15 +96,13 @@ function CaseRow({ row }: { row: Row<CaseGridRow> }) {
         const kind = meta?.label ? (meta.cellClass ?? '') : 'cases-grid__cell--control';
         return (
           <div key={cell.id} role="cell" className={`cases-grid__cell ${kind}`}>
-            <div className="min-w-0 flex-1 truncate">
-              {flexRender(cell.column.columnDef.cell, cell.getContext())}
-            </div>
+            {flexRender(cell.column.columnDef.cell, cell.getContext())}
           </div>
         );
       })}
     </motion.div>
   );
-}
+});
 
 export interface CasesGridProps {
   rows: CaseGridRow[];
@@ -106,19 +115,19 @@ export const CasesGrid = memo(function CasesGrid({ rows, search, canWrite }: Cas
   const columns = useMemo(() => casesGridColumns(canWrite), [canWrite]);
   const words = useMemo(() => quickFilterWords(search), [search]);
   const [sorting, setSorting] = useState<SortingState>(INITIAL_SORTING);
+  const sorted = useMemo(() => sortGridRows(rows, sorting), [rows, sorting]);
   const onSortingChange = (updater: Updater<SortingState>) =>
     setSorting((old) => keepGroupOrder(typeof updater === 'function' ? updater(old) : updater, GROUP_COLUMN));
 
-  // The table keeps its own state apart from sorting and the quick filter; the compiler must
-  // not memoise around it, as its methods read that state when called.
-  // eslint-disable-next-line react-hooks/incompatible-library
   const table = useReactTable({
-    data: rows,
+    data: sorted,
     columns,
     getRowId: (row) => String(row.id),
     initialState: INITIAL_STATE,
     state: { sorting, globalFilter: words.length ? words : undefined },
     onSortingChange,
+    // The rows come sorted (see sortGridRows); the table keeps their order through filter and groups.
+    manualSorting: true,
     sortDescFirst: false,
     // The quick text of a row holds every column's value, so one column carries the test.
     getColumnCanGlobalFilter: (column) => column.id === 'case',
@@ -130,13 +139,14 @@ export const CasesGrid = memo(function CasesGrid({ rows, search, canWrite }: Cas
     getCoreRowModel: getCoreRowModel(),
     getFilteredRowModel: getFilteredRowModel(),
     getGroupedRowModel: getGroupedRowModel(),
-    getSortedRowModel: getSortedRowModel(),
     getExpandedRowModel: getExpandedRowModel(),
     getPaginationRowModel: getPaginationRowModel(),
   });
 
   const visibleColumns = table.getVisibleLeafColumns().map((column) => column.columnDef.meta!.layout);
-  const { columnSizing } = table.getState();
+  const { columnSizing, pagination } = table.getState();
+  // What the header's select-all box shows.
+  const selection = table.getIsAllRowsSelected() ? 'all' : table.getIsSomeRowsSelected() ? 'some' : 'none';
   const style = {
     '--cases-grid-columns': gridTemplate(visibleColumns, columnSizing),
     minWidth: gridMinWidth(visibleColumns, columnSizing),
@@ -151,7 +161,14 @@ export const CasesGrid = memo(function CasesGrid({ rows, search, canWrite }: Cas
             {table.getHeaderGroups().map((group) => (
               <div key={group.id} role="row" className="cases-grid__row cases-grid__header-row">
                 {group.headers.map((header) => (
-                  <GridHeaderCell key={header.id} header={header} />
+                  <GridHeaderCell
+                    key={header.id}
+                    header={header}
+                    sorted={header.column.getIsSorted()}
+                    filterValue={header.column.getFilterValue()}
+                    width={columnSizing[header.column.id]}
+                    selection={selection}
+                  />
                 ))}
               </div>
             ))}
@@ -165,13 +182,30 @@ export const CasesGrid = memo(function CasesGrid({ rows, search, canWrite }: Cas
               </div>
             ) : (
               pageRows.map((row) =>
-                row.getIsGrouped() ? <GroupRow key={row.id} row={row} /> : <CaseRow key={row.id} row={row} />,
+                row.getIsGrouped() ? (
+                  <GroupRow
+                    key={row.id}
+                    table={table}
+                    id={row.id}
+                    label={String(row.groupingValue)}
+                    count={row.subRows.length}
+                    expanded={row.getIsExpanded()}
+                  />
+                ) : (
+                  <CaseRow key={row.id} row={row} selected={row.getIsSelected()} />
+                ),
               )
             )}
           </div>
         </div>
       </div>
-      <GridPager table={table} />
+      <GridPager
+        table={table}
+        pageIndex={pagination.pageIndex}
+        pageSize={pagination.pageSize}
+        total={table.getPrePaginationRowModel().rows.length}
+        pageCount={table.getPageCount()}
+      />
     </div>
   );
 });

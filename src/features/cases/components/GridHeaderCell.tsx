@@ -1,7 +1,7 @@
 // One column header of the cases grid: its sort button, its menu (sorting and a text filter) and
 // its resize handle, each for the columns that have them.
-import { useEffect, useRef, useState, type KeyboardEvent, type PointerEvent } from 'react';
-import { flexRender, type Column, type Header } from '@tanstack/react-table';
+import { memo, useEffect, useRef, useState, type KeyboardEvent, type PointerEvent } from 'react';
+import { flexRender, type Column, type Header, type SortDirection } from '@tanstack/react-table';
 import { IconSet } from '../../../components/icons';
 import { clampWidth } from './gridLayout';
 import type { CaseGridRow } from './workspace';
@@ -161,11 +161,19 @@ function ResizeHandle({ header, label }: { header: Header<CaseGridRow, unknown>;
 
 const SORT_NAMES = { asc: 'ascending', desc: 'descending' } as const;
 
-export function GridHeaderCell({ header }: { header: Header<CaseGridRow, unknown> }) {
+export interface GridHeaderCellProps {
+  header: Header<CaseGridRow, unknown>;
+  // The column's state, given so that a header draws again only when its own state changes.
+  sorted: false | SortDirection;
+  filterValue: unknown;
+  width: number | undefined;
+  selection: 'all' | 'some' | 'none';
+}
+
+export const GridHeaderCell = memo(function GridHeaderCell({ header, sorted }: GridHeaderCellProps) {
   const { column } = header;
   const meta = column.columnDef.meta;
   const label = meta?.label;
-  const sorted = column.getIsSorted();
   const content = flexRender(column.columnDef.header, header.getContext());
   const Arrow = sorted === 'desc' ? IconSet.ArrowDown : IconSet.ArrowUp;
 
@@ -191,4 +199,4 @@ export function GridHeaderCell({ header }: { header: Header<CaseGridRow, unknown
       {label && column.getCanResize() ? <ResizeHandle header={header} label={label} /> : null}
     </div>
   );
-}
+});

@@ -1,4 +1,5 @@
 // The grid's pager: the page-size choice, the rows shown and the page buttons.
+import { memo } from 'react';
 import type { Table } from '@tanstack/react-table';
 import { IconSet } from '../../../components/icons';
 import type { CaseGridRow } from './workspace';
@@ -8,12 +9,28 @@ export const PAGE_SIZES = [10, 25, 50, 100] as const;
 const pageButton =
   'inline-flex h-7 w-7 items-center justify-center rounded text-ink-600 hover:bg-bg-hover disabled:opacity-40 disabled:hover:bg-transparent focus-visible:outline-2 focus-visible:outline-accent';
 
-export function GridPager({ table }: { table: Table<CaseGridRow> }) {
-  const { pageIndex, pageSize } = table.getState().pagination;
-  const total = table.getPrePaginationRowModel().rows.length;
+export interface GridPagerProps {
+  table: Table<CaseGridRow>;
+  pageIndex: number;
+  pageSize: number;
+  /** Rows across all pages, group rows and the rows of open groups included. */
+  total: number;
+  pageCount: number;
+}
+
+// Its state comes as props, so the pager draws again only when one of them changes.
+export const GridPager = memo(function GridPager({
+  table,
+  pageIndex,
+  pageSize,
+  total,
+  pageCount,
+}: GridPagerProps) {
   const first = total === 0 ? 0 : pageIndex * pageSize + 1;
   const last = Math.min(total, (pageIndex + 1) * pageSize);
-  const pages = Math.max(table.getPageCount(), 1);
+  const pages = Math.max(pageCount, 1);
+  const canPrevious = pageIndex > 0;
+  const canNext = pageIndex < pages - 1;
 
   return (
     <nav
@@ -42,7 +59,7 @@ export function GridPager({ table }: { table: Table<CaseGridRow> }) {
           type="button"
           aria-label="First page"
           className={pageButton}
-          disabled={!table.getCanPreviousPage()}
+          disabled={!canPrevious}
           onClick={() => table.firstPage()}
         >
           <IconSet.ChevronsLeft aria-hidden="true" className="h-3.5 w-3.5" />
@@ -51,7 +68,7 @@ export function GridPager({ table }: { table: Table<CaseGridRow> }) {
           type="button"
           aria-label="Previous page"
           className={pageButton}
-          disabled={!table.getCanPreviousPage()}
+          disabled={!canPrevious}
           onClick={() => table.previousPage()}
         >
           <IconSet.ChevronLeft aria-hidden="true" className="h-3.5 w-3.5" />
@@ -63,7 +80,7 @@ export function GridPager({ table }: { table: Table<CaseGridRow> }) {
           type="button"
           aria-label="Next page"
           className={pageButton}
-          disabled={!table.getCanNextPage()}
+          disabled={!canNext}
           onClick={() => table.nextPage()}
         >
           <IconSet.ChevronRight aria-hidden="true" className="h-3.5 w-3.5" />
@@ -72,7 +89,7 @@ export function GridPager({ table }: { table: Table<CaseGridRow> }) {
           type="button"
           aria-label="Last page"
           className={pageButton}
-          disabled={!table.getCanNextPage()}
+          disabled={!canNext}
           onClick={() => table.lastPage()}
         >
           <IconSet.ChevronsRight aria-hidden="true" className="h-3.5 w-3.5" />
@@ -80,4 +97,4 @@ export function GridPager({ table }: { table: Table<CaseGridRow> }) {
       </span>
     </nav>
   );
-}
+});

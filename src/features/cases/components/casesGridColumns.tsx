@@ -1,11 +1,11 @@
 // The columns of the cases grid, in their order, with their widths, sort rules and filter text.
 import type { MouseEvent } from 'react';
 import { Link } from 'react-router';
-import type { ColumnDef, FilterFn, Row, RowData, SortingFn, Table } from '@tanstack/react-table';
+import type { ColumnDef, FilterFn, Row, RowData, Table } from '@tanstack/react-table';
 import { MISSING } from '../../../lib/format';
 import { useWorkspaceOperations } from './workspaceContext';
 import type { ColumnWidth } from './gridLayout';
-import { compareCaseGroups, compareMissingFirst, isHotCase } from './grouping';
+import { isHotCase } from './grouping';
 import { HotToggle } from './HotToggle';
 import { UnreadBadge } from './UnreadBadge';
 import { unreadCountOf, type CaseGridRow } from './workspace';
@@ -24,21 +24,6 @@ declare module '@tanstack/react-table' {
 export const GROUP_COLUMN = 'group';
 
 const stop = (event: MouseEvent) => event.stopPropagation();
-
-const byGroup: SortingFn<CaseGridRow> = (a, b, id) =>
-  compareCaseGroups(String(a.getValue(id)), String(b.getValue(id)));
-
-const missingFirst: SortingFn<CaseGridRow> = (a, b, id) =>
-  compareMissingFirst(a.getValue<number | null>(id), b.getValue<number | null>(id));
-
-const textMissingFirst: SortingFn<CaseGridRow> = (a, b, id) => {
-  const x = a.getValue<string | null>(id);
-  const y = b.getValue<string | null>(id);
-  if (x === y) return 0;
-  if (x === null) return -1;
-  if (y === null) return 1;
-  return x.localeCompare(y, 'en-US', { sensitivity: 'base' });
-};
 
 /** A column filter: the typed text, trimmed, within the column's own text, ignoring case. */
 export function textFilter(text: (row: CaseGridRow) => string): FilterFn<CaseGridRow> {
@@ -132,7 +117,6 @@ export function casesGridColumns(canWrite: boolean): ColumnDef<CaseGridRow, unkn
       id: GROUP_COLUMN,
       accessorFn: (row) => row.group,
       header: 'Case Group',
-      sortingFn: byGroup,
       enableColumnFilter: false,
       meta: { layout: { id: GROUP_COLUMN, width: 0 }, label: 'Case Group' },
     },
@@ -140,7 +124,6 @@ export function casesGridColumns(canWrite: boolean): ColumnDef<CaseGridRow, unkn
       id: 'case',
       accessorFn: (row) => row.caseValue,
       header: 'Case',
-      sortingFn: 'text',
       filterFn: textFilter((row) => row.caseValue),
       cell: ({ row }) => <CaseCell row={row.original} />,
       meta: { layout: { id: 'case', flex: 2, minWidth: 280 }, label: 'Case' },
@@ -149,7 +132,6 @@ export function casesGridColumns(canWrite: boolean): ColumnDef<CaseGridRow, unkn
       id: 'defendant',
       accessorFn: (row) => row.defendant,
       header: 'Defendant',
-      sortingFn: textMissingFirst,
       filterFn: textFilter((row) => row.defendant ?? ''),
       cell: ({ row }) => row.original.defendant ?? MISSING,
       meta: {
@@ -162,7 +144,6 @@ export function casesGridColumns(canWrite: boolean): ColumnDef<CaseGridRow, unkn
       id: 'county',
       accessorFn: (row) => row.county,
       header: 'County',
-      sortingFn: textMissingFirst,
       filterFn: textFilter((row) => row.county ?? ''),
       cell: ({ row }) => row.original.county ?? MISSING,
       meta: { layout: { id: 'county', flex: 0.8, minWidth: 110 }, label: 'County', cellClass: 'cell-serif' },
@@ -171,7 +152,6 @@ export function casesGridColumns(canWrite: boolean): ColumnDef<CaseGridRow, unkn
       id: 'policyYear',
       accessorFn: (row) => row.year,
       header: 'Policy Year',
-      sortingFn: missingFirst,
       filterFn: textFilter((row) => (row.year === null ? '' : String(row.year))),
       cell: ({ row }) => row.original.year ?? MISSING,
       meta: {
@@ -184,7 +164,6 @@ export function casesGridColumns(canWrite: boolean): ColumnDef<CaseGridRow, unkn
       id: 'dateOfLoss',
       accessorFn: (row) => row.lossTime,
       header: 'Date of Loss',
-      sortingFn: missingFirst,
       filterFn: textFilter((row) => row.lossText ?? ''),
       cell: ({ row }) => row.original.lossText ?? MISSING,
       meta: {
@@ -197,7 +176,6 @@ export function casesGridColumns(canWrite: boolean): ColumnDef<CaseGridRow, unkn
       id: 'docs',
       accessorFn: (row) => row.docCount,
       header: 'Docs',
-      sortingFn: missingFirst,
       enableColumnFilter: false,
       cell: ({ row }) => row.original.docs ?? MISSING,
       meta: { layout: { id: 'docs', width: 96 }, label: 'Docs' },

@@ -20,11 +20,14 @@ export function docCountText(count: unknown): string | null {
   return `${count} ${count === 1 ? 'doc' : 'docs'}`;
 }
 
+// Made once: a formatter per call would cost more than the rest of a row's text.
+const LOSS_DATE = new Intl.DateTimeFormat('en-US', { month: '2-digit', day: '2-digit', year: 'numeric' });
+const COUNT = new Intl.NumberFormat('en-US');
+
 /** The date of loss as "MM/DD/YYYY"; null when missing or no calendar day. */
 export function dateOfLossText(c: CaseSummary): string | null {
-  return (
-    lossDate(c)?.toLocaleDateString('en-US', { month: '2-digit', day: '2-digit', year: 'numeric' }) ?? null
-  );
+  const date = lossDate(c);
+  return date ? LOSS_DATE.format(date) : null;
 }
 
 /** Operating entity, date of loss and document count, the present ones joined by " · ". */
@@ -45,7 +48,7 @@ export function unreadTitle(count: number): string {
 
 /** The list is read up to a limit; a list cut there says so instead of a wrong total. */
 export function caseCountLabel(count: number, limit: number): string {
-  return count >= limit ? `${limit.toLocaleString('en-US')}+` : count.toLocaleString('en-US');
+  return count >= limit ? `${COUNT.format(limit)}+` : COUNT.format(count);
 }
 
 export function hotToggleText(hot: boolean, caption: string): { label: string; title: string } {

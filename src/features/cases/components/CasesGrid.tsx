@@ -1,5 +1,5 @@
 // The cases grid on wide screens: grouped by hot cases and year of loss, sorted, filtered,
-// paged and selectable. Its cells read the page's operations from the grid context.
+// paged and selectable. Its cells read the page's operations from the workspace context.
 import { memo, useMemo, useState, type CSSProperties } from 'react';
 import { motion } from 'motion/react';
 import {
@@ -27,7 +27,7 @@ import { HOT_GROUP, keepGroupOrder } from './grouping';
 import { matchesQuickFilter, quickFilterWords, type CaseGridRow } from './workspace';
 import './casesGrid.css';
 
-export const INITIAL_SORTING: SortingState = [
+const INITIAL_SORTING: SortingState = [
   { id: GROUP_COLUMN, desc: false },
   { id: 'policyYear', desc: false },
   { id: 'dateOfLoss', desc: false },

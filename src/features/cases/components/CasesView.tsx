@@ -12,7 +12,7 @@ import { useCasesWorkspace } from './useCasesWorkspace';
 import { caseCountLabel, caseGridRow } from './workspace';
 import { WorkspaceContext } from './workspaceContext';
 
-export const NARROW_SCREEN = '(max-width: 767px)';
+const NARROW_SCREEN = '(max-width: 767px)';
 
 export default function CasesView() {
   const cases = useCases();

@@ -4,7 +4,7 @@ import type { Table } from '@tanstack/react-table';
 import { IconSet } from '../../../components/icons';
 import type { CaseGridRow } from './workspace';
 
-export const PAGE_SIZES = [10, 25, 50, 100] as const;
+const PAGE_SIZES = [10, 25, 50, 100] as const;
 
 const pageButton =
   'inline-flex h-7 w-7 items-center justify-center rounded text-ink-600 hover:bg-bg-hover disabled:opacity-40 disabled:hover:bg-transparent focus-visible:outline-2 focus-visible:outline-accent';

@@ -26,7 +26,7 @@ export const GROUP_COLUMN = 'group';
 const stop = (event: MouseEvent) => event.stopPropagation();
 
 /** A column filter: the typed text, trimmed, within the column's own text, ignoring case. */
-export function textFilter(text: (row: CaseGridRow) => string): FilterFn<CaseGridRow> {
+function textFilter(text: (row: CaseGridRow) => string): FilterFn<CaseGridRow> {
   return (row, _id, value) => {
     const needle = String(value ?? '')
       .trim()

@@ -13,7 +13,7 @@ function textMissingFirst(a: string | null, b: string | null): number {
 }
 
 /** Each sortable column's ascending order. */
-export const GRID_ORDER: Readonly<Record<string, Compare>> = {
+const GRID_ORDER: Readonly<Record<string, Compare>> = {
   group: (a, b) => compareCaseGroups(a.group, b.group),
   case: (a, b) => a.caseValue.localeCompare(b.caseValue, 'en-US', { sensitivity: 'base' }),
   defendant: (a, b) => textMissingFirst(a.defendant, b.defendant),

@@ -13,7 +13,9 @@ afterAll(() => browser.close());
 beforeEach(() => resetBackend());
 
 async function openAs(id: SeedUserId, width: number, path = '/cases') {
-  const opened = await openPage(browser, { viewport: { width, height: 800 } });
+  // No service worker: once its precache holds the page modules, it would serve them past the
+  // routes a test sets to make one fail.
+  const opened = await openPage(browser, { viewport: { width, height: 800 }, serviceWorkers: 'block' });
   await signInAs(opened.context, id);
   await opened.page.goto(`${CLIENT}${path}`);
   await opened.page.getByRole('banner').waitFor();

@@ -19,7 +19,7 @@ export async function buildServer(settings: Settings): Promise<{ app: FastifyIns
   });
   const ctx: Context = {
     settings,
-    store: new Store(),
+    store: new Store(settings.portfolioSize),
     tokens,
     revoked: new Set(),
     // The tenant's tokens live as long as ours, so a test that shortens one shortens both.

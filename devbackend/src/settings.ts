@@ -1,9 +1,12 @@
 // Run-time settings of the local backend, from the environment.
+import { MAX_PORTFOLIO_SIZE, PORTFOLIO_SIZE } from './seed/portfolio.js';
 
 export interface Settings {
   port: number;
   /** Expose the test control surface (reset, request log, faults) outside /api/. */
   testControl: boolean;
+  /** Cases in the seeded portfolio; larger sizes are for stress runs of the cases list. */
+  portfolioSize: number;
   /** Lifetime of issued access tokens. Tests shorten it to watch renewal happen. */
   accessTokenTtlSeconds: number;
   refreshTokenTtlSeconds: number;
@@ -48,6 +51,7 @@ export function readSettings(env: NodeJS.ProcessEnv): Settings {
   return {
     port: int(env.PORT, 8787),
     testControl: env.DEVBACKEND_TEST_CONTROL === '1',
+    portfolioSize: Math.min(int(env.DEVBACKEND_PORTFOLIO_SIZE, PORTFOLIO_SIZE), MAX_PORTFOLIO_SIZE),
     accessTokenTtlSeconds: int(env.DEVBACKEND_ACCESS_TTL_SECONDS, 3600),
     refreshTokenTtlSeconds: int(env.DEVBACKEND_REFRESH_TTL_SECONDS, 30 * 24 * 3600),
     tokenSecret: env.DEVBACKEND_TOKEN_SECRET?.trim() || null,

@@ -7,6 +7,12 @@ import { resetMeCache } from '../features/auth';
 import { applyTheme } from '../theme';
 import { App } from './App';
 
+// The route table is under test here, not the cases page and the data it reads.
+vi.mock('./pages', async (importOriginal) => ({
+  ...(await importOriginal<typeof import('./pages')>()),
+  CasesView: () => <h1>Cases</h1>,
+}));
+
 const root = document.documentElement;
 const json = (status: number, body: unknown) => new Response(JSON.stringify(body), { status });
 
@@ -107,7 +113,8 @@ describe('route table', () => {
   ])('takes a %s opening %s to %s', async (role, path, end, title) => {
     backend({ role });
     mount(path, ['/before']);
-    expect(await screen.findByRole('heading', { name: title })).toBeInTheDocument();
+    // Each page module loads on first use, which takes a while on a busy machine.
+    expect(await screen.findByRole('heading', { name: title }, { timeout: 5000 })).toBeInTheDocument();
     await waitFor(() => expect(location.pathname).toBe(end));
     // A refused address is replaced, so Back does not return to it.
     act(() => void navigate(-1));

@@ -2,7 +2,7 @@
 // replaces its line here with the import of its own module.
 import { lazy } from 'react';
 
-export const CasesView = lazy(() => import('./pending/CasesView'));
+export const CasesView = lazy(() => import('../features/cases/components/CasesView'));
 export const CaseDetailView = lazy(() => import('../features/case-page/components/CaseDetailView'));
 export const ChatView = lazy(() => import('./pending/ChatView'));
 export const PipelineView = lazy(() => import('./pending/PipelineView'));

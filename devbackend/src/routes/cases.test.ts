@@ -1,4 +1,7 @@
+import { buildServer } from '../server.js';
+import { readSettings } from '../settings.js';
 import { canSeeCase } from '../store/access.js';
+import { caseDocumentRows } from '../store/records.js';
 import { testBackend, type TestBackend } from '../test-support.js';
 
 let backend: TestBackend;
@@ -66,12 +69,43 @@ describe('cases list', () => {
     expect(res.statusCode).toBe(422);
   });
 
-  it('gives each summary its document count', async () => {
-    const res = await backend.as('u-admin')({ method: 'GET', url: '/api/cases?limit=1' });
-    const [summary] = res.json().cases;
-    expect(summary.doc_count).toBe(state().documents.filter((d) => d.case_id === summary.id).length);
-    expect(summary.doc_count).toBeGreaterThan(0);
+  it('gives each summary the count of its listed documents, superseded versions left out', async () => {
+    const [older, newer] = state().documents.filter((d) => d.case_id === 5);
+    older!.superseded_by_id = newer!.id;
+    const res = await backend.as('u-admin')({ method: 'GET', url: '/api/cases?limit=500' });
+    const summaries = res.json().cases as { id: number; doc_count: number }[];
+    for (const summary of summaries)
+      expect(summary.doc_count).toBe(caseDocumentRows(state(), summary.id).length);
+    expect(summaries.find((c) => c.id === 5)!.doc_count).toBe(
+      state().documents.filter((d) => d.case_id === 5).length - 1,
+    );
   });
+});
+
+describe('a stress-sized portfolio', () => {
+  it('is seeded from the setting, kept across a reset and listed whole past the usual limit', async () => {
+    const { app, ctx } = await buildServer(
+      readSettings({ DEVBACKEND_PORTFOLIO_SIZE: '1001', DEVBACKEND_TEST_CONTROL: '1' }),
+    );
+    await app.ready();
+    const token = (await ctx.tokens.issue('u-admin', 'access')).token;
+    const list = async (query: string) =>
+      app.inject({
+        method: 'GET',
+        url: `/api/cases?${query}`,
+        headers: { authorization: `Bearer ${token}` },
+      });
+    try {
+      await app.inject({ method: 'POST', url: '/__control/reset' });
+      const res = await list('limit=1001');
+      expect(res.statusCode).toBe(200);
+      expect(res.json().cases).toHaveLength(1001);
+      expect(res.json().total).toBe(1001);
+      expect((await list('limit=1002')).statusCode).toBe(422);
+    } finally {
+      await app.close();
+    }
+  }, 60_000);
 });
 
 describe('case record', () => {
@@ -134,14 +168,19 @@ describe('writes to a case', () => {
     expect(c.is_priority).toBe(status === 200 ? true : c.is_priority);
   });
 
-  it.each([[{ is_priority: 'yes' }], [{}], [{ is_priority: null }]])(
-    'refuses a hot flag of %j',
-    async (payload) => {
-      const c = casesOf('u-attorney').own;
-      const res = await backend.as('u-attorney')({ method: 'PATCH', url: `/api/cases/${c.id}`, payload });
-      expect(res.statusCode).toBe(422);
-    },
-  );
+  it.each([
+    [{ is_priority: 'yes' }],
+    [{}],
+    [{ is_priority: null }],
+    [{ is_priority: true, case_caption: 'Renamed v. Nobody' }],
+    [{ is_priority: true, firm_id: 2 }],
+  ])('refuses a case update of %j and changes nothing', async (payload) => {
+    const c = casesOf('u-attorney').own;
+    const before = structuredClone(c);
+    const res = await backend.as('u-attorney')({ method: 'PATCH', url: `/api/cases/${c.id}`, payload });
+    expect(res.statusCode).toBe(422);
+    expect(c).toEqual(before);
+  });
 });
 
 describe('case notes', () => {

@@ -10,6 +10,7 @@ import {
   caseDocumentRows,
   caseRecord,
   caseSummary,
+  documentCounts,
   noteRecord,
 } from '../store/records.js';
 import { nextId } from '../store/state.js';
@@ -67,7 +68,8 @@ function matchesSearch(fields: (string | null | undefined)[], search: string): b
 export function caseRoutes(app: FastifyInstance, ctx: Context): void {
   app.get('/api/cases', async (request) => {
     const user = await requireUser(ctx, request);
-    const limit = queryLimit(request, 500, 1000);
+    // A stress-sized portfolio can be listed whole.
+    const limit = queryLimit(request, 500, Math.max(1000, ctx.store.state.cases.length));
     const search = queryText(request, 'search')?.trim();
     const county = queryText(request, 'county')?.trim().toLowerCase();
     const stage = queryText(request, 'case_stage')?.trim();
@@ -84,7 +86,11 @@ export function caseRoutes(app: FastifyInstance, ctx: Context): void {
             search,
           ),
       );
-    return { cases: cases.slice(0, limit).map((c) => caseSummary(state, c)), total: cases.length };
+    const docCounts = documentCounts(state);
+    return {
+      cases: cases.slice(0, limit).map((c) => caseSummary(state, c, docCounts.get(c.id) ?? 0)),
+      total: cases.length,
+    };
   });
 
   app.get('/api/cases/:id', async (request) => {
@@ -95,6 +101,9 @@ export function caseRoutes(app: FastifyInstance, ctx: Context): void {
   app.patch('/api/cases/:id', async (request) => {
     const { c } = await caseScope(ctx, request, true);
     const body = jsonBody(request);
+    // The hot flag is the one field of a case the client may set directly.
+    const others = Object.keys(body).filter((key) => key !== 'is_priority');
+    if (others.length > 0) fail(422, `Only is_priority can be changed here, not ${others.join(', ')}`);
     if (typeof body.is_priority !== 'boolean') fail(422, 'is_priority must be true or false');
     c.is_priority = body.is_priority;
     return caseSummary(ctx.store.state, c);

@@ -137,11 +137,16 @@ export function threadRoutes(app: FastifyInstance, ctx: Context): void {
   app.get('/api/messages/unread', async (request) => {
     const user = await requireUser(ctx, request);
     const state = ctx.store.state;
+    // One pass over the thread and the read marks, so a large portfolio answers quickly.
+    const marks = new Map<number, string>();
+    for (const r of state.threadReads)
+      if (r.user_id === user.id || (r.user_id === '*' && !marks.has(r.case_id)))
+        marks.set(r.case_id, r.read_at);
+    const visible = new Set(visibleCases(state, user).map((c) => c.id));
     const counts: Record<string, number> = {};
-    for (const c of visibleCases(state, user)) {
-      const since = readAt(state, user, c.id);
-      const n = state.thread.filter((e) => e.case_id === c.id && isUnread(e, user, since)).length;
-      if (n > 0) counts[String(c.id)] = n;
+    for (const e of state.thread) {
+      if (!visible.has(e.case_id) || !isUnread(e, user, marks.get(e.case_id) ?? '')) continue;
+      counts[String(e.case_id)] = (counts[String(e.case_id)] ?? 0) + 1;
     }
     return { counts };
   });

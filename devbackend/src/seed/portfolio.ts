@@ -6,6 +6,8 @@ import { seededRandom } from './random.js';
 import type { CaseRow } from '../store/types.js';
 
 export const PORTFOLIO_SIZE = 72;
+/** The largest portfolio a stress run may ask for. */
+export const MAX_PORTFOLIO_SIZE = 5000;
 
 function isoDate(year: number, month: number, day: number): string {
   return `${year}-${String(month).padStart(2, '0')}-${String(day).padStart(2, '0')}`;

@@ -69,7 +69,15 @@ export function canonicalTruth(docs: DocumentRow[]) {
   return { received_total: docs.length, operational_buckets: buckets };
 }
 
-export function caseSummary(state: State, c: CaseRow) {
+/** Listed documents per case, counted in one pass, for answers that list many cases. */
+export function documentCounts(state: State): Map<number, number> {
+  const counts = new Map<number, number>();
+  for (const d of state.documents)
+    if (d.superseded_by_id === null) counts.set(d.case_id, (counts.get(d.case_id) ?? 0) + 1);
+  return counts;
+}
+
+export function caseSummary(state: State, c: CaseRow, docCount = caseDocumentRows(state, c.id).length) {
   return {
     id: c.id,
     case_caption: c.case_caption,
@@ -79,7 +87,7 @@ export function caseSummary(state: State, c: CaseRow) {
     county: c.county,
     accident_date: c.accident_date,
     operating_entity: c.operating_entity,
-    doc_count: caseDocumentRows(state, c.id).length,
+    doc_count: docCount,
     is_priority: c.is_priority,
     defense_firm: c.defense_firm,
     docket_entry_count: c.docket_entry_count,

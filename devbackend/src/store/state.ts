@@ -3,7 +3,7 @@ import firms from '../seed/firms.json' with { type: 'json' };
 import users from '../seed/users.json' with { type: 'json' };
 import grants from '../seed/case-grants.json' with { type: 'json' };
 import { buildCaseFiles } from '../seed/casefiles.js';
-import { buildPortfolio } from '../seed/portfolio.js';
+import { buildPortfolio, PORTFOLIO_SIZE } from '../seed/portfolio.js';
 import type {
   AccountLinkRow,
   CaseGrant,
@@ -47,8 +47,8 @@ export function nextId<T>(rows: readonly T[], id: (row: T) => number): number {
   return rows.reduce((max, row) => Math.max(max, id(row)), 0) + 1;
 }
 
-export function seedState(): State {
-  const cases = buildPortfolio();
+export function seedState(portfolioSize = PORTFOLIO_SIZE): State {
+  const cases = buildPortfolio(portfolioSize);
   const files = buildCaseFiles(cases);
   // Deep copies, so a reset never sees what an earlier run changed.
   return structuredClone({
@@ -64,13 +64,16 @@ export function seedState(): State {
   });
 }
 
-/** Holds the current state; reset swaps in a fresh seed. */
+/** Holds the current state; reset swaps in a fresh seed of the same portfolio size. */
 export class Store {
-  private current: State = seedState();
+  private current: State;
+  constructor(private readonly portfolioSize = PORTFOLIO_SIZE) {
+    this.current = seedState(portfolioSize);
+  }
   get state(): State {
     return this.current;
   }
   reset(): void {
-    this.current = seedState();
+    this.current = seedState(this.portfolioSize);
   }
 }

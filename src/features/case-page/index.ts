@@ -1,5 +1,5 @@
 export { useLayoutStore, type LayoutState } from './layoutStore';
-export { useIsMobile, useWideLayout } from './mediaQuery';
+export { useIsMobile, useWideLayout } from '../../lib/useMediaQuery';
 export {
   CASE_TABS,
   SIDECAR_MODES,

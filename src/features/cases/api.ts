@@ -19,7 +19,11 @@ import type {
 } from './model';
 
 const STALE_MS = 30_000;
+const UNREAD_STALE_MS = 60_000;
 const RECONCILE_FRESH_MS = 60_000;
+
+/** The most cases the list reads; a longer portfolio is cut there. */
+export const CASES_LIST_LIMIT = 500;
 
 export interface CasesListParams {
   search?: string;
@@ -30,7 +34,7 @@ export interface CasesListParams {
 
 export const caseKeys = {
   lists: () => ['cases'] as const,
-  list: ({ search, county, caseStage, limit = 500 }: CasesListParams = {}) =>
+  list: ({ search, county, caseStage, limit = CASES_LIST_LIMIT }: CasesListParams = {}) =>
     ['cases', { search, county, caseStage, limit }] as const,
   /** The case id is always text here, so prefetches and invalidations must use text too. */
   detail: (caseId: number | string) => ['case', String(caseId)] as const,
@@ -82,7 +86,7 @@ function jsonInit(method: string, body: unknown, extra: RequestInit = {}): Reque
 // ---- Cached queries ----
 
 export async function fetchCases(params: CasesListParams = {}): Promise<CaseSummary[]> {
-  const { search, county, caseStage, limit = 500 } = params;
+  const { search, county, caseStage, limit = CASES_LIST_LIMIT } = params;
   const query = new URLSearchParams({ limit: String(limit) });
   if (search) query.set('search', search);
   if (county) query.set('county', county);
@@ -123,7 +127,13 @@ export function casesQueryOptions(params: CasesListParams = {}) {
   });
 }
 
-export function useCases(search?: string, county?: string, caseStage?: string, limit = 500, enabled = true) {
+export function useCases(
+  search?: string,
+  county?: string,
+  caseStage?: string,
+  limit = CASES_LIST_LIMIT,
+  enabled = true,
+) {
   return useQuery({ ...casesQueryOptions({ search, county, caseStage, limit }), enabled });
 }
 
@@ -221,6 +231,17 @@ export async function markCaseThreadRead(caseId: number | string): Promise<unkno
 export async function fetchUnreadCounts(): Promise<UnreadCounts> {
   const response = await fetch(apiUrl('/api/messages/unread'), { credentials: 'include' });
   return readJsonOrThrow<UnreadCounts>(response, 'Unread counts');
+}
+
+/** Asked again only when a view mounts after a minute; a failure is neither retried nor shown. */
+export function unreadCountsQueryOptions() {
+  return queryOptions({
+    queryKey: caseKeys.unread(),
+    queryFn: fetchUnreadCounts,
+    staleTime: UNREAD_STALE_MS,
+    retry: false,
+    refetchOnWindowFocus: false,
+  });
 }
 
 // ---- Case calls ----

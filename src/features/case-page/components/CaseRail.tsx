@@ -5,7 +5,7 @@ import { ListSkeleton } from '../../../components/Skeleton';
 import { IconSet } from '../../../components/icons';
 import { caseSummaryCaption, useCases, type CaseSummary } from '../../cases';
 import { useLayoutStore } from '../layoutStore';
-import { useIsMobile } from '../mediaQuery';
+import { useIsMobile } from '../../../lib/useMediaQuery';
 import { caseCountLabel, filterRailCases, railVenue } from '../rail';
 
 type TransitionDocument = Document & { startViewTransition?: (update: () => void) => unknown };

@@ -5,7 +5,7 @@ import { caseRecordCaption, type CaseRecord } from '../../cases';
 import { getNewSinceBriefing, type NewSinceBriefing } from '../../pipeline';
 import { SIDECAR_MODES, type SidecarMode } from '../addressState';
 import { useLayoutStore } from '../layoutStore';
-import { useIsMobile, useWideLayout } from '../mediaQuery';
+import { useIsMobile, useWideLayout } from '../../../lib/useMediaQuery';
 import { useCasePage } from '../useCasePage';
 import { CaseHeader } from './CaseHeader';
 import { CaseSidecar } from './CaseSidecar';

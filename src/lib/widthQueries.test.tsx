@@ -1,5 +1,5 @@
 import { act, renderHook } from '@testing-library/react';
-import { useIsMobile, useWideLayout } from './mediaQuery';
+import { useIsMobile, useWideLayout } from './useMediaQuery';
 
 function fakeMedia(width: number) {
   const listeners = new Set<() => void>();

@@ -1,3 +1,4 @@
+// Whether a media query matches now, following its change events.
 import { useCallback, useSyncExternalStore } from 'react';
 
 // A page without media queries (an old web view, a test document) reads every query as unmatched.
@@ -5,7 +6,6 @@ function mediaList(query: string): MediaQueryList | null {
   return typeof window.matchMedia === 'function' ? window.matchMedia(query) : null;
 }
 
-/** True while the media query matches; follows its change events. */
 export function useMediaQuery(query: string): boolean {
   const subscribe = useCallback(
     (onChange: () => void) => {

@@ -3,7 +3,7 @@ import { IconSet } from '../../../components/icons';
 import { SIDECAR_MODES, type SidecarMode } from '../addressState';
 import { modalKeyDown, useModalFocus } from '../modalFocus';
 import { CorrespondencePanel } from './CorrespondencePanel';
-import { NotInThisBuild } from './NotInThisBuild';
+import { NotInThisBuild } from '../../../components/NotInThisBuild';
 import { PinnedDocumentsBar } from './PinnedDocumentsBar';
 import { RestrictedPanel } from './RestrictedPanel';
 

@@ -1,6 +1,6 @@
 import { CaseThread } from '../../thread';
 import type { CaseTab } from '../addressState';
-import { NotInThisBuild } from './NotInThisBuild';
+import { NotInThisBuild } from '../../../components/NotInThisBuild';
 
 const LATER: Record<Exclude<CaseTab, 'Overview'>, string> = {
   Modules: 'The practice modules are not available in this build.',

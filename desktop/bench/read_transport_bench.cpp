@@ -12,7 +12,6 @@
 #include <random>
 #include <string>
 
-#include "support/display.hpp"
 #include "support/inspector.hpp"
 #include "support/process.hpp"
 
@@ -133,11 +132,3 @@ BENCHMARK(BM_JsonNumberArrayParseInPage50MB)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  e2e::VirtualDisplay display;
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

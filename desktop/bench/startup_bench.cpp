@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "support/display.hpp"
 #include "support/inspector.hpp"
 #include "support/process.hpp"
 
@@ -87,11 +86,3 @@ BENCHMARK(BM_StartToFirstPaint)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  e2e::VirtualDisplay display;
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

@@ -24,7 +24,8 @@ export function detailText(detail: unknown): string | null {
   }
 }
 
-async function bodyOf(response: Response): Promise<Record<string, unknown>> {
+/** The body of an answer as JSON; anything unreadable counts as an empty object. */
+export async function bodyOf(response: Response): Promise<Record<string, unknown>> {
   try {
     const body: unknown = await response.json();
     return body && typeof body === 'object' ? (body as Record<string, unknown>) : {};

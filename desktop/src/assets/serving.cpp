@@ -5,16 +5,10 @@
 
 #include "assets/asset_key.hpp"
 #include "assets/content_type.hpp"
+#include "core/hex_digit.hpp"
 
 namespace velbrook {
 namespace {
-
-int hex_value(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
 
 constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
 
@@ -69,8 +63,8 @@ std::string percent_decode_path(std::string_view encoded) {
   raw.reserve(encoded.size());
   for (std::size_t i = 0; i < encoded.size(); ++i) {
     if (encoded[i] == '%' && i + 2 < encoded.size()) {
-      int hi = hex_value(encoded[i + 1]);
-      int lo = hex_value(encoded[i + 2]);
+      int hi = hex_digit_value(encoded[i + 1]);
+      int lo = hex_digit_value(encoded[i + 2]);
       if (hi >= 0 && lo >= 0) {
         raw += static_cast<char>(hi * 16 + lo);
         i += 2;

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "bridge/command.hpp"
+#include "recording_reply.hpp"
 
 namespace velbrook {
 namespace {
@@ -21,13 +22,7 @@ TEST(ByteHandoff, HandsEachResultOverOnceByAnUnguessableToken) {
   EXPECT_EQ(handoff.take("not-a-token"), std::nullopt);
 }
 
-class RecordingReply final : public ReplyChannel {
- public:
-  void send(std::string reply) override { replies.push_back(std::move(reply)); }
-  void send_bytes(std::vector<unsigned char> bytes) override { byte_replies.push_back(bytes); }
-  std::vector<std::string> replies;
-  std::vector<std::vector<unsigned char>> byte_replies;
-};
+using testing::RecordingReply;
 
 TEST(Resolver, ABytesResultIsTheOnlyAnswer) {
   auto reply = std::make_shared<RecordingReply>();

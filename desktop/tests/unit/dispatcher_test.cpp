@@ -3,16 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "bridge/message.hpp"
+#include "recording_reply.hpp"
 
 namespace velbrook {
 namespace {
 
-class RecordingReply final : public ReplyChannel {
- public:
-  void send(std::string reply) override { replies.push_back(std::move(reply)); }
-  void send_bytes(std::vector<unsigned char>) override {}
-  std::vector<std::string> replies;
-};
+using testing::RecordingReply;
 
 class EchoPlugin final : public Plugin {
  public:

@@ -3,16 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "app/generated_context.hpp"
+#include "recording_reply.hpp"
 
 namespace velbrook {
 namespace {
 
-class RecordingReply final : public ReplyChannel {
- public:
-  void send(std::string reply) override { replies.push_back(std::move(reply)); }
-  void send_bytes(std::vector<unsigned char>) override {}
-  std::vector<std::string> replies;
-};
+using testing::RecordingReply;
 
 TEST(StatusCommand, AnswersOnlyItsExactName) {
   struct Case {

@@ -10,6 +10,7 @@ import {
   BULK_RETRY_MS,
   INTAKE_RUN_MS,
   advance,
+  retryFiles,
   runningWorkflow,
   startProcessing,
   startWorkflow,
@@ -47,7 +48,8 @@ function holdFor(ctx: Context, request: FastifyRequest, user: UserRow): IntakeHo
 }
 
 /** Files a held upload into a case; it is processed like any upload. */
-function fileHold(state: State, hold: IntakeHoldRow, caseId: number): DocumentRow {
+/** Files the held document into the case and answers with the hold and the new document. */
+function fileHold(state: State, hold: IntakeHoldRow, caseId: number) {
   const doc = blankDocument(
     nextId(state.documents, (d) => d.id),
     caseId,
@@ -69,7 +71,12 @@ function fileHold(state: State, hold: IntakeHoldRow, caseId: number): DocumentRo
   startProcessing(doc, Date.now());
   hold.staging_status = 'approved';
   hold.case_id = caseId;
-  return doc;
+  return {
+    intake_id: hold.intake_id,
+    staging_status: hold.staging_status,
+    case_id: caseId,
+    document_id: doc.id,
+  };
 }
 
 function folderDigest(folderRef: string): number {
@@ -153,26 +160,14 @@ export function pipelineOpsRoutes(app: FastifyInstance, ctx: Context): void {
     if (hold.case_id === null)
       fail(409, `Intake #${hold.intake_id} has no case match — reassign it to a case`);
     caseForUser(ctx.store.state, user, hold.case_id);
-    const doc = fileHold(ctx.store.state, hold, hold.case_id);
-    return {
-      intake_id: hold.intake_id,
-      staging_status: hold.staging_status,
-      case_id: hold.case_id,
-      document_id: doc.id,
-    };
+    return fileHold(ctx.store.state, hold, hold.case_id);
   });
 
   app.post('/api/pipeline/staging/:intakeId/reassign', async (request) => {
     const user = await writer(ctx, request);
     const hold = holdFor(ctx, request, user);
     const c = namedCase(ctx, user, jsonBody(request).case_id);
-    const doc = fileHold(ctx.store.state, hold, c.id);
-    return {
-      intake_id: hold.intake_id,
-      staging_status: hold.staging_status,
-      case_id: c.id,
-      document_id: doc.id,
-    };
+    return fileHold(ctx.store.state, hold, c.id);
   });
 
   app.post('/api/pipeline/staging/:intakeId/reject', async (request) => {
@@ -220,20 +215,7 @@ export function pipelineOpsRoutes(app: FastifyInstance, ctx: Context): void {
       (d) => isRetryEligible(d) || (body.include_empty_ocr && isEmptyOcr(d)),
     );
     if (docs.length === 0) return { cases: 0, already_running: false };
-    const now = Date.now();
-    for (const doc of docs) {
-      doc.retry_count += 1;
-      startProcessing(doc, now);
-    }
-    startWorkflow(
-      state,
-      'portfolio_recovery',
-      null,
-      user.id,
-      BULK_RETRY_MS,
-      now,
-      docs.map((d) => d.id),
-    );
+    retryFiles(state, 'portfolio_recovery', null, user.id, docs);
     return { cases: new Set(docs.map((d) => d.case_id)).size, already_running: false };
   });
 

@@ -18,10 +18,10 @@ import {
 } from '../store/files.js';
 import {
   BRIEF_MS,
-  BULK_RETRY_MS,
   EXTRACT_PER_DOCUMENT_MS,
   advance,
   currentStage,
+  retryFiles,
   runningWorkflow,
   startProcessing,
   startWorkflow,
@@ -341,20 +341,7 @@ export function pipelineRoutes(app: FastifyInstance, ctx: Context): void {
     }
     const eligible = caseFiles(state, c.id).filter(isRetryEligible);
     if (eligible.length === 0) return { queued: 0, already_running: false };
-    const now = Date.now();
-    for (const doc of eligible) {
-      doc.retry_count += 1;
-      startProcessing(doc, now);
-    }
-    startWorkflow(
-      state,
-      'retry_failed',
-      c.id,
-      user.id,
-      BULK_RETRY_MS,
-      now,
-      eligible.map((d) => d.id),
-    );
+    retryFiles(state, 'retry_failed', c.id, user.id, eligible);
     return { queued: eligible.length, already_running: false };
   });
 

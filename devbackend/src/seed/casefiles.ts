@@ -40,6 +40,7 @@ export interface CaseFiles {
   documents: DocumentRow[];
   notes: NoteRow[];
   thread: ThreadEntryRow[];
+  /** When a user last read a case's thread; user "*" is everyone's starting point. */
   threadReads: ThreadReadMark[];
   dockets: DocketRow[];
   snapshots: SnapshotRow[];

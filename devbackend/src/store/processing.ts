@@ -94,6 +94,30 @@ export function startWorkflow(
   return workflow;
 }
 
+/** Queues the files again, counting the retry, under one workflow of the given kind. */
+export function retryFiles(
+  state: State,
+  kind: WorkflowKind,
+  caseId: number | null,
+  userId: string,
+  docs: DocumentRow[],
+): WorkflowRow {
+  const now = Date.now();
+  for (const doc of docs) {
+    doc.retry_count += 1;
+    startProcessing(doc, now);
+  }
+  return startWorkflow(
+    state,
+    kind,
+    caseId,
+    userId,
+    BULK_RETRY_MS,
+    now,
+    docs.map((d) => d.id),
+  );
+}
+
 export function runningWorkflow(
   state: State,
   kind: WorkflowKind,

@@ -2,41 +2,27 @@
 import firms from '../seed/firms.json' with { type: 'json' };
 import users from '../seed/users.json' with { type: 'json' };
 import grants from '../seed/case-grants.json' with { type: 'json' };
-import { buildCaseFiles } from '../seed/casefiles.js';
+import { buildCaseFiles, type CaseFiles } from '../seed/casefiles.js';
 import { buildPortfolio, PORTFOLIO_SIZE } from '../seed/portfolio.js';
 import type {
   AccountLinkRow,
   CaseGrant,
   CaseRow,
-  DocketRow,
-  DocumentRow,
   FirmRow,
-  IntakeHoldRow,
   MailRow,
-  NoteRow,
   PrefsRow,
-  SnapshotRow,
-  ThreadEntryRow,
-  ThreadReadMark,
   UserRow,
   WorkflowRow,
 } from './types.js';
 
-export interface State {
+/** The case files (documents, notes, thread, dockets and the rest) with everything around them. */
+export interface State extends CaseFiles {
   users: UserRow[];
   firms: FirmRow[];
   cases: CaseRow[];
   caseGrants: CaseGrant[];
   /** Each user's preference object, by user id; written whole. */
   prefs: Record<string, PrefsRow>;
-  documents: DocumentRow[];
-  notes: NoteRow[];
-  thread: ThreadEntryRow[];
-  /** When a user last read a case's thread; user "*" is everyone's starting point. */
-  threadReads: ThreadReadMark[];
-  dockets: DocketRow[];
-  snapshots: SnapshotRow[];
-  intakeHolds: IntakeHoldRow[];
   workflows: WorkflowRow[];
   accountLinks: AccountLinkRow[];
   outbox: MailRow[];

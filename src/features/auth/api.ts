@@ -1,5 +1,5 @@
 // Backend calls of sign-in, account set-up, the current user and access administration.
-import { apiUrl, detailText, errorWithFallback, readJsonOrThrow } from '../../lib/api';
+import { apiUrl, bodyOf, detailText, errorWithFallback, readJsonOrThrow } from '../../lib/api';
 import type { CaseSummary } from '../cases';
 import type {
   AccessUser,
@@ -24,16 +24,6 @@ function send(method: string, path: string, body?: unknown): Promise<Response> {
     method,
     ...(body === undefined ? {} : { headers: JSON_HEADERS, body: JSON.stringify(body) }),
   });
-}
-
-/** The body of an answer as JSON; anything unreadable counts as an empty object. */
-async function bodyOf(response: Response): Promise<Record<string, unknown>> {
-  try {
-    const body: unknown = await response.json();
-    return body && typeof body === 'object' ? (body as Record<string, unknown>) : {};
-  } catch {
-    return {};
-  }
 }
 
 const segment = (id: string | number) => encodeURIComponent(String(id));

@@ -3,7 +3,7 @@
 // Every id placed in a path passes toPositiveId and every query value is encoded, so text
 // from an answer or the address bar can never reshape a request.
 import { queryOptions, useQuery } from '@tanstack/react-query';
-import { ApiError, apiUrl, detailText, readJsonOrThrow } from '../../lib/api';
+import { ApiError, apiUrl, bodyOf, detailText, readJsonOrThrow } from '../../lib/api';
 import { toPositiveId } from '../../lib/ids';
 import { perfMark, perfNow } from '../../lib/telemetry';
 import { readCaseList } from './model';
@@ -53,12 +53,29 @@ function readThreshold(status: number | 'error', thresholdMs: number): number {
   return status === 'error' || status >= 400 ? 0 : thresholdMs;
 }
 
-async function bodyOf(response: Response): Promise<JsonBody> {
+/** A read reported when slower than its threshold, and always when it fails. */
+async function timedRead<T>(
+  event: string,
+  thresholdMs: number,
+  url: string,
+  readAnswer: (response: Response) => Promise<T>,
+  measures: (result: T | undefined) => JsonBody,
+): Promise<T> {
+  const start = perfNow();
+  let response: Response | null = null;
+  let result: T | undefined;
   try {
-    const body: unknown = await response.json();
-    return body && typeof body === 'object' ? (body as JsonBody) : {};
-  } catch {
-    return {};
+    response = await fetch(url);
+    result = await readAnswer(response);
+    return result;
+  } finally {
+    const status = readStatus(response);
+    perfMark(
+      event,
+      start,
+      { ...measures(result), status },
+      { thresholdMs: readThreshold(status, thresholdMs) },
+    );
   }
 }
 
@@ -91,32 +108,23 @@ export async function fetchCases(params: CasesListParams = {}): Promise<CaseSumm
   if (search) query.set('search', search);
   if (county) query.set('county', county);
   if (caseStage) query.set('case_stage', caseStage);
-  const start = perfNow();
-  let response: Response | null = null;
-  let count = 0;
-  try {
-    response = await fetch(apiUrl(`/api/cases?${query.toString()}`));
-    // The list shows no backend detail and carries no status.
-    if (!response.ok) throw new Error(`Cases API error: ${response.status}`);
-    const cases = readCaseList(await response.json());
-    count = cases.length;
-    return cases;
-  } finally {
-    const status = readStatus(response);
-    perfMark(
-      'cases.list',
-      start,
-      {
-        status,
-        count,
-        limit,
-        has_search: Boolean(search),
-        county: county || null,
-        case_stage: caseStage || null,
-      },
-      { thresholdMs: readThreshold(status, 500) },
-    );
-  }
+  return timedRead(
+    'cases.list',
+    500,
+    apiUrl(`/api/cases?${query.toString()}`),
+    async (response) => {
+      // The list shows no backend detail and carries no status.
+      if (!response.ok) throw new Error(`Cases API error: ${response.status}`);
+      return readCaseList(await response.json());
+    },
+    (cases) => ({
+      count: cases?.length ?? 0,
+      limit,
+      has_search: Boolean(search),
+      county: county || null,
+      case_stage: caseStage || null,
+    }),
+  );
 }
 
 export function casesQueryOptions(params: CasesListParams = {}) {
@@ -139,24 +147,19 @@ export function useCases(
 
 export async function fetchCase(caseId: number | string): Promise<CaseRecord> {
   const path = casePath(caseId, 'Case API error');
-  const start = perfNow();
-  let response: Response | null = null;
-  let documentCount = 0;
-  try {
-    response = await fetch(apiUrl(path));
-    if (!response.ok) throw new ApiError(`Case API error: ${response.status}`, response.status);
-    const record = (await response.json()) as CaseRecord;
-    documentCount = Array.isArray(record?.documents) ? record.documents.length : 0;
-    return record;
-  } finally {
-    const status = readStatus(response);
-    perfMark(
-      'case.detail',
-      start,
-      { case_id: caseId, status, document_count: documentCount },
-      { thresholdMs: readThreshold(status, 500) },
-    );
-  }
+  return timedRead(
+    'case.detail',
+    500,
+    apiUrl(path),
+    async (response) => {
+      if (!response.ok) throw new ApiError(`Case API error: ${response.status}`, response.status);
+      return (await response.json()) as CaseRecord;
+    },
+    (record) => ({
+      case_id: caseId,
+      document_count: Array.isArray(record?.documents) ? record.documents.length : 0,
+    }),
+  );
 }
 
 /** Never retried after a 4xx answer; otherwise at most two retries. */
@@ -287,25 +290,19 @@ export async function getLaborLawAnalysis(caseId: number | string, signal?: Abor
 export async function getCaseDocket(caseId: number | string): Promise<unknown> {
   const text = 'Case docket API error';
   const url = apiUrl(casePath(caseId, text, '/docket'));
-  const start = perfNow();
-  let response: Response | null = null;
-  let rowCount = 0;
-  try {
-    response = await fetch(url);
-    if (!response.ok) throw await failure(response, text, false);
-    const docket: unknown = await response.json();
-    const entries = Array.isArray(docket) ? docket : (docket as { entries?: unknown } | null)?.entries;
-    rowCount = Array.isArray(entries) ? entries.length : 0;
-    return docket;
-  } finally {
-    const status = readStatus(response);
-    perfMark(
-      'case.docket',
-      start,
-      { case_id: caseId, status, row_count: rowCount },
-      { thresholdMs: readThreshold(status, 700) },
-    );
-  }
+  return timedRead(
+    'case.docket',
+    700,
+    url,
+    async (response): Promise<unknown> => {
+      if (!response.ok) throw await failure(response, text, false);
+      return response.json();
+    },
+    (docket) => {
+      const entries = Array.isArray(docket) ? docket : (docket as { entries?: unknown } | null)?.entries;
+      return { case_id: caseId, row_count: Array.isArray(entries) ? entries.length : 0 };
+    },
+  );
 }
 
 export async function refreshCaseDocket(caseId: number | string): Promise<unknown> {

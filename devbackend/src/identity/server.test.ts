@@ -59,6 +59,18 @@ const exchange = (fields: Record<string, string>) =>
     ...form({ client_id: 'velbrook-desktop-dev', ...fields }),
   });
 
+/** The access token of a whole sign-in through the tenant. */
+async function tenantAccessToken(): Promise<string> {
+  const res = await exchange({
+    grant_type: 'authorization_code',
+    code: await codeFor(),
+    code_verifier: verifier,
+    redirect_uri: CLIENT,
+  });
+  expect(res.statusCode).toBe(200);
+  return (res.json() as { access_token: string }).access_token;
+}
+
 describe('identity-provider tenant', () => {
   it('shows its sign-in form for a valid request, carrying the request along', async () => {
     const res = await idp.inject({
@@ -185,15 +197,7 @@ describe('identity-provider tenant', () => {
   });
 
   it('lets the API refuse a tenant token once the user may no longer sign in through Google', async () => {
-    const code = await codeFor();
-    const { access_token } = (
-      await exchange({
-        grant_type: 'authorization_code',
-        code,
-        code_verifier: verifier,
-        redirect_uri: CLIENT,
-      })
-    ).json();
+    const access_token = await tenantAccessToken();
     backend.ctx.store.state.users.find((u) => u.id === 'u-google')!.google_login = false;
     const me = await backend.app.inject({
       method: 'GET',
@@ -204,15 +208,7 @@ describe('identity-provider tenant', () => {
   });
 
   it('refuses a token that names a user but was not signed by the tenant', async () => {
-    const code = await codeFor();
-    const { access_token } = (
-      await exchange({
-        grant_type: 'authorization_code',
-        code,
-        code_verifier: verifier,
-        redirect_uri: CLIENT,
-      })
-    ).json();
+    const access_token = await tenantAccessToken();
     const [header, payload] = access_token.split('.');
     const claims = JSON.parse(Buffer.from(payload, 'base64url').toString());
     const forged = Buffer.from(JSON.stringify({ ...claims, sub: 'google-oauth2|u-admin' })).toString(

@@ -1,26 +1,8 @@
 // The local backend's test control surface.
+import type { Fault, LoggedRequest } from '../../devbackend/src/control';
 import { BACKEND } from './ports';
 
-export interface LoggedRequest {
-  seq: number;
-  method: string;
-  url: string;
-  path: string;
-  origin: string | null;
-  authorization: string | null;
-  contentType: string | null;
-  body: unknown;
-}
-
-export interface Fault {
-  method?: string;
-  path: string;
-  status?: number;
-  body?: unknown;
-  delayMs?: number;
-  drop?: boolean;
-  count?: number;
-}
+export type { Fault, LoggedRequest };
 
 async function control(method: string, path: string, body?: unknown): Promise<unknown> {
   const res = await fetch(`${BACKEND}/__control${path}`, {

@@ -1,4 +1,4 @@
-// The generator run on tests/fixtures/dist: its tables as the program gets them.
+// The generator run on tests/fixtures/client-files: its tables as the program gets them.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -15,7 +15,7 @@ EmbeddedAssetSetDescriptor fixture_asset_set_descriptor();
 namespace {
 
 std::string read_fixture(const std::string& path) {
-  std::ifstream in(std::string(FIXTURE_DIST) + path, std::ios::binary);
+  std::ifstream in(std::string(FIXTURE_CLIENT) + path, std::ios::binary);
   std::ostringstream out;
   out << in.rdbuf();
   return out.str();
@@ -23,10 +23,10 @@ std::string read_fixture(const std::string& path) {
 
 std::set<std::string> fixture_paths() {
   std::set<std::string> out;
-  for (const auto& e : std::filesystem::recursive_directory_iterator(FIXTURE_DIST)) {
+  for (const auto& e : std::filesystem::recursive_directory_iterator(FIXTURE_CLIENT)) {
     if (e.is_regular_file()) {
       std::string path = "/";
-      path += e.path().lexically_relative(FIXTURE_DIST).generic_string();
+      path += e.path().lexically_relative(FIXTURE_CLIENT).generic_string();
       out.insert(std::move(path));
     }
   }

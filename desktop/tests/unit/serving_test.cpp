@@ -15,7 +15,7 @@ namespace {
 constexpr std::string_view kOrigin = "kestrin://localhost";
 
 std::string fixture(const std::string& path) {
-  std::ifstream in(std::string(FIXTURE_DIST) + path, std::ios::binary);
+  std::ifstream in(std::string(FIXTURE_CLIENT) + path, std::ios::binary);
   std::ostringstream out;
   out << in.rdbuf();
   return out.str();

@@ -14,6 +14,7 @@
 
 #include "support/inspector.hpp"
 #include "support/process.hpp"
+#include "support/shell_env.hpp"
 
 namespace {
 
@@ -21,11 +22,6 @@ using namespace std::chrono_literals;
 namespace fs = std::filesystem;
 
 constexpr std::size_t kFileBytes = 50 * 1024 * 1024;
-
-int inspector_port() {
-  const char* port = std::getenv("DESKTOP_E2E_INSPECTOR_PORT");
-  return port != nullptr ? std::atoi(port) : 4179;
-}
 
 std::vector<unsigned char> random_bytes(std::size_t size) {
   std::vector<unsigned char> bytes(size);
@@ -46,14 +42,10 @@ struct Shell {
     std::ofstream(file, std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()),
                static_cast<std::streamsize>(bytes.size()));
-    process = std::make_unique<e2e::Process>(
-        std::vector<std::string>{VELBROOK_BIN},
-        std::map<std::string, std::string>{
-            {"HOME", home.string()},
-            {"XDG_DATA_HOME", (home / ".local/share").string()},
-            {"WEBKIT_INSPECTOR_HTTP_SERVER", "127.0.0.1:" + std::to_string(inspector_port())},
-            {"NO_AT_BRIDGE", "1"}});
-    page = std::make_unique<e2e::Inspector>(inspector_port(), "kestrin://localhost/");
+    auto env = e2e::shell_environment((home / ".local/share").string());
+    env["HOME"] = home.string();
+    process = std::make_unique<e2e::Process>(std::vector<std::string>{VELBROOK_BIN}, env);
+    page = std::make_unique<e2e::Inspector>(e2e::inspector_port(), "kestrin://localhost/");
     if (!page->connect(20s) || !page->wait_for("document.readyState === 'complete'")) {
       page.reset();
     }

@@ -14,17 +14,13 @@
 
 #include "support/inspector.hpp"
 #include "support/process.hpp"
+#include "support/shell_env.hpp"
 
 namespace {
 
 using namespace std::chrono_literals;
 
 constexpr int kRounds = 15;
-
-int inspector_port() {
-  const char* port = std::getenv("DESKTOP_E2E_INSPECTOR_PORT");
-  return port != nullptr ? std::atoi(port) : 4179;
-}
 
 double now_epoch_ms() {
   return std::chrono::duration<double, std::milli>(
@@ -36,11 +32,8 @@ double now_epoch_ms() {
 std::optional<double> start_to_first_paint(const std::vector<std::string>& argv,
                                            const std::string& data_home) {
   const double started = now_epoch_ms();
-  e2e::Process process(
-      argv, {{"XDG_DATA_HOME", data_home},
-             {"WEBKIT_INSPECTOR_HTTP_SERVER", "127.0.0.1:" + std::to_string(inspector_port())},
-             {"NO_AT_BRIDGE", "1"}});
-  e2e::Inspector page(inspector_port(), "kestrin://localhost/");
+  e2e::Process process(argv, e2e::shell_environment(data_home));
+  e2e::Inspector page(e2e::inspector_port(), "kestrin://localhost/");
   if (!page.connect(20s) || !page.wait_for("performance.getEntriesByType('paint').length > 0")) {
     return std::nullopt;
   }

@@ -12,13 +12,10 @@
   };
   const call = (command, path, options) =>
     api.core.invoke(`plugin:fs|${command}`, { path: pathText(path), options });
-  const bytes = (result) =>
-    Object.prototype.toString.call(result) === '[object ArrayBuffer]'
-      ? new Uint8Array(result)
-      : Uint8Array.from(result);
   const fs = {
     readDir: async (path, options) => call('read_dir', path, options),
-    readFile: async (path, options) => bytes(await call('read_file', path, options)),
+    // The bytes arrive as an array buffer, fetched once from the bytes scheme.
+    readFile: async (path, options) => new Uint8Array(await call('read_file', path, options)),
     stat: async (path, options) => call('stat', path, options),
   };
   Object.defineProperty(api, 'fs', { value: Object.freeze(fs), enumerable: true });

@@ -104,10 +104,16 @@ gboolean on_script_message(WebKitUserContentManager*, JSCValue* value,
   return TRUE;
 }
 
-void finish(WebKitURISchemeRequest* request, AssetResponse answer) {
-  auto* body = new std::string(std::move(answer.body));
-  GBytes* bytes = g_bytes_new_with_free_func(
-      body->data(), body->size(), [](gpointer p) { delete static_cast<std::string*>(p); }, body);
+// Takes the body over without copying it.
+template <typename Body>
+GBytes* bytes_owning(Body body) {
+  auto* owned = new Body(std::move(body));
+  return g_bytes_new_with_free_func(
+      owned->data(), owned->size(), [](gpointer p) { delete static_cast<Body*>(p); }, owned);
+}
+
+// `answer.body` is ignored: the body is `bytes`.
+void finish(WebKitURISchemeRequest* request, const AssetResponse& answer, GBytes* bytes) {
   GInputStream* stream = g_memory_input_stream_new_from_bytes(bytes);
   WebKitURISchemeResponse* response =
       webkit_uri_scheme_response_new(stream, static_cast<gint64>(g_bytes_get_size(bytes)));
@@ -127,7 +133,9 @@ void finish(WebKitURISchemeRequest* request, AssetResponse answer) {
 
 void on_scheme_request(WebKitURISchemeRequest* request, gpointer data) {
   auto* plan = static_cast<const WindowShellPlan*>(data);
-  finish(request, plan->serve(webkit_uri_scheme_request_get_uri(request)));
+  AssetResponse answer = plan->serve(webkit_uri_scheme_request_get_uri(request));
+  GBytes* body = bytes_owning(std::move(answer.body));
+  finish(request, answer, body);
 }
 
 // A byte result, handed over once to the local page that was told its token.
@@ -136,13 +144,14 @@ void on_bytes_request(WebKitURISchemeRequest* request, gpointer data) {
   const std::string_view uri = webkit_uri_scheme_request_get_uri(request);
   AssetResponse answer{404, "application/octet-stream", {}, {}};
   answer.headers.emplace_back("Access-Control-Allow-Origin", loop->plan->origin);
+  std::vector<unsigned char> body;
   if (uri.starts_with(kBytesAddress)) {
     if (auto bytes = loop->bytes.take(std::string(uri.substr(kBytesAddress.size())))) {
       answer.status = 200;
-      answer.body.assign(bytes->begin(), bytes->end());
+      body = std::move(*bytes);
     }
   }
-  finish(request, std::move(answer));
+  finish(request, answer, bytes_owning(std::move(body)));
 }
 
 WebKitWebContext* make_web_context(LoopState& loop) {

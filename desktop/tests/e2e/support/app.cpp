@@ -13,11 +13,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-int port_from(const char* name, int fallback) {
-  const char* port = std::getenv(name);
-  return port != nullptr ? std::atoi(port) : fallback;
-}
-
 class DisplayEnvironment : public ::testing::Environment {
  public:
   void SetUp() override { display_ = std::make_unique<VirtualDisplay>(); }
@@ -32,20 +27,9 @@ class DisplayEnvironment : public ::testing::Environment {
 
 }  // namespace
 
-int inspector_port() {
-  return port_from("DESKTOP_E2E_INSPECTOR_PORT", 4179);
-}
-
-int page_port() {
-  return port_from("DESKTOP_E2E_PAGE_PORT", 4178);
-}
-
 Running launch(const std::string& binary, const std::string& data_home,
                const std::map<std::string, std::string>& env) {
-  std::map<std::string, std::string> all = {
-      {"XDG_DATA_HOME", data_home},
-      {"WEBKIT_INSPECTOR_HTTP_SERVER", "127.0.0.1:" + std::to_string(inspector_port())},
-      {"NO_AT_BRIDGE", "1"}};
+  std::map<std::string, std::string> all = shell_environment(data_home);
   for (const auto& [name, value] : env) all[name] = value;
   Running r;
   r.process = std::make_unique<Process>(std::vector<std::string>{binary}, all);

@@ -8,13 +8,9 @@
 
 #include "inspector.hpp"
 #include "process.hpp"
+#include "shell_env.hpp"
 
 namespace e2e {
-
-// The inspector port and a port for plain web pages of the tests' own, from
-// DESKTOP_E2E_INSPECTOR_PORT and DESKTOP_E2E_PAGE_PORT.
-int inspector_port();
-int page_port();
 
 // One run of the program, driven through its page.
 struct Running {

@@ -6,19 +6,11 @@ import { existsSync, readFileSync, readdirSync, statSync } from 'node:fs';
 import { extname, join, relative, resolve } from 'node:path';
 import { brotliCompressSync, constants } from 'node:zlib';
 import { launchBrowser } from '../e2e/support/browser';
+import { TYPES } from '../e2e/support/static-origin';
 
 const DIST = resolve('dist');
 const ORIGIN = 'http://bundle.bench';
 const BUDGET_BYTES = 170_000;
-const TYPES: Record<string, string> = {
-  '.html': 'text/html',
-  '.js': 'text/javascript',
-  '.css': 'text/css',
-  '.svg': 'image/svg+xml',
-  '.png': 'image/png',
-  '.woff2': 'font/woff2',
-  '.webmanifest': 'application/manifest+json',
-};
 
 const isCode = (path: string) => path.endsWith('.js') || path.endsWith('.css');
 const kB = (bytes: number) => `${(bytes / 1000).toFixed(1)} kB`;

@@ -1,4 +1,5 @@
 import type { Browser, Page, Route } from 'playwright-core';
+import { BLANK_ENTRY } from './support/app';
 import { requests, resetBackend } from './support/backend';
 import { launchBrowser, openPage } from './support/browser';
 import { CLIENT } from './support/ports';
@@ -12,7 +13,7 @@ beforeEach(() => resetBackend());
 
 /** Opens `path` with `stored` in local storage, holding the entry module so the splash stays. */
 async function openWithHeldEntry(page: Page, stored: string | null, path = '/') {
-  await page.goto(`${CLIENT}/favicon.svg`);
+  await page.goto(BLANK_ENTRY);
   await page.evaluate((value) => {
     if (value === null) localStorage.removeItem('kestrin.theme');
     else localStorage.setItem('kestrin.theme', value);

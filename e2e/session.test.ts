@@ -4,10 +4,11 @@ import { signInOnPage } from './support/app';
 import { launchBrowser, openPage } from './support/browser';
 import { openHarnessPage } from './support/libHarness';
 import { BACKEND, CLIENT } from './support/ports';
+import { seedUser } from './support/session';
 
 // Tokens that turn "expiring" (30 s before their end) about two seconds after they are issued.
 const SHORT_TTL = 32;
-const ATTORNEY = { email: 'dana.okoro@harrowgate.com', password: 'Velbrook-attorney-26' };
+const ATTORNEY = seedUser('u-attorney');
 
 let browser: Browser;
 beforeAll(async () => {

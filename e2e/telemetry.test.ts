@@ -3,6 +3,7 @@ import { requests, resetBackend, type LoggedRequest } from './support/backend';
 import { launchBrowser } from './support/browser';
 import { openHarnessPage } from './support/libHarness';
 import { CLIENT } from './support/ports';
+import { seedUser } from './support/session';
 
 interface Posted {
   events: Array<{ name: string; duration_ms: number; path: string; metadata: Record<string, unknown> }>;
@@ -102,11 +103,11 @@ describe('performance telemetry in the browser', () => {
 
   it('carries the session’s bearer and still arrives when the page closes at once', async () => {
     const { page, context } = await openHarnessPage(browser, '/cases');
-    const token = await page.evaluate(async () => {
+    const token = await page.evaluate(async ({ email, password }) => {
       window.lib.installFetchAuth();
-      await window.lib.signInWithPassword('dana.okoro@harrowgate.com', 'Velbrook-attorney-26');
+      await window.lib.signInWithPassword(email, password);
       return window.lib.readSession()!.access_token;
-    });
+    }, seedUser('u-attorney'));
     await page.evaluate(() => {
       window.lib.perfMark('chat.stream.done', window.lib.perfNow() - 1200, {
         case_id: 12,

@@ -20,7 +20,7 @@ import { createElement } from 'react';
 import { createRoot } from 'react-dom/client';
 import { createBrowserRouter, RouterProvider } from 'react-router';
 import { RoutePaintTracker } from ${lib('RoutePaintTracker.tsx')};
-export { getValidAccessToken, readSession, signInWithPassword, signOutLocal, SESSION_CHANGE_EVENT } from ${lib('session.ts')};
+export { readSession, signInWithPassword, SESSION_CHANGE_EVENT } from ${lib('session.ts')};
 export { installFetchAuth } from ${lib('fetchAuth.ts')};
 export { perfMark, perfNow, perfReport } from ${lib('telemetry.ts')};
 export function mountRouteTracker() {
@@ -95,9 +95,7 @@ export async function openHarnessPage(browser: Browser, path = '/') {
 /** The harness as the page sees it (`window.lib`). */
 export interface HarnessLib {
   signInWithPassword(email: string, password: string): Promise<unknown>;
-  getValidAccessToken(): Promise<string | null>;
   readSession(): { access_token?: string; refresh_token?: string } | null;
-  signOutLocal(): Promise<void>;
   SESSION_CHANGE_EVENT: string;
   installFetchAuth(): void;
   perfNow(): number;

@@ -5,7 +5,7 @@ import { existsSync, readFileSync, statSync } from 'node:fs';
 import { extname, join } from 'node:path';
 import type { BrowserContext } from 'playwright-core';
 
-const TYPES: Record<string, string> = {
+export const TYPES: Record<string, string> = {
   '.html': 'text/html; charset=utf-8',
   '.js': 'text/javascript; charset=utf-8',
   '.css': 'text/css; charset=utf-8',
@@ -18,8 +18,6 @@ const TYPES: Record<string, string> = {
 export interface StaticOrigin {
   /** Serve from another folder from now on (a new release); null cuts every request. */
   serve(dir: string | null): void;
-  /** Paths requested so far, in order. */
-  requested: string[];
 }
 
 export async function serveOrigin(
@@ -28,13 +26,11 @@ export async function serveOrigin(
   dir: string,
 ): Promise<StaticOrigin> {
   let current: string | null = dir;
-  const requested: string[] = [];
   await context.route('**/*', async (route) => {
     const request = route.request();
     const url = new URL(request.url());
     if (current === null) return route.abort('internetdisconnected');
     if (url.origin !== origin) return route.continue();
-    requested.push(url.pathname);
     const path = url.pathname.replace(/^\/+/, '');
     const file = join(current, path);
     if (path && existsSync(file) && statSync(file).isFile()) {
@@ -54,6 +50,5 @@ export async function serveOrigin(
     serve(next) {
       current = next;
     },
-    requested,
   };
 }

@@ -5,7 +5,7 @@ import type { FastifyInstance, FastifyRequest } from 'fastify';
 import { requireUser, type Context } from '../context.js';
 import { fail, pathId } from '../http.js';
 import { assertWrite, caseForUser, visibleCases } from '../store/access.js';
-import { caseFiles, isRetryEligible } from '../store/files.js';
+import { isRetryEligible } from '../store/files.js';
 import {
   BULK_RETRY_MS,
   INTAKE_RUN_MS,
@@ -15,6 +15,7 @@ import {
   startProcessing,
   startWorkflow,
 } from '../store/processing.js';
+import { caseDocumentRows } from '../store/records.js';
 import { blankDocument } from '../seed/casefiles.js';
 import { nextId, type State } from '../store/state.js';
 import type { DocumentRow, IntakeHoldRow, UserRow } from '../store/types.js';
@@ -30,7 +31,7 @@ async function writer(ctx: Context, request: FastifyRequest): Promise<UserRow> {
 }
 
 function visibleFiles(state: State, user: UserRow): DocumentRow[] {
-  return visibleCases(state, user).flatMap((c) => caseFiles(state, c.id));
+  return visibleCases(state, user).flatMap((c) => caseDocumentRows(state, c.id));
 }
 
 const isEmptyOcr = (d: DocumentRow) => d.file_state === 'complete' && !d.text_extracted && !d.non_text;
@@ -105,7 +106,7 @@ function manifest(state: State, folderRef: string, caseId: number | null, margin
   const photos = Math.round(files * 0.2);
   const other = files - pdfs - photos;
   const unsupported = Math.min(other, 1 + (digest % 3));
-  const onFile = caseId === null ? [] : caseFiles(state, caseId).slice(0, digest % 4);
+  const onFile = caseId === null ? [] : caseDocumentRows(state, caseId).slice(0, digest % 4);
   const internal = Math.round(pdfs * 0.045 * 100) / 100;
   const complexity = files > 120 ? 'high' : files > 50 ? 'medium' : 'low';
   return {
@@ -181,7 +182,7 @@ export function pipelineOpsRoutes(app: FastifyInstance, ctx: Context): void {
     const user = await writer(ctx, request);
     const state = ctx.store.state;
     const cases = visibleCases(state, user)
-      .map((c) => ({ c, files: caseFiles(state, c.id) }))
+      .map((c) => ({ c, files: caseDocumentRows(state, c.id) }))
       .filter(({ files }) => files.some((d) => isEmptyOcr(d) || d.file_state === 'failed'));
     const all = cases.flatMap(({ files }) => files);
     return {

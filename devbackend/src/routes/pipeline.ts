@@ -7,7 +7,6 @@ import { fail } from '../http.js';
 import { assertWrite } from '../store/access.js';
 import {
   DOCUMENT_SOURCES,
-  caseFiles,
   documentFromUpload,
   failures,
   integrity,
@@ -26,6 +25,7 @@ import {
   startProcessing,
   startWorkflow,
 } from '../store/processing.js';
+import { caseDocumentRows } from '../store/records.js';
 import { nextId } from '../store/state.js';
 import type { DocumentRow } from '../store/types.js';
 import { caseScope, documentScope, jsonBody, namedCase, queryText } from './scope.js';
@@ -127,7 +127,7 @@ export function pipelineRoutes(app: FastifyInstance, ctx: Context): void {
       source,
       now,
     );
-    const onFile = caseFiles(state, c.id).filter((d) => d.file_state !== 'dismissed');
+    const onFile = caseDocumentRows(state, c.id).filter((d) => d.file_state !== 'dismissed');
     const sameContent = onFile.find((d) => d.sha256 === doc.sha256);
     if (sameContent)
       return reply.code(200).send({
@@ -153,7 +153,7 @@ export function pipelineRoutes(app: FastifyInstance, ctx: Context): void {
 
     if (mode === 'stage') {
       doc.file_state = 'staged';
-      const position = caseFiles(state, c.id).filter((d) => d.file_state === 'staged').length;
+      const position = caseDocumentRows(state, c.id).filter((d) => d.file_state === 'staged').length;
       return reply.code(201).send(uploadResult(doc, 'staged', { queue_position: position }));
     }
     startProcessing(doc, now);
@@ -172,7 +172,7 @@ export function pipelineRoutes(app: FastifyInstance, ctx: Context): void {
     const caseIdText = queryText(request, 'case_id') ?? '';
     if (!/^[1-9]\d{0,15}$/.test(caseIdText)) fail(422, 'case_id must be a positive integer');
     const c = namedCase(ctx, user, Number(caseIdText));
-    const staged = caseFiles(ctx.store.state, c.id).filter((d) => d.file_state === 'staged');
+    const staged = caseDocumentRows(ctx.store.state, c.id).filter((d) => d.file_state === 'staged');
     const now = Date.now();
     for (const doc of staged) startProcessing(doc, now);
     return { processed: staged.length, failed: 0 };
@@ -304,7 +304,7 @@ export function pipelineRoutes(app: FastifyInstance, ctx: Context): void {
     const state = ctx.store.state;
     const running = runningWorkflow(state, 'brief', c.id);
     if (running) return { status: 'already_running', workflow_id: running.id };
-    if (!caseFiles(state, c.id).some((d) => d.text_extracted))
+    if (!caseDocumentRows(state, c.id).some((d) => d.text_extracted))
       fail(409, 'No documents with text to brief from yet');
     return {
       status: 'started',
@@ -339,7 +339,7 @@ export function pipelineRoutes(app: FastifyInstance, ctx: Context): void {
       );
       return { queued: queued.length, already_running: true };
     }
-    const eligible = caseFiles(state, c.id).filter(isRetryEligible);
+    const eligible = caseDocumentRows(state, c.id).filter(isRetryEligible);
     if (eligible.length === 0) return { queued: 0, already_running: false };
     retryFiles(state, 'retry_failed', c.id, user.id, eligible);
     return { queued: eligible.length, already_running: false };

@@ -3,7 +3,7 @@
 import { createHash } from 'node:crypto';
 import { PDFDocument } from 'pdf-lib';
 import { blankDocument } from '../seed/casefiles.js';
-import { operationalState } from './records.js';
+import { caseDocumentRows, operationalState } from './records.js';
 import type { State } from './state.js';
 import type { DocumentRow } from './types.js';
 
@@ -114,16 +114,12 @@ export async function documentFromUpload(
 
 // ---- Per-case counts ----
 
-export function caseFiles(state: State, caseId: number): DocumentRow[] {
-  return state.documents.filter((d) => d.case_id === caseId && d.superseded_by_id === null);
-}
-
 export function isRetryEligible(doc: DocumentRow): boolean {
   return doc.file_state === 'failed' && !doc.damaged && doc.retry_count < (doc.retry_limit || 5);
 }
 
 export function integrity(state: State, caseId: number) {
-  const files = caseFiles(state, caseId);
+  const files = caseDocumentRows(state, caseId);
   const count = (test: (d: DocumentRow) => boolean) => files.filter(test).length;
   const times = files
     .flatMap((d) => [d.created_at, d.processing_started_at, d.completed_at])
@@ -142,7 +138,7 @@ export function integrity(state: State, caseId: number) {
 }
 
 export function integrityBreakdown(state: State, caseId: number) {
-  const files = caseFiles(state, caseId);
+  const files = caseDocumentRows(state, caseId);
   const count = (test: (d: DocumentRow) => boolean) => files.filter(test).length;
   return {
     non_text: {
@@ -178,7 +174,7 @@ function failureItem(doc: DocumentRow) {
 }
 
 export function failures(state: State, caseId: number) {
-  const files = caseFiles(state, caseId);
+  const files = caseDocumentRows(state, caseId);
   const of = (test: (d: DocumentRow) => boolean) => files.filter(test).map(failureItem);
   return {
     failures: of((d) => d.file_state === 'failed' || d.intelligence_status === 'failed'),
@@ -190,7 +186,7 @@ export function failures(state: State, caseId: number) {
 
 /** Counts of the intelligence work of a case. */
 export function pipelineCounts(state: State, caseId: number) {
-  const files = caseFiles(state, caseId);
+  const files = caseDocumentRows(state, caseId);
   const extractable = files.filter((d) => d.file_state === 'complete' && d.text_extracted && !d.non_text);
   const pending = extractable.filter((d) => !d.has_intelligence);
   return {

@@ -15,7 +15,7 @@ import {
   startProcessing,
   startWorkflow,
 } from '../store/processing.js';
-import { caseDocumentRows } from '../store/records.js';
+import { caseDocumentRows, documentsByCase } from '../store/records.js';
 import { blankDocument } from '../seed/casefiles.js';
 import { nextId, type State } from '../store/state.js';
 import type { DocumentRow, IntakeHoldRow, UserRow } from '../store/types.js';
@@ -31,7 +31,8 @@ async function writer(ctx: Context, request: FastifyRequest): Promise<UserRow> {
 }
 
 function visibleFiles(state: State, user: UserRow): DocumentRow[] {
-  return visibleCases(state, user).flatMap((c) => caseDocumentRows(state, c.id));
+  const byCase = documentsByCase(state);
+  return visibleCases(state, user).flatMap((c) => byCase.get(c.id) ?? []);
 }
 
 const isEmptyOcr = (d: DocumentRow) => d.file_state === 'complete' && !d.text_extracted && !d.non_text;
@@ -181,8 +182,9 @@ export function pipelineOpsRoutes(app: FastifyInstance, ctx: Context): void {
   app.get('/api/pipeline/portfolio/retry-preview', async (request) => {
     const user = await writer(ctx, request);
     const state = ctx.store.state;
+    const byCase = documentsByCase(state);
     const cases = visibleCases(state, user)
-      .map((c) => ({ c, files: caseDocumentRows(state, c.id) }))
+      .map((c) => ({ c, files: byCase.get(c.id) ?? [] }))
       .filter(({ files }) => files.some((d) => isEmptyOcr(d) || d.file_state === 'failed'));
     const all = cases.flatMap(({ files }) => files);
     return {

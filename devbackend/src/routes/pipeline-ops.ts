@@ -5,7 +5,7 @@ import type { FastifyInstance, FastifyRequest } from 'fastify';
 import { requireUser, type Context } from '../context.js';
 import { fail, pathId } from '../http.js';
 import { assertWrite, caseForUser, visibleCases } from '../store/access.js';
-import { isRetryEligible } from '../store/files.js';
+import { isEmptyOcr, isRetryEligible, retriesUsedUp } from '../store/files.js';
 import {
   BULK_RETRY_MS,
   INTAKE_RUN_MS,
@@ -35,9 +35,7 @@ function visibleFiles(state: State, user: UserRow): DocumentRow[] {
   return visibleCases(state, user).flatMap((c) => byCase.get(c.id) ?? []);
 }
 
-const isEmptyOcr = (d: DocumentRow) => d.file_state === 'complete' && !d.text_extracted && !d.non_text;
-const isNeedsDecision = (d: DocumentRow) =>
-  d.file_state === 'failed' && d.retry_count >= (d.retry_limit || 5);
+const isNeedsDecision = (d: DocumentRow) => d.file_state === 'failed' && retriesUsedUp(d);
 
 function holdFor(ctx: Context, request: FastifyRequest, user: UserRow): IntakeHoldRow {
   const id = pathId((request.params as { intakeId: string }).intakeId, 'Intake hold not found');

@@ -11,9 +11,12 @@ import {
   failures,
   integrity,
   integrityBreakdown,
+  isEmptyOcr,
   isRetryEligible,
   isSupported,
   pipelineCounts,
+  retriesUsedUp,
+  retryLimit,
 } from '../store/files.js';
 import {
   BRIEF_MS,
@@ -186,7 +189,7 @@ export function pipelineRoutes(app: FastifyInstance, ctx: Context): void {
         status: 'dismissed',
         detail: 'This document was dismissed; upload a new source file instead.',
       };
-    if (doc.file_state === 'complete' && !doc.text_extracted && !doc.non_text) {
+    if (isEmptyOcr(doc)) {
       // Text recovery and indexing run at once for a file that came back without text.
       Object.assign(doc, {
         text_extracted: true,
@@ -208,11 +211,11 @@ export function pipelineRoutes(app: FastifyInstance, ctx: Context): void {
         reason: 'damaged',
         detail: 'The stored file is damaged; upload a new source file.',
       };
-    if (doc.retry_count >= (doc.retry_limit || 5))
+    if (retriesUsedUp(doc))
       return {
         ok: false,
         status: 'needs_decision',
-        detail: `Document #${doc.id} reached its limit of ${doc.retry_limit || 5} retries — dismiss it or upload a new source file.`,
+        detail: `Document #${doc.id} reached its limit of ${retryLimit(doc)} retries — dismiss it or upload a new source file.`,
       };
     doc.retry_count += 1;
     startProcessing(doc, Date.now());

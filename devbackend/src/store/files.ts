@@ -114,8 +114,22 @@ export async function documentFromUpload(
 
 // ---- Per-case counts ----
 
+/** The retries a document is allowed; a missing or zero limit means 5. */
+export function retryLimit(doc: DocumentRow): number {
+  return doc.retry_limit || 5;
+}
+
+export function retriesUsedUp(doc: DocumentRow): boolean {
+  return doc.retry_count >= retryLimit(doc);
+}
+
 export function isRetryEligible(doc: DocumentRow): boolean {
-  return doc.file_state === 'failed' && !doc.damaged && doc.retry_count < (doc.retry_limit || 5);
+  return doc.file_state === 'failed' && !doc.damaged && !retriesUsedUp(doc);
+}
+
+/** A text file that finished processing without any text: OCR can still recover it. */
+export function isEmptyOcr(doc: DocumentRow): boolean {
+  return doc.file_state === 'complete' && !doc.text_extracted && !doc.non_text;
 }
 
 export function integrity(state: State, caseId: number) {
@@ -148,7 +162,7 @@ export function integrityBreakdown(state: State, caseId: number) {
     },
     no_text_found: count((d) => d.file_state === 'failed' && d.stage === 'text_extraction'),
     blank: count((d) => d.file_state === 'junk'),
-    no_text_recoverable: count((d) => d.file_state === 'complete' && !d.text_extracted && !d.non_text),
+    no_text_recoverable: count(isEmptyOcr),
     file_ingestion: {
       text_extracted: count((d) => d.text_extracted),
       failed: count((d) => d.file_state === 'failed'),

@@ -31,7 +31,7 @@ import {
 import { caseDocumentRows } from '../store/records.js';
 import { nextId } from '../store/state.js';
 import type { DocumentRow } from '../store/types.js';
-import { caseScope, documentScope, jsonBody, namedCase, queryText } from './scope.js';
+import { caseIdOfText, caseScope, documentScope, jsonBody, namedCase, queryText } from './scope.js';
 
 interface UploadForm {
   file: { filename: string; bytes: Buffer } | null;
@@ -104,11 +104,10 @@ export function pipelineRoutes(app: FastifyInstance, ctx: Context): void {
     const user = await requireUser(ctx, request);
     assertWrite(user);
     const form = await readUploadForm(request);
-    const caseIdText = form.fields.case_id ?? '';
-    if (!/^[1-9]\d{0,15}$/.test(caseIdText)) fail(422, 'case_id must be a positive integer');
+    const caseId = caseIdOfText(form.fields.case_id);
     const state = ctx.store.state;
     advance(state);
-    const c = namedCase(ctx, user, Number(caseIdText));
+    const c = namedCase(ctx, user, caseId);
     const source = form.fields.source ?? 'Manual_Upload';
     if (!DOCUMENT_SOURCES.includes(source)) fail(422, `source must be one of ${DOCUMENT_SOURCES.join(', ')}`);
     const mode = form.fields.mode;
@@ -172,9 +171,7 @@ export function pipelineRoutes(app: FastifyInstance, ctx: Context): void {
   app.post('/api/pipeline/queue/process-staged', async (request) => {
     const user = await requireUser(ctx, request);
     assertWrite(user);
-    const caseIdText = queryText(request, 'case_id') ?? '';
-    if (!/^[1-9]\d{0,15}$/.test(caseIdText)) fail(422, 'case_id must be a positive integer');
-    const c = namedCase(ctx, user, Number(caseIdText));
+    const c = namedCase(ctx, user, caseIdOfText(queryText(request, 'case_id')));
     const staged = caseDocumentRows(ctx.store.state, c.id).filter((d) => d.file_state === 'staged');
     const now = Date.now();
     for (const doc of staged) startProcessing(doc, now);

@@ -66,6 +66,12 @@ export async function documentScope(ctx: Context, request: FastifyRequest, write
   return { user, c, doc };
 }
 
+/** A case id sent as text (a form field or a query value): a positive integer, else a 422. */
+export function caseIdOfText(text: string | undefined): number {
+  if (!/^[1-9]\d{0,15}$/.test(text ?? '')) fail(422, 'case_id must be a positive integer');
+  return Number(text);
+}
+
 /** A case named in a body or query: its id must be a positive integer; 404/403 as the rules say. */
 export function namedCase(ctx: Context, user: UserRow, value: unknown): CaseRow {
   const id = typeof value === 'number' ? value : Number.NaN;

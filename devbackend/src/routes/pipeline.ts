@@ -7,6 +7,7 @@ import { fail } from '../http.js';
 import { assertWrite } from '../store/access.js';
 import {
   DOCUMENT_SOURCES,
+  contentDigest,
   documentFromUpload,
   failures,
   integrity,
@@ -29,7 +30,7 @@ import {
   startWorkflow,
 } from '../store/processing.js';
 import { caseDocumentRows } from '../store/records.js';
-import { nextId } from '../store/state.js';
+import { nextId, type State } from '../store/state.js';
 import type { DocumentRow } from '../store/types.js';
 import { caseIdOfText, caseScope, documentScope, jsonBody, namedCase, queryText } from './scope.js';
 
@@ -99,6 +100,47 @@ function uploadResult(doc: DocumentRow, status: string, extra: Record<string, un
   };
 }
 
+/**
+ * What the case already holds of an upload: the same content is skipped, and so is the same
+ * name unless overwriting is allowed, in which case the upload replaces that document.
+ */
+function onFileMatch(
+  state: State,
+  caseId: number,
+  sha256: string,
+  filename: string,
+  allowOverwrite: boolean,
+): { skipped: Record<string, unknown> | null; replaces: DocumentRow | undefined } {
+  const onFile = caseDocumentRows(state, caseId).filter((d) => d.file_state !== 'dismissed');
+  const sameContent = onFile.find((d) => d.sha256 === sha256);
+  if (sameContent)
+    return {
+      skipped: {
+        status: 'skipped',
+        existing_document_id: sameContent.id,
+        existing_filename: sameContent.filename,
+        duplicate_match: 'content',
+        overwrite_allowed: false,
+        detail: `The same file is already on file as "${sameContent.filename}".`,
+      },
+      replaces: undefined,
+    };
+  const sameName = onFile.find((d) => d.filename.toLowerCase() === filename.toLowerCase());
+  if (sameName && !allowOverwrite)
+    return {
+      skipped: {
+        status: 'skipped',
+        existing_document_id: sameName.id,
+        existing_filename: sameName.filename,
+        duplicate_match: 'filename',
+        overwrite_allowed: true,
+        detail: `A document named "${sameName.filename}" is already on file. Upload it as an updated version to replace it.`,
+      },
+      replaces: undefined,
+    };
+  return { skipped: null, replaces: sameName };
+}
+
 export function pipelineRoutes(app: FastifyInstance, ctx: Context): void {
   app.post('/api/pipeline/upload', async (request, reply) => {
     const user = await requireUser(ctx, request);
@@ -120,37 +162,25 @@ export function pipelineRoutes(app: FastifyInstance, ctx: Context): void {
     if (form.file.bytes.length === 0) fail(400, 'The file is empty');
     if (!isSupported(filename)) fail(415, `Files of this type cannot be processed: ${filename}`);
 
+    const bytes = new Uint8Array(form.file.bytes);
+    const sha256 = contentDigest(bytes);
+    // Checked before the file is read, so a duplicate is answered without opening it.
+    const before = onFileMatch(state, c.id, sha256, filename, allowOverwrite);
+    if (before.skipped) return reply.code(200).send(before.skipped);
     const now = Date.now();
     const doc = await documentFromUpload(
       nextId(state.documents, (d) => d.id),
       c.id,
       filename,
-      new Uint8Array(form.file.bytes),
+      bytes,
+      sha256,
       source,
       now,
     );
-    const onFile = caseDocumentRows(state, c.id).filter((d) => d.file_state !== 'dismissed');
-    const sameContent = onFile.find((d) => d.sha256 === doc.sha256);
-    if (sameContent)
-      return reply.code(200).send({
-        status: 'skipped',
-        existing_document_id: sameContent.id,
-        existing_filename: sameContent.filename,
-        duplicate_match: 'content',
-        overwrite_allowed: false,
-        detail: `The same file is already on file as "${sameContent.filename}".`,
-      });
-    const sameName = onFile.find((d) => d.filename.toLowerCase() === filename.toLowerCase());
-    if (sameName && !allowOverwrite)
-      return reply.code(200).send({
-        status: 'skipped',
-        existing_document_id: sameName.id,
-        existing_filename: sameName.filename,
-        duplicate_match: 'filename',
-        overwrite_allowed: true,
-        detail: `A document named "${sameName.filename}" is already on file. Upload it as an updated version to replace it.`,
-      });
-    if (sameName) doc.supersedes_id = sameName.id;
+    // Checked again: another upload may have landed while the file was read.
+    const match = onFileMatch(state, c.id, sha256, filename, allowOverwrite);
+    if (match.skipped) return reply.code(200).send(match.skipped);
+    if (match.replaces) doc.supersedes_id = match.replaces.id;
     state.documents.push(doc);
 
     if (mode === 'stage') {

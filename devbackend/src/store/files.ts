@@ -59,12 +59,18 @@ export function isSupported(filename: string): boolean {
   return ext in TEXT_TYPES || ext in PHOTO_TYPES || ext in MEDIA_TYPES;
 }
 
-/** A new document row for uploaded bytes; a PDF that does not open is marked damaged. */
+/** The content digest that duplicate checks compare. */
+export function contentDigest(bytes: Uint8Array): string {
+  return createHash('sha256').update(bytes).digest('hex');
+}
+
+/** A new document row for uploaded bytes of the given digest; a PDF that does not open is marked damaged. */
 export async function documentFromUpload(
   id: number,
   caseId: number,
   filename: string,
   bytes: Uint8Array,
+  sha256: string,
   source: string,
   now: number,
 ): Promise<DocumentRow> {
@@ -77,7 +83,7 @@ export async function documentFromUpload(
     source,
     created_at: new Date(now).toISOString(),
     bytes,
-    sha256: createHash('sha256').update(bytes).digest('hex'),
+    sha256,
     content_type: TEXT_TYPES[ext] ?? PHOTO_TYPES[ext] ?? MEDIA_TYPES[ext] ?? 'application/octet-stream',
     file_state: 'queued',
     stage: 'queued',

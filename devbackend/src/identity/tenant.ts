@@ -14,10 +14,10 @@ import type { Settings } from '../settings.js';
 import type { UserRow } from '../store/types.js';
 
 /** A Google-connection account's subject. */
-export const GOOGLE_SUBJECT_PREFIX = 'google-oauth2|';
-export const CODE_TTL_SECONDS = 60;
+const GOOGLE_SUBJECT_PREFIX = 'google-oauth2|';
+const CODE_TTL_SECONDS = 60;
 
-export const subjectOf = (user: UserRow): string => `${GOOGLE_SUBJECT_PREFIX}${user.id}`;
+const subjectOf = (user: UserRow): string => `${GOOGLE_SUBJECT_PREFIX}${user.id}`;
 
 export function userIdOfSubject(subject: string): string | null {
   return subject.startsWith(GOOGLE_SUBJECT_PREFIX) ? subject.slice(GOOGLE_SUBJECT_PREFIX.length) : null;

@@ -10,6 +10,7 @@ import {
   BULK_RETRY_MS,
   INTAKE_RUN_MS,
   advance,
+  findDocument,
   retryFiles,
   runningWorkflow,
   startProcessing,
@@ -47,7 +48,6 @@ function holdFor(ctx: Context, request: FastifyRequest, user: UserRow): IntakeHo
   return hold;
 }
 
-/** Files a held upload into a case; it is processed like any upload. */
 /** Files the held document into the case and answers with the hold and the new document. */
 function fileHold(state: State, hold: IntakeHoldRow, caseId: number) {
   const doc = blankDocument(
@@ -208,8 +208,7 @@ export function pipelineOpsRoutes(app: FastifyInstance, ctx: Context): void {
     const running = runningWorkflow(state, 'portfolio_recovery', null);
     if (running)
       return {
-        cases: new Set(running.document_ids.map((id) => state.documents.find((d) => d.id === id)?.case_id))
-          .size,
+        cases: new Set(running.document_ids.map((id) => findDocument(state, id)?.case_id)).size,
         already_running: true,
       };
     const docs = visibleFiles(state, user).filter(

@@ -24,6 +24,7 @@ import {
   EXTRACT_PER_DOCUMENT_MS,
   advance,
   currentStage,
+  findDocument,
   retryFiles,
   runningWorkflow,
   startProcessing,
@@ -365,7 +366,7 @@ export function pipelineRoutes(app: FastifyInstance, ctx: Context): void {
     const running = runningWorkflow(state, 'retry_failed', c.id);
     if (running) {
       const queued = running.document_ids.filter(
-        (id) => state.documents.find((d) => d.id === id)?.file_state === 'processing',
+        (id) => findDocument(state, id)?.file_state === 'processing',
       );
       return { queued: queued.length, already_running: true };
     }

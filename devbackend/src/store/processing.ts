@@ -5,7 +5,7 @@ import { caseDocumentRows } from './records.js';
 import { nextId, type State } from './state.js';
 import type { CaseRow, DocketEntryRow, DocketRow, DocumentRow, WorkflowKind, WorkflowRow } from './types.js';
 
-export const PROCESSING_MS = 6000;
+const PROCESSING_MS = 6000;
 export const EXTRACT_PER_DOCUMENT_MS = 1500;
 export const BRIEF_MS = 8000;
 export const BULK_RETRY_MS = 8000;

@@ -1,5 +1,6 @@
 // What every route module receives.
 import type { FastifyRequest } from 'fastify';
+import { decodeProtectedHeader } from 'jose';
 import { fail } from './http.js';
 import { userIdOfSubject, type IdentityTenant } from './identity/tenant.js';
 import type { Settings } from './settings.js';
@@ -23,10 +24,10 @@ export function bearerToken(request: FastifyRequest): string | null {
   return match ? match[1]! : null;
 }
 
+/** Only picks which check a token goes to; that check then verifies it whole. */
 function algorithmOf(token: string): string | null {
   try {
-    const header: unknown = JSON.parse(Buffer.from(token.split('.')[0] ?? '', 'base64url').toString('utf8'));
-    return header && typeof header === 'object' ? String((header as { alg?: unknown }).alg ?? '') : null;
+    return decodeProtectedHeader(token).alg ?? null;
   } catch {
     return null;
   }

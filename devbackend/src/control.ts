@@ -93,10 +93,7 @@ export function installControl(app: FastifyInstance, ctx: Context): void {
     ctx.store.reset();
     ctx.revoked.clear();
     ctx.identity.reset();
-    ctx.tokens.setTtlSeconds({
-      access: ctx.settings.accessTokenTtlSeconds,
-      refresh: ctx.settings.refreshTokenTtlSeconds,
-    });
+    ctx.tokens.resetTtlSeconds();
     log = [];
     faults = [];
     return { ok: true };

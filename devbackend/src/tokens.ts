@@ -15,10 +15,12 @@ export interface TokenClaims {
 export class TokenService {
   private readonly key: Uint8Array;
 
+  private readonly startingTtl: Record<TokenKind, number>;
   private ttl: Record<TokenKind, number>;
 
   constructor(secret: string | null, ttl: Record<TokenKind, number>) {
     this.key = secret ? new TextEncoder().encode(secret) : randomBytes(32);
+    this.startingTtl = { ...ttl };
     this.ttl = { ...ttl };
   }
 
@@ -29,6 +31,11 @@ export class TokenService {
   /** Lifetimes of tokens issued from now on; tests shorten them to watch renewal happen. */
   setTtlSeconds(ttl: Partial<Record<TokenKind, number>>): void {
     this.ttl = { ...this.ttl, ...ttl };
+  }
+
+  /** Back to the lifetimes it started with. */
+  resetTtlSeconds(): void {
+    this.ttl = { ...this.startingTtl };
   }
 
   async issue(userId: string, kind: TokenKind): Promise<{ token: string; expiresAt: number }> {

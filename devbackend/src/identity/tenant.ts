@@ -14,10 +14,10 @@ import type { Settings } from '../settings.js';
 import type { UserRow } from '../store/types.js';
 
 /** A Google-connection account's subject. */
-export const GOOGLE_SUBJECT_PREFIX = 'google-oauth2|';
-export const CODE_TTL_SECONDS = 60;
+const GOOGLE_SUBJECT_PREFIX = 'google-oauth2|';
+const CODE_TTL_SECONDS = 60;
 
-export const subjectOf = (user: UserRow): string => `${GOOGLE_SUBJECT_PREFIX}${user.id}`;
+const subjectOf = (user: UserRow): string => `${GOOGLE_SUBJECT_PREFIX}${user.id}`;
 
 export function userIdOfSubject(subject: string): string | null {
   return subject.startsWith(GOOGLE_SUBJECT_PREFIX) ? subject.slice(GOOGLE_SUBJECT_PREFIX.length) : null;
@@ -64,6 +64,8 @@ export class IdentityTenant {
   private codes = new Map<string, PendingCode>();
   // Kept by digest only, so a dump of the state holds no usable token.
   private refreshGrants = new Map<string, RefreshGrant>();
+  // Built once: it snapshots the keys and keeps each imported key for later checks.
+  private readonly keySet: ReturnType<typeof createLocalJWKSet>;
 
   private constructor(
     settings: Settings['identityProvider'],
@@ -74,6 +76,7 @@ export class IdentityTenant {
     this.issuer = `${settings.origin}/`;
     this.clientId = settings.clientId;
     this.audience = settings.audience;
+    this.keySet = createLocalJWKSet(jwks);
   }
 
   static async create(settings: Settings['identityProvider'], accessTtl: () => number) {
@@ -147,7 +150,7 @@ export class IdentityTenant {
   /** The subject of a valid access token for the API audience (signature, issuer, audience, expiry). */
   async verifyAccessToken(token: string, audience = this.audience): Promise<string | null> {
     try {
-      const { payload } = await jwtVerify(token, createLocalJWKSet(this.jwks), {
+      const { payload } = await jwtVerify(token, this.keySet, {
         algorithms: ['RS256'],
         issuer: this.issuer,
         audience,

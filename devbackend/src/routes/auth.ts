@@ -15,7 +15,7 @@ function field(body: unknown, name: string): string {
 }
 
 /** The current user as the client reads it. */
-export function meOf(user: UserRow) {
+function meOf(user: UserRow) {
   return {
     id: user.id,
     email: user.email,

@@ -5,16 +5,18 @@ import type { FastifyInstance, FastifyRequest } from 'fastify';
 import { requireUser, type Context } from '../context.js';
 import { fail, pathId } from '../http.js';
 import { assertWrite, caseForUser, visibleCases } from '../store/access.js';
-import { caseFiles, isRetryEligible } from '../store/files.js';
+import { isEmptyOcr, isRetryEligible, retriesUsedUp } from '../store/files.js';
 import {
   BULK_RETRY_MS,
   INTAKE_RUN_MS,
   advance,
+  findDocument,
   retryFiles,
   runningWorkflow,
   startProcessing,
   startWorkflow,
 } from '../store/processing.js';
+import { caseDocumentRows, documentsByCase } from '../store/records.js';
 import { blankDocument } from '../seed/casefiles.js';
 import { nextId, type State } from '../store/state.js';
 import type { DocumentRow, IntakeHoldRow, UserRow } from '../store/types.js';
@@ -30,12 +32,11 @@ async function writer(ctx: Context, request: FastifyRequest): Promise<UserRow> {
 }
 
 function visibleFiles(state: State, user: UserRow): DocumentRow[] {
-  return visibleCases(state, user).flatMap((c) => caseFiles(state, c.id));
+  const byCase = documentsByCase(state);
+  return visibleCases(state, user).flatMap((c) => byCase.get(c.id) ?? []);
 }
 
-const isEmptyOcr = (d: DocumentRow) => d.file_state === 'complete' && !d.text_extracted && !d.non_text;
-const isNeedsDecision = (d: DocumentRow) =>
-  d.file_state === 'failed' && d.retry_count >= (d.retry_limit || 5);
+const isNeedsDecision = (d: DocumentRow) => d.file_state === 'failed' && retriesUsedUp(d);
 
 function holdFor(ctx: Context, request: FastifyRequest, user: UserRow): IntakeHoldRow {
   const id = pathId((request.params as { intakeId: string }).intakeId, 'Intake hold not found');
@@ -47,7 +48,6 @@ function holdFor(ctx: Context, request: FastifyRequest, user: UserRow): IntakeHo
   return hold;
 }
 
-/** Files a held upload into a case; it is processed like any upload. */
 /** Files the held document into the case and answers with the hold and the new document. */
 function fileHold(state: State, hold: IntakeHoldRow, caseId: number) {
   const doc = blankDocument(
@@ -105,7 +105,7 @@ function manifest(state: State, folderRef: string, caseId: number | null, margin
   const photos = Math.round(files * 0.2);
   const other = files - pdfs - photos;
   const unsupported = Math.min(other, 1 + (digest % 3));
-  const onFile = caseId === null ? [] : caseFiles(state, caseId).slice(0, digest % 4);
+  const onFile = caseId === null ? [] : caseDocumentRows(state, caseId).slice(0, digest % 4);
   const internal = Math.round(pdfs * 0.045 * 100) / 100;
   const complexity = files > 120 ? 'high' : files > 50 ? 'medium' : 'low';
   return {
@@ -180,8 +180,9 @@ export function pipelineOpsRoutes(app: FastifyInstance, ctx: Context): void {
   app.get('/api/pipeline/portfolio/retry-preview', async (request) => {
     const user = await writer(ctx, request);
     const state = ctx.store.state;
+    const byCase = documentsByCase(state);
     const cases = visibleCases(state, user)
-      .map((c) => ({ c, files: caseFiles(state, c.id) }))
+      .map((c) => ({ c, files: byCase.get(c.id) ?? [] }))
       .filter(({ files }) => files.some((d) => isEmptyOcr(d) || d.file_state === 'failed'));
     const all = cases.flatMap(({ files }) => files);
     return {
@@ -207,8 +208,7 @@ export function pipelineOpsRoutes(app: FastifyInstance, ctx: Context): void {
     const running = runningWorkflow(state, 'portfolio_recovery', null);
     if (running)
       return {
-        cases: new Set(running.document_ids.map((id) => state.documents.find((d) => d.id === id)?.case_id))
-          .size,
+        cases: new Set(running.document_ids.map((id) => findDocument(state, id)?.case_id)).size,
         already_running: true,
       };
     const docs = visibleFiles(state, user).filter(

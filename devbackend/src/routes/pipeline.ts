@@ -7,28 +7,33 @@ import { fail } from '../http.js';
 import { assertWrite } from '../store/access.js';
 import {
   DOCUMENT_SOURCES,
-  caseFiles,
+  contentDigest,
   documentFromUpload,
   failures,
   integrity,
   integrityBreakdown,
+  isEmptyOcr,
   isRetryEligible,
   isSupported,
   pipelineCounts,
+  retriesUsedUp,
+  retryLimit,
 } from '../store/files.js';
 import {
   BRIEF_MS,
   EXTRACT_PER_DOCUMENT_MS,
   advance,
   currentStage,
+  findDocument,
   retryFiles,
   runningWorkflow,
   startProcessing,
   startWorkflow,
 } from '../store/processing.js';
-import { nextId } from '../store/state.js';
+import { caseDocumentRows } from '../store/records.js';
+import { nextId, type State } from '../store/state.js';
 import type { DocumentRow } from '../store/types.js';
-import { caseScope, documentScope, jsonBody, namedCase, queryText } from './scope.js';
+import { caseIdOfText, caseScope, documentScope, jsonBody, namedCase, queryText } from './scope.js';
 
 interface UploadForm {
   file: { filename: string; bytes: Buffer } | null;
@@ -96,16 +101,56 @@ function uploadResult(doc: DocumentRow, status: string, extra: Record<string, un
   };
 }
 
+/**
+ * What the case already holds of an upload: the same content is skipped, and so is the same
+ * name unless overwriting is allowed, in which case the upload replaces that document.
+ */
+function onFileMatch(
+  state: State,
+  caseId: number,
+  sha256: string,
+  filename: string,
+  allowOverwrite: boolean,
+): { skipped: Record<string, unknown> | null; replaces: DocumentRow | undefined } {
+  const onFile = caseDocumentRows(state, caseId).filter((d) => d.file_state !== 'dismissed');
+  const sameContent = onFile.find((d) => d.sha256 === sha256);
+  if (sameContent)
+    return {
+      skipped: {
+        status: 'skipped',
+        existing_document_id: sameContent.id,
+        existing_filename: sameContent.filename,
+        duplicate_match: 'content',
+        overwrite_allowed: false,
+        detail: `The same file is already on file as "${sameContent.filename}".`,
+      },
+      replaces: undefined,
+    };
+  const sameName = onFile.find((d) => d.filename.toLowerCase() === filename.toLowerCase());
+  if (sameName && !allowOverwrite)
+    return {
+      skipped: {
+        status: 'skipped',
+        existing_document_id: sameName.id,
+        existing_filename: sameName.filename,
+        duplicate_match: 'filename',
+        overwrite_allowed: true,
+        detail: `A document named "${sameName.filename}" is already on file. Upload it as an updated version to replace it.`,
+      },
+      replaces: undefined,
+    };
+  return { skipped: null, replaces: sameName };
+}
+
 export function pipelineRoutes(app: FastifyInstance, ctx: Context): void {
   app.post('/api/pipeline/upload', async (request, reply) => {
     const user = await requireUser(ctx, request);
     assertWrite(user);
     const form = await readUploadForm(request);
-    const caseIdText = form.fields.case_id ?? '';
-    if (!/^[1-9]\d{0,15}$/.test(caseIdText)) fail(422, 'case_id must be a positive integer');
+    const caseId = caseIdOfText(form.fields.case_id);
     const state = ctx.store.state;
     advance(state);
-    const c = namedCase(ctx, user, Number(caseIdText));
+    const c = namedCase(ctx, user, caseId);
     const source = form.fields.source ?? 'Manual_Upload';
     if (!DOCUMENT_SOURCES.includes(source)) fail(422, `source must be one of ${DOCUMENT_SOURCES.join(', ')}`);
     const mode = form.fields.mode;
@@ -118,42 +163,30 @@ export function pipelineRoutes(app: FastifyInstance, ctx: Context): void {
     if (form.file.bytes.length === 0) fail(400, 'The file is empty');
     if (!isSupported(filename)) fail(415, `Files of this type cannot be processed: ${filename}`);
 
+    const bytes = new Uint8Array(form.file.bytes);
+    const sha256 = contentDigest(bytes);
+    // Checked before the file is read, so a duplicate is answered without opening it.
+    const before = onFileMatch(state, c.id, sha256, filename, allowOverwrite);
+    if (before.skipped) return reply.code(200).send(before.skipped);
     const now = Date.now();
     const doc = await documentFromUpload(
       nextId(state.documents, (d) => d.id),
       c.id,
       filename,
-      new Uint8Array(form.file.bytes),
+      bytes,
+      sha256,
       source,
       now,
     );
-    const onFile = caseFiles(state, c.id).filter((d) => d.file_state !== 'dismissed');
-    const sameContent = onFile.find((d) => d.sha256 === doc.sha256);
-    if (sameContent)
-      return reply.code(200).send({
-        status: 'skipped',
-        existing_document_id: sameContent.id,
-        existing_filename: sameContent.filename,
-        duplicate_match: 'content',
-        overwrite_allowed: false,
-        detail: `The same file is already on file as "${sameContent.filename}".`,
-      });
-    const sameName = onFile.find((d) => d.filename.toLowerCase() === filename.toLowerCase());
-    if (sameName && !allowOverwrite)
-      return reply.code(200).send({
-        status: 'skipped',
-        existing_document_id: sameName.id,
-        existing_filename: sameName.filename,
-        duplicate_match: 'filename',
-        overwrite_allowed: true,
-        detail: `A document named "${sameName.filename}" is already on file. Upload it as an updated version to replace it.`,
-      });
-    if (sameName) doc.supersedes_id = sameName.id;
+    // Checked again: another upload may have landed while the file was read.
+    const match = onFileMatch(state, c.id, sha256, filename, allowOverwrite);
+    if (match.skipped) return reply.code(200).send(match.skipped);
+    if (match.replaces) doc.supersedes_id = match.replaces.id;
     state.documents.push(doc);
 
     if (mode === 'stage') {
       doc.file_state = 'staged';
-      const position = caseFiles(state, c.id).filter((d) => d.file_state === 'staged').length;
+      const position = caseDocumentRows(state, c.id).filter((d) => d.file_state === 'staged').length;
       return reply.code(201).send(uploadResult(doc, 'staged', { queue_position: position }));
     }
     startProcessing(doc, now);
@@ -169,10 +202,8 @@ export function pipelineRoutes(app: FastifyInstance, ctx: Context): void {
   app.post('/api/pipeline/queue/process-staged', async (request) => {
     const user = await requireUser(ctx, request);
     assertWrite(user);
-    const caseIdText = queryText(request, 'case_id') ?? '';
-    if (!/^[1-9]\d{0,15}$/.test(caseIdText)) fail(422, 'case_id must be a positive integer');
-    const c = namedCase(ctx, user, Number(caseIdText));
-    const staged = caseFiles(ctx.store.state, c.id).filter((d) => d.file_state === 'staged');
+    const c = namedCase(ctx, user, caseIdOfText(queryText(request, 'case_id')));
+    const staged = caseDocumentRows(ctx.store.state, c.id).filter((d) => d.file_state === 'staged');
     const now = Date.now();
     for (const doc of staged) startProcessing(doc, now);
     return { processed: staged.length, failed: 0 };
@@ -186,7 +217,7 @@ export function pipelineRoutes(app: FastifyInstance, ctx: Context): void {
         status: 'dismissed',
         detail: 'This document was dismissed; upload a new source file instead.',
       };
-    if (doc.file_state === 'complete' && !doc.text_extracted && !doc.non_text) {
+    if (isEmptyOcr(doc)) {
       // Text recovery and indexing run at once for a file that came back without text.
       Object.assign(doc, {
         text_extracted: true,
@@ -208,11 +239,11 @@ export function pipelineRoutes(app: FastifyInstance, ctx: Context): void {
         reason: 'damaged',
         detail: 'The stored file is damaged; upload a new source file.',
       };
-    if (doc.retry_count >= (doc.retry_limit || 5))
+    if (retriesUsedUp(doc))
       return {
         ok: false,
         status: 'needs_decision',
-        detail: `Document #${doc.id} reached its limit of ${doc.retry_limit || 5} retries — dismiss it or upload a new source file.`,
+        detail: `Document #${doc.id} reached its limit of ${retryLimit(doc)} retries — dismiss it or upload a new source file.`,
       };
     doc.retry_count += 1;
     startProcessing(doc, Date.now());
@@ -304,7 +335,7 @@ export function pipelineRoutes(app: FastifyInstance, ctx: Context): void {
     const state = ctx.store.state;
     const running = runningWorkflow(state, 'brief', c.id);
     if (running) return { status: 'already_running', workflow_id: running.id };
-    if (!caseFiles(state, c.id).some((d) => d.text_extracted))
+    if (!caseDocumentRows(state, c.id).some((d) => d.text_extracted))
       fail(409, 'No documents with text to brief from yet');
     return {
       status: 'started',
@@ -335,11 +366,11 @@ export function pipelineRoutes(app: FastifyInstance, ctx: Context): void {
     const running = runningWorkflow(state, 'retry_failed', c.id);
     if (running) {
       const queued = running.document_ids.filter(
-        (id) => state.documents.find((d) => d.id === id)?.file_state === 'processing',
+        (id) => findDocument(state, id)?.file_state === 'processing',
       );
       return { queued: queued.length, already_running: true };
     }
-    const eligible = caseFiles(state, c.id).filter(isRetryEligible);
+    const eligible = caseDocumentRows(state, c.id).filter(isRetryEligible);
     if (eligible.length === 0) return { queued: 0, already_running: false };
     retryFiles(state, 'retry_failed', c.id, user.id, eligible);
     return { queued: eligible.length, already_running: false };

@@ -1,30 +1,19 @@
-import type { FastifyInstance } from 'fastify';
-import type { Context } from '../context.js';
-import { buildServer } from '../server.js';
-import { readSettings } from '../settings.js';
+import { testBackend, type TestBackend } from '../test-support.js';
 
-let app: FastifyInstance;
-let ctx: Context;
-
+let backend: TestBackend;
 beforeEach(async () => {
-  ({ app, ctx } = await buildServer(readSettings({})));
+  backend = await testBackend();
 });
-afterEach(() => app.close());
+afterEach(() => backend.app.close());
 
-async function as(userId: string) {
-  const { token } = await ctx.tokens.issue(userId, 'access');
-  return { authorization: `Bearer ${token}` };
-}
-
-const put = async (userId: string, payload: unknown) =>
-  app.inject({
+const put = (userId: string, payload: unknown) =>
+  backend.as(userId)({
     method: 'PUT',
     url: '/api/me/prefs',
-    headers: { ...(await as(userId)), 'content-type': 'application/json' },
+    headers: { 'content-type': 'application/json' },
     payload: JSON.stringify(payload),
   });
-const get = async (userId: string) =>
-  app.inject({ method: 'GET', url: '/api/me/prefs', headers: await as(userId) });
+const get = (userId: string) => backend.as(userId)({ method: 'GET', url: '/api/me/prefs' });
 
 describe('/api/me/prefs', () => {
   it('answers an empty object before the first write', async () => {
@@ -59,10 +48,10 @@ describe('/api/me/prefs', () => {
     ['a malformed token', { authorization: 'Bearer nonsense' }],
   ])('answers 401 for %s', async (_what, headers) => {
     const auth = headers ?? {
-      authorization: `Bearer ${(await ctx.tokens.issue('u-admin', 'refresh')).token}`,
+      authorization: `Bearer ${(await backend.ctx.tokens.issue('u-admin', 'refresh')).token}`,
     };
     for (const method of ['GET', 'PUT'] as const) {
-      const res = await app.inject({
+      const res = await backend.app.inject({
         method,
         url: '/api/me/prefs',
         headers: auth,
@@ -74,7 +63,7 @@ describe('/api/me/prefs', () => {
 
   it('forgets every object on reset', async () => {
     await put('u-admin', { theme: 'dark' });
-    ctx.store.reset();
+    backend.ctx.store.reset();
     expect((await get('u-admin')).json()).toEqual({});
   });
 });

@@ -3,10 +3,10 @@ import type { FastifyRequest } from 'fastify';
 import { requireUser, type Context } from '../context.js';
 import { fail, pathId } from '../http.js';
 import { assertWrite, caseForUser } from '../store/access.js';
-import { advance } from '../store/processing.js';
+import { advance, findDocument } from '../store/processing.js';
 import type { CaseRow, UserRow } from '../store/types.js';
 
-export interface CaseScope {
+interface CaseScope {
   user: UserRow;
   c: CaseRow;
 }
@@ -59,11 +59,17 @@ export async function documentScope(ctx: Context, request: FastifyRequest, write
   const id = pathId((request.params as { documentId?: unknown }).documentId, 'Document not found');
   const state = ctx.store.state;
   advance(state);
-  const doc = state.documents.find((d) => d.id === id);
+  const doc = findDocument(state, id);
   if (!doc) fail(404, 'Document not found');
   const c = caseForUser(state, user, doc.case_id);
   if (write) assertWrite(user);
   return { user, c, doc };
+}
+
+/** A case id sent as text (a form field or a query value): a positive integer, else a 422. */
+export function caseIdOfText(text: string | undefined): number {
+  if (!/^[1-9]\d{0,15}$/.test(text ?? '')) fail(422, 'case_id must be a positive integer');
+  return Number(text);
 }
 
 /** A case named in a body or query: its id must be a positive integer; 404/403 as the rules say. */

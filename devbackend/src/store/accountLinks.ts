@@ -5,7 +5,7 @@ import type { Settings } from '../settings.js';
 import type { State } from './state.js';
 import type { AccountLinkPurpose, AccountLinkRow, UserRow } from './types.js';
 
-export const LINK_TTL_SECONDS: Record<AccountLinkPurpose, number> = {
+const LINK_TTL_SECONDS: Record<AccountLinkPurpose, number> = {
   invite: 7 * 24 * 3600,
   password_reset: 2 * 3600,
 };

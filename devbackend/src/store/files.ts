@@ -3,7 +3,7 @@
 import { createHash } from 'node:crypto';
 import { PDFDocument } from 'pdf-lib';
 import { blankDocument } from '../seed/casefiles.js';
-import { operationalState } from './records.js';
+import { caseDocumentRows, operationalState } from './records.js';
 import type { State } from './state.js';
 import type { DocumentRow } from './types.js';
 
@@ -59,12 +59,18 @@ export function isSupported(filename: string): boolean {
   return ext in TEXT_TYPES || ext in PHOTO_TYPES || ext in MEDIA_TYPES;
 }
 
-/** A new document row for uploaded bytes; a PDF that does not open is marked damaged. */
+/** The content digest that duplicate checks compare. */
+export function contentDigest(bytes: Uint8Array): string {
+  return createHash('sha256').update(bytes).digest('hex');
+}
+
+/** A new document row for uploaded bytes of the given digest; a PDF that does not open is marked damaged. */
 export async function documentFromUpload(
   id: number,
   caseId: number,
   filename: string,
   bytes: Uint8Array,
+  sha256: string,
   source: string,
   now: number,
 ): Promise<DocumentRow> {
@@ -77,7 +83,7 @@ export async function documentFromUpload(
     source,
     created_at: new Date(now).toISOString(),
     bytes,
-    sha256: createHash('sha256').update(bytes).digest('hex'),
+    sha256,
     content_type: TEXT_TYPES[ext] ?? PHOTO_TYPES[ext] ?? MEDIA_TYPES[ext] ?? 'application/octet-stream',
     file_state: 'queued',
     stage: 'queued',
@@ -114,16 +120,26 @@ export async function documentFromUpload(
 
 // ---- Per-case counts ----
 
-export function caseFiles(state: State, caseId: number): DocumentRow[] {
-  return state.documents.filter((d) => d.case_id === caseId && d.superseded_by_id === null);
+/** The retries a document is allowed; a missing or zero limit means 5. */
+export function retryLimit(doc: DocumentRow): number {
+  return doc.retry_limit || 5;
+}
+
+export function retriesUsedUp(doc: DocumentRow): boolean {
+  return doc.retry_count >= retryLimit(doc);
 }
 
 export function isRetryEligible(doc: DocumentRow): boolean {
-  return doc.file_state === 'failed' && !doc.damaged && doc.retry_count < (doc.retry_limit || 5);
+  return doc.file_state === 'failed' && !doc.damaged && !retriesUsedUp(doc);
+}
+
+/** A text file that finished processing without any text: OCR can still recover it. */
+export function isEmptyOcr(doc: DocumentRow): boolean {
+  return doc.file_state === 'complete' && !doc.text_extracted && !doc.non_text;
 }
 
 export function integrity(state: State, caseId: number) {
-  const files = caseFiles(state, caseId);
+  const files = caseDocumentRows(state, caseId);
   const count = (test: (d: DocumentRow) => boolean) => files.filter(test).length;
   const times = files
     .flatMap((d) => [d.created_at, d.processing_started_at, d.completed_at])
@@ -142,7 +158,7 @@ export function integrity(state: State, caseId: number) {
 }
 
 export function integrityBreakdown(state: State, caseId: number) {
-  const files = caseFiles(state, caseId);
+  const files = caseDocumentRows(state, caseId);
   const count = (test: (d: DocumentRow) => boolean) => files.filter(test).length;
   return {
     non_text: {
@@ -152,7 +168,7 @@ export function integrityBreakdown(state: State, caseId: number) {
     },
     no_text_found: count((d) => d.file_state === 'failed' && d.stage === 'text_extraction'),
     blank: count((d) => d.file_state === 'junk'),
-    no_text_recoverable: count((d) => d.file_state === 'complete' && !d.text_extracted && !d.non_text),
+    no_text_recoverable: count(isEmptyOcr),
     file_ingestion: {
       text_extracted: count((d) => d.text_extracted),
       failed: count((d) => d.file_state === 'failed'),
@@ -178,7 +194,7 @@ function failureItem(doc: DocumentRow) {
 }
 
 export function failures(state: State, caseId: number) {
-  const files = caseFiles(state, caseId);
+  const files = caseDocumentRows(state, caseId);
   const of = (test: (d: DocumentRow) => boolean) => files.filter(test).map(failureItem);
   return {
     failures: of((d) => d.file_state === 'failed' || d.intelligence_status === 'failed'),
@@ -190,7 +206,7 @@ export function failures(state: State, caseId: number) {
 
 /** Counts of the intelligence work of a case. */
 export function pipelineCounts(state: State, caseId: number) {
-  const files = caseFiles(state, caseId);
+  const files = caseDocumentRows(state, caseId);
   const extractable = files.filter((d) => d.file_state === 'complete' && d.text_extracted && !d.non_text);
   const pending = extractable.filter((d) => !d.has_intelligence);
   return {

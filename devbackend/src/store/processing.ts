@@ -1,10 +1,11 @@
 // Durable work on the backend is simulated in time: a running job records when it finishes,
 // and every read first moves the state past the jobs whose time has come.
 import { blankDocument, briefingFor } from '../seed/casefiles.js';
+import { caseDocumentRows } from './records.js';
 import { nextId, type State } from './state.js';
 import type { CaseRow, DocketEntryRow, DocketRow, DocumentRow, WorkflowKind, WorkflowRow } from './types.js';
 
-export const PROCESSING_MS = 6000;
+const PROCESSING_MS = 6000;
 export const EXTRACT_PER_DOCUMENT_MS = 1500;
 export const BRIEF_MS = 8000;
 export const BULK_RETRY_MS = 8000;
@@ -143,7 +144,7 @@ function finishWorkflow(state: State, workflow: WorkflowRow, now: number): void 
   workflow.status = 'completed';
   const c = state.cases.find((row) => row.id === workflow.case_id);
   if (workflow.kind === 'brief' && c) {
-    const docs = state.documents.filter((d) => d.case_id === c.id && d.superseded_by_id === null).length;
+    const docs = caseDocumentRows(state, c.id).length;
     c.case_briefing = briefingFor(c, new Date(now).toISOString(), docs);
   }
   if (workflow.kind === 'intake_run') fileIntakeRun(state, workflow, now);

@@ -77,6 +77,18 @@ export function documentCounts(state: State): Map<number, number> {
   return counts;
 }
 
+/** Each case's listed documents, as caseDocumentRows answers them, grouped in one pass. */
+export function documentsByCase(state: State): Map<number, DocumentRow[]> {
+  const groups = new Map<number, DocumentRow[]>();
+  for (const d of state.documents) {
+    if (d.superseded_by_id !== null) continue;
+    const group = groups.get(d.case_id);
+    if (group) group.push(d);
+    else groups.set(d.case_id, [d]);
+  }
+  return groups;
+}
+
 export function caseSummary(state: State, c: CaseRow, docCount = caseDocumentRows(state, c.id).length) {
   return {
     id: c.id,

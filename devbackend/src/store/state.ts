@@ -34,20 +34,20 @@ export function nextId<T>(rows: readonly T[], id: (row: T) => number): number {
 }
 
 export function seedState(portfolioSize = PORTFOLIO_SIZE): State {
+  // Cases and their files are built new on every call, sharing nothing with the seed pools;
+  // only the imported tables are copied, so a reset never sees what an earlier run changed.
   const cases = buildPortfolio(portfolioSize);
-  const files = buildCaseFiles(cases);
-  // Deep copies, so a reset never sees what an earlier run changed.
-  return structuredClone({
-    users: users as UserRow[],
-    firms: firms as FirmRow[],
+  return {
+    users: structuredClone(users) as UserRow[],
+    firms: structuredClone(firms) as FirmRow[],
     cases,
-    caseGrants: grants as CaseGrant[],
+    caseGrants: structuredClone(grants) as CaseGrant[],
     prefs: {},
-    ...files,
+    ...buildCaseFiles(cases),
     workflows: [],
     accountLinks: [],
     outbox: [],
-  });
+  };
 }
 
 /** Holds the current state; reset swaps in a fresh seed of the same portfolio size. */

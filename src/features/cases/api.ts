@@ -4,6 +4,7 @@
 // from an answer or the address bar can never reshape a request.
 import { queryOptions, useQuery } from '@tanstack/react-query';
 import { ApiError, apiUrl, bodyOf, detailText, readJsonOrThrow } from '../../lib/api';
+import { onForgetUser } from '../../lib/forgetUser';
 import { toPositiveId } from '../../lib/ids';
 import { perfMark, perfNow } from '../../lib/telemetry';
 import { readCaseList } from './model';
@@ -364,6 +365,8 @@ export function getCachedReconcileCount(caseId: number | string): number | null 
 export function clearReconcileCache(): void {
   reconcileCache.clear();
 }
+
+onForgetUser(clearReconcileCache);
 
 export interface DocketCandidateRef {
   document_id?: number | null;

@@ -3,7 +3,7 @@
 // Every id placed in a path passes toPositiveId and every query value is encoded, so text
 // from an answer or the address bar can never reshape a request.
 import { queryOptions, useQuery } from '@tanstack/react-query';
-import { ApiError, apiUrl, readJsonOrThrow } from '../../lib/api';
+import { ApiError, apiErrorStatus, apiUrl, readJsonOrThrow } from '../../lib/api';
 import { onForgetUser } from '../../lib/forgetUser';
 import { toPositiveId } from '../../lib/ids';
 import { answerFailure, jsonInit, okJson, plainRead, timedRead, timedWrite } from '../../lib/request';
@@ -118,7 +118,7 @@ export async function fetchCase(caseId: number | string): Promise<CaseRecord> {
 
 /** Never retried after a 4xx answer; otherwise at most two retries. */
 export function retryCaseRecord(failureCount: number, error: unknown): boolean {
-  const status = error instanceof ApiError ? error.status : undefined;
+  const status = apiErrorStatus(error);
   if (status !== undefined && status >= 400 && status < 500) return false;
   return failureCount < 2;
 }

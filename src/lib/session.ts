@@ -3,6 +3,7 @@
 // (one request in flight), and sign-out.
 import { useSyncExternalStore } from 'react';
 import { ApiError, apiUrl, errorWithFallback } from './api';
+import { isRecord } from './records';
 
 export const SESSION_KEY = 'kestrin_session';
 export const SESSION_CHANGE_EVENT = 'kestrin-session-change';
@@ -40,7 +41,7 @@ function parseSession(text: string | null): LocalSession | null {
   if (text === null) return null;
   try {
     const value: unknown = JSON.parse(text);
-    return value && typeof value === 'object' && !Array.isArray(value) ? (value as LocalSession) : null;
+    return isRecord(value) ? (value as LocalSession) : null;
   } catch {
     return null;
   }

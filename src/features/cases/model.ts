@@ -1,5 +1,6 @@
 // Case-level records as the backend sends them, and the small helpers that read them.
 // Any field may be missing; a missing field shows as "—", never as an error.
+import { isRecord } from '../../lib/records';
 import type { CaseDocument } from '../documents';
 import type { CanonicalTruth } from '../pipeline';
 import { formatCaption } from './caption';
@@ -243,10 +244,6 @@ export function assignmentRoleLabel(role: string | null | undefined): string {
 }
 
 // ---- Readers ----
-
-function isRecord(value: unknown): value is Record<string, unknown> {
-  return value !== null && typeof value === 'object' && !Array.isArray(value);
-}
 
 /** A list answer: the list itself, else its `cases`; anything else is an empty list. */
 export function readCaseList(answer: unknown): CaseSummary[] {

@@ -5,6 +5,7 @@
 import { apiUrl, detailText } from '../../lib/api';
 import { getAuthToken, type IdentityTokenGetter } from '../../lib/fetchAuth';
 import { toPositiveId } from '../../lib/ids';
+import { asRecord } from '../../lib/records';
 import { jsonInit, okJson, plainRead, timedRead, timedWrite, type ThresholdEvent } from '../../lib/request';
 import { perfMark, perfNow, type PerfMetadata } from '../../lib/telemetry';
 import type {
@@ -146,7 +147,7 @@ const TRANSPORT_FAILURES = {
 function parseObject(text: string): Json | null {
   try {
     const value: unknown = JSON.parse(text);
-    return value !== null && typeof value === 'object' && !Array.isArray(value) ? (value as Json) : null;
+    return asRecord(value);
   } catch {
     return null;
   }

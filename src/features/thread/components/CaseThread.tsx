@@ -2,6 +2,7 @@ import { useCallback, useEffect, useLayoutEffect, useRef, useState, type Keyboar
 import { IconSet } from '../../../components/icons';
 import { apiErrorStatus } from '../../../lib/api';
 import { isSamePositiveId, toPositiveId } from '../../../lib/ids';
+import { isRecord } from '../../../lib/records';
 import { useAccessRole } from '../../auth';
 import {
   getCaseThread,
@@ -52,9 +53,7 @@ function messageOf(error: unknown): string {
 
 function entriesOf(answer: unknown): CaseThreadEntry[] {
   const entries = (answer as { entries?: unknown } | null)?.entries;
-  return Array.isArray(entries)
-    ? entries.filter((e): e is CaseThreadEntry => e !== null && typeof e === 'object' && !Array.isArray(e))
-    : [];
+  return Array.isArray(entries) ? entries.filter((e): e is CaseThreadEntry => isRecord(e)) : [];
 }
 
 function feedOf(caseKey: string, fields: Partial<Feed>): Feed {

@@ -7,7 +7,7 @@ import { ApiError, apiErrorStatus, apiUrl, readJsonOrThrow } from '../../lib/api
 import { onForgetUser } from '../../lib/forgetUser';
 import { toPositiveId } from '../../lib/ids';
 import { answerFailure, jsonInit, okJson, plainRead, timedRead, timedWrite } from '../../lib/request';
-import { readCaseList } from './model';
+import { CASES_LIST_LIMIT, readCaseList } from './caseList';
 import type {
   CaseFieldCorrection,
   CaseNote,
@@ -23,8 +23,7 @@ const STALE_MS = 30_000;
 const UNREAD_STALE_MS = 60_000;
 const RECONCILE_FRESH_MS = 60_000;
 
-/** The most cases the list reads; a longer portfolio is cut there. */
-export const CASES_LIST_LIMIT = 500;
+export { CASES_LIST_LIMIT };
 
 export interface CasesListParams {
   search?: string;

@@ -245,15 +245,7 @@ export function assignmentRoleLabel(role: string | null | undefined): string {
 
 // ---- Readers ----
 
-/** A list answer: the list itself, else its `cases`; anything else is an empty list. */
-export function readCaseList(answer: unknown): CaseSummary[] {
-  const list = Array.isArray(answer)
-    ? answer
-    : isRecord(answer) && Array.isArray(answer.cases)
-      ? answer.cases
-      : [];
-  return list.filter(isRecord) as unknown as CaseSummary[];
-}
+export { CASES_LIST_LIMIT, readCaseList } from './caseList';
 
 function filled(value: unknown): string | null {
   return typeof value === 'string' && value !== '' ? value : null;

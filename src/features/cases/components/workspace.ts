@@ -94,7 +94,7 @@ export interface CaseGridRow {
   quickText: string;
 }
 
-export function caseGridRow(c: CaseSummary, fragments?: readonly string[]): CaseGridRow {
+export function caseGridRow(c: CaseSummary): CaseGridRow {
   const caption = caseSummaryCaption(c);
   const year = lossYear(c);
   const lossText = dateOfLossText(c);
@@ -107,7 +107,7 @@ export function caseGridRow(c: CaseSummary, fragments?: readonly string[]): Case
     summary: c,
     caption,
     subtitle: caseSubtitle(c),
-    group: caseGroupLabel(c, fragments),
+    group: caseGroupLabel(c),
     year,
     lossTime: lossDate(c)?.getTime() ?? null,
     lossText,

@@ -108,6 +108,9 @@ function toFiniteNumber(value: unknown): number | null {
   return null;
 }
 
+/** The fields that may carry the quoted passage, in the order they are preferred. */
+const PASSAGE_FIELDS = ['quote', 'snippet', 'passage', 'excerpt'] as const;
+
 function passageField(fields: Fields, name: string): string {
   const value = fields[name];
   return typeof value === 'string' ? normalizeWhitespace(value) : '';
@@ -142,7 +145,7 @@ export function sourceLocatorOf(citation: CitationInput): SourceLocator | null {
 export function citationPassage(citation: CitationInput): string {
   const fields = asRecord(citation);
   if (!fields) return '';
-  for (const name of ['quote', 'snippet', 'passage', 'excerpt']) {
+  for (const name of PASSAGE_FIELDS) {
     const text = passageField(fields, name);
     if (text) return text;
   }
@@ -334,8 +337,7 @@ export function citationPage(citation: CitationInput): number | null {
     const page = toFiniteNumber(stated);
     if (page !== null && page > 0) return page;
   }
-  const texts = ['quote', 'snippet', 'passage', 'excerpt']
-    .map((name) => fields[name])
+  const texts = PASSAGE_FIELDS.map((name) => fields[name])
     .concat(assertionText(citation))
     .filter((text): text is string => typeof text === 'string' && text !== '');
   const mention = PAGE_MENTION.exec(texts.join(' '));

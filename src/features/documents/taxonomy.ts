@@ -18,7 +18,6 @@ export {
 } from './taxonomyData';
 
 const FALLBACK_FAMILY: DocumentFamilyKey = 'FAM-MISC';
-const FALLBACK_FAMILY_COLOR = '#94a3b8';
 
 /** The family keys in the order every list shows them. */
 export const DOCUMENT_FAMILY_KEYS = Object.keys(DOCUMENT_FAMILIES) as readonly DocumentFamilyKey[];
@@ -148,7 +147,7 @@ export function familyLabel(value: unknown): string {
 }
 
 export function familyColor(value: unknown): string {
-  return isFamilyKey(value) ? DOCUMENT_FAMILIES[value].color : FALLBACK_FAMILY_COLOR;
+  return DOCUMENT_FAMILIES[isFamilyKey(value) ? value : FALLBACK_FAMILY].color;
 }
 
 /** A family named by its key (exactly as written) or by its label (any case). */

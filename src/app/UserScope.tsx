@@ -1,15 +1,14 @@
 import { useState, type ReactNode } from 'react';
-import { clearReconcileCache } from '../features/cases';
 import { resetMeCache, useSessionOwner } from '../features/auth';
-import { useLayoutStore } from '../features/case-page';
+import { forgetUser } from '../lib/forgetUser';
 import { queryClient } from '../lib/queryClient';
 
 /** Everything the page holds for one signed-in person; forgotten when another person (or nobody) is. */
 export function forgetPerUserState(): void {
   resetMeCache();
   queryClient.clear();
-  clearReconcileCache();
-  useLayoutStore.setState(useLayoutStore.getInitialState());
+  // The case modules' own state (reconcile answers, layout store), when they have loaded.
+  forgetUser();
 }
 
 /**

@@ -1,4 +1,4 @@
-import { ApiError, readJsonOrNullOrThrow, readJsonOrThrow } from './api';
+import { ApiError, apiErrorStatus, readJsonOrNullOrThrow, readJsonOrThrow } from './api';
 
 const json = (status: number, body: unknown) =>
   new Response(JSON.stringify(body), { status, headers: { 'Content-Type': 'application/json' } });
@@ -31,5 +31,14 @@ describe('readJsonOrThrow', () => {
 
   it('reads 204 as null in the no-content variant', async () => {
     await expect(readJsonOrNullOrThrow(new Response(null, { status: 204 }), 'Thing')).resolves.toBeNull();
+  });
+});
+
+describe('apiErrorStatus', () => {
+  it('is the status of an ApiError and nothing for any other failure', () => {
+    expect(apiErrorStatus(new ApiError('Gone', 410))).toBe(410);
+    expect(apiErrorStatus(new Error('Case error: 410'))).toBeUndefined();
+    expect(apiErrorStatus({ status: 410 })).toBeUndefined();
+    expect(apiErrorStatus(null)).toBeUndefined();
   });
 });

@@ -13,6 +13,11 @@ export class ApiError extends Error {
   }
 }
 
+/** The HTTP status a failure carries, when it is an `ApiError`. */
+export function apiErrorStatus(error: unknown): number | undefined {
+  return error instanceof ApiError ? error.status : undefined;
+}
+
 /** A `detail` that is not text (a list of validation errors, say) becomes its JSON text. */
 export function detailText(detail: unknown): string | null {
   if (detail === undefined || detail === null || detail === '') return null;

@@ -1,4 +1,11 @@
-import { formatDateOnly, formatShortDate, formatUsd, humanizeValue, markdownToPlain } from './format';
+import {
+  formatDateOnly,
+  formatNumericDate,
+  formatShortDate,
+  formatUsd,
+  humanizeValue,
+  markdownToPlain,
+} from './format';
 
 describe('formatDateOnly', () => {
   it.each<[unknown, string]>([
@@ -90,5 +97,32 @@ describe('markdownToPlain', () => {
     ['  spaced   out \n\n text  ', 'spaced out text'],
   ])('%j gives %j', (value, expected) => {
     expect(markdownToPlain(value)).toBe(expected);
+  });
+});
+
+describe('formatNumericDate', () => {
+  const moments = [
+    '2024-03-10T07:30:00Z',
+    '2024-12-31T23:30:00Z',
+    '2025-01-01T00:30:00Z',
+    '1969-12-31T23:59:59Z',
+    '-271821-04-20T00:00:00Z',
+    '+275760-09-13T00:00:00Z',
+  ].map((text) => new Date(text));
+
+  describe.each(['UTC', 'America/New_York', 'Pacific/Kiritimati', 'Pacific/Pago_Pago'])('in %s', (zone) => {
+    beforeAll(() => {
+      vi.stubEnv('TZ', zone);
+    });
+    afterAll(() => {
+      vi.unstubAllEnvs();
+    });
+
+    it("gives the platform's local day text, even for a zone set after the formatter was made", () => {
+      for (const moment of moments)
+        expect(formatNumericDate(moment)).toBe(
+          moment.toLocaleDateString('en-US', { month: '2-digit', day: '2-digit', year: 'numeric' }),
+        );
+    });
   });
 });

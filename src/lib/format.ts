@@ -30,18 +30,41 @@ function parseDateValue(value: unknown): Date | null {
   return Number.isNaN(parsed.getTime()) ? null : parsed;
 }
 
+/** The local calendar day of a date, as that day's UTC midnight; null beyond the range of dates. */
+function localDayInUtc(date: Date): Date | null {
+  const day = new Date(0);
+  day.setUTCFullYear(date.getFullYear(), date.getMonth(), date.getDate());
+  return Number.isNaN(day.getTime()) ? null : day;
+}
+
+/**
+ * `toLocaleDateString` with a formatter made once, as one per value is costly in long lists.
+ * A formatter keeps the time zone it was made in, so it formats in UTC the day read in the
+ * current zone, and the text still follows a change of zone.
+ */
+function localDayFormat(options: Intl.DateTimeFormatOptions): (date: Date) => string {
+  const utc = new Intl.DateTimeFormat('en-US', { ...options, timeZone: 'UTC' });
+  return (date) => {
+    const day = localDayInUtc(date);
+    return day ? utc.format(day) : date.toLocaleDateString('en-US', options);
+  };
+}
+
+/** A date's local day as "MM/DD/YYYY". */
+export const formatNumericDate = localDayFormat({ month: '2-digit', day: '2-digit', year: 'numeric' });
+const formatShortDay = localDayFormat({ month: 'short', day: 'numeric', year: 'numeric' });
+
 /** "MM/DD/YYYY"; "—" when empty; the input unchanged when it is no date. */
 export function formatDateOnly(value: unknown): string {
   if (isEmpty(value)) return MISSING;
   const date = parseDateValue(value);
-  if (!date) return String(value);
-  return date.toLocaleDateString('en-US', { month: '2-digit', day: '2-digit', year: 'numeric' });
+  return date ? formatNumericDate(date) : String(value);
 }
 
 /** "Mar 5, 2024"; null when empty or no date. */
 export function formatShortDate(value: unknown): string | null {
   const date = parseDateValue(value);
-  return date ? date.toLocaleDateString('en-US', { month: 'short', day: 'numeric', year: 'numeric' }) : null;
+  return date ? formatShortDay(date) : null;
 }
 
 /** trial_ready → "Trial Ready"; booleans as "Yes"/"No"; "—" when empty. */

@@ -9,6 +9,7 @@ import {
   clearSession,
   getValidAccessToken,
   isJwtExpiring,
+  jwtClaims,
   readSession,
   saveSession,
   signInWithPassword,
@@ -54,6 +55,22 @@ function deferredAnswer() {
   });
   return { promise, settle, cut };
 }
+
+describe('jwtClaims', () => {
+  it('reads the payload of a token, base64url and non-ASCII text included', () => {
+    expect(jwtClaims(jwt({ sub: 'u-1', name: 'Zoë >>>???' }))).toEqual({ sub: 'u-1', name: 'Zoë >>>???' });
+  });
+
+  it.each([
+    ['no payload', 'a'],
+    ['an empty payload', 'a..c'],
+    ['a payload that is not base64', 'a.%%%.c'],
+    ['a payload that is not JSON', `a.${btoa('not json')}.c`],
+    ['a payload that is a list', `a.${btoa('[1]')}.c`],
+  ])('is null for %s', (_what, token) => {
+    expect(jwtClaims(token)).toBeNull();
+  });
+});
 
 describe('isJwtExpiring', () => {
   const withPadding = (token: string) => {

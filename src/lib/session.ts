@@ -3,6 +3,7 @@
 // (one request in flight), and sign-out.
 import { useSyncExternalStore } from 'react';
 import { ApiError, apiUrl, errorWithFallback } from './api';
+import { asRecord, isRecord } from './records';
 
 export const SESSION_KEY = 'kestrin_session';
 export const SESSION_CHANGE_EVENT = 'kestrin-session-change';
@@ -40,7 +41,7 @@ function parseSession(text: string | null): LocalSession | null {
   if (text === null) return null;
   try {
     const value: unknown = JSON.parse(text);
-    return value && typeof value === 'object' && !Array.isArray(value) ? (value as LocalSession) : null;
+    return isRecord(value) ? (value as LocalSession) : null;
   } catch {
     return null;
   }
@@ -90,18 +91,22 @@ function base64UrlDecode(part: string): string {
   return new TextDecoder().decode(Uint8Array.from(binary, (c) => c.charCodeAt(0)));
 }
 
+/** The claims a token's payload (its second part) carries; null when it has none readable. */
+export function jwtClaims(token: string): Record<string, unknown> | null {
+  try {
+    const payload = token.split('.')[1];
+    return payload ? asRecord(JSON.parse(base64UrlDecode(payload))) : null;
+  } catch {
+    return null;
+  }
+}
+
 /** True unless the token's `exp` lies more than `marginSeconds` ahead; any decoding trouble counts as expiring. */
 export function isJwtExpiring(token: string, marginSeconds = RENEWAL_MARGIN_SECONDS): boolean {
-  try {
-    const parts = token.split('.');
-    if (parts.length !== 3) return true;
-    const payload: unknown = JSON.parse(base64UrlDecode(parts[1]!));
-    const exp = payload && typeof payload === 'object' ? (payload as { exp?: unknown }).exp : undefined;
-    if (typeof exp !== 'number' || !Number.isFinite(exp) || exp === 0) return true;
-    return exp <= Math.floor(Date.now() / 1000) + marginSeconds;
-  } catch {
-    return true;
-  }
+  if (typeof token !== 'string' || token.split('.').length !== 3) return true;
+  const exp = jwtClaims(token)?.exp;
+  if (typeof exp !== 'number' || !Number.isFinite(exp) || exp === 0) return true;
+  return exp <= Math.floor(Date.now() / 1000) + marginSeconds;
 }
 
 // Statuses with which the backend refuses a refresh token; anything else may pass.

@@ -116,6 +116,11 @@ describe('access calls', () => {
     await expect(listAllCases()).resolves.toEqual(cases);
   });
 
+  it('listAllCases keeps only the entries that are records', async () => {
+    answer(json(200, [{ id: 1 }, null, 'case', [2], { id: 3 }]));
+    await expect(listAllCases()).resolves.toEqual([{ id: 1 }, { id: 3 }]);
+  });
+
   it('raises the label error with its status for a failed call', async () => {
     answer(json(409, {}));
     await expect(removeUser('u-1')).rejects.toMatchObject({ message: 'Remove user error: 409', status: 409 });

@@ -1,6 +1,7 @@
 // Backend calls of sign-in, account set-up, the current user and access administration.
 import { apiUrl, bodyOf, detailText, errorWithFallback, readJsonOrThrow } from '../../lib/api';
-import type { CaseSummary } from '../cases';
+import { CASES_LIST_LIMIT, readCaseList } from '../cases/caseList';
+import type { CaseSummary } from '../cases/model';
 import type {
   AccessUser,
   AccountLinkPurpose,
@@ -147,9 +148,8 @@ export const saveFirmCases = (firmId: number, caseIds: number[]) =>
     case_ids: caseIds,
   });
 
+/** Every case, skeleton cases included, up to the list's limit. */
 export async function listAllCases(): Promise<CaseSummary[]> {
-  const answer = await call<unknown>('GET', '/api/cases?limit=500&include_skeleton=true', 'Cases');
-  if (Array.isArray(answer)) return answer as CaseSummary[];
-  const cases = answer && typeof answer === 'object' ? (answer as { cases?: unknown }).cases : undefined;
-  return Array.isArray(cases) ? (cases as CaseSummary[]) : [];
+  const query = new URLSearchParams({ limit: String(CASES_LIST_LIMIT), include_skeleton: 'true' });
+  return readCaseList(await call<unknown>('GET', `/api/cases?${query}`, 'Cases'));
 }

@@ -1,6 +1,6 @@
 // Records of sign-in, the current user and administration, and the pure rules around them.
 import type { MailDomainCompletion } from '../../lib/config';
-import type { LocalSession } from '../../lib/session';
+import { jwtClaims, type LocalSession } from '../../lib/session';
 
 export type UserRole = 'admin' | 'attorney' | 'viewer' | 'cfo';
 
@@ -96,19 +96,8 @@ export function idpErrorText(error: unknown): string {
 }
 
 function subjectOfToken(token: unknown): string | null {
-  if (typeof token !== 'string') return null;
-  const payload = token.split('.')[1];
-  if (!payload) return null;
-  try {
-    const binary = atob(payload.replace(/-/g, '+').replace(/_/g, '/'));
-    const claims: unknown = JSON.parse(
-      new TextDecoder().decode(Uint8Array.from(binary, (c) => c.charCodeAt(0))),
-    );
-    const sub = claims && typeof claims === 'object' ? (claims as { sub?: unknown }).sub : undefined;
-    return typeof sub === 'string' || typeof sub === 'number' ? String(sub) : null;
-  } catch {
-    return null;
-  }
+  const sub = typeof token === 'string' ? jwtClaims(token)?.sub : undefined;
+  return typeof sub === 'string' || typeof sub === 'number' ? String(sub) : null;
 }
 
 /**

@@ -1,3 +1,4 @@
+import { forgetUser } from '../../lib/forgetUser';
 import { useLayoutStore } from './layoutStore';
 
 describe('useLayoutStore', () => {
@@ -11,5 +12,12 @@ describe('useLayoutStore', () => {
     store.getState().collapseSidebar();
     store.getState().collapseSidebar();
     expect(store.getState().sidebarCollapsed).toBe(true);
+  });
+
+  it('returns to its initial state when the signed-in person is forgotten', () => {
+    useLayoutStore.getState().setActiveCaseId(7);
+    useLayoutStore.getState().collapseSidebar();
+    forgetUser();
+    expect(useLayoutStore.getState()).toMatchObject({ activeCaseId: null, sidebarCollapsed: false });
   });
 });

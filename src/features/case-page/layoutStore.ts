@@ -1,5 +1,6 @@
 // Client state shared by the cases workspace, the case rail and the case page for one page load.
 import { create } from 'zustand';
+import { onForgetUser } from '../../lib/forgetUser';
 
 export interface LayoutState {
   activeCaseId: number | null;
@@ -16,3 +17,6 @@ export const useLayoutStore = create<LayoutState>()((set) => ({
   toggleSidebar: () => set((state) => ({ sidebarCollapsed: !state.sidebarCollapsed })),
   collapseSidebar: () => set({ sidebarCollapsed: true }),
 }));
+
+// Another person's active case and rail state never carry over.
+onForgetUser(() => useLayoutStore.setState(useLayoutStore.getInitialState()));

@@ -2,6 +2,7 @@ import { QueryClient, QueryClientProvider } from '@tanstack/react-query';
 import { renderHook, waitFor } from '@testing-library/react';
 import type { ReactNode } from 'react';
 import { API_BASE, ApiError } from '../../lib/api';
+import { forgetUser } from '../../lib/forgetUser';
 import { perfMark } from '../../lib/telemetry';
 import {
   acquireDocketEntry,
@@ -31,7 +32,11 @@ import {
   useCases,
 } from './api';
 
-vi.mock('../../lib/telemetry', () => ({ perfNow: () => 0, perfMark: vi.fn(() => null) }));
+vi.mock('../../lib/telemetry', async (importOriginal) => ({
+  ...(await importOriginal<typeof import('../../lib/telemetry')>()),
+  perfNow: () => 0,
+  perfMark: vi.fn(() => null),
+}));
 
 const fetchMock = vi.fn<typeof fetch>();
 
@@ -521,6 +526,13 @@ describe('docket reconcile cache', () => {
     answerWith(200, { candidates: 'none' });
     await getDocketReconcile(6);
     expect(getCachedReconcileCount(6)).toBe(0);
+  });
+
+  it('is forgotten with the signed-in person', async () => {
+    answerWith(200, reconcile);
+    await getDocketReconcile(4);
+    forgetUser();
+    expect(getCachedReconcileCount(4)).toBeNull();
   });
 
   it('stores nothing for a failed read', async () => {

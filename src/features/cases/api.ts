@@ -3,10 +3,11 @@
 // Every id placed in a path passes toPositiveId and every query value is encoded, so text
 // from an answer or the address bar can never reshape a request.
 import { queryOptions, useQuery } from '@tanstack/react-query';
-import { ApiError, apiUrl, bodyOf, detailText, readJsonOrThrow } from '../../lib/api';
+import { ApiError, apiErrorStatus, apiUrl, readJsonOrThrow } from '../../lib/api';
+import { onForgetUser } from '../../lib/forgetUser';
 import { toPositiveId } from '../../lib/ids';
-import { perfMark, perfNow } from '../../lib/telemetry';
-import { readCaseList } from './model';
+import { answerFailure, jsonInit, okJson, plainRead, timedRead, timedWrite } from '../../lib/request';
+import { CASES_LIST_LIMIT, readCaseList } from './caseList';
 import type {
   CaseFieldCorrection,
   CaseNote,
@@ -22,8 +23,7 @@ const STALE_MS = 30_000;
 const UNREAD_STALE_MS = 60_000;
 const RECONCILE_FRESH_MS = 60_000;
 
-/** The most cases the list reads; a longer portfolio is cut there. */
-export const CASES_LIST_LIMIT = 500;
+export { CASES_LIST_LIMIT };
 
 export interface CasesListParams {
   search?: string;
@@ -44,47 +44,6 @@ export const caseKeys = {
 
 type JsonBody = Record<string, unknown>;
 
-function readStatus(response: Response | null): number | 'error' {
-  return response ? response.status : 'error';
-}
-
-/** Read calls report every failure and anything slower than their threshold. */
-function readThreshold(status: number | 'error', thresholdMs: number): number {
-  return status === 'error' || status >= 400 ? 0 : thresholdMs;
-}
-
-/** A read reported when slower than its threshold, and always when it fails. */
-async function timedRead<T>(
-  event: string,
-  thresholdMs: number,
-  url: string,
-  readAnswer: (response: Response) => Promise<T>,
-  measures: (result: T | undefined) => JsonBody,
-): Promise<T> {
-  const start = perfNow();
-  let response: Response | null = null;
-  let result: T | undefined;
-  try {
-    response = await fetch(url);
-    result = await readAnswer(response);
-    return result;
-  } finally {
-    const status = readStatus(response);
-    perfMark(
-      event,
-      start,
-      { ...measures(result), status },
-      { thresholdMs: readThreshold(status, thresholdMs) },
-    );
-  }
-}
-
-/** The body's `detail`, else the wrapper's own text; the status is attached only when asked. */
-async function failure(response: Response, text: string, attachStatus: boolean): Promise<Error> {
-  const message = detailText((await bodyOf(response)).detail) ?? `${text}: ${response.status}`;
-  return attachStatus ? new ApiError(message, response.status) : new Error(message);
-}
-
 /** An id that names no record is refused before sending, like the answer for a missing one. */
 function pathId(value: unknown, text: string): number {
   const id = toPositiveId(value);
@@ -94,10 +53,6 @@ function pathId(value: unknown, text: string): number {
 
 function casePath(caseId: unknown, text: string, rest = ''): string {
   return `/api/cases/${pathId(caseId, text)}${rest}`;
-}
-
-function jsonInit(method: string, body: unknown, extra: RequestInit = {}): RequestInit {
-  return { ...extra, method, headers: { 'Content-Type': 'application/json' }, body: JSON.stringify(body) };
 }
 
 // ---- Cached queries ----
@@ -110,7 +65,6 @@ export async function fetchCases(params: CasesListParams = {}): Promise<CaseSumm
   if (caseStage) query.set('case_stage', caseStage);
   return timedRead(
     'cases.list',
-    500,
     apiUrl(`/api/cases?${query.toString()}`),
     async (response) => {
       // The list shows no backend detail and carries no status.
@@ -149,7 +103,6 @@ export async function fetchCase(caseId: number | string): Promise<CaseRecord> {
   const path = casePath(caseId, 'Case API error');
   return timedRead(
     'case.detail',
-    500,
     apiUrl(path),
     async (response) => {
       if (!response.ok) throw new ApiError(`Case API error: ${response.status}`, response.status);
@@ -164,7 +117,7 @@ export async function fetchCase(caseId: number | string): Promise<CaseRecord> {
 
 /** Never retried after a 4xx answer; otherwise at most two retries. */
 export function retryCaseRecord(failureCount: number, error: unknown): boolean {
-  const status = error instanceof ApiError ? error.status : undefined;
+  const status = apiErrorStatus(error);
   if (status !== undefined && status >= 400 && status < 500) return false;
   return failureCount < 2;
 }
@@ -249,42 +202,20 @@ export function unreadCountsQueryOptions() {
 
 // ---- Case calls ----
 
-/** A write: reported as soon as the answer arrives, whatever its status; nothing without one. */
-async function write(
-  url: string,
-  init: RequestInit,
-  event: string,
-  metadata: () => JsonBody,
-  errorText: string,
-  attachStatus = false,
-): Promise<unknown> {
-  const start = perfNow();
-  const response = await fetch(url, init);
-  perfMark(event, start, { ...metadata(), status: response.status }, { always: true });
-  if (!response.ok) throw await failure(response, errorText, attachStatus);
-  return response.json();
-}
-
-async function read(url: string, errorText: string, signal?: AbortSignal): Promise<unknown> {
-  const response = await fetch(url, signal ? { signal } : {});
-  if (!response.ok) throw await failure(response, errorText, false);
-  return response.json();
-}
-
 export async function setCasePriority(caseId: number | string, isPriority: boolean): Promise<unknown> {
   const text = 'Case update error';
-  return write(
+  return timedWrite(
     apiUrl(casePath(caseId, text)),
     jsonInit('PATCH', { is_priority: Boolean(isPriority) }),
     'case.priority.update',
-    () => ({ case_id: caseId, is_priority: Boolean(isPriority) }),
+    { case_id: caseId, is_priority: Boolean(isPriority) },
     text,
   );
 }
 
 export async function getLaborLawAnalysis(caseId: number | string, signal?: AbortSignal): Promise<unknown> {
   const text = 'Labor Law analysis API error';
-  return read(apiUrl(casePath(caseId, text, '/labor-law-analysis')), text, signal);
+  return plainRead(apiUrl(casePath(caseId, text, '/labor-law-analysis')), text, signal);
 }
 
 export async function getCaseDocket(caseId: number | string): Promise<unknown> {
@@ -292,12 +223,8 @@ export async function getCaseDocket(caseId: number | string): Promise<unknown> {
   const url = apiUrl(casePath(caseId, text, '/docket'));
   return timedRead(
     'case.docket',
-    700,
     url,
-    async (response): Promise<unknown> => {
-      if (!response.ok) throw await failure(response, text, false);
-      return response.json();
-    },
+    (response) => okJson(response, text),
     (docket) => {
       const entries = Array.isArray(docket) ? docket : (docket as { entries?: unknown } | null)?.entries;
       return { case_id: caseId, row_count: Array.isArray(entries) ? entries.length : 0 };
@@ -307,11 +234,11 @@ export async function getCaseDocket(caseId: number | string): Promise<unknown> {
 
 export async function refreshCaseDocket(caseId: number | string): Promise<unknown> {
   const text = 'Case docket refresh error';
-  return write(
+  return timedWrite(
     apiUrl(casePath(caseId, text, '/docket/refresh')),
     { method: 'POST' },
     'case.docket.refresh',
-    () => ({ case_id: caseId }),
+    { case_id: caseId },
     text,
   );
 }
@@ -325,11 +252,11 @@ export async function acquireDocketEntry(
   entryId: number | string,
 ): Promise<unknown> {
   const text = 'Case docket acquisition error';
-  return write(
+  return timedWrite(
     apiUrl(entryPath(caseId, entryId, text, 'acquire')),
     { method: 'POST' },
     'case.docket.acquire',
-    () => ({ case_id: caseId, entry_id: entryId }),
+    { case_id: caseId, entry_id: entryId },
     text,
   );
 }
@@ -347,7 +274,7 @@ export async function getDocketReconcile(caseId: number | string, force = false)
   const url = apiUrl(casePath(caseId, text, '/docket/reconcile'));
   const cached = force ? null : freshReconcile(caseId);
   if (cached) return cached.answer;
-  const answer = await read(url, text);
+  const answer = await plainRead(url, text);
   reconcileCache.set(String(caseId), { at: Date.now(), answer });
   return answer;
 }
@@ -364,6 +291,8 @@ export function getCachedReconcileCount(caseId: number | string): number | null 
 export function clearReconcileCache(): void {
   reconcileCache.clear();
 }
+
+onForgetUser(clearReconcileCache);
 
 export interface DocketCandidateRef {
   document_id?: number | null;
@@ -390,8 +319,7 @@ function candidateFields(candidate: DocketCandidateRef | null | undefined): Json
 async function reconcileChange(caseId: number | string, url: string, init: RequestInit, text: string) {
   const response = await fetch(url, init);
   reconcileCache.delete(String(caseId));
-  if (!response.ok) throw await failure(response, text, false);
-  return response.json() as Promise<unknown>;
+  return okJson(response, text);
 }
 
 export async function linkDocketEntry(
@@ -437,11 +365,11 @@ export async function correctDocumentDate(
 ): Promise<unknown> {
   const text = 'Document date update error';
   const url = apiUrl(casePath(caseId, text, `/documents/${pathId(documentId, text)}/date`));
-  return write(
+  return timedWrite(
     url,
     jsonInit('PATCH', { document_date: date }),
     'case.document.date_correct',
-    () => ({ case_id: caseId, document_id: documentId }),
+    { case_id: caseId, document_id: documentId },
     text,
     true,
   );
@@ -457,11 +385,11 @@ export async function correctCaseField(
   if (correction.source_document_id !== null && correction.source_document_id !== undefined)
     body.source_document_id = correction.source_document_id;
   if (correction.source_note) body.source_note = correction.source_note;
-  return write(
+  return timedWrite(
     apiUrl(casePath(caseId, text, '/fields')),
     jsonInit('PATCH', body),
     'case.field_correct',
-    () => ({ case_id: caseId, field: correction.field }),
+    { case_id: caseId, field: correction.field },
     text,
     true,
   );
@@ -481,7 +409,7 @@ export async function getCasePulse(
   const options = typeof limitOrOptions === 'number' ? { limit: limitOrOptions, signal } : limitOrOptions;
   const text = 'Case pulse error';
   const query = new URLSearchParams({ limit: String(options.limit ?? 10) });
-  return read(apiUrl(casePath(caseId, text, `/pulse?${query}`)), text, options.signal) as Promise<CasePulse>;
+  return plainRead<CasePulse>(apiUrl(casePath(caseId, text, `/pulse?${query}`)), text, options.signal);
 }
 
 export interface SnapshotsResult {
@@ -500,7 +428,7 @@ export async function getLaborLawSnapshots(
     signal ? { signal } : {},
   );
   if (response.status === 503) return { available: false, snapshots: [] };
-  if (!response.ok) throw await failure(response, text, false);
+  if (!response.ok) throw await answerFailure(response, text);
   const answer: unknown = await response.json();
   return { available: true, snapshots: Array.isArray(answer) ? answer : [] };
 }
@@ -548,6 +476,6 @@ export async function createCaseNote(
     apiUrl(casePath(caseId, text, '/notes')),
     jsonInit('POST', body, { credentials: 'include' }),
   );
-  if (!response.ok) throw await failure(response, text, false);
+  if (!response.ok) throw await answerFailure(response, text);
   return { note: (await response.json()) as CaseNote, replayed: response.status === 200 };
 }

@@ -1,5 +1,6 @@
 // Case-level records as the backend sends them, and the small helpers that read them.
 // Any field may be missing; a missing field shows as "—", never as an error.
+import { isRecord } from '../../lib/records';
 import type { CaseDocument } from '../documents';
 import type { CanonicalTruth } from '../pipeline';
 import { formatCaption } from './caption';
@@ -244,19 +245,7 @@ export function assignmentRoleLabel(role: string | null | undefined): string {
 
 // ---- Readers ----
 
-function isRecord(value: unknown): value is Record<string, unknown> {
-  return value !== null && typeof value === 'object' && !Array.isArray(value);
-}
-
-/** A list answer: the list itself, else its `cases`; anything else is an empty list. */
-export function readCaseList(answer: unknown): CaseSummary[] {
-  const list = Array.isArray(answer)
-    ? answer
-    : isRecord(answer) && Array.isArray(answer.cases)
-      ? answer.cases
-      : [];
-  return list.filter(isRecord) as unknown as CaseSummary[];
-}
+export { CASES_LIST_LIMIT, readCaseList } from './caseList';
 
 function filled(value: unknown): string | null {
   return typeof value === 'string' && value !== '' ? value : null;

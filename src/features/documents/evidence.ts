@@ -1,6 +1,7 @@
 // Judging and describing a citation: how it was traced, where its passage
 // lies, whether the quoted text reads as prose. Citations arrive from the
 // backend as loose JSON, so every helper reads defensively and never throws.
+import { asRecord } from '../../lib/records';
 
 export type TraceStatus =
   'chunk_explicit' | 'page_explicit' | 'repaired_to_chunk' | 'chunk_missing' | 'document_only';
@@ -88,10 +89,6 @@ export type SnippetQualityReason = '' | 'too short' | 'noisy OCR' | 'email heade
 type CitationInput = EvidenceCitation | null | undefined;
 type Fields = Readonly<Record<string, unknown>>;
 
-function asFields(value: unknown): Fields | null {
-  return typeof value === 'object' && value !== null && !Array.isArray(value) ? (value as Fields) : null;
-}
-
 // Blank text counts as missing, like null: a locator field of "" names nothing.
 function isPresent(value: unknown): boolean {
   return value !== null && value !== undefined && !(typeof value === 'string' && value.trim() === '');
@@ -111,6 +108,9 @@ function toFiniteNumber(value: unknown): number | null {
   return null;
 }
 
+/** The fields that may carry the quoted passage, in the order they are preferred. */
+const PASSAGE_FIELDS = ['quote', 'snippet', 'passage', 'excerpt'] as const;
+
 function passageField(fields: Fields, name: string): string {
   const value = fields[name];
   return typeof value === 'string' ? normalizeWhitespace(value) : '';
@@ -122,7 +122,7 @@ export function normalizeWhitespace(value: unknown): string {
 }
 
 export function evidenceTraceOf(citation: CitationInput): EvidenceTrace | null {
-  return asFields(asFields(citation)?.evidence_trace) as EvidenceTrace | null;
+  return asRecord(asRecord(citation)?.evidence_trace) as EvidenceTrace | null;
 }
 
 /** The backend's trace status as sent; an unknown value reads like no trace. */
@@ -132,20 +132,20 @@ export function traceStatusOf(citation: CitationInput): string | null {
 }
 
 export function sourceLocatorOf(citation: CitationInput): SourceLocator | null {
-  const fields = asFields(citation);
+  const fields = asRecord(citation);
   if (!fields) return null;
-  const traceSource = asFields(asFields(fields.evidence_trace)?.source);
+  const traceSource = asRecord(asRecord(fields.evidence_trace)?.source);
   const locator =
-    asFields(traceSource?.source_location) ??
-    asFields(fields.source_locator) ??
-    asFields(asFields(fields.chunk_metadata)?.source_locator);
+    asRecord(traceSource?.source_location) ??
+    asRecord(fields.source_locator) ??
+    asRecord(asRecord(fields.chunk_metadata)?.source_locator);
   return locator as SourceLocator | null;
 }
 
 export function citationPassage(citation: CitationInput): string {
-  const fields = asFields(citation);
+  const fields = asRecord(citation);
   if (!fields) return '';
-  for (const name of ['quote', 'snippet', 'passage', 'excerpt']) {
+  for (const name of PASSAGE_FIELDS) {
     const text = passageField(fields, name);
     if (text) return text;
   }
@@ -243,7 +243,7 @@ function describeStatus(citation: CitationInput): StatusDescription {
   const known = STATUS_DESCRIPTIONS.get(traceStatusOf(citation) ?? '');
   if (known) return known;
   // An untraced retrieval hit: only a snippet, passage or chunk makes it a passage.
-  const fields = asFields(citation);
+  const fields = asRecord(citation);
   const candidate =
     !!fields &&
     (passageField(fields, 'snippet') !== '' ||
@@ -266,9 +266,9 @@ export function traceTone(citation: CitationInput): TraceTone {
 
 /** The first score present, trace scores before the citation's own. */
 export function citationConfidence(citation: CitationInput): number | null {
-  const fields = asFields(citation);
+  const fields = asRecord(citation);
   if (!fields) return null;
-  const traceScores = asFields(asFields(fields.evidence_trace)?.confidence);
+  const traceScores = asRecord(asRecord(fields.evidence_trace)?.confidence);
   const scores = [
     traceScores?.rerank_score,
     traceScores?.retrieval,
@@ -312,11 +312,11 @@ export function extractionRefs(citation: CitationInput): ExtractionRef[] {
   const refs = evidenceTraceOf(citation)?.extraction_refs;
   if (!Array.isArray(refs)) return [];
   // A stray null in the list would break every reader of its rows.
-  return refs.filter((ref) => asFields(ref) !== null);
+  return refs.filter((ref) => asRecord(ref) !== null);
 }
 
 export function modelRunOf(citation: CitationInput): ModelRun | null {
-  return asFields(evidenceTraceOf(citation)?.model_run) as ModelRun | null;
+  return asRecord(evidenceTraceOf(citation)?.model_run) as ModelRun | null;
 }
 
 export function assertionText(citation: CitationInput): string {
@@ -328,7 +328,7 @@ const PAGE_MENTION = /\b(?:page|p\.|pg)\.?\s*#?\s*(\d{1,4})\b/i;
 
 /** The cited page: from the locator or the citation, else as the quoted texts mention it. */
 export function citationPage(citation: CitationInput): number | null {
-  const fields = asFields(citation);
+  const fields = asRecord(citation);
   if (!fields) return null;
   const locator = sourceLocatorOf(citation);
   // A page_start that is present but no page is not replaced by the citation's page.
@@ -337,8 +337,7 @@ export function citationPage(citation: CitationInput): number | null {
     const page = toFiniteNumber(stated);
     if (page !== null && page > 0) return page;
   }
-  const texts = ['quote', 'snippet', 'passage', 'excerpt']
-    .map((name) => fields[name])
+  const texts = PASSAGE_FIELDS.map((name) => fields[name])
     .concat(assertionText(citation))
     .filter((text): text is string => typeof text === 'string' && text !== '');
   const mention = PAGE_MENTION.exec(texts.join(' '));
@@ -373,13 +372,13 @@ export function locatorText(citation: CitationInput): string {
 /** How precisely the passage is located, for the receipt's "Where" row. */
 export function locatorPrecision(citation: CitationInput): string {
   const locator = sourceLocatorOf(citation);
-  const confidence = asFields(locator?.confidence);
+  const confidence = asRecord(locator?.confidence);
   if (locator && isPresent(locator.page_start)) {
     const method = confidence?.page_numbers;
     const described = typeof method === 'string' ? method.trim().replace(/_/g, ' ') : '';
     return described && described !== 'unavailable' ? `page location (${described})` : 'page location';
   }
-  if (isPresent(asFields(citation)?.page)) return 'cited page';
+  if (isPresent(asRecord(citation)?.page)) return 'cited page';
   if (citationPage(citation) !== null) return 'inferred page';
   if (!locator) return 'not located';
   if (confidence?.char_offsets === 'exact') return 'exact text match';
@@ -399,7 +398,7 @@ function documentIdText(fields: Fields | null): string {
 
 /** The identity of a citation in every list that removes duplicates. */
 export function citationKey(citation: CitationInput): string {
-  const fields = asFields(citation);
+  const fields = asRecord(citation);
   const id = documentIdText(fields);
   if (!fields || !id) return '';
   const part = (value: unknown) => (isPresent(value) ? displayText(value) : '');
@@ -409,7 +408,7 @@ export function citationKey(citation: CitationInput): string {
 export function citationNeedsReview(citation: CitationInput): boolean {
   const status = traceStatusOf(citation);
   if (status === 'document_only' || status === 'chunk_missing') return true;
-  return !sourceLocatorOf(citation) && !isPresent(asFields(citation)?.page);
+  return !sourceLocatorOf(citation) && !isPresent(asRecord(citation)?.page);
 }
 
 export function citationSummary(citations: readonly CitationInput[] | null | undefined): CitationSummary {
@@ -426,7 +425,7 @@ export function citationSummary(citations: readonly CitationInput[] | null | und
   };
   if (!Array.isArray(citations)) return summary;
   for (const citation of citations as readonly unknown[]) {
-    const fields = asFields(citation);
+    const fields = asRecord(citation);
     if (!fields || !documentIdText(fields)) continue;
     const item = fields as EvidenceCitation;
     const status = traceStatusOf(item);

@@ -1,5 +1,6 @@
 // Look-ups over the document taxonomy. Every function is total: whatever the
 // backend sends, an unknown key still yields a usable label and a family.
+import { asRecord } from '../../lib/records';
 import {
   DOCUMENT_FAMILIES,
   DOCUMENT_TYPE_ALIASES,
@@ -17,7 +18,6 @@ export {
 } from './taxonomyData';
 
 const FALLBACK_FAMILY: DocumentFamilyKey = 'FAM-MISC';
-const FALLBACK_FAMILY_COLOR = '#94a3b8';
 
 /** The family keys in the order every list shows them. */
 export const DOCUMENT_FAMILY_KEYS = Object.keys(DOCUMENT_FAMILIES) as readonly DocumentFamilyKey[];
@@ -80,10 +80,6 @@ const LEX_OBJECT_FAMILY_FIELDS = ['frontend_family', 'family'] as const;
 const MAIN_TYPE_FIELDS = ['confirmed_document_type', 'document_type', 'ai_doc_class'] as const;
 
 type Fields = Readonly<Record<string, unknown>>;
-
-function asFields(value: unknown): Fields | null {
-  return typeof value === 'object' && value !== null && !Array.isArray(value) ? (value as Fields) : null;
-}
 
 /**
  * The comparable form of a type key, or null for a value that is no text.
@@ -151,7 +147,7 @@ export function familyLabel(value: unknown): string {
 }
 
 export function familyColor(value: unknown): string {
-  return isFamilyKey(value) ? DOCUMENT_FAMILIES[value].color : FALLBACK_FAMILY_COLOR;
+  return DOCUMENT_FAMILIES[isFamilyKey(value) ? value : FALLBACK_FAMILY].color;
 }
 
 /** A family named by its key (exactly as written) or by its label (any case). */
@@ -168,14 +164,14 @@ export function familyFromLabel(value: unknown): DocumentFamilyKey | null {
 
 /** The second classifier's own record on a document, when it sent one. */
 export function lexClassification(doc: unknown): Fields | null {
-  const fields = asFields(doc);
+  const fields = asRecord(doc);
   if (!fields) return null;
   const first = LEX_OBJECT_FIELDS.map((name) => fields[name]).find(Boolean);
-  return asFields(first);
+  return asRecord(first);
 }
 
 export function lexType(doc: unknown): string | null {
-  const fields = asFields(doc);
+  const fields = asRecord(doc);
   if (!fields) return null;
   const lex = lexClassification(fields);
   const candidates = [
@@ -195,7 +191,7 @@ export function lexLabel(doc: unknown): string | null {
 }
 
 export function lexFamily(doc: unknown): DocumentFamilyKey | null {
-  const fields = asFields(doc);
+  const fields = asRecord(doc);
   if (!fields) return null;
   const lex = lexClassification(fields);
   const candidates = [
@@ -223,7 +219,7 @@ export function isMeaningfulType(value: unknown): boolean {
 
 /** The folder a document is filed under in the folders view. */
 export function docFamily(doc: unknown): DocumentFamilyKey {
-  const fields = asFields(doc);
+  const fields = asRecord(doc);
   const type = fields ? MAIN_TYPE_FIELDS.map((name) => fields[name]).find(Boolean) : undefined;
   if (isMeaningfulType(type)) return familyOfType(type);
   // Left unclassified or junk by the main classifier: the second one may know better.

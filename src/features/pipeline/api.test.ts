@@ -33,7 +33,11 @@ import {
 } from './api';
 import { humanizeError } from './model';
 
-vi.mock('../../lib/telemetry', () => ({ perfNow: () => 0, perfMark: vi.fn(() => null) }));
+vi.mock('../../lib/telemetry', async (importOriginal) => ({
+  ...(await importOriginal<typeof import('../../lib/telemetry')>()),
+  perfNow: () => 0,
+  perfMark: vi.fn(() => null),
+}));
 
 const fetchMock = vi.fn<typeof fetch>();
 

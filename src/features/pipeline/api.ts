@@ -3,9 +3,11 @@
 // Case, document and intake ids pass toPositiveId before they enter a path, and workflow
 // ids are percent-encoded, so text from an answer can never reshape a request.
 import { apiUrl, detailText } from '../../lib/api';
-import { getAuthToken } from '../../lib/fetchAuth';
+import { getAuthToken, type IdentityTokenGetter } from '../../lib/fetchAuth';
 import { toPositiveId } from '../../lib/ids';
-import { perfMark, perfNow } from '../../lib/telemetry';
+import { asRecord } from '../../lib/records';
+import { jsonInit, okJson, plainRead, timedRead, timedWrite, type ThresholdEvent } from '../../lib/request';
+import { perfMark, perfNow, type PerfMetadata } from '../../lib/telemetry';
 import type {
   BulkRetryResult,
   CaseFailures,
@@ -26,21 +28,8 @@ import type {
 } from './model';
 
 type Json = Record<string, unknown>;
-type Metadata = Record<string, unknown>;
 
 const UPLOAD_TIMEOUT_MS = 600_000;
-const SLOW_READ_MS = 1000;
-
-/** "Upload error: 502", or the body's `detail` (as text when it is not text). */
-async function failure(response: Response, what: string): Promise<Error> {
-  let detail: unknown;
-  try {
-    detail = ((await response.json()) as Json | null)?.detail;
-  } catch {
-    detail = undefined;
-  }
-  return new Error(detailText(detail) ?? `${what} error: ${response.status}`);
-}
 
 /** An id that names no record is refused before sending, like the answer for a missing one. */
 function pathId(value: unknown, what: string): number {
@@ -49,44 +38,19 @@ function pathId(value: unknown, what: string): number {
   return id;
 }
 
-function jsonInit(method: string, body: unknown): RequestInit {
-  return { method, headers: { 'Content-Type': 'application/json' }, body: JSON.stringify(body) };
-}
-
-/** A write: reported once answered, whatever the status; a request that got no answer reports nothing. */
-async function mutate<T>(
+/** A read of the pipeline service, timed by its event. */
+function timedPipelineRead<T>(
   path: string,
-  init: RequestInit,
   what: string,
-  event: string,
-  metadata: Metadata,
+  event: ThresholdEvent,
+  metadata: PerfMetadata,
 ): Promise<T> {
-  const start = perfNow();
-  const response = await fetch(apiUrl(path), init);
-  perfMark(event, start, { ...metadata, status: response.status }, { always: true });
-  if (!response.ok) throw await failure(response, what);
-  return (await response.json()) as T;
-}
-
-/** A read: reported when slow, and always when it failed or got no answer. */
-async function timedRead<T>(path: string, what: string, event: string, metadata: Metadata): Promise<T> {
-  const start = perfNow();
-  let status: number | 'error' = 'error';
-  try {
-    const response = await fetch(apiUrl(path));
-    status = response.status;
-    if (!response.ok) throw await failure(response, what);
-    return (await response.json()) as T;
-  } finally {
-    const thresholdMs = status === 'error' || status >= 400 ? 0 : SLOW_READ_MS;
-    perfMark(event, start, { ...metadata, status }, { thresholdMs });
-  }
-}
-
-async function plainRead<T>(path: string, what: string): Promise<T> {
-  const response = await fetch(apiUrl(path));
-  if (!response.ok) throw await failure(response, what);
-  return (await response.json()) as T;
+  return timedRead<T>(
+    event,
+    apiUrl(path),
+    (response) => okJson<T>(response, `${what} error`),
+    () => metadata,
+  );
 }
 
 // ---- Uploads ----
@@ -127,12 +91,12 @@ export async function uploadDocumentInline(
   source = 'Manual_Upload',
 ): Promise<UploadResult> {
   const id = pathId(caseId, 'Upload');
-  return mutate<UploadResult>(
-    '/api/pipeline/upload',
+  return timedWrite<UploadResult>(
+    apiUrl('/api/pipeline/upload'),
     { method: 'POST', body: uploadForm(file, id, source) },
-    'Upload',
     'document.upload.inline',
     { case_id: id, ext: fileExtension(file), size_mb: fileSizeMb(file) },
+    'Upload error',
   );
 }
 
@@ -142,12 +106,12 @@ export async function uploadDocumentStaged(
   source = 'Manual_Upload',
 ): Promise<UploadResult> {
   const id = pathId(caseId, 'Stage');
-  return mutate<UploadResult>(
-    '/api/pipeline/upload',
+  return timedWrite<UploadResult>(
+    apiUrl('/api/pipeline/upload'),
     { method: 'POST', body: uploadForm(file, id, source, 'stage') },
-    'Stage',
     'document.upload.stage',
     { case_id: id, ext: fileExtension(file), size_mb: fileSizeMb(file) },
+    'Stage error',
   );
 }
 
@@ -168,9 +132,6 @@ export interface UploadProgressOptions {
   allowOverwrite?: boolean;
 }
 
-/** Where the upload request takes its bearer token from. */
-export type TokenSource = () => Promise<string | null>;
-
 const TRANSPORT_FAILURES = {
   network_error: {
     complete: 'The file finished uploading but the server never confirmed it.',
@@ -186,7 +147,7 @@ const TRANSPORT_FAILURES = {
 function parseObject(text: string): Json | null {
   try {
     const value: unknown = JSON.parse(text);
-    return value !== null && typeof value === 'object' && !Array.isArray(value) ? (value as Json) : null;
+    return asRecord(value);
   } catch {
     return null;
   }
@@ -205,7 +166,7 @@ export async function uploadDocumentWithProgress(
     mode = 'process',
     allowOverwrite = false,
   }: UploadProgressOptions = {},
-  getToken: TokenSource = getAuthToken,
+  getToken: IdentityTokenGetter = getAuthToken,
 ): Promise<UploadResult> {
   const id = pathId(caseId, 'Upload');
   const token = await getToken();
@@ -280,53 +241,51 @@ export async function uploadDocumentWithProgress(
 export async function processStagedForCase(caseId: number | string): Promise<ProcessStagedResult> {
   const id = pathId(caseId, 'Process staged');
   const query = new URLSearchParams({ case_id: String(id) });
-  return mutate(
-    `/api/pipeline/queue/process-staged?${query}`,
+  return timedWrite(
+    apiUrl(`/api/pipeline/queue/process-staged?${query}`),
     { method: 'POST' },
-    'Process staged',
     'pipeline.process_staged',
-    {
-      case_id: id,
-    },
+    { case_id: id },
+    'Process staged error',
   );
 }
 
 export async function retryQueuedDocument(documentId: number | string): Promise<RetryResult> {
   const id = pathId(documentId, 'Retry');
-  return mutate(`/api/pipeline/queue/${id}/retry`, { method: 'POST' }, 'Retry', 'pipeline.retry_document', {
-    document_id: id,
-  });
+  return timedWrite(
+    apiUrl(`/api/pipeline/queue/${id}/retry`),
+    { method: 'POST' },
+    'pipeline.retry_document',
+    { document_id: id },
+    'Retry error',
+  );
 }
 
 export async function retryCaseFailed(caseId: number | string): Promise<BulkRetryResult> {
   const id = pathId(caseId, 'Retry-all');
-  return mutate(
-    `/api/pipeline/case/${id}/retry-failed`,
+  return timedWrite(
+    apiUrl(`/api/pipeline/case/${id}/retry-failed`),
     { method: 'POST' },
-    'Retry-all',
     'pipeline.retry_all_failed',
-    {
-      case_id: id,
-    },
+    { case_id: id },
+    'Retry-all error',
   );
 }
 
 export async function dismissQueuedDocument(documentId: number | string): Promise<unknown> {
   const id = pathId(documentId, 'Dismiss');
-  return mutate(
-    `/api/pipeline/queue/${id}/dismiss`,
+  return timedWrite(
+    apiUrl(`/api/pipeline/queue/${id}/dismiss`),
     { method: 'POST' },
-    'Dismiss',
     'pipeline.dismiss_document',
-    {
-      document_id: id,
-    },
+    { document_id: id },
+    'Dismiss error',
   );
 }
 
 export async function getDocumentTrace(documentId: number | string): Promise<DocumentTrace> {
   const id = pathId(documentId, 'Trace');
-  return timedRead(`/api/pipeline/trace/${id}`, 'Trace', 'pipeline.trace', { document_id: id });
+  return timedPipelineRead(`/api/pipeline/trace/${id}`, 'Trace', 'pipeline.trace', { document_id: id });
 }
 
 export async function reviewDocument(
@@ -335,12 +294,12 @@ export async function reviewDocument(
   corrections: Record<string, unknown> | null = null,
 ): Promise<unknown> {
   const id = pathId(documentId, 'Review');
-  return mutate(
-    `/api/pipeline/review/${id}`,
+  return timedWrite(
+    apiUrl(`/api/pipeline/review/${id}`),
     jsonInit('PATCH', { approved: Boolean(approved), corrections: corrections ?? null }),
-    'Review',
     'pipeline.review_document',
     { document_id: id, approved: Boolean(approved) },
+    'Review error',
   );
 }
 
@@ -348,16 +307,24 @@ export async function reviewDocument(
 
 export async function startCaseExtract(caseId: number | string): Promise<IntelligenceRunStart> {
   const id = pathId(caseId, 'Extract');
-  return mutate(`/api/pipeline/case/${id}/extract`, { method: 'POST' }, 'Extract', 'pipeline.case_extract', {
-    case_id: id,
-  });
+  return timedWrite(
+    apiUrl(`/api/pipeline/case/${id}/extract`),
+    { method: 'POST' },
+    'pipeline.case_extract',
+    { case_id: id },
+    'Extract error',
+  );
 }
 
 export async function startCaseBrief(caseId: number | string): Promise<unknown> {
   const id = pathId(caseId, 'Brief');
-  return mutate(`/api/pipeline/case/${id}/brief`, { method: 'POST' }, 'Brief', 'pipeline.case_brief', {
-    case_id: id,
-  });
+  return timedWrite(
+    apiUrl(`/api/pipeline/case/${id}/brief`),
+    { method: 'POST' },
+    'pipeline.case_brief',
+    { case_id: id },
+    'Brief error',
+  );
 }
 
 export async function getCasePipelineStatus(
@@ -366,28 +333,26 @@ export async function getCasePipelineStatus(
 ): Promise<CasePipelineStatus> {
   const id = pathId(caseId, 'Status');
   const query = workflowId ? `?${new URLSearchParams({ workflow_id: workflowId })}` : '';
-  return timedRead(`/api/pipeline/case/${id}/status${query}`, 'Status', 'pipeline.case_status', {
+  return timedPipelineRead(`/api/pipeline/case/${id}/status${query}`, 'Status', 'pipeline.case_status', {
     case_id: id,
   });
 }
 
 export async function getNewSinceBriefing(caseId: number | string): Promise<NewSinceBriefing> {
   const id = pathId(caseId, 'New-since-briefing');
-  return plainRead(`/api/cases/${id}/new-since-briefing`, 'New-since-briefing');
+  return plainRead(apiUrl(`/api/cases/${id}/new-since-briefing`), 'New-since-briefing error');
 }
 
 // ---- Intake holds ----
 
 export async function approveIntakeHold(intakeId: number | string): Promise<unknown> {
   const id = pathId(intakeId, 'Approve');
-  return mutate(
-    `/api/pipeline/staging/${id}/approve`,
+  return timedWrite(
+    apiUrl(`/api/pipeline/staging/${id}/approve`),
     { method: 'POST' },
-    'Approve',
     'pipeline.staging.approve',
-    {
-      intake_id: id,
-    },
+    { intake_id: id },
+    'Approve error',
   );
 }
 
@@ -397,57 +362,55 @@ export async function reassignIntakeHold(
 ): Promise<unknown> {
   const id = pathId(intakeId, 'Reassign');
   const target = pathId(caseId, 'Reassign');
-  return mutate(
-    `/api/pipeline/staging/${id}/reassign`,
+  return timedWrite(
+    apiUrl(`/api/pipeline/staging/${id}/reassign`),
     jsonInit('POST', { case_id: target }),
-    'Reassign',
     'pipeline.staging.reassign',
     { intake_id: id, case_id: target },
+    'Reassign error',
   );
 }
 
 export async function rejectIntakeHold(intakeId: number | string): Promise<unknown> {
   const id = pathId(intakeId, 'Reject');
-  return mutate(
-    `/api/pipeline/staging/${id}/reject`,
+  return timedWrite(
+    apiUrl(`/api/pipeline/staging/${id}/reject`),
     { method: 'POST' },
-    'Reject',
     'pipeline.staging.reject',
-    {
-      intake_id: id,
-    },
+    { intake_id: id },
+    'Reject error',
   );
 }
 
 // ---- Portfolio recovery and clean-up ----
 
 export async function getRecoveryPreview(): Promise<RecoveryPreview> {
-  return plainRead('/api/pipeline/portfolio/retry-preview', 'Recovery preview');
+  return plainRead(apiUrl('/api/pipeline/portfolio/retry-preview'), 'Recovery preview error');
 }
 
 export async function startPortfolioRecovery({
   includeEmptyOcr = true,
 }: { includeEmptyOcr?: boolean } = {}): Promise<RecoveryRunResult> {
-  return mutate(
-    '/api/pipeline/portfolio/retry-failed',
+  return timedWrite(
+    apiUrl('/api/pipeline/portfolio/retry-failed'),
     jsonInit('POST', { include_empty_ocr: Boolean(includeEmptyOcr) }),
-    'Recovery start',
     'pipeline.portfolio_recovery',
     {},
+    'Recovery start error',
   );
 }
 
 export async function getCleanupPreview(): Promise<CleanupPreview> {
-  return plainRead('/api/pipeline/review-queue/cleanup-preview', 'Cleanup preview');
+  return plainRead(apiUrl('/api/pipeline/review-queue/cleanup-preview'), 'Cleanup preview error');
 }
 
 export async function startReviewCleanup(): Promise<BulkRetryResult> {
-  return mutate(
-    '/api/pipeline/review-queue/cleanup',
+  return timedWrite(
+    apiUrl('/api/pipeline/review-queue/cleanup'),
     { method: 'POST', headers: { 'Content-Type': 'application/json' } },
-    'Cleanup start',
     'pipeline.queue_cleanup',
     {},
+    'Cleanup start error',
   );
 }
 
@@ -467,17 +430,17 @@ export async function previewIntakeFolder({
   marginMultiplier = null,
 }: IntakeFolderPreview): Promise<IntakeManifest> {
   const caseIdToSend = caseId === null || caseId === undefined ? null : pathId(caseId, 'Manifest');
-  return mutate(
-    '/api/pipeline/intake/manifest',
+  return timedWrite(
+    apiUrl('/api/pipeline/intake/manifest'),
     jsonInit('POST', {
       source,
       folder_ref: folderRef,
       case_id: caseIdToSend,
       margin_multiplier: marginMultiplier,
     }),
-    'Manifest',
     'pipeline.intake.manifest',
     { source },
+    'Manifest error',
   );
 }
 
@@ -499,8 +462,8 @@ export async function startIntakeRun({
   model = null,
 }: IntakeRunRequest): Promise<IntakeRun> {
   const caseIdToSend = caseId === null || caseId === undefined ? null : pathId(caseId, 'Run');
-  return mutate(
-    '/api/pipeline/intake/run',
+  return timedWrite(
+    apiUrl('/api/pipeline/intake/run'),
     jsonInit('POST', {
       source,
       folder_ref: folderRef,
@@ -509,21 +472,24 @@ export async function startIntakeRun({
       with_briefing: Boolean(withBriefing),
       model,
     }),
-    'Run',
     'pipeline.intake.run',
     { source },
+    'Run error',
   );
 }
 
 export async function getIntakeRun(workflowId: string): Promise<IntakeRun> {
-  return plainRead(`/api/pipeline/intake/run/${encodeURIComponent(String(workflowId))}`, 'Run status');
+  return plainRead(
+    apiUrl(`/api/pipeline/intake/run/${encodeURIComponent(String(workflowId))}`),
+    'Run status error',
+  );
 }
 
 // ---- File-ingestion integrity of a case ----
 
 export async function getCaseIntegrity(caseId: number | string): Promise<CaseIntegrity> {
   const id = pathId(caseId, 'Integrity');
-  return timedRead(`/api/pipeline/case/${id}/integrity`, 'Integrity', 'pipeline.case_integrity', {
+  return timedPipelineRead(`/api/pipeline/case/${id}/integrity`, 'Integrity', 'pipeline.case_integrity', {
     case_id: id,
   });
 }
@@ -543,7 +509,7 @@ export async function getCaseIntegrityBreakdown(caseId: number | string): Promis
 
 export async function getCaseFailures(caseId: number | string): Promise<CaseFailures> {
   const id = pathId(caseId, 'Failures');
-  return timedRead(`/api/pipeline/case/${id}/failures`, 'Failures', 'pipeline.case_failures', {
+  return timedPipelineRead(`/api/pipeline/case/${id}/failures`, 'Failures', 'pipeline.case_failures', {
     case_id: id,
   });
 }

@@ -1,5 +1,6 @@
 // The pipeline's shared vocabulary: operational states, per-scope counts, the records its
 // service client returns, the error humaniser and byte-count formatting.
+import { detailText } from '../../lib/api';
 
 export const OPERATIONAL_STATES = Object.freeze([
   'complete',
@@ -297,13 +298,8 @@ const NOT_PLAIN = /[{}]|Error\(|\(['"]/;
 function rawText(raw: unknown): string {
   if (raw === null || raw === undefined) return '';
   if (raw instanceof Error) return raw.message;
-  if (typeof raw === 'object') {
-    try {
-      return JSON.stringify(raw);
-    } catch {
-      return String(raw);
-    }
-  }
+  // An object reads as its JSON text, like an answer's `detail`; any other value as String gives it.
+  if (typeof raw === 'object') return detailText(raw) ?? '';
   return String(raw);
 }
 

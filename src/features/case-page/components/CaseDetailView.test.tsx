@@ -4,7 +4,11 @@ import { MemoryRouter, Route, Routes } from 'react-router';
 import { resetMeCache } from '../../auth';
 import CaseDetailView from './CaseDetailView';
 
-vi.mock('../../../lib/telemetry', () => ({ perfNow: () => 0, perfMark: vi.fn(() => null) }));
+vi.mock('../../../lib/telemetry', async (importOriginal) => ({
+  ...(await importOriginal<typeof import('../../../lib/telemetry')>()),
+  perfNow: () => 0,
+  perfMark: vi.fn(() => null),
+}));
 
 type Answer = { status: number; body?: unknown };
 

@@ -1,6 +1,6 @@
 import { useQueryClient, type QueryClient } from '@tanstack/react-query';
 import { CaseLoadingSkeleton } from '../../../components/Skeleton';
-import { ApiError } from '../../../lib/api';
+import { apiErrorStatus } from '../../../lib/api';
 import { toPositiveId } from '../../../lib/ids';
 import { useAccessRole } from '../../auth';
 import { caseKeys, caseSummaryCaption, readCaseList, useCase, type CaseRecord } from '../../cases';
@@ -35,7 +35,7 @@ export function CasePage({ routeId }: { routeId: string }) {
   if (paused && query.data === undefined && !query.error) return <CaseWaitingForNetwork onRetry={retry} />;
   const { error } = query;
   if (error || !isCaseRecord(query.data)) {
-    const status = error instanceof ApiError ? error.status : undefined;
+    const status = apiErrorStatus(error);
     if (!error || status === 404) return <CaseNotFound />;
     if (status === 403) return <CaseForbidden />;
     return <CaseFailed message={error instanceof Error ? error.message : ''} onRetry={retry} />;

@@ -1,4 +1,4 @@
-import { useState, type MouseEvent } from 'react';
+import { memo, useDeferredValue, useState, type MouseEvent } from 'react';
 import { flushSync } from 'react-dom';
 import { Link, useNavigate } from 'react-router';
 import { ListSkeleton } from '../../../components/Skeleton';
@@ -14,7 +14,7 @@ function plainClick(event: MouseEvent): boolean {
   return event.button === 0 && !event.metaKey && !event.ctrlKey && !event.shiftKey && !event.altKey;
 }
 
-function RailRow({ summary, current }: { summary: CaseSummary; current: boolean }) {
+const RailRow = memo(function RailRow({ summary, current }: { summary: CaseSummary; current: boolean }) {
   const navigate = useNavigate();
   const to = `/cases/${summary.id}`;
   const count = caseCountLabel(summary);
@@ -47,9 +47,10 @@ function RailRow({ summary, current }: { summary: CaseSummary; current: boolean 
       </Link>
     </li>
   );
-}
+});
 
-function RailList({ caseId, filter }: { caseId: string; filter: string }) {
+// Memoised and given the deferred filter, so a keystroke draws the field at once and the list after.
+const RailList = memo(function RailList({ caseId, filter }: { caseId: string; filter: string }) {
   const query = useCases();
   if (query.isPending) return <ListSkeleton rows={6} label="Loading cases…" />;
   if (query.isError)
@@ -72,13 +73,14 @@ function RailList({ caseId, filter }: { caseId: string; filter: string }) {
       </ul>
     </>
   );
-}
+});
 
 /** The list of all cases beside the case page, from 768 px up; its list loads only while open. */
 export function CaseRail({ caseId }: { caseId: string }) {
   const collapsed = useLayoutStore((s) => s.sidebarCollapsed);
   const toggleSidebar = useLayoutStore((s) => s.toggleSidebar);
   const [filter, setFilter] = useState('');
+  const deferredFilter = useDeferredValue(filter);
   const mobile = useIsMobile();
 
   if (mobile) return null;
@@ -120,7 +122,7 @@ export function CaseRail({ caseId }: { caseId: string }) {
           className="w-full rounded-md border border-hairline-input bg-kes-surface px-2.5 py-1.5 text-[12px] text-kes-ink"
         />
       </div>
-      <RailList caseId={caseId} filter={filter} />
+      <RailList caseId={caseId} filter={deferredFilter} />
     </aside>
   );
 }

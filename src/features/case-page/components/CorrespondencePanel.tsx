@@ -1,6 +1,6 @@
 import { useEffect, useState } from 'react';
 import { FullAreaLoader } from '../../../components/FullAreaLoader';
-import { ApiError } from '../../../lib/api';
+import { apiErrorStatus } from '../../../lib/api';
 import { getCaseThread } from '../../cases';
 import { CaseThread } from '../../thread';
 import { PinnedDocumentsBar } from './PinnedDocumentsBar';
@@ -25,7 +25,7 @@ export function CorrespondencePanel({ caseId, documentIds, onRemoveDocument }: C
     getCaseThread(caseId, 1).then(
       () => settle('ready'),
       (error: unknown) => {
-        const status = error instanceof ApiError ? error.status : undefined;
+        const status = apiErrorStatus(error);
         settle(status === 403 || status === 404 ? 'restricted' : status === 503 ? 'unavailable' : 'error');
       },
     );

@@ -8,7 +8,11 @@ import { caseKeys } from '../api';
 import type { CaseSummary } from '../model';
 import CasesView from './CasesView';
 
-vi.mock('../../../lib/telemetry', () => ({ perfNow: () => 0, perfMark: () => null }));
+vi.mock('../../../lib/telemetry', async (importOriginal) => ({
+  ...(await importOriginal<typeof import('../../../lib/telemetry')>()),
+  perfNow: () => 0,
+  perfMark: () => null,
+}));
 
 const CASES: CaseSummary[] = [
   { id: 2, case_caption: 'Bravo v. Two', accident_date: '2019-04-02', doc_count: 3, is_priority: false },

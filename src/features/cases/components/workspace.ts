@@ -1,4 +1,5 @@
 // The text the cases workspace shows for a case, and the rows its grid and card list filter.
+import { formatNumericDate } from '../../../lib/format';
 import { caseSummaryCaption, type CaseSummary, type UnreadCounts } from '../model';
 import { caseGroupLabel, lossDate, lossYear } from './grouping';
 
@@ -21,13 +22,12 @@ export function docCountText(count: unknown): string | null {
 }
 
 // Made once: a formatter per call would cost more than the rest of a row's text.
-const LOSS_DATE = new Intl.DateTimeFormat('en-US', { month: '2-digit', day: '2-digit', year: 'numeric' });
 const COUNT = new Intl.NumberFormat('en-US');
 
 /** The date of loss as "MM/DD/YYYY"; null when missing or no calendar day. */
 export function dateOfLossText(c: CaseSummary): string | null {
   const date = lossDate(c);
-  return date ? LOSS_DATE.format(date) : null;
+  return date ? formatNumericDate(date) : null;
 }
 
 /** Operating entity, date of loss and document count, the present ones joined by " · ". */
@@ -94,7 +94,7 @@ export interface CaseGridRow {
   quickText: string;
 }
 
-export function caseGridRow(c: CaseSummary, fragments?: readonly string[]): CaseGridRow {
+export function caseGridRow(c: CaseSummary): CaseGridRow {
   const caption = caseSummaryCaption(c);
   const year = lossYear(c);
   const lossText = dateOfLossText(c);
@@ -107,7 +107,7 @@ export function caseGridRow(c: CaseSummary, fragments?: readonly string[]): Case
     summary: c,
     caption,
     subtitle: caseSubtitle(c),
-    group: caseGroupLabel(c, fragments),
+    group: caseGroupLabel(c),
     year,
     lossTime: lossDate(c)?.getTime() ?? null,
     lossText,

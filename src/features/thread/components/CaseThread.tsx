@@ -1,7 +1,8 @@
 import { useCallback, useEffect, useLayoutEffect, useRef, useState, type KeyboardEvent } from 'react';
 import { IconSet } from '../../../components/icons';
-import { ApiError } from '../../../lib/api';
+import { apiErrorStatus } from '../../../lib/api';
 import { isSamePositiveId, toPositiveId } from '../../../lib/ids';
+import { isRecord } from '../../../lib/records';
 import { useAccessRole } from '../../auth';
 import {
   getCaseThread,
@@ -46,19 +47,13 @@ interface PendingSend {
 const EMPTY_TEXT =
   "The case's conversation and activity live here. Messages email the other participants; replies land back in the thread.";
 
-function statusOf(error: unknown): number | undefined {
-  return error instanceof ApiError ? error.status : undefined;
-}
-
 function messageOf(error: unknown): string {
   return error instanceof Error ? error.message : '';
 }
 
 function entriesOf(answer: unknown): CaseThreadEntry[] {
   const entries = (answer as { entries?: unknown } | null)?.entries;
-  return Array.isArray(entries)
-    ? entries.filter((e): e is CaseThreadEntry => e !== null && typeof e === 'object' && !Array.isArray(e))
-    : [];
+  return Array.isArray(entries) ? entries.filter((e): e is CaseThreadEntry => isRecord(e)) : [];
 }
 
 function feedOf(caseKey: string, fields: Partial<Feed>): Feed {
@@ -110,7 +105,7 @@ export function CaseThread({ caseId, documentIds = null, onUnreadCleared, onAcce
       );
     } catch (error) {
       if (seq !== loadSeq.current) return;
-      const status = statusOf(error);
+      const status = apiErrorStatus(error);
       if (status === 503) setFeed(feedOf(key, { unprovisioned: true }));
       else if (status === 403 || status === 404) {
         setFeed(feedOf(key, { error: ACCESS_DENIED_TEXT }));
@@ -190,7 +185,7 @@ export function CaseThread({ caseId, documentIds = null, onUnreadCleared, onAcce
       if (pending.current.get(key)?.key === clientKey) pending.current.delete(key);
       if (String(shownCase.current ?? '') === key) void load(shownCase.current);
     } catch (error) {
-      const status = statusOf(error);
+      const status = apiErrorStatus(error);
       const denied = status === 403 || status === 404;
       const message = denied ? ACCESS_DENIED_TEXT : messageOf(error) || SEND_FAILED_TEXT;
       if (denied && String(shownCase.current ?? '') === key) {

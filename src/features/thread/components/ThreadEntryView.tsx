@@ -1,3 +1,4 @@
+import { memo } from 'react';
 import { IconSet } from '../../../components/icons';
 import { UserAvatar } from '../../../components/UserAvatar';
 import {
@@ -92,6 +93,7 @@ function EventView({ event }: { event: CaseThreadEvent }) {
   );
 }
 
-export function ThreadEntryView({ entry }: { entry: CaseThreadEntry }) {
+// An entry redraws only when it changes, not with every keystroke in the composer below the list.
+export const ThreadEntryView = memo(function ThreadEntryView({ entry }: { entry: CaseThreadEntry }) {
   return isThreadMessage(entry) ? <MessageView message={entry} /> : <EventView event={entry} />;
-}
+});

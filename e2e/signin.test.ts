@@ -15,6 +15,7 @@ beforeEach(() => resetBackend());
 const storedSession = (page: Page) => page.evaluate(() => localStorage.getItem('kestrin_session'));
 const accountButton = (page: Page) => page.getByRole('button', { name: 'Open account menu' });
 
+/** The menu closes when the address changes, so open it once the landing page is reached. */
 async function signOutFromMenu(page: Page) {
   await accountButton(page).click();
   await page.getByRole('button', { name: 'Sign out' }).click();
@@ -87,6 +88,7 @@ describe('sign-out', () => {
     const { page, context } = await openPage(browser);
     await page.goto(`${CLIENT}/`);
     await signInOnPage(page, 'u-viewer');
+    await page.waitForURL(`${CLIENT}/cases`);
     const { refresh_token } = JSON.parse((await storedSession(page))!);
     const visited: string[] = [];
     page.on('request', (request) => {
@@ -116,7 +118,7 @@ describe('sign-out', () => {
     await page.getByRole('button', { name: 'Continue with Google' }).click();
     await page.getByLabel('Google account email').fill('jordan.kim@gmail.com');
     await page.getByRole('button', { name: 'Continue' }).click();
-    await page.getByRole('banner').waitFor();
+    await page.waitForURL(`${CLIENT}/cases`);
     await signOutFromMenu(page);
     await page.getByRole('heading', { name: 'Welcome to Velbrook' }).waitFor();
     await page.reload();

@@ -15,7 +15,10 @@ beforeEach(() => resetBackend());
 const storedSession = (page: Page) => page.evaluate(() => localStorage.getItem('kestrin_session'));
 const accountButton = (page: Page) => page.getByRole('button', { name: 'Open account menu' });
 
-/** The menu closes when the address changes, so open it once the landing page is reached. */
+/**
+ * The menu closes when the page's path changes, so open it once the landing page is shown: the
+ * address bar already says /cases while the router still renders the path before it.
+ */
 async function signOutFromMenu(page: Page) {
   await accountButton(page).click();
   await page.getByRole('button', { name: 'Sign out' }).click();
@@ -88,7 +91,7 @@ describe('sign-out', () => {
     const { page, context } = await openPage(browser);
     await page.goto(`${CLIENT}/`);
     await signInOnPage(page, 'u-viewer');
-    await page.waitForURL(`${CLIENT}/cases`);
+    await page.getByRole('heading', { name: 'Cases', exact: true }).waitFor();
     const { refresh_token } = JSON.parse((await storedSession(page))!);
     const visited: string[] = [];
     page.on('request', (request) => {
@@ -118,7 +121,7 @@ describe('sign-out', () => {
     await page.getByRole('button', { name: 'Continue with Google' }).click();
     await page.getByLabel('Google account email').fill('jordan.kim@gmail.com');
     await page.getByRole('button', { name: 'Continue' }).click();
-    await page.waitForURL(`${CLIENT}/cases`);
+    await page.getByRole('heading', { name: 'Cases', exact: true }).waitFor();
     await signOutFromMenu(page);
     await page.getByRole('heading', { name: 'Welcome to Velbrook' }).waitFor();
     await page.reload();

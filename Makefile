@@ -55,7 +55,7 @@ ifneq ($(HAVE_DESKTOP),)
 	ctest --test-dir $(DESKTOP_BUILD) --output-on-failure -j $(JOBS)
 endif
 
-e2e: web
+e2e: desktop
 	npx vitest run --config e2e/vitest.config.ts
 
 test: deps lint unit desktop-test e2e

@@ -1,0 +1,298 @@
+// Runs the real desktop window (the built shell, which embeds the built client) under a virtual
+// display of its own, and drives its page through WebKit's remote inspector: no test hook in the
+// program. Needs `make desktop` (the e2e target builds it).
+import { spawn, type ChildProcess } from 'node:child_process';
+import { existsSync, mkdtempSync, rmSync } from 'node:fs';
+import { createServer } from 'node:net';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { once } from 'node:events';
+import WebSocket from 'ws';
+import { loginAnswer, type SeedUserId } from './session';
+
+export const DESKTOP_BINARY = process.env.DESKTOP_BINARY ?? 'build/desktop/velbrook';
+export const LOCAL_ORIGIN = 'kestrin://localhost';
+
+export const desktopBuilt = () => existsSync(DESKTOP_BINARY);
+
+function freePort(): Promise<number> {
+  return new Promise((resolve, reject) => {
+    const server = createServer();
+    server.once('error', reject);
+    server.listen(0, '127.0.0.1', () => {
+      const address = server.address();
+      const port = typeof address === 'object' && address ? address.port : 0;
+      server.close(() => resolve(port));
+    });
+  });
+}
+
+/** The first line a child writes on the given stream: how dbus-daemon and Xvfb say they are ready. */
+function firstLine(child: ChildProcess, stream: NodeJS.ReadableStream): Promise<string> {
+  return new Promise((resolve, reject) => {
+    let text = '';
+    const onData = (chunk: Buffer) => {
+      text += chunk.toString();
+      const end = text.indexOf('\n');
+      if (end >= 0) {
+        stream.off('data', onData);
+        resolve(text.slice(0, end).trim());
+      }
+    };
+    stream.on('data', onData);
+    child.once('exit', (code) =>
+      reject(new Error(`${child.spawnfile} exited (${code}) before it was ready`)),
+    );
+  });
+}
+
+async function until<T>(what: string, timeoutMs: number, probe: () => Promise<T | undefined>): Promise<T> {
+  const deadline = Date.now() + timeoutMs;
+  for (;;) {
+    const value = await probe().catch(() => undefined);
+    if (value !== undefined) return value;
+    if (Date.now() > deadline) throw new Error(`timed out waiting for ${what}`);
+    await new Promise((resolve) => setTimeout(resolve, 50));
+  }
+}
+
+function stop(child: ChildProcess | undefined): Promise<void> {
+  if (!child || child.exitCode !== null || child.signalCode !== null) return Promise.resolve();
+  const exited = once(child, 'exit').then(() => undefined);
+  child.kill('SIGTERM');
+  return exited;
+}
+
+/** A virtual display with a session bus and a window manager, shared by the windows a file opens. */
+export class VirtualDisplay {
+  private children: ChildProcess[] = [];
+  env: Record<string, string> = {};
+
+  static async start(): Promise<VirtualDisplay> {
+    const display = new VirtualDisplay();
+    try {
+      await display.boot();
+    } catch (error) {
+      await display.stop();
+      throw error;
+    }
+    return display;
+  }
+
+  private async boot() {
+    // A session bus of our own, so the libraries do not start one tied to the display.
+    const bus = spawn('/usr/bin/dbus-daemon', ['--session', '--nofork', '--print-address=1'], {
+      stdio: ['ignore', 'pipe', 'inherit'],
+    });
+    this.children.push(bus);
+    const busAddress = await firstLine(bus, bus.stdout!);
+    const xvfb = spawn(
+      '/usr/bin/Xvfb',
+      ['-displayfd', '3', '-screen', '0', '1920x1080x24', '-nolisten', 'tcp'],
+      {
+        stdio: ['ignore', 'ignore', 'ignore', 'pipe'],
+      },
+    );
+    this.children.push(xvfb);
+    const number = await firstLine(xvfb, xvfb.stdio[3] as NodeJS.ReadableStream);
+    this.env = { DISPLAY: `:${number}`, DBUS_SESSION_BUS_ADDRESS: busAddress, NO_AT_BRIDGE: '1' };
+    const wm = spawn('/usr/bin/openbox', [], { stdio: 'ignore', env: { ...process.env, ...this.env } });
+    this.children.push(wm);
+    // openbox is ready once it has claimed the window-manager selection.
+    await until('the window manager', 10_000, async () => {
+      const xprop = spawn('xprop', ['-root', '_NET_SUPPORTING_WM_CHECK'], {
+        env: { ...process.env, ...this.env },
+        stdio: ['ignore', 'pipe', 'ignore'],
+      });
+      let out = '';
+      xprop.stdout.on('data', (c: Buffer) => (out += c.toString()));
+      await once(xprop, 'exit');
+      return out.includes('window id') ? true : undefined;
+    });
+  }
+
+  async stop() {
+    for (const child of this.children.reverse()) await stop(child);
+    this.children = [];
+  }
+}
+
+interface InspectorAnswer {
+  id?: number;
+  result?: {
+    result?: { type?: string; value?: unknown; objectId?: string; description?: string };
+    wasThrown?: boolean;
+  };
+  error?: { message?: string };
+}
+
+/** One run of the desktop window, driven through the inspector. */
+export class DesktopWindow {
+  private socket!: WebSocket;
+  private target: string | null = null;
+  private nextId = 1;
+  private waiting = new Map<number, (answer: InspectorAnswer) => void>();
+  private stderr = '';
+  readonly dataHome: string;
+  private ownsDataHome: boolean;
+
+  private constructor(
+    private process: ChildProcess,
+    private port: number,
+    dataHome: string,
+    ownsDataHome: boolean,
+  ) {
+    this.dataHome = dataHome;
+    this.ownsDataHome = ownsDataHome;
+    process.stderr?.on('data', (c: Buffer) => (this.stderr = (this.stderr + c.toString()).slice(-8000)));
+  }
+
+  /** Starts the window on the display; `dataHome` keeps the profile across runs when given. */
+  static async launch(
+    display: VirtualDisplay,
+    options: { dataHome?: string; env?: Record<string, string> } = {},
+  ): Promise<DesktopWindow> {
+    if (!desktopBuilt()) throw new Error(`${DESKTOP_BINARY} is missing: run \`make desktop\` first`);
+    const port = await freePort();
+    const dataHome = options.dataHome ?? mkdtempSync(join(tmpdir(), 'velbrook-data-'));
+    const child = spawn(DESKTOP_BINARY, [], {
+      stdio: ['ignore', 'ignore', 'pipe'],
+      env: {
+        ...process.env,
+        ...display.env,
+        XDG_DATA_HOME: dataHome,
+        WEBKIT_INSPECTOR_HTTP_SERVER: `127.0.0.1:${port}`,
+        ...options.env,
+      },
+    });
+    const window = new DesktopWindow(child, port, dataHome, options.dataHome === undefined);
+    try {
+      await window.connect();
+    } catch (error) {
+      await window.close();
+      throw new Error(`${(error as Error).message}\n${window.stderr}`);
+    }
+    return window;
+  }
+
+  private async connect() {
+    // The inspector server crashes the program when a socket opens before the page has its first
+    // address, so wait for the page to be listed first.
+    await until('the page in the inspector listing', 20_000, async () => {
+      if (this.process.exitCode !== null) throw new Error('exited');
+      const listing = await fetch(`http://127.0.0.1:${this.port}/`).then((r) => r.text());
+      return listing.includes(`class="targeturl">${LOCAL_ORIGIN}`) ? true : undefined;
+    });
+    this.socket = new WebSocket(`ws://127.0.0.1:${this.port}/socket/1/1/WebPage`);
+    this.socket.on('message', (data) => this.onMessage(String(data)));
+    await once(this.socket, 'open');
+    await until('the page target', 10_000, async () => this.target ?? undefined);
+    await this.waitFor('document.readyState === "complete"');
+  }
+
+  private onMessage(text: string) {
+    let message: { method?: string; params?: Record<string, unknown> };
+    try {
+      message = JSON.parse(text);
+    } catch {
+      return;
+    }
+    const params = message.params ?? {};
+    if (message.method === 'Target.targetCreated') {
+      const info = params.targetInfo as { type?: string; targetId?: string } | undefined;
+      if (info?.type === 'page' && info.targetId) this.target = info.targetId;
+    } else if (message.method === 'Target.targetDestroyed') {
+      if (params.targetId === this.target) this.target = null;
+    } else if (message.method === 'Target.dispatchMessageFromTarget') {
+      let inner: InspectorAnswer;
+      try {
+        inner = JSON.parse(String(params.message));
+      } catch {
+        return;
+      }
+      if (inner.id !== undefined) {
+        this.waiting.get(inner.id)?.(inner);
+        this.waiting.delete(inner.id);
+      }
+    }
+  }
+
+  private async call(
+    method: string,
+    params: Record<string, unknown>,
+    timeoutMs = 30_000,
+  ): Promise<InspectorAnswer> {
+    const target = await until('the page target', 10_000, async () => this.target ?? undefined);
+    const id = this.nextId++;
+    const answer = new Promise<InspectorAnswer>((resolve, reject) => {
+      const timer = setTimeout(() => {
+        this.waiting.delete(id);
+        reject(new Error(`${method} got no answer in ${timeoutMs} ms`));
+      }, timeoutMs);
+      this.waiting.set(id, (a) => {
+        clearTimeout(timer);
+        resolve(a);
+      });
+    });
+    this.socket.send(
+      JSON.stringify({
+        id,
+        method: 'Target.sendMessageToTarget',
+        params: { targetId: target, message: JSON.stringify({ id, method, params }) },
+      }),
+    );
+    return answer;
+  }
+
+  /**
+   * The value of a page expression (awaited when it is a promise), passed through JSON. Throws
+   * with the page's message when the expression throws or its promise rejects.
+   */
+  async evaluate<T = unknown>(expression: string, timeoutMs = 30_000): Promise<T> {
+    // A plain value comes back at once (so a navigation the expression starts cannot lose it);
+    // only a promise is awaited.
+    const started = await this.call('Runtime.evaluate', {
+      expression: `(() => { const v = (${expression}); return v && typeof v.then === 'function' ? Promise.resolve(v).then((x) => JSON.stringify(x)) : JSON.stringify(v); })()`,
+    });
+    let result = started.result;
+    if (result && !result.wasThrown && result.result?.type === 'object' && result.result.objectId) {
+      const settled = await this.call(
+        'Runtime.awaitPromise',
+        { promiseObjectId: result.result.objectId, returnByValue: true },
+        timeoutMs,
+      );
+      if (settled.error) throw new Error(`page threw: ${settled.error.message}`);
+      result = settled.result;
+    }
+    if (!result || result.wasThrown) {
+      throw new Error(`page threw: ${result?.result?.description ?? JSON.stringify(started)}`);
+    }
+    const value = result.result?.value;
+    return (typeof value === 'string' ? JSON.parse(value) : undefined) as T;
+  }
+
+  /** Waits until a page expression is truthy: an observable state, never a fixed pause. */
+  async waitFor(expression: string, timeoutMs = 15_000): Promise<void> {
+    await until(expression, timeoutMs, async () =>
+      (await this.evaluate<boolean>(`Boolean(${expression})`, timeoutMs)) ? true : undefined,
+    );
+  }
+
+  /** Stores a seeded user's session where the client keeps it and opens `path` signed in. */
+  async signInAs(id: SeedUserId, path = '/'): Promise<void> {
+    const session = JSON.stringify(await loginAnswer(id));
+    await this.evaluate(
+      `(localStorage.setItem('kestrin_session', ${JSON.stringify(session)}), setTimeout(() => location.assign(${JSON.stringify(LOCAL_ORIGIN + path)})), true)`,
+    );
+    await this.waitFor(
+      `location.href.startsWith(${JSON.stringify(LOCAL_ORIGIN + path)}) && document.readyState === "complete"`,
+    );
+  }
+
+  /** Closes the window (the program ends) and removes a profile folder this run made. */
+  async close(): Promise<void> {
+    this.socket?.close();
+    await stop(this.process);
+    if (this.ownsDataHome) rmSync(this.dataHome, { recursive: true, force: true });
+  }
+}

@@ -2,6 +2,7 @@
 // reset to the seed, a log of what the client sent, and faults per path.
 import type { FastifyInstance, FastifyReply, FastifyRequest } from 'fastify';
 import type { Context } from './context.js';
+import { AGENT_KEY_PREFIX } from './store/agentKeys.js';
 
 export interface LoggedRequest {
   seq: number;
@@ -38,12 +39,29 @@ function matches(fault: Fault, method: string, path: string): boolean {
   return fault.path.endsWith('*') ? path.startsWith(fault.path.slice(0, -1)) : path === fault.path;
 }
 
-// The log is readable by anyone who reaches the control surface: passwords stay out of it.
-function withoutPasswords(body: unknown): unknown {
+// The log is readable by anyone who reaches the control surface: passwords, set-up link
+// tokens and agent keys stay out of it.
+const REDACTED = '[redacted]';
+const isAgentKey = (value: unknown) => typeof value === 'string' && value.includes(AGENT_KEY_PREFIX);
+
+function withoutSecrets(body: unknown): unknown {
   if (!body || typeof body !== 'object' || Array.isArray(body)) return body;
   return Object.fromEntries(
-    Object.entries(body).map(([key, value]) => [key, /password/i.test(key) ? '[redacted]' : value]),
+    Object.entries(body).map(([key, value]) => [
+      key,
+      /password/i.test(key) || key === 'token' || isAgentKey(value) ? REDACTED : value,
+    ]),
   );
+}
+
+/** The address with the value of a `token` parameter (a set-up link's) blanked out. */
+function withoutLinkToken(url: string): string {
+  const q = url.indexOf('?');
+  if (q < 0) return url;
+  const params = new URLSearchParams(url.slice(q + 1));
+  if (!params.has('token')) return url;
+  params.set('token', REDACTED);
+  return `${url.slice(0, q)}?${params}`;
 }
 
 const sleep = (ms: number) => new Promise((resolve) => setTimeout(resolve, ms));
@@ -60,10 +78,10 @@ export function installControl(app: FastifyInstance, ctx: Context): void {
       seq: ++seq,
       at: new Date().toISOString(),
       method: request.method,
-      url: request.url,
+      url: withoutLinkToken(request.url),
       path: pathOf(request.url),
       origin: request.headers.origin ?? null,
-      authorization: request.headers.authorization ?? null,
+      authorization: isAgentKey(request.headers.authorization) ? REDACTED : (request.headers.authorization ?? null),
       contentType: request.headers['content-type'] ?? null,
       body: null,
     };
@@ -75,7 +93,7 @@ export function installControl(app: FastifyInstance, ctx: Context): void {
   app.addHook('preHandler', async (request: FastifyRequest, reply: FastifyReply) => {
     const entry = entries.get(request);
     if (!entry) return;
-    if (request.body !== undefined && !request.isMultipart()) entry.body = withoutPasswords(request.body);
+    if (request.body !== undefined && !request.isMultipart()) entry.body = withoutSecrets(request.body);
     if (request.method === 'OPTIONS') return;
     const fault = faults.find((f) => matches(f, request.method, entry.path) && (f.count ?? 1) > 0);
     if (!fault) return;

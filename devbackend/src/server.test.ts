@@ -79,6 +79,23 @@ describe('test control surface', () => {
     ]);
   });
 
+  it.each([
+    ['a set-up link token in the address', '/api/echo?token=one-time&x=1', {}, null],
+    ['a set-up link token in the body', '/api/echo', { token: 'one-time', password: 'p' }, null],
+    ['an agent key as the bearer', '/api/echo', {}, 'Bearer vbk_one-time'],
+    ['an agent key pasted into a field', '/api/echo', { note: 'key vbk_one-time' }, null],
+  ])('keeps %s out of the log', async (_what, url, payload, authorization) => {
+    await app.inject({
+      method: 'POST',
+      url,
+      payload,
+      headers: authorization ? { authorization } : {},
+    });
+    const log = (await app.inject({ method: 'GET', url: '/__control/requests' })).json();
+    expect(JSON.stringify(log)).not.toContain('one-time');
+    expect(log[0].path).toBe('/api/echo');
+  });
+
   it('injects a fault for a limited count, then answers normally', async () => {
     await app.inject({
       method: 'POST',

@@ -18,6 +18,10 @@ export interface Settings {
   clientOrigin: string;
   /** The protected system account: never removed, never sent set-up links. */
   systemAccountEmail: string;
+  /** Mail domains the stand-in relay queues instead of delivering (delivery not confirmed). */
+  mailQueuedDomains: string[];
+  /** The backend's address as agents reach it; the agent endpoint is this plus "/mcp". */
+  publicOrigin: string;
   /** The stand-in identity-provider tenant, on its own loopback port. */
   identityProvider: {
     port: number;
@@ -48,8 +52,9 @@ export function readSettings(env: NodeJS.ProcessEnv): Settings {
     .map((o) => o.trim())
     .filter(Boolean);
   const idpPort = int(env.IDP_PORT, 8788);
+  const port = int(env.PORT, 8787);
   return {
-    port: int(env.PORT, 8787),
+    port,
     testControl: env.DEVBACKEND_TEST_CONTROL === '1',
     portfolioSize: Math.min(int(env.DEVBACKEND_PORTFOLIO_SIZE, PORTFOLIO_SIZE), MAX_PORTFOLIO_SIZE),
     accessTokenTtlSeconds: int(env.DEVBACKEND_ACCESS_TTL_SECONDS, 3600),
@@ -58,6 +63,11 @@ export function readSettings(env: NodeJS.ProcessEnv): Settings {
     corsOrigins: [...DEFAULT_CORS_ORIGINS, ...extraOrigins],
     clientOrigin: (env.DEVBACKEND_CLIENT_ORIGIN?.trim() || 'http://127.0.0.1:4173').replace(/\/+$/, ''),
     systemAccountEmail: (env.DEVBACKEND_SYSTEM_ACCOUNT_EMAIL?.trim() || 'system@velbrook.law').toLowerCase(),
+    mailQueuedDomains: (env.DEVBACKEND_MAIL_QUEUED_DOMAINS ?? 'gmail.com')
+      .split(',')
+      .map((d) => d.trim().toLowerCase())
+      .filter(Boolean),
+    publicOrigin: (env.DEVBACKEND_PUBLIC_ORIGIN?.trim() || `http://127.0.0.1:${port}`).replace(/\/+$/, ''),
     identityProvider: {
       port: idpPort,
       origin: `http://127.0.0.1:${idpPort}`,

@@ -131,13 +131,29 @@ describe('creating users and set-up links', () => {
     expect((await create(payload)).statusCode).toBe(status);
   });
 
-  it('mails the link when asked and keeps only the newest link of a user alive', async () => {
+  it.each([
+    ['a mailed reset stays in the mailbox', 'u-viewer', {}, 'sent', false],
+    ['a mailed invite comes back too', 'u-attorney2', { purpose: 'invite' }, 'sent', true],
+    ['a link not mailed comes back to copy', 'u-viewer', { send_email: false }, 'not_sent', true],
+    ['mail the relay holds comes back to copy', 'u-google', { purpose: 'invite' }, 'queued', true],
+  ])('hands a link over: %s', async (_what, id, payload, status, withLink) => {
+    const res = await backend.as('u-admin')({
+      method: 'POST',
+      url: `/api/access/users/${id}/account-link`,
+      payload,
+    });
+    const answer = res.json();
+    expect(answer.delivery_status).toBe(status);
+    expect(typeof answer.url === 'string' && typeof answer.email_text === 'string').toBe(withLink);
+    if (withLink) expect(answer.email_text).toContain(answer.url);
+    expect(backend.ctx.store.state.outbox.map((m) => m.status)).toEqual(status === 'not_sent' ? [] : [status]);
+  });
+
+  it('keeps only the newest link of a user alive', async () => {
     const link = (payload: object) =>
       backend.as('u-admin')({ method: 'POST', url: '/api/access/users/u-viewer/account-link', payload });
-    const first = (await link({})).json();
+    const first = (await link({ send_email: false })).json();
     const second = (await link({ send_email: false, purpose: 'invite' })).json();
-    expect([first.delivery_status, second.delivery_status]).toEqual(['sent', 'not_sent']);
-    expect(backend.ctx.store.state.outbox.map((m) => m.to)).toEqual(['priya.nair@harrowgate.com']);
     const verify = (url: string) =>
       backend.as(null)({ method: 'GET', url: `/api/auth/password/setup/verify?token=${tokenOf(url)}` });
     expect((await verify(first.url)).statusCode).toBe(404);
@@ -152,7 +168,7 @@ describe('creating users and set-up links', () => {
       await backend.as('u-admin')({
         method: 'POST',
         url: '/api/access/users/u-viewer/account-link',
-        payload: {},
+        payload: { send_email: false },
       })
     ).json();
     vi.useFakeTimers({ toFake: ['Date'] });
@@ -205,6 +221,14 @@ describe('changing and removing users', () => {
   ] as const)('does not let an administrator %s', async (_what, method, url, payload) => {
     expect((await admin(method, url, payload)).statusCode).toBe(409);
     expect(users().map((u) => u.id)).toContain('u-system');
+  });
+
+  it('never gives a new user the id of a removed one, whose tokens would then speak for it', async () => {
+    const create = (email: string) =>
+      admin('POST', '/api/auth/users', { email, role: 'viewer', send_email: false }).then((r) => r.json().id);
+    const first = await create('first@harrowgate.com');
+    expect((await admin('DELETE', `/api/access/users/${first}`)).statusCode).toBe(200);
+    expect(await create('second@harrowgate.com')).not.toBe(first);
   });
 
   it('removes a user with their grants, and disables password sign-in on request', async () => {

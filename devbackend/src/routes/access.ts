@@ -5,7 +5,7 @@ import { requireUser, type Context } from '../context.js';
 import { fail, notFound, pathId } from '../http.js';
 import { issueAccountLink } from '../store/accountLinks.js';
 import { KNOWN_ROLES, assertAdmin } from '../store/access.js';
-import { nextId, type State } from '../store/state.js';
+import { nextId, takeId, type State } from '../store/state.js';
 import type { AccountLinkPurpose, UserRow } from '../store/types.js';
 
 const EMAIL = /^[^\s@]+@[^\s@]+\.[^\s@]+$/;
@@ -101,7 +101,7 @@ export function accessRoutes(app: FastifyInstance, ctx: Context): void {
     const fullName =
       typeof body.full_name === 'string' && body.full_name.trim() ? body.full_name.trim() : null;
     const user: UserRow = {
-      id: `u-${nextId(state().users, (u) => Number(/^u-(\d+)$/.exec(u.id)?.[1] ?? 0))}`,
+      id: `u-${takeId(state(), 'users', state().users, (u) => Number(/^u-(\d+)$/.exec(u.id)?.[1] ?? 0))}`,
       email,
       full_name: fullName,
       role: body.role,

@@ -2,6 +2,7 @@
 import type { FastifyInstance } from 'fastify';
 import type { Context } from '../context.js';
 import { accessRoutes } from './access.js';
+import { agentKeyRoutes } from './agentKeys.js';
 import { authRoutes } from './auth.js';
 import { caseRoutes } from './cases.js';
 import { docketRoutes } from './docket.js';
@@ -16,6 +17,7 @@ export function registerRoutes(app: FastifyInstance, ctx: Context): void {
   healthRoutes(app);
   authRoutes(app, ctx);
   accessRoutes(app, ctx);
+  agentKeyRoutes(app, ctx);
   prefsRoutes(app, ctx);
   telemetryRoutes(app);
   caseRoutes(app, ctx);

@@ -1,5 +1,7 @@
 // One-time account set-up and reset links. The token goes out once, in the link; the
 // store keeps only its digest, and a link dies when used, expired or replaced.
+// A reset link that was mailed stays in the mailbox: the administrator's answer carries no
+// link then, so an administrator cannot take over an account through its reset.
 import { createHash, randomBytes } from 'node:crypto';
 import type { Settings } from '../settings.js';
 import type { State } from './state.js';
@@ -14,10 +16,13 @@ const digest = (token: string) => createHash('sha256').update(token).digest('hex
 const now = () => Math.floor(Date.now() / 1000);
 
 export interface AccountSetupLink {
-  delivery_status: 'sent' | 'not_sent';
-  url: string;
-  email_text: string;
+  /** "queued": the mail relay holds it, so delivery is not confirmed. */
+  delivery_status: 'sent' | 'queued' | 'not_sent';
+  url?: string;
+  email_text?: string;
 }
+
+const domainOf = (email: string) => email.slice(email.lastIndexOf('@') + 1).toLowerCase();
 
 function handoffText(url: string, email: string): string {
   return [
@@ -49,14 +54,17 @@ export function issueAccountLink(
   });
   const url = `${settings.clientOrigin}/account/setup?token=${encodeURIComponent(token)}`;
   const text = handoffText(url, user.email);
-  if (sendEmail)
-    state.outbox.push({
-      to: user.email,
-      subject: purpose === 'invite' ? 'Your Velbrook account is ready' : 'Reset your Velbrook password',
-      text,
-      at: new Date().toISOString(),
-    });
-  return { delivery_status: sendEmail ? 'sent' : 'not_sent', url, email_text: text };
+  if (!sendEmail) return { delivery_status: 'not_sent', url, email_text: text };
+  const queued = settings.mailQueuedDomains.includes(domainOf(user.email));
+  state.outbox.push({
+    to: user.email,
+    subject: purpose === 'invite' ? 'Your Velbrook account is ready' : 'Reset your Velbrook password',
+    text,
+    at: new Date().toISOString(),
+    status: queued ? 'queued' : 'sent',
+  });
+  if (queued) return { delivery_status: 'queued', url, email_text: text };
+  return purpose === 'password_reset' ? { delivery_status: 'sent' } : { delivery_status: 'sent', url, email_text: text };
 }
 
 /** The live link of a token with its user, or null (unknown, used, expired, user gone or inactive). */

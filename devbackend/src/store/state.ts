@@ -4,8 +4,10 @@ import users from '../seed/users.json' with { type: 'json' };
 import grants from '../seed/case-grants.json' with { type: 'json' };
 import { buildCaseFiles, type CaseFiles } from '../seed/casefiles.js';
 import { buildPortfolio, PORTFOLIO_SIZE } from '../seed/portfolio.js';
+import { seededAgentKeys } from './agentKeys.js';
 import type {
   AccountLinkRow,
+  AgentKeyRow,
   CaseGrant,
   CaseRow,
   FirmRow,
@@ -26,6 +28,9 @@ export interface State extends CaseFiles {
   workflows: WorkflowRow[];
   accountLinks: AccountLinkRow[];
   outbox: MailRow[];
+  agentKeys: AgentKeyRow[];
+  /** The highest id each table has handed out, so an id freed by a deletion is never reused. */
+  issuedIds: Record<string, number>;
 }
 
 /** The next free id of a table. */
@@ -33,10 +38,21 @@ export function nextId<T>(rows: readonly T[], id: (row: T) => number): number {
   return rows.reduce((max, row) => Math.max(max, id(row)), 0) + 1;
 }
 
+/**
+ * The next id of a table whose rows can be deleted: above every id it ever handed out, so
+ * nothing that still names a deleted row (a token, a link) can come to mean a new one.
+ */
+export function takeId<T>(state: State, table: string, rows: readonly T[], id: (row: T) => number): number {
+  const taken = Math.max(state.issuedIds[table] ?? 0, nextId(rows, id) - 1) + 1;
+  state.issuedIds[table] = taken;
+  return taken;
+}
+
 export function seedState(portfolioSize = PORTFOLIO_SIZE): State {
   // Cases and their files are built new on every call, sharing nothing with the seed pools;
   // only the imported tables are copied, so a reset never sees what an earlier run changed.
   const cases = buildPortfolio(portfolioSize);
+  const agentKeys = seededAgentKeys();
   return {
     users: structuredClone(users) as UserRow[],
     firms: structuredClone(firms) as FirmRow[],
@@ -47,6 +63,9 @@ export function seedState(portfolioSize = PORTFOLIO_SIZE): State {
     workflows: [],
     accountLinks: [],
     outbox: [],
+    agentKeys,
+    // Seeded rows count as handed out.
+    issuedIds: { agentKeys: nextId(agentKeys, (k) => k.id) - 1 },
   };
 }
 

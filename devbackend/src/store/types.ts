@@ -33,12 +33,30 @@ export interface AccountLinkRow {
   used: boolean;
 }
 
+export type AgentKeyKind = 'user' | 'operator';
+
+/** An agent key: bound to a user, or an operator key tied to no firm. Only its digest is kept. */
+export interface AgentKeyRow {
+  id: number;
+  kind: AgentKeyKind;
+  user_id: string | null;
+  name: string;
+  token_prefix: string;
+  token_sha256: string;
+  scopes: string[];
+  last_used_at: string | null;
+  is_active: boolean;
+  created_at: string;
+}
+
 /** A message the backend would have mailed; kept so a run can see what went out. */
 export interface MailRow {
   to: string;
   subject: string;
   text: string;
   at: string;
+  /** "queued" while the relay holds it. */
+  status: 'sent' | 'queued';
 }
 
 export interface CaseRow {

@@ -1,0 +1,86 @@
+// Administration of agent keys: keys bound to a user, operator keys and the clean-up of
+// unused test keys. Administrators only; the plaintext of a key is in its issue answer alone.
+import type { FastifyInstance, FastifyRequest } from 'fastify';
+import { requireUser, type Context } from '../context.js';
+import { fail, notFound, pathId } from '../http.js';
+import { assertAdmin } from '../store/access.js';
+import { issueAgentKey, publicKey, unusedTestKeys } from '../store/agentKeys.js';
+
+const BASE = '/api/admin/mcp';
+
+const bodyOf = (request: FastifyRequest): Record<string, unknown> =>
+  request.body && typeof request.body === 'object' && !Array.isArray(request.body)
+    ? (request.body as Record<string, unknown>)
+    : {};
+
+export function agentKeyRoutes(app: FastifyInstance, ctx: Context): void {
+  const state = () => ctx.store.state;
+  const admin = async (request: FastifyRequest) => assertAdmin(await requireUser(ctx, request));
+  const userOf = (request: FastifyRequest) => {
+    const id = String((request.params as { id: string }).id);
+    return state().users.find((u) => u.id === id) ?? notFound('User not found');
+  };
+  const keyOf = (request: FastifyRequest) => {
+    const id = pathId((request.params as { id: string }).id, 'Key not found');
+    return state().agentKeys.find((k) => k.id === id) ?? notFound('Key not found');
+  };
+
+  app.get(`${BASE}/users/:id/credentials`, async (request) => {
+    await admin(request);
+    const user = userOf(request);
+    return {
+      credentials: state()
+        .agentKeys.filter((k) => k.kind === 'user' && k.user_id === user.id)
+        .map(publicKey),
+    };
+  });
+
+  app.post(`${BASE}/users/:id/credentials`, async (request, reply) => {
+    await admin(request);
+    const user = userOf(request);
+    return reply.code(201).send(issueAgentKey(state(), ctx.settings, 'user', user.id, bodyOf(request)));
+  });
+
+  app.get(`${BASE}/operator-credentials`, async (request) => {
+    await admin(request);
+    return { credentials: state().agentKeys.filter((k) => k.kind === 'operator').map(publicKey) };
+  });
+
+  app.post(`${BASE}/operator-credentials`, async (request, reply) => {
+    await admin(request);
+    return reply.code(201).send(issueAgentKey(state(), ctx.settings, 'operator', null, bodyOf(request)));
+  });
+
+  app.get(`${BASE}/credentials/unused-test/preview`, async (request) => {
+    await admin(request);
+    const { qualifying, alreadyRevoked, inUse } = unusedTestKeys(state());
+    return {
+      qualifying_count: qualifying.length,
+      credentials: qualifying.map(publicKey),
+      skipped: { already_revoked: alreadyRevoked, in_use: inUse },
+    };
+  });
+
+  app.post(`${BASE}/credentials/unused-test/revoke`, async (request) => {
+    await admin(request);
+    const { qualifying } = unusedTestKeys(state());
+    for (const key of qualifying) key.is_active = false;
+    return { revoked_count: qualifying.length };
+  });
+
+  app.post(`${BASE}/credentials/:id/revoke`, async (request) => {
+    await admin(request);
+    const key = keyOf(request);
+    key.is_active = false;
+    return { id: key.id, is_active: false };
+  });
+
+  // Usage history would be kept by the real service; only the key itself goes.
+  app.delete(`${BASE}/credentials/:id`, async (request, reply) => {
+    await admin(request);
+    const key = keyOf(request);
+    if (key.is_active) fail(409, 'Revoke the key before deleting it.');
+    state().agentKeys = state().agentKeys.filter((k) => k !== key);
+    return reply.code(204).send();
+  });
+}

@@ -81,7 +81,9 @@ export function installControl(app: FastifyInstance, ctx: Context): void {
       url: withoutLinkToken(request.url),
       path: pathOf(request.url),
       origin: request.headers.origin ?? null,
-      authorization: isAgentKey(request.headers.authorization) ? REDACTED : (request.headers.authorization ?? null),
+      authorization: isAgentKey(request.headers.authorization)
+        ? REDACTED
+        : (request.headers.authorization ?? null),
       contentType: request.headers['content-type'] ?? null,
       body: null,
     };

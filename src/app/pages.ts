@@ -8,4 +8,4 @@ export const ChatView = lazy(() => import('./pending/ChatView'));
 export const PipelineView = lazy(() => import('./pending/PipelineView'));
 export const ReportsView = lazy(() => import('./pending/ReportsView'));
 export const SettingsView = lazy(() => import('./pending/SettingsView'));
-export const AdminView = lazy(() => import('./pending/AdminView'));
+export const AdminView = lazy(() => import('../features/admin/components/AdminView'));

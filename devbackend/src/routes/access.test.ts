@@ -146,7 +146,9 @@ describe('creating users and set-up links', () => {
     expect(answer.delivery_status).toBe(status);
     expect(typeof answer.url === 'string' && typeof answer.email_text === 'string').toBe(withLink);
     if (withLink) expect(answer.email_text).toContain(answer.url);
-    expect(backend.ctx.store.state.outbox.map((m) => m.status)).toEqual(status === 'not_sent' ? [] : [status]);
+    expect(backend.ctx.store.state.outbox.map((m) => m.status)).toEqual(
+      status === 'not_sent' ? [] : [status],
+    );
   });
 
   it('keeps only the newest link of a user alive', async () => {

@@ -101,7 +101,10 @@ describe('agent key administration', () => {
   });
 
   it('previews and switches off only unused test keys tied to no firm', async () => {
-    await admin('POST', '/api/admin/mcp/users/u-attorney/credentials', { name: 'test key', scopes: USER_SCOPES });
+    await admin('POST', '/api/admin/mcp/users/u-attorney/credentials', {
+      name: 'test key',
+      scopes: USER_SCOPES,
+    });
     const preview = (await admin('GET', '/api/admin/mcp/credentials/unused-test/preview')).json();
     expect(preview).toMatchObject({ qualifying_count: 1, skipped: { already_revoked: 1, in_use: 1 } });
     expect(preview.credentials.map((k: { name: string }) => k.name)).toEqual(['e2e-operator-test-0412']);

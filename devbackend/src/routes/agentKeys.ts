@@ -43,7 +43,11 @@ export function agentKeyRoutes(app: FastifyInstance, ctx: Context): void {
 
   app.get(`${BASE}/operator-credentials`, async (request) => {
     await admin(request);
-    return { credentials: state().agentKeys.filter((k) => k.kind === 'operator').map(publicKey) };
+    return {
+      credentials: state()
+        .agentKeys.filter((k) => k.kind === 'operator')
+        .map(publicKey),
+    };
   });
 
   app.post(`${BASE}/operator-credentials`, async (request, reply) => {

@@ -64,7 +64,9 @@ export function issueAccountLink(
     status: queued ? 'queued' : 'sent',
   });
   if (queued) return { delivery_status: 'queued', url, email_text: text };
-  return purpose === 'password_reset' ? { delivery_status: 'sent' } : { delivery_status: 'sent', url, email_text: text };
+  return purpose === 'password_reset'
+    ? { delivery_status: 'sent' }
+    : { delivery_status: 'sent', url, email_text: text };
 }
 
 /** The live link of a token with its user, or null (unknown, used, expired, user gone or inactive). */

@@ -1,5 +1,13 @@
 // Backend calls of sign-in, account set-up, the current user and access administration.
-import { apiUrl, bodyOf, detailText, errorWithFallback, readJsonOrThrow } from '../../lib/api';
+import {
+  apiCall,
+  apiSend,
+  apiUrl,
+  bodyOf,
+  detailText,
+  errorWithFallback,
+  readJsonOrThrow,
+} from '../../lib/api';
 import { CASES_LIST_LIMIT, readCaseList } from '../cases/caseList';
 import type { CaseSummary } from '../cases/model';
 import type {
@@ -18,14 +26,7 @@ export const SETUP_LINK_INVALID = 'This setup link is invalid or has expired.';
 export const PASSWORD_NOT_SET = 'Could not set your password.';
 export const COLOR_NOT_SAVED = 'Could not save your color.';
 
-const JSON_HEADERS = { 'Content-Type': 'application/json' };
-
-function send(method: string, path: string, body?: unknown): Promise<Response> {
-  return fetch(apiUrl(path), {
-    method,
-    ...(body === undefined ? {} : { headers: JSON_HEADERS, body: JSON.stringify(body) }),
-  });
-}
+const send = apiSend;
 
 const segment = (id: string | number) => encodeURIComponent(String(id));
 
@@ -80,9 +81,7 @@ export async function saveMyColor(slug?: string | null): Promise<unknown> {
 
 // ---- Access administration ----
 
-async function call<T>(method: string, path: string, label: string, body?: unknown): Promise<T> {
-  return readJsonOrThrow<T>(await send(method, path, body), label);
-}
+const call = apiCall;
 
 export const listFirms = () => call<Firm[]>('GET', '/api/access/firms', 'Firms');
 

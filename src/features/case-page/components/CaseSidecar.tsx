@@ -1,7 +1,7 @@
 import { useId, useRef } from 'react';
 import { IconSet } from '../../../components/icons';
 import { SIDECAR_MODES, type SidecarMode } from '../addressState';
-import { modalKeyDown, useModalFocus } from '../modalFocus';
+import { modalKeyDown, useModalFocus } from '../../../lib/modalFocus';
 import { CorrespondencePanel } from './CorrespondencePanel';
 import { NotInThisBuild } from '../../../components/NotInThisBuild';
 import { PinnedDocumentsBar } from './PinnedDocumentsBar';

@@ -1,4 +1,4 @@
-// While the sidecar covers the canvas it behaves as a dialog: the rest of the page is inert,
+// A panel shown as a dialog: the rest of the page is inert,
 // focus starts on its close button, Tab cycles inside it and Escape closes it.
 import { useEffect, type KeyboardEvent, type RefObject } from 'react';
 
@@ -48,7 +48,7 @@ export function useModalFocus(
   }, [modal, root, initial]);
 }
 
-/** The dialog's keys; does nothing while the sidecar is docked. */
+/** The dialog's keys; does nothing while the panel is not shown as a dialog. */
 export function modalKeyDown(
   event: KeyboardEvent<HTMLElement>,
   root: HTMLElement | null,

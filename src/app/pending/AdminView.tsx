@@ -1,5 +1,0 @@
-import { PendingPage } from './PendingPage';
-
-export default function AdminView() {
-  return <PendingPage title="Administration" />;
-}

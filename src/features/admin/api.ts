@@ -1,0 +1,49 @@
+// Backend calls of the agent-key sections; the firm, user and case-access calls are the
+// access calls of the auth feature.
+import { apiCall as call, apiSend as send, errorFromResponse } from '../../lib/api';
+import {
+  OPERATOR_KEY_SCOPES,
+  USER_KEY_SCOPES,
+  credentialsOf,
+  revokedCountOf,
+  unusedTestKeyPreviewOf,
+  type IssuedCredential,
+  type McpCredential,
+  type UnusedTestKeyPreview,
+} from './model';
+
+const BASE = '/api/admin/mcp';
+const segment = (id: string | number) => encodeURIComponent(String(id));
+
+export const listUserKeys = async (userId: string | number): Promise<McpCredential[]> =>
+  credentialsOf(await call('GET', `${BASE}/users/${segment(userId)}/credentials`, 'User API keys'));
+
+export const issueUserKey = (userId: string | number, name: string) =>
+  call<IssuedCredential>('POST', `${BASE}/users/${segment(userId)}/credentials`, 'Issue user key', {
+    name,
+    scopes: USER_KEY_SCOPES,
+  });
+
+export const revokeCredential = (keyId: string | number) =>
+  call<Partial<McpCredential>>('POST', `${BASE}/credentials/${segment(keyId)}/revoke`, 'Revoke key');
+
+export const listOperatorKeys = async (): Promise<McpCredential[]> =>
+  credentialsOf(await call('GET', `${BASE}/operator-credentials`, 'Operator keys'));
+
+export const issueOperatorKey = (name: string) =>
+  call<IssuedCredential>('POST', `${BASE}/operator-credentials`, 'Issue operator key', {
+    name,
+    scopes: OPERATOR_KEY_SCOPES,
+  });
+
+export const previewUnusedTestKeys = async (): Promise<UnusedTestKeyPreview> =>
+  unusedTestKeyPreviewOf(await call('GET', `${BASE}/credentials/unused-test/preview`, 'Unused test keys'));
+
+export const revokeUnusedTestKeys = async (): Promise<number> =>
+  revokedCountOf(await call('POST', `${BASE}/credentials/unused-test/revoke`, 'Clean up test keys'));
+
+/** Offered for revoked keys only; the answer's body is not read. */
+export async function deleteCredential(keyId: string | number): Promise<void> {
+  const response = await send('DELETE', `${BASE}/credentials/${segment(keyId)}`);
+  if (!response.ok) throw await errorFromResponse(response, 'Delete key');
+}

@@ -1,0 +1,130 @@
+import { useState, type FormEvent } from 'react';
+import { showToast } from '../../../components/toast';
+import { apiErrorStatus } from '../../../lib/api';
+import { createUser, type Firm } from '../../auth';
+import { ROLE_OPTIONS, handoffOf, type Handoff } from '../model';
+import { AccountHandoffDialog } from './AccountHandoffDialog';
+import { Spinner, inputClass, primaryButtonClass } from './AdminParts';
+
+export interface AddUserFormProps {
+  firms: Firm[];
+  onCreated: () => void;
+}
+
+const DEFAULT_ROLE = 'attorney';
+
+function failureText(error: unknown): string {
+  const status = apiErrorStatus(error);
+  const message = error instanceof Error ? error.message : String(error);
+  if (status === 409) return 'That mailbox already has a user.';
+  if (status === 422) return message || 'Check the email and role.';
+  return `Could not add user: ${message}`;
+}
+
+export function AddUserForm({ firms, onCreated }: AddUserFormProps) {
+  const [email, setEmail] = useState('');
+  const [fullName, setFullName] = useState('');
+  const [role, setRole] = useState<string>(DEFAULT_ROLE);
+  const [firm, setFirm] = useState('');
+  const [busy, setBusy] = useState(false);
+  const [handoff, setHandoff] = useState<Handoff | null>(null);
+
+  const submit = async (event: FormEvent) => {
+    event.preventDefault();
+    const address = email.trim();
+    if (!address || busy) return;
+    setBusy(true);
+    try {
+      const name = fullName.trim();
+      const created = await createUser({
+        email: address,
+        role,
+        send_email: true,
+        ...(name ? { full_name: name } : {}),
+        ...(firm ? { org_id: Number(firm) } : {}),
+      });
+      const next = handoffOf(address, created?.account_setup);
+      showToast(
+        'success',
+        next.delivered
+          ? `Created ${address} and sent the account-ready email.`
+          : `Created ${address}; copy the secure setup handoff.`,
+      );
+      setEmail('');
+      setFullName('');
+      setRole(DEFAULT_ROLE);
+      setFirm('');
+      setHandoff(next);
+      onCreated();
+    } catch (error) {
+      showToast('error', failureText(error));
+    } finally {
+      setBusy(false);
+    }
+  };
+
+  return (
+    <>
+      <form onSubmit={(e) => void submit(e)} className="mb-4 flex flex-wrap items-end gap-2">
+        <label className="flex flex-col gap-1 text-[12px] text-ink-600">
+          Email
+          <input
+            type="email"
+            required
+            value={email}
+            onChange={(e) => setEmail(e.target.value)}
+            placeholder="attorney@firm.com"
+            aria-label="New user email"
+            className={inputClass}
+          />
+        </label>
+        <label className="flex flex-col gap-1 text-[12px] text-ink-600">
+          Full name
+          <input
+            value={fullName}
+            onChange={(e) => setFullName(e.target.value)}
+            placeholder="Optional"
+            aria-label="New user full name"
+            className={inputClass}
+          />
+        </label>
+        <label className="flex flex-col gap-1 text-[12px] text-ink-600">
+          Role
+          <select
+            value={role}
+            onChange={(e) => setRole(e.target.value)}
+            aria-label="New user role"
+            className={inputClass}
+          >
+            {ROLE_OPTIONS.map((r) => (
+              <option key={r} value={r}>
+                {r}
+              </option>
+            ))}
+          </select>
+        </label>
+        <label className="flex flex-col gap-1 text-[12px] text-ink-600">
+          Firm
+          <select
+            value={firm}
+            onChange={(e) => setFirm(e.target.value)}
+            aria-label="New user firm"
+            className={inputClass}
+          >
+            <option value="">— No firm</option>
+            {firms.map((f) => (
+              <option key={f.id} value={String(f.id)}>
+                {f.name}
+              </option>
+            ))}
+          </select>
+        </label>
+        <button type="submit" disabled={busy} className={primaryButtonClass}>
+          {busy && <Spinner />}
+          Add user
+        </button>
+      </form>
+      {handoff && <AccountHandoffDialog handoff={handoff} onClose={() => setHandoff(null)} />}
+    </>
+  );
+}

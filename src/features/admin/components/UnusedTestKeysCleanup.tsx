@@ -1,0 +1,81 @@
+import { useState } from 'react';
+import { showToast } from '../../../components/toast';
+import { previewUnusedTestKeys, revokeUnusedTestKeys } from '../api';
+import { keysWord } from '../model';
+import { useLoader } from '../useLoader';
+import { Spinner, buttonClass, dangerButtonClass } from './AdminParts';
+
+const messageOf = (error: unknown) => (error instanceof Error ? error.message : String(error));
+
+export function UnusedTestKeysCleanup({ onCleaned }: { onCleaned: () => void | Promise<void> }) {
+  const preview = useLoader(previewUnusedTestKeys);
+  const [armed, setArmed] = useState(false);
+  const [running, setRunning] = useState(false);
+
+  const n = preview.data?.qualifying_count ?? 0;
+  if (preview.error || !preview.data || n === 0) return null;
+  const one = n === 1;
+
+  const press = async () => {
+    if (running) return;
+    if (!armed) {
+      setArmed(true);
+      return;
+    }
+    setArmed(false);
+    setRunning(true);
+    try {
+      const revoked = await revokeUnusedTestKeys();
+      showToast(
+        'success',
+        revoked === 0
+          ? 'No leftover test keys to switch off.'
+          : `Switched off ${revoked} leftover test ${keysWord(revoked)}.`,
+      );
+      await preview.reload();
+      await onCleaned();
+    } catch (error) {
+      showToast('error', `Could not clean up test keys: ${messageOf(error)}`);
+    } finally {
+      setRunning(false);
+    }
+  };
+
+  return (
+    <div
+      data-testid="unused-test-key-cleanup"
+      className="mt-4 rounded-lg border border-kes-border-subtle bg-bg-muted p-4"
+    >
+      <p className="text-[13px] text-ink-800">
+        <strong>{n}</strong> of the keys above{one ? ' was' : ' were'} created automatically by a test run,
+        not by a person, and {one ? 'has' : 'have'} never been used. You can switch{one ? ' it' : ' them'} off
+        in one step.
+      </p>
+      <p className="mt-2 text-[12px] text-ink-600">
+        Only keys that are unused, unassigned to any firm, and named like test keys are included — keys you or
+        a client are actually using are left alone. Switching a key off stops it working immediately but keeps
+        its billing record, and it can be turned back on if it turns out to be needed.
+      </p>
+      <div className="mt-3 flex gap-2">
+        <button
+          type="button"
+          disabled={running}
+          onClick={() => void press()}
+          className={armed ? dangerButtonClass : buttonClass}
+        >
+          {running && <Spinner />}
+          {running
+            ? 'Switching off…'
+            : armed
+              ? `Confirm — switch off ${n} unused test ${keysWord(n)}`
+              : `Clean up ${n} unused test ${keysWord(n)}`}
+        </button>
+        {armed && !running && (
+          <button type="button" onClick={() => setArmed(false)} className={buttonClass}>
+            Cancel
+          </button>
+        )}
+      </div>
+    </div>
+  );
+}

@@ -1,0 +1,75 @@
+// A key section's list, issue form and one-time panel. The plaintext key lives only in this
+// state, from the issue answer until the panel is closed or the section goes away.
+import { useCallback, useLayoutEffect, useRef, useState } from 'react';
+import { showToast } from '../../components/toast';
+import type { IssuedCredential, McpCredential } from './model';
+import { useLoader } from './useLoader';
+
+export interface KeySectionSetup {
+  /** Reads the list; null while there is nobody to read it for. */
+  load: (() => Promise<McpCredential[]>) | null;
+  /** Whose list it is: a change drops the list shown and reads afresh. */
+  owner: string;
+  issue: (label: string) => Promise<IssuedCredential>;
+  issuedText: (label: string) => string;
+  failedText: string;
+}
+
+const messageOf = (error: unknown) => (error instanceof Error ? error.message : String(error));
+
+export function useKeySection({ load, owner, issue, issuedText, failedText }: KeySectionSetup) {
+  const list = useLoader(load, owner);
+  const { setData } = list;
+  const [label, setLabel] = useState('');
+  const [issuing, setIssuing] = useState(false);
+  const [issued, setIssued] = useState<IssuedCredential | null>(null);
+  const busy = useRef(false);
+  const currentOwner = useRef(owner);
+  useLayoutEffect(() => {
+    currentOwner.current = owner;
+  });
+
+  const submit = async () => {
+    const name = label.trim();
+    if (!load || !name || busy.current) return;
+    busy.current = true;
+    setIssuing(true);
+    const forOwner = owner;
+    try {
+      const answer = await issue(name);
+      setIssued(answer);
+      setLabel('');
+      // A list that now belongs to someone else does not get this key.
+      if (answer?.credential && currentOwner.current === forOwner)
+        setData((keys) => (keys ? [...keys, answer.credential!] : keys));
+      showToast('success', issuedText(name));
+    } catch (error) {
+      showToast('error', `${failedText}: ${messageOf(error)}`);
+    } finally {
+      busy.current = false;
+      setIssuing(false);
+    }
+  };
+
+  const onRevoked = useCallback(
+    (id: McpCredential['id'], fields: Partial<McpCredential>) =>
+      setData((keys) => keys && keys.map((k) => (k.id === id ? { ...k, ...fields } : k))),
+    [setData],
+  );
+  const onDeleted = useCallback(
+    (id: McpCredential['id']) => setData((keys) => keys && keys.filter((k) => k.id !== id)),
+    [setData],
+  );
+
+  return {
+    list,
+    label,
+    setLabel,
+    issuing,
+    submit,
+    issued,
+    closeIssued: () => setIssued(null),
+    onRevoked,
+    onDeleted,
+  };
+}

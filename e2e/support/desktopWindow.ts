@@ -246,13 +246,19 @@ export class DesktopWindow {
 
   /**
    * The value of a page expression (awaited when it is a promise), passed through JSON. Throws
-   * with the page's message when the expression throws or its promise rejects.
+   * with the page's message when the expression throws or its promise rejects. With
+   * `userGesture` the expression runs as if the user had just clicked, as the clipboard needs.
    */
-  async evaluate<T = unknown>(expression: string, timeoutMs = 30_000): Promise<T> {
+  async evaluate<T = unknown>(
+    expression: string,
+    timeoutMs = 30_000,
+    { userGesture = false }: { userGesture?: boolean } = {},
+  ): Promise<T> {
     // A plain value comes back at once (so a navigation the expression starts cannot lose it);
     // only a promise is awaited.
     const started = await this.call('Runtime.evaluate', {
       expression: `(() => { const v = (${expression}); return v && typeof v.then === 'function' ? Promise.resolve(v).then((x) => JSON.stringify(x)) : JSON.stringify(v); })()`,
+      emulateUserGesture: userGesture,
     });
     let result = started.result;
     if (result && !result.wasThrown && result.result?.type === 'object' && result.result.objectId) {

@@ -2,7 +2,7 @@
 // state, from the issue answer until the panel is closed or the section goes away.
 import { useCallback, useLayoutEffect, useRef, useState } from 'react';
 import { showToast } from '../../components/toast';
-import type { IssuedCredential, McpCredential } from './model';
+import { messageOf, type IssuedCredential, type McpCredential } from './model';
 import { useLoader } from './useLoader';
 
 export interface KeySectionSetup {
@@ -14,8 +14,6 @@ export interface KeySectionSetup {
   issuedText: (label: string) => string;
   failedText: string;
 }
-
-const messageOf = (error: unknown) => (error instanceof Error ? error.message : String(error));
 
 export function useKeySection({ load, owner, issue, issuedText, failedText }: KeySectionSetup) {
   const list = useLoader(load, owner);

@@ -1,6 +1,7 @@
 // One read of a console section, held by the section while it is shown (nothing is cached
 // across visits). Only the answer of the latest request counts.
 import { useCallback, useEffect, useLayoutEffect, useRef, useState } from 'react';
+import { messageOf } from './model';
 
 export interface Loader<T> {
   data: T | null;
@@ -18,8 +19,6 @@ interface LoaderState<T> {
   error: string | null;
   loading: boolean;
 }
-
-const messageOf = (error: unknown) => (error instanceof Error ? error.message : String(error));
 
 /**
  * Reads with `fetcher` on mount and whenever `key` changes (dropping what belonged to the

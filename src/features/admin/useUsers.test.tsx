@@ -3,19 +3,10 @@ import { ApiError } from '../../lib/api';
 import { showToast } from '../../components/toast';
 import { listUsers, removeUser, updateUser, type AccessUser } from '../auth';
 import { useUsers } from './useUsers';
+import { deferred } from '../../test/deferred';
 
 vi.mock('../../components/toast', () => ({ showToast: vi.fn() }));
 vi.mock('../auth', () => ({ listUsers: vi.fn(), updateUser: vi.fn(), removeUser: vi.fn() }));
-
-function deferred<T>() {
-  let resolve!: (value: T) => void;
-  let reject!: (error: unknown) => void;
-  const promise = new Promise<T>((res, rej) => {
-    resolve = res;
-    reject = rej;
-  });
-  return { promise, resolve, reject };
-}
 
 const user = (id: string, role: string, org_id: number | null): AccessUser => ({
   id,

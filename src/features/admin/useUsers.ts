@@ -5,10 +5,9 @@ import { showToast } from '../../components/toast';
 import { apiErrorStatus } from '../../lib/api';
 import { listUsers, removeUser, updateUser, type AccessUser, type UserPatch } from '../auth';
 import { useLoader } from './useLoader';
+import { messageOf } from './model';
 
 type Field = 'role' | 'org_id' | 'is_active';
-
-const messageOf = (error: unknown) => (error instanceof Error ? error.message : String(error));
 
 export function useUsers() {
   const loader = useLoader(listUsers);

@@ -1,10 +1,10 @@
-import { useState, type FormEvent } from 'react';
+import { useState, type FormEvent, type ReactNode } from 'react';
 import { showToast } from '../../../components/toast';
 import { apiErrorStatus } from '../../../lib/api';
 import { createUser, type Firm } from '../../auth';
-import { ROLE_OPTIONS, handoffOf, type Handoff } from '../model';
+import { handoffOf, type Handoff } from '../model';
 import { AccountHandoffDialog } from './AccountHandoffDialog';
-import { Spinner, inputClass, primaryButtonClass } from './AdminParts';
+import { FirmOptions, RoleOptions, Spinner, inputClass, primaryButtonClass } from './AdminParts';
 
 export interface AddUserFormProps {
   firms: Firm[];
@@ -19,6 +19,15 @@ function failureText(error: unknown): string {
   if (status === 409) return 'That mailbox already has a user.';
   if (status === 422) return message || 'Check the email and role.';
   return `Could not add user: ${message}`;
+}
+
+function Field({ label, children }: { label: string; children: ReactNode }) {
+  return (
+    <label className="flex flex-col gap-1 text-[12px] text-ink-600">
+      {label}
+      {children}
+    </label>
+  );
 }
 
 export function AddUserForm({ firms, onCreated }: AddUserFormProps) {
@@ -66,8 +75,7 @@ export function AddUserForm({ firms, onCreated }: AddUserFormProps) {
   return (
     <>
       <form onSubmit={(e) => void submit(e)} className="mb-4 flex flex-wrap items-end gap-2">
-        <label className="flex flex-col gap-1 text-[12px] text-ink-600">
-          Email
+        <Field label="Email">
           <input
             type="email"
             required
@@ -77,9 +85,8 @@ export function AddUserForm({ firms, onCreated }: AddUserFormProps) {
             aria-label="New user email"
             className={inputClass}
           />
-        </label>
-        <label className="flex flex-col gap-1 text-[12px] text-ink-600">
-          Full name
+        </Field>
+        <Field label="Full name">
           <input
             value={fullName}
             onChange={(e) => setFullName(e.target.value)}
@@ -87,38 +94,27 @@ export function AddUserForm({ firms, onCreated }: AddUserFormProps) {
             aria-label="New user full name"
             className={inputClass}
           />
-        </label>
-        <label className="flex flex-col gap-1 text-[12px] text-ink-600">
-          Role
+        </Field>
+        <Field label="Role">
           <select
             value={role}
             onChange={(e) => setRole(e.target.value)}
             aria-label="New user role"
             className={inputClass}
           >
-            {ROLE_OPTIONS.map((r) => (
-              <option key={r} value={r}>
-                {r}
-              </option>
-            ))}
+            <RoleOptions />
           </select>
-        </label>
-        <label className="flex flex-col gap-1 text-[12px] text-ink-600">
-          Firm
+        </Field>
+        <Field label="Firm">
           <select
             value={firm}
             onChange={(e) => setFirm(e.target.value)}
             aria-label="New user firm"
             className={inputClass}
           >
-            <option value="">— No firm</option>
-            {firms.map((f) => (
-              <option key={f.id} value={String(f.id)}>
-                {f.name}
-              </option>
-            ))}
+            <FirmOptions firms={firms} />
           </select>
-        </label>
+        </Field>
         <button type="submit" disabled={busy} className={primaryButtonClass}>
           {busy && <Spinner />}
           Add user

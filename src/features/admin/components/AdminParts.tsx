@@ -1,6 +1,7 @@
 // The pieces every console section is made of.
 import type { ReactNode } from 'react';
 import { IconSet } from '../../../components/icons';
+import { ROLE_OPTIONS } from '../model';
 
 export function AdminSectionHeader({ title, count, id }: { title: string; count?: number; id?: string }) {
   return (
@@ -73,11 +74,70 @@ export const dangerButtonClass =
 export const inputClass =
   'rounded-md border border-hairline-input bg-kes-surface px-2.5 py-1.5 text-[13px] text-ink-900 placeholder:text-ink-500';
 
-export const tableClass = 'w-full border-collapse text-left text-[13px]';
-export const headCellClass =
+const tableClass = 'w-full border-collapse text-left text-[13px]';
+const headCellClass =
   'border-b border-hairline-row px-2 py-1.5 text-[11px] font-semibold tracking-[0.06em] text-ink-600 uppercase';
 export const cellClass = 'border-b border-hairline-row px-2 py-1.5 align-middle';
 
 export function StatusText({ active, on, off }: { active: boolean; on: string; off: string }) {
   return <span className={active ? 'font-medium text-granted' : 'text-ink-500'}>{active ? on : off}</span>;
+}
+
+/** A console table: its column heads, and the empty-list text across all columns when `empty` is set. */
+export function AdminTable({
+  columns,
+  empty,
+  children,
+}: {
+  columns: readonly string[];
+  empty: string | null;
+  children: ReactNode;
+}) {
+  return (
+    <div className="overflow-x-auto">
+      <table className={tableClass}>
+        <thead>
+          <tr>
+            {columns.map((h) => (
+              <th key={h} scope="col" className={headCellClass}>
+                {h}
+              </th>
+            ))}
+          </tr>
+        </thead>
+        <tbody>
+          {empty !== null && (
+            <tr>
+              <td colSpan={columns.length} className="px-2 py-3 text-ink-600">
+                {empty}
+              </td>
+            </tr>
+          )}
+          {children}
+        </tbody>
+      </table>
+    </div>
+  );
+}
+
+/** "— No firm", then every firm by name, valued by id. */
+export function FirmOptions({ firms }: { firms: readonly { id: number; name: string }[] }) {
+  return (
+    <>
+      <option value="">— No firm</option>
+      {firms.map((firm) => (
+        <option key={firm.id} value={String(firm.id)}>
+          {firm.name}
+        </option>
+      ))}
+    </>
+  );
+}
+
+export function RoleOptions() {
+  return ROLE_OPTIONS.map((role) => (
+    <option key={role} value={role}>
+      {role}
+    </option>
+  ));
 }

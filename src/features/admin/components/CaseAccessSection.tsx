@@ -4,7 +4,7 @@ import { useState, type ReactNode } from 'react';
 import { showToast } from '../../../components/toast';
 import type { CaseAccessChange, CaseIdList } from '../../auth';
 import type { CaseSummary } from '../../cases';
-import { caseLabel, filterCases, sortedIds } from '../model';
+import { caseLabel, filterCases, sortedIds, messageOf } from '../model';
 import { useLoader } from '../useLoader';
 import {
   AdminErrorRow,
@@ -43,8 +43,6 @@ export interface CaseAccessSectionProps {
   read: (id: string) => Promise<CaseIdList>;
   save: (id: string, caseIds: number[]) => Promise<CaseAccessChange>;
 }
-
-const messageOf = (error: unknown) => (error instanceof Error ? error.message : String(error));
 
 export function CaseAccessSection({
   texts,

@@ -1,15 +1,8 @@
 import { useRef, useState } from 'react';
 import { showToast } from '../../../components/toast';
 import { deleteCredential, revokeCredential } from '../api';
-import { lastUsedText, type McpCredential } from '../model';
-import {
-  StatusText,
-  buttonClass,
-  cellClass,
-  dangerButtonClass,
-  headCellClass,
-  tableClass,
-} from './AdminParts';
+import { lastUsedText, type McpCredential, messageOf } from '../model';
+import { AdminTable, StatusText, buttonClass, cellClass, dangerButtonClass } from './AdminParts';
 
 export interface CredentialTableProps {
   keys: McpCredential[];
@@ -20,7 +13,6 @@ export interface CredentialTableProps {
 
 type KeyId = McpCredential['id'];
 const COLUMNS = ['Label', 'Key', 'Scopes', 'Last used', 'Status', 'Actions'];
-const messageOf = (error: unknown) => (error instanceof Error ? error.message : String(error));
 
 export function CredentialTable({ keys, emptyText, onRevoked, onDeleted }: CredentialTableProps) {
   const [revoking, setRevoking] = useState<KeyId | null>(null);
@@ -67,65 +59,43 @@ export function CredentialTable({ keys, emptyText, onRevoked, onDeleted }: Crede
   };
 
   return (
-    <div className="overflow-x-auto">
-      <table className={tableClass}>
-        <thead>
-          <tr>
-            {COLUMNS.map((h) => (
-              <th key={h} scope="col" className={headCellClass}>
-                {h}
-              </th>
-            ))}
-          </tr>
-        </thead>
-        <tbody>
-          {keys.length === 0 && (
-            <tr>
-              <td colSpan={COLUMNS.length} className="px-2 py-3 text-ink-600">
-                {emptyText}
-              </td>
-            </tr>
-          )}
-          {keys.map((key) => (
-            <tr key={key.id}>
-              <td className={cellClass}>{key.name}</td>
-              <td className={`${cellClass} font-mono text-[12px]`}>{key.token_prefix}</td>
-              <td className={`${cellClass} text-[12px]`}>{(key.scopes ?? []).join(', ')}</td>
-              <td className={`${cellClass} whitespace-nowrap text-ink-700`}>
-                {lastUsedText(key.last_used_at)}
-              </td>
-              <td className={cellClass}>
-                <StatusText active={key.is_active} on="Active" off="Revoked" />
-              </td>
-              <td className={cellClass}>
-                {key.is_active ? (
-                  <button
-                    type="button"
-                    aria-label={`Revoke key ${key.name}`}
-                    title="Revoke this key — it stops working at the gateway immediately"
-                    disabled={revoking === key.id}
-                    onClick={() => void revoke(key)}
-                    className={buttonClass}
-                  >
-                    {revoking === key.id ? 'Revoking…' : 'Revoke'}
-                  </button>
-                ) : (
-                  <button
-                    type="button"
-                    aria-label={`Delete key ${key.name}`}
-                    title="Permanently delete this revoked key — usage history is kept"
-                    disabled={deleting === key.id}
-                    onClick={() => void pressDelete(key)}
-                    className={armed === key.id ? dangerButtonClass : buttonClass}
-                  >
-                    {deleting === key.id ? 'Deleting…' : armed === key.id ? 'Confirm delete' : 'Delete'}
-                  </button>
-                )}
-              </td>
-            </tr>
-          ))}
-        </tbody>
-      </table>
-    </div>
+    <AdminTable columns={COLUMNS} empty={keys.length === 0 ? emptyText : null}>
+      {keys.map((key) => (
+        <tr key={key.id}>
+          <td className={cellClass}>{key.name}</td>
+          <td className={`${cellClass} font-mono text-[12px]`}>{key.token_prefix}</td>
+          <td className={`${cellClass} text-[12px]`}>{(key.scopes ?? []).join(', ')}</td>
+          <td className={`${cellClass} whitespace-nowrap text-ink-700`}>{lastUsedText(key.last_used_at)}</td>
+          <td className={cellClass}>
+            <StatusText active={key.is_active} on="Active" off="Revoked" />
+          </td>
+          <td className={cellClass}>
+            {key.is_active ? (
+              <button
+                type="button"
+                aria-label={`Revoke key ${key.name}`}
+                title="Revoke this key — it stops working at the gateway immediately"
+                disabled={revoking === key.id}
+                onClick={() => void revoke(key)}
+                className={buttonClass}
+              >
+                {revoking === key.id ? 'Revoking…' : 'Revoke'}
+              </button>
+            ) : (
+              <button
+                type="button"
+                aria-label={`Delete key ${key.name}`}
+                title="Permanently delete this revoked key — usage history is kept"
+                disabled={deleting === key.id}
+                onClick={() => void pressDelete(key)}
+                className={armed === key.id ? dangerButtonClass : buttonClass}
+              >
+                {deleting === key.id ? 'Deleting…' : armed === key.id ? 'Confirm delete' : 'Delete'}
+              </button>
+            )}
+          </td>
+        </tr>
+      ))}
+    </AdminTable>
   );
 }

@@ -6,14 +6,15 @@ import {
   AdminErrorRow,
   AdminLoading,
   AdminSectionHeader,
+  AdminTable,
   Spinner,
   StatusText,
   cellClass,
-  headCellClass,
   inputClass,
   primaryButtonClass,
-  tableClass,
 } from './AdminParts';
+
+const FIRM_COLUMNS = ['Firm', 'Members', 'Cases', 'Status'];
 
 export interface FirmsSectionProps {
   firms: Firm[] | null;
@@ -53,37 +54,21 @@ export function FirmsSection({ firms, error, reload }: FirmsSectionProps) {
       {error && <AdminErrorRow message={error} onRetry={() => void reload()} />}
       {!firms && !error && <AdminLoading label="Loading firms…" />}
       {firms && (
-        <table className={tableClass}>
-          <thead>
-            <tr>
-              {['Firm', 'Members', 'Cases', 'Status'].map((h) => (
-                <th key={h} scope="col" className={headCellClass}>
-                  {h}
-                </th>
-              ))}
+        <AdminTable
+          columns={FIRM_COLUMNS}
+          empty={firms.length === 0 ? 'No defense firms yet — add one below.' : null}
+        >
+          {firms.map((firm) => (
+            <tr key={firm.id}>
+              <td className={cellClass}>{firm.name}</td>
+              <td className={`${cellClass} font-mono`}>{firm.member_count ?? 0}</td>
+              <td className={`${cellClass} font-mono`}>{firm.case_count ?? 0}</td>
+              <td className={cellClass}>
+                <StatusText active={firm.is_active} on="Active" off="Inactive" />
+              </td>
             </tr>
-          </thead>
-          <tbody>
-            {firms.length === 0 ? (
-              <tr>
-                <td colSpan={4} className={`${cellClass} text-ink-600`}>
-                  No defense firms yet — add one below.
-                </td>
-              </tr>
-            ) : (
-              firms.map((firm) => (
-                <tr key={firm.id}>
-                  <td className={cellClass}>{firm.name}</td>
-                  <td className={`${cellClass} font-mono`}>{firm.member_count ?? 0}</td>
-                  <td className={`${cellClass} font-mono`}>{firm.case_count ?? 0}</td>
-                  <td className={cellClass}>
-                    <StatusText active={firm.is_active} on="Active" off="Inactive" />
-                  </td>
-                </tr>
-              ))
-            )}
-          </tbody>
-        </table>
+          ))}
+        </AdminTable>
       )}
       <form onSubmit={(e) => void add(e)} className="mt-3 flex gap-2">
         <input

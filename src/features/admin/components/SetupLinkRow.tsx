@@ -1,7 +1,7 @@
 import { useState } from 'react';
 import { showToast } from '../../../components/toast';
 import { disablePasswordLogin, sendAccountLink, type AccessUser } from '../../auth';
-import { handoffOf, type Handoff } from '../model';
+import { handoffOf, type Handoff, messageOf } from '../model';
 import { AccountHandoffDialog } from './AccountHandoffDialog';
 import { Spinner, buttonClass, dangerButtonClass, primaryButtonClass } from './AdminParts';
 
@@ -11,8 +11,6 @@ export interface SetupLinkRowProps {
   /** The row then offers invites, and no second disable. */
   onPasswordDisabled: () => void;
 }
-
-const messageOf = (error: unknown) => (error instanceof Error ? error.message : String(error));
 
 export function SetupLinkRow({ user, onClose, onPasswordDisabled }: SetupLinkRowProps) {
   const [busy, setBusy] = useState<'email' | 'link' | 'password' | null>(null);

@@ -1,11 +1,9 @@
 import { useState } from 'react';
 import { showToast } from '../../../components/toast';
 import { previewUnusedTestKeys, revokeUnusedTestKeys } from '../api';
-import { keysWord } from '../model';
+import { keysWord, messageOf } from '../model';
 import { useLoader } from '../useLoader';
 import { Spinner, buttonClass, dangerButtonClass } from './AdminParts';
-
-const messageOf = (error: unknown) => (error instanceof Error ? error.message : String(error));
 
 export function UnusedTestKeysCleanup({ onCleaned }: { onCleaned: () => void | Promise<void> }) {
   const preview = useLoader(previewUnusedTestKeys);

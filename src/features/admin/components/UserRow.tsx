@@ -1,6 +1,13 @@
 import type { AccessUser, Firm, UserPatch } from '../../auth';
 import { ROLE_OPTIONS, formatLastLogin, isSystemAccount } from '../model';
-import { buttonClass, cellClass, dangerButtonClass, inputClass } from './AdminParts';
+import {
+  FirmOptions,
+  RoleOptions,
+  buttonClass,
+  cellClass,
+  dangerButtonClass,
+  inputClass,
+} from './AdminParts';
 
 export interface UserRowProps {
   user: AccessUser;
@@ -47,11 +54,7 @@ export function UserRow({
           className={inputClass}
         >
           {!ROLE_OPTIONS.includes(user.role as never) && <option value={user.role}>{user.role}</option>}
-          {ROLE_OPTIONS.map((role) => (
-            <option key={role} value={role}>
-              {role}
-            </option>
-          ))}
+          <RoleOptions />
         </select>
       </td>
       <td className={cellClass}>
@@ -63,12 +66,7 @@ export function UserRow({
           }
           className={inputClass}
         >
-          <option value="">— No firm</option>
-          {firms.map((firm) => (
-            <option key={firm.id} value={String(firm.id)}>
-              {firm.name}
-            </option>
-          ))}
+          <FirmOptions firms={firms} />
         </select>
       </td>
       <td className={cellClass}>

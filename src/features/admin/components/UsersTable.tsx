@@ -2,7 +2,7 @@ import { Fragment, useState } from 'react';
 import type { AccessUser, Firm } from '../../auth';
 import { useUsers } from '../useUsers';
 import { AddUserForm } from './AddUserForm';
-import { AdminErrorRow, AdminLoading, AdminSectionHeader, headCellClass, tableClass } from './AdminParts';
+import { AdminErrorRow, AdminLoading, AdminSectionHeader, AdminTable } from './AdminParts';
 import { SetupLinkRow } from './SetupLinkRow';
 import { UserRow } from './UserRow';
 
@@ -38,54 +38,34 @@ export function UsersTable({ firms, currentUserId, onKeys }: UsersTableProps) {
       {error && <AdminErrorRow message={`Could not load users: ${error}`} onRetry={() => void reload()} />}
       {!users && !error && <AdminLoading label="Loading users…" />}
       {users && (
-        <div className="overflow-x-auto">
-          <table className={tableClass}>
-            <thead>
-              <tr>
-                {COLUMNS.map((h) => (
-                  <th key={h} scope="col" className={headCellClass}>
-                    {h}
-                  </th>
-                ))}
-              </tr>
-            </thead>
-            <tbody>
-              {users.length === 0 && (
+        <AdminTable columns={COLUMNS} empty={users.length === 0 ? 'No users found.' : null}>
+          {users.map((user) => (
+            <Fragment key={user.id}>
+              <UserRow
+                user={user}
+                firms={firms}
+                isSelf={currentUserId !== null && String(user.id) === String(currentUserId)}
+                armed={armed === user.id}
+                setupOpen={setupFor === user.id}
+                onChange={(patch, verb) => void change(user, patch, verb)}
+                onKeys={() => onKeys(user)}
+                onToggleSetup={() => setSetupFor((open) => (open === user.id ? null : user.id))}
+                onRemove={() => pressRemove(user)}
+              />
+              {setupFor === user.id && (
                 <tr>
-                  <td colSpan={COLUMNS.length} className="px-2 py-3 text-ink-600">
-                    No users found.
+                  <td colSpan={COLUMNS.length}>
+                    <SetupLinkRow
+                      user={user}
+                      onClose={() => setSetupFor(null)}
+                      onPasswordDisabled={() => passwordGone(user.id)}
+                    />
                   </td>
                 </tr>
               )}
-              {users.map((user) => (
-                <Fragment key={user.id}>
-                  <UserRow
-                    user={user}
-                    firms={firms}
-                    isSelf={currentUserId !== null && String(user.id) === String(currentUserId)}
-                    armed={armed === user.id}
-                    setupOpen={setupFor === user.id}
-                    onChange={(patch, verb) => void change(user, patch, verb)}
-                    onKeys={() => onKeys(user)}
-                    onToggleSetup={() => setSetupFor((open) => (open === user.id ? null : user.id))}
-                    onRemove={() => pressRemove(user)}
-                  />
-                  {setupFor === user.id && (
-                    <tr>
-                      <td colSpan={COLUMNS.length}>
-                        <SetupLinkRow
-                          user={user}
-                          onClose={() => setSetupFor(null)}
-                          onPasswordDisabled={() => passwordGone(user.id)}
-                        />
-                      </td>
-                    </tr>
-                  )}
-                </Fragment>
-              ))}
-            </tbody>
-          </table>
-        </div>
+            </Fragment>
+          ))}
+        </AdminTable>
       )}
     </>
   );

@@ -4,6 +4,7 @@ import { previewUnusedTestKeys, revokeCredential, revokeUnusedTestKeys } from '.
 import type { McpCredential } from '../model';
 import { CredentialTable } from './CredentialTable';
 import { UnusedTestKeysCleanup } from './UnusedTestKeysCleanup';
+import { deferred } from '../../../test/deferred';
 
 vi.mock('../../../components/toast', () => ({ showToast: vi.fn() }));
 vi.mock('../api', () => ({
@@ -14,12 +15,6 @@ vi.mock('../api', () => ({
 }));
 
 const toasts = () => vi.mocked(showToast).mock.calls.map(([variant, title]) => `${variant}: ${title}`);
-
-function deferred<T>() {
-  let resolve!: (value: T) => void;
-  const promise = new Promise<T>((res) => (resolve = res));
-  return { promise, resolve };
-}
 
 const key = (id: number, name: string, is_active = true): McpCredential => ({
   id,

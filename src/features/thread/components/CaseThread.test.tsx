@@ -3,6 +3,7 @@ import { ApiError } from '../../../lib/api';
 import { useAccessRole } from '../../auth';
 import { getCaseThread, markCaseThreadRead, postCaseMessage, type CaseThreadFeed } from '../../cases';
 import { CaseThread } from './CaseThread';
+import { deferred } from '../../../test/deferred';
 
 vi.mock('../../auth', () => ({ useAccessRole: vi.fn() }));
 vi.mock('../../cases', async (original) => ({
@@ -28,16 +29,6 @@ const unreadMessage = {
   body: 'Deposition moved.',
   unread: true,
 };
-
-function deferred<T>() {
-  let resolve!: (value: T) => void;
-  let reject!: (error: unknown) => void;
-  const promise = new Promise<T>((res, rej) => {
-    resolve = res;
-    reject = rej;
-  });
-  return { promise, resolve, reject };
-}
 
 beforeEach(() => {
   vi.mocked(useAccessRole).mockReturnValue({ readOnly: false, roleLoading: false });

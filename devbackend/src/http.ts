@@ -25,3 +25,6 @@ export function pathId(value: unknown, what = 'Not found'): number {
   if (!Number.isSafeInteger(id)) notFound(what);
   return id;
 }
+
+/** The cache-control of an answer that carries a secret (a set-up link, a plaintext key). */
+export const NO_STORE = 'no-store';

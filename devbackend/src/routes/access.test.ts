@@ -143,6 +143,7 @@ describe('creating users and set-up links', () => {
       payload,
     });
     const answer = res.json();
+    expect(res.headers['cache-control']).toBe('no-store');
     expect(answer.delivery_status).toBe(status);
     expect(typeof answer.url === 'string' && typeof answer.email_text === 'string').toBe(withLink);
     if (withLink) expect(answer.email_text).toContain(answer.url);

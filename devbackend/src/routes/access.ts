@@ -2,7 +2,7 @@
 // The protected system account can be neither removed nor sent set-up links.
 import type { FastifyInstance, FastifyRequest } from 'fastify';
 import { requireUser, type Context } from '../context.js';
-import { fail, notFound, pathId } from '../http.js';
+import { NO_STORE, fail, notFound, pathId } from '../http.js';
 import { issueAccountLink } from '../store/accountLinks.js';
 import { KNOWN_ROLES, assertAdmin } from '../store/access.js';
 import { nextId, takeId, type State } from '../store/state.js';
@@ -114,7 +114,10 @@ export function accessRoutes(app: FastifyInstance, ctx: Context): void {
     };
     state().users.push(user);
     const link = issueAccountLink(state(), ctx.settings, user, 'invite', body.send_email !== false);
-    return reply.code(201).send({ ...accessUserOf(user), account_setup: link });
+    return reply
+      .code(201)
+      .header('cache-control', NO_STORE)
+      .send({ ...accessUserOf(user), account_setup: link });
   });
 
   app.patch('/api/access/users/:id', async (request) => {
@@ -140,13 +143,14 @@ export function accessRoutes(app: FastifyInstance, ctx: Context): void {
     return { id: user.id, [key]: user[key as keyof UserRow] };
   });
 
-  app.post('/api/access/users/:id/account-link', async (request) => {
+  app.post('/api/access/users/:id/account-link', async (request, reply) => {
     await admin(request);
     const user = userById(state(), String((request.params as { id: string }).id));
     if (isSystemAccount(user)) fail(409, 'The system account cannot receive setup links.');
     const body = bodyOf(request);
     const purpose = purposeOf(body.purpose);
     if (!purpose) fail(422, 'purpose must be invite or password_reset.');
+    reply.header('cache-control', NO_STORE);
     return issueAccountLink(state(), ctx.settings, user, purpose, body.send_email !== false);
   });
 

@@ -56,6 +56,7 @@ describe('agent key administration', () => {
   ])('issues %s key once, keeping only its digest', async (_kind, url, scopes) => {
     const res = await admin('POST', url, { name: '  Claude desktop ', scopes: [...scopes].reverse() });
     expect(res.statusCode).toBe(201);
+    expect(res.headers['cache-control']).toBe('no-store');
     const { credential, token, connection } = res.json();
     expect(credential).toMatchObject({ name: 'Claude desktop', scopes, last_used_at: null, is_active: true });
     expect(token.startsWith(credential.token_prefix)).toBe(true);

@@ -2,7 +2,7 @@
 // unused test keys. Administrators only; the plaintext of a key is in its issue answer alone.
 import type { FastifyInstance, FastifyRequest } from 'fastify';
 import { requireUser, type Context } from '../context.js';
-import { fail, notFound, pathId } from '../http.js';
+import { NO_STORE, fail, notFound, pathId } from '../http.js';
 import { assertAdmin } from '../store/access.js';
 import { issueAgentKey, publicKey, unusedTestKeys } from '../store/agentKeys.js';
 
@@ -38,7 +38,8 @@ export function agentKeyRoutes(app: FastifyInstance, ctx: Context): void {
   app.post(`${BASE}/users/:id/credentials`, async (request, reply) => {
     await admin(request);
     const user = userOf(request);
-    return reply.code(201).send(issueAgentKey(state(), ctx.settings, 'user', user.id, bodyOf(request)));
+    const issued = issueAgentKey(state(), ctx.settings, 'user', user.id, bodyOf(request));
+    return reply.code(201).header('cache-control', NO_STORE).send(issued);
   });
 
   app.get(`${BASE}/operator-credentials`, async (request) => {
@@ -52,7 +53,8 @@ export function agentKeyRoutes(app: FastifyInstance, ctx: Context): void {
 
   app.post(`${BASE}/operator-credentials`, async (request, reply) => {
     await admin(request);
-    return reply.code(201).send(issueAgentKey(state(), ctx.settings, 'operator', null, bodyOf(request)));
+    const issued = issueAgentKey(state(), ctx.settings, 'operator', null, bodyOf(request));
+    return reply.code(201).header('cache-control', NO_STORE).send(issued);
   });
 
   app.get(`${BASE}/credentials/unused-test/preview`, async (request) => {

@@ -100,7 +100,7 @@ describe('route table', () => {
     ['cfo', '/cases/7', '/reports', 'Reports'],
     ['cfo', '/admin', '/reports', 'Reports'],
     ['attorney', '/admin', '/cases', 'Cases'],
-    ['admin', '/admin', '/admin', 'Administration'],
+    ['admin', '/admin', '/admin', 'System Operations & Governance'],
     [
       'attorney',
       '/chat/6f1c2f0e-8a57-4a1b-9d6e-2b3c4d5e6f70',

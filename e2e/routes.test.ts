@@ -28,7 +28,7 @@ describe('landing and redirects by role', () => {
     ['u-viewer', '/pipeline', '/cases', 'Cases'],
     ['u-cfo', '/cases/7', '/reports', 'Reports'],
     ['u-cfo', '/admin', '/reports', 'Reports'],
-    ['u-admin', '/admin', '/admin', 'Administration'],
+    ['u-admin', '/admin', '/admin', 'System Operations & Governance'],
     ['u-cfo', '/settings', '/settings', 'Settings'],
     ['u-attorney', '/login', '/cases', 'Cases'],
   ])('%s opening %s ends on %s with no refused address left behind', async (id, path, end, title) => {

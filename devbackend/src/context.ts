@@ -5,6 +5,7 @@ import { fail } from './http.js';
 import { userIdOfSubject, type IdentityTenant } from './identity/tenant.js';
 import type { Settings } from './settings.js';
 import type { Store } from './store/state.js';
+import type { StreamControl } from './streamSwitches.js';
 import type { UserRow } from './store/types.js';
 import type { TokenService } from './tokens.js';
 
@@ -16,6 +17,8 @@ export interface Context {
   revoked: Set<string>;
   /** The stand-in identity-provider tenant, whose access tokens the API accepts too. */
   identity: IdentityTenant;
+  /** Pace and test switches of the assistant's answer streams. */
+  streams: StreamControl;
 }
 
 export function bearerToken(request: FastifyRequest): string | null {

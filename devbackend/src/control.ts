@@ -3,6 +3,7 @@
 import type { FastifyInstance, FastifyReply, FastifyRequest } from 'fastify';
 import type { Context } from './context.js';
 import { AGENT_KEY_PREFIX } from './store/agentKeys.js';
+import { readSwitches } from './streamSwitches.js';
 
 export interface LoggedRequest {
   seq: number;
@@ -114,6 +115,7 @@ export function installControl(app: FastifyInstance, ctx: Context): void {
     ctx.revoked.clear();
     ctx.identity.reset();
     ctx.tokens.resetTtlSeconds();
+    ctx.streams.reset();
     log = [];
     faults = [];
     return { ok: true };
@@ -137,6 +139,18 @@ export function installControl(app: FastifyInstance, ctx: Context): void {
     ctx.tokens.setTtlSeconds(ttl);
     return { access: ctx.tokens.ttlSeconds('access'), refresh: ctx.tokens.ttlSeconds('refresh') };
   });
+  // How the assistant's answer streams misbehave, until the next reset.
+  app.post('/__control/chat-stream', async (request, reply) => {
+    const switches = readSwitches(request.body);
+    if (typeof switches === 'string') return reply.code(400).send({ detail: switches });
+    ctx.streams.set(switches);
+    return { switches };
+  });
+  app.get('/__control/chat-stream', async () => ({
+    switches: ctx.streams.switches,
+    held: ctx.streams.heldCount,
+  }));
+  app.post('/__control/chat-stream/release', async () => ({ released: ctx.streams.release() }));
   app.post('/__control/faults', async (request) => {
     const fault = request.body as Fault;
     if (!fault || typeof fault.path !== 'string') return { ok: false };

@@ -9,6 +9,7 @@ import { IdentityTenant } from './identity/tenant.js';
 import { registerRoutes } from './routes/index.js';
 import type { Settings } from './settings.js';
 import { Store } from './store/state.js';
+import { StreamControl } from './streamSwitches.js';
 import { TokenService } from './tokens.js';
 
 export async function buildServer(settings: Settings): Promise<{ app: FastifyInstance; ctx: Context }> {
@@ -24,6 +25,7 @@ export async function buildServer(settings: Settings): Promise<{ app: FastifyIns
     revoked: new Set(),
     // The tenant's tokens live as long as ours, so a test that shortens one shortens both.
     identity: await IdentityTenant.create(settings.identityProvider, () => tokens.ttlSeconds('access')),
+    streams: new StreamControl(settings.chatPaceMs),
   };
 
   const allowed = new Set(settings.corsOrigins);

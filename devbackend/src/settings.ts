@@ -10,6 +10,8 @@ export interface Settings {
   /** Lifetime of issued access tokens. Tests shorten it to watch renewal happen. */
   accessTokenTtlSeconds: number;
   refreshTokenTtlSeconds: number;
+  /** Pause between the events of an assistant answer stream, so answers arrive as a stream. */
+  chatPaceMs: number;
   /** Signing key for tokens; a fresh random one per start unless set. */
   tokenSecret: string | null;
   /** Origins whose cross-origin requests are answered (echoed with credentials). */
@@ -46,6 +48,11 @@ function int(value: string | undefined, fallback: number): number {
   return Number.isInteger(n) && n > 0 ? n : fallback;
 }
 
+function wholeOrZero(value: string | undefined, fallback: number): number {
+  const n = Number(value);
+  return value !== undefined && value.trim() !== '' && Number.isInteger(n) && n >= 0 ? n : fallback;
+}
+
 export function readSettings(env: NodeJS.ProcessEnv): Settings {
   const extraOrigins = (env.DEVBACKEND_CORS_ORIGINS ?? '')
     .split(',')
@@ -59,6 +66,7 @@ export function readSettings(env: NodeJS.ProcessEnv): Settings {
     portfolioSize: Math.min(int(env.DEVBACKEND_PORTFOLIO_SIZE, PORTFOLIO_SIZE), MAX_PORTFOLIO_SIZE),
     accessTokenTtlSeconds: int(env.DEVBACKEND_ACCESS_TTL_SECONDS, 3600),
     refreshTokenTtlSeconds: int(env.DEVBACKEND_REFRESH_TTL_SECONDS, 30 * 24 * 3600),
+    chatPaceMs: wholeOrZero(env.DEVBACKEND_CHAT_PACE_MS, 20),
     tokenSecret: env.DEVBACKEND_TOKEN_SECRET?.trim() || null,
     corsOrigins: [...DEFAULT_CORS_ORIGINS, ...extraOrigins],
     clientOrigin: (env.DEVBACKEND_CLIENT_ORIGIN?.trim() || 'http://127.0.0.1:4173').replace(/\/+$/, ''),

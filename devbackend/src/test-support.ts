@@ -12,7 +12,7 @@ export interface TestBackend {
 }
 
 export async function testBackend(): Promise<TestBackend> {
-  const { app, ctx } = await buildServer(readSettings({}));
+  const { app, ctx } = await buildServer(readSettings({ DEVBACKEND_CHAT_PACE_MS: '0' }));
   await app.ready();
   const tokens = new Map<string, string>();
   const as = (userId: string | null) => async (options: InjectOptions) => {

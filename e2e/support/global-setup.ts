@@ -13,6 +13,8 @@ export default async function setup() {
     readSettings({
       ...process.env,
       DEVBACKEND_TEST_CONTROL: '1',
+      // Answers stream as fast as they can; a test that needs a slow one asks the control surface.
+      DEVBACKEND_CHAT_PACE_MS: '0',
       PORT: String(BACKEND_PORT),
       IDP_PORT: String(IDP_PORT),
       DEVBACKEND_CORS_ORIGINS: CLIENT,

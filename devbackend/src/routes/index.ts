@@ -5,6 +5,7 @@ import { accessRoutes } from './access.js';
 import { agentKeyRoutes } from './agentKeys.js';
 import { authRoutes } from './auth.js';
 import { caseRoutes } from './cases.js';
+import { chatRoutes } from './chat.js';
 import { docketRoutes } from './docket.js';
 import { healthRoutes } from './health.js';
 import { pipelineOpsRoutes } from './pipeline-ops.js';
@@ -25,4 +26,5 @@ export function registerRoutes(app: FastifyInstance, ctx: Context): void {
   docketRoutes(app, ctx);
   pipelineRoutes(app, ctx);
   pipelineOpsRoutes(app, ctx);
+  chatRoutes(app, ctx);
 }

@@ -9,6 +9,7 @@ import type {
   AccountLinkRow,
   AgentKeyRow,
   CaseGrant,
+  ConversationRow,
   CaseRow,
   FirmRow,
   MailRow,
@@ -31,6 +32,7 @@ export interface State extends CaseFiles {
   agentKeys: AgentKeyRow[];
   /** The highest id each table has handed out, so an id freed by a deletion is never reused. */
   issuedIds: Record<string, number>;
+  conversations: ConversationRow[];
 }
 
 /** The next free id of a table. */
@@ -66,6 +68,7 @@ export function seedState(portfolioSize = PORTFOLIO_SIZE): State {
     agentKeys,
     // Seeded rows count as handed out.
     issuedIds: { agentKeys: nextId(agentKeys, (k) => k.id) - 1 },
+    conversations: [],
   };
 }
 

@@ -307,3 +307,22 @@ export interface SnapshotRow {
   review_state: string;
   payload: Record<string, unknown>;
 }
+
+/** One message of a stored assistant conversation, as the conversation read answers it. */
+export interface ConversationMessageRow {
+  id: string;
+  role: 'user' | 'assistant';
+  content: string;
+  at: string;
+  model?: string;
+  citations?: Record<string, unknown>[];
+  receipt?: Record<string, unknown>;
+}
+
+/** A conversation with the assistant; only the user who asked may read or continue it. */
+export interface ConversationRow {
+  id: string;
+  user_id: string;
+  created_at: string;
+  messages: ConversationMessageRow[];
+}

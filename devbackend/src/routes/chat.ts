@@ -1,0 +1,203 @@
+// The assistant: a question answered as a stream of named events, and stored conversations read
+// back. Only the roles that may ask (admin, attorney) reach either; a case follows the case rules.
+import type { OutgoingHttpHeaders } from 'node:http';
+import type { FastifyInstance, FastifyReply, FastifyRequest } from 'fastify';
+import { requireUser, type Context } from '../context.js';
+import { fail, forbidden, notFound } from '../http.js';
+import { canWrite, visibleCases } from '../store/access.js';
+import {
+  scriptAnswer,
+  type ChatEvent,
+  type ChatQuestion,
+  type ScriptedAnswer,
+} from '../store/chatAnswers.js';
+import { conversationRecord, ownConversation, storeExchange } from '../store/conversations.js';
+import type { CaseRow, UserRow } from '../store/types.js';
+import { jsonBody, namedCase, type Body } from './scope.js';
+
+const NOT_ON_ACCESS = 'Ask Velbrook is not available on your access';
+const MAX_QUERY = 4000;
+const MAX_SILOS = 20;
+const MAX_PINNED = 50;
+const MAX_DOCUMENT_ID = 2_147_483_647;
+const SCOPES = ['within_case', 'cross_portfolio'];
+const MODES = ['targeted', 'full'] as const;
+const MODEL = /^[a-z0-9][a-z0-9._-]{0,39}$/i;
+const ERROR_EVENT_TEXT = 'The model stopped before finishing the answer.';
+
+async function askingUser(ctx: Context, request: FastifyRequest): Promise<UserRow> {
+  const user = await requireUser(ctx, request);
+  if (!canWrite(user)) forbidden(NOT_ON_ACCESS);
+  return user;
+}
+
+function textList(value: unknown, what: string, max: number): string[] {
+  if (value === undefined || value === null) return [];
+  if (
+    !Array.isArray(value) ||
+    value.length > max ||
+    value.some((v) => typeof v !== 'string' || !v || v.length > 64)
+  )
+    fail(422, `${what} must be a list of at most ${max} names`);
+  return [...new Set(value as string[])];
+}
+
+function pinnedDocuments(value: unknown): number[] | null {
+  if (value === undefined || value === null) return null;
+  if (
+    !Array.isArray(value) ||
+    value.length === 0 ||
+    value.length > MAX_PINNED ||
+    value.some((id) => !Number.isSafeInteger(id) || id < 1 || id > MAX_DOCUMENT_ID)
+  )
+    fail(422, `document_ids must be a list of 1 to ${MAX_PINNED} document ids`);
+  return [...new Set(value as number[])];
+}
+
+interface Asked {
+  question: ChatQuestion;
+  conversationId: string | null;
+}
+
+function readQuestion(ctx: Context, user: UserRow, body: Body): Asked {
+  const state = ctx.store.state;
+  const query = typeof body.query === 'string' ? body.query.trim() : '';
+  if (!query) fail(422, 'query must be a non-empty text');
+  if (query.length > MAX_QUERY) fail(422, `query must be at most ${MAX_QUERY} characters`);
+  const scope = body.scope ?? 'cross_portfolio';
+  if (typeof scope !== 'string' || !SCOPES.includes(scope))
+    fail(422, `scope must be one of ${SCOPES.join(', ')}`);
+  const mode = body.response_mode ?? 'targeted';
+  if (!MODES.includes(mode as never)) fail(422, `response_mode must be one of ${MODES.join(', ')}`);
+  const model = body.model ?? 'fast';
+  if (typeof model !== 'string' || !MODEL.test(model)) fail(422, 'model must be a short model name');
+  if (body.include_dravolt !== undefined && typeof body.include_dravolt !== 'boolean')
+    fail(422, 'include_dravolt must be true or false');
+  const armedSilos = textList(body.armed_silos, 'armed_silos', MAX_SILOS);
+  const named: CaseRow | null =
+    body.case_id === undefined || body.case_id === null ? null : namedCase(ctx, user, body.case_id);
+  const caseRow = scope === 'within_case' ? named : null;
+  if (scope === 'within_case' && !caseRow) fail(422, 'case_id is required to ask within a case');
+  const pinned = pinnedDocuments(body.document_ids);
+  if (pinned && !caseRow) fail(422, 'document_ids can only be asked within a case');
+  const conversation = body.conversation_id ?? null;
+  if (
+    conversation !== null &&
+    (typeof conversation !== 'string' || !ownConversation(state, user, conversation))
+  )
+    notFound('Conversation not found');
+  return {
+    question: {
+      query,
+      model,
+      mode: mode as ChatQuestion['mode'],
+      armedSilos,
+      caseRow,
+      pinned,
+      portfolio: caseRow ? [] : visibleCases(state, user),
+    },
+    conversationId: conversation as string | null,
+  };
+}
+
+function frame({ event, data }: ChatEvent, blankLine = true): string {
+  return `event: ${event}\ndata: ${JSON.stringify(data)}${blankLine ? '\n\n' : ''}`;
+}
+
+const sleep = (ms: number) => new Promise((resolve) => setTimeout(resolve, ms));
+
+/**
+ * Writes the answer event by event at the configured pace, then the final answer, which is
+ * stored (and given its ids) just before it is sent. The control surface's switches act on the
+ * first answer piece (a token or the final answer) after the given number of tokens.
+ */
+async function streamAnswer(
+  ctx: Context,
+  reply: FastifyReply,
+  user: UserRow,
+  asked: Asked,
+  script: ScriptedAnswer,
+): Promise<void> {
+  const { switches } = ctx.streams;
+  const pace = ctx.streams.delayMs;
+  const res = reply.raw;
+  reply.hijack();
+  // The headers set so far (the CORS answer among them) go out with the stream.
+  const headers = Object.entries(reply.getHeaders()).filter(([, value]) => value !== undefined);
+  res.writeHead(200, {
+    ...(Object.fromEntries(headers) as OutgoingHttpHeaders),
+    'content-type': 'text/event-stream; charset=utf-8',
+    'cache-control': 'no-cache',
+  });
+  let closed = false;
+  res.on('close', () => (closed = true));
+  const write = (text: string) => new Promise<void>((resolve) => res.write(text, () => resolve()));
+  const reached = (after: number | undefined, tokens: number, final: boolean) =>
+    after !== undefined && (tokens >= after || final);
+  let tokens = 0;
+  let held = false;
+  const done: ChatEvent = { event: 'done', data: {} };
+  try {
+    for (const event of [...script.events, done]) {
+      if (closed) return;
+      const final = event === done;
+      if (event.event === 'token' || final) {
+        if (!held && reached(switches.holdAfterTokens, tokens, final)) {
+          held = true;
+          await ctx.streams.hold();
+          if (closed) return;
+        }
+        if (reached(switches.errorAfterTokens, tokens, final)) {
+          await write(
+            frame({ event: 'error', data: { message: switches.errorMessage ?? ERROR_EVENT_TEXT } }),
+          );
+          res.end();
+          return;
+        }
+        if (reached(switches.dropAfterTokens, tokens, final)) {
+          const block = frame(event);
+          await write(block.slice(0, Math.ceil(block.length / 2)));
+          res.destroy();
+          return;
+        }
+      }
+      if (final) {
+        const { answer } = script;
+        const stored = storeExchange(ctx.store.state, user, asked.conversationId, asked.question.query, {
+          content: answer.full_text as string,
+          model: answer.model as string,
+          citations: answer.citations as Record<string, unknown>[],
+          receipt: answer.receipt as Record<string, unknown>,
+        });
+        done.data = {
+          ...answer,
+          conversation_id: stored.conversationId,
+          assistant_message_id: stored.messageId,
+        };
+      }
+      await write(frame(event, !(final && switches.withoutFinalBlankLine)));
+      if (event.event === 'token') tokens += 1;
+      if (pace && !final) await sleep(pace);
+    }
+    res.end();
+  } catch {
+    res.destroy();
+  }
+}
+
+export function chatRoutes(app: FastifyInstance, ctx: Context): void {
+  app.post('/api/chat/stream', async (request, reply) => {
+    const user = await askingUser(ctx, request);
+    const asked = readQuestion(ctx, user, jsonBody(request));
+    const script = await scriptAnswer(ctx.store.state, asked.question);
+    await streamAnswer(ctx, reply, user, asked, script);
+  });
+
+  app.get('/api/chat/conversations/:conversationId', async (request) => {
+    const user = await askingUser(ctx, request);
+    const id = String((request.params as { conversationId?: unknown }).conversationId ?? '');
+    const conversation = ownConversation(ctx.store.state, user, id);
+    if (!conversation) return notFound('Conversation not found');
+    return conversationRecord(conversation);
+  });
+}

@@ -1,7 +1,10 @@
 // The built client in the real desktop window, against the test backend: what the browser
 // tests check in Chromium has to hold in WebKitGTK on the shell's own origin too.
-import { resetBackend } from './support/backend';
+import { buildPortfolio } from '../devbackend/src/seed/portfolio';
+import users from '../devbackend/src/seed/users.json' with { type: 'json' };
+import { heldStreams, releaseStreams, resetBackend, setStreamSwitches } from './support/backend';
 import { DesktopWindow, VirtualDisplay } from './support/desktopWindow';
+import { BACKEND } from './support/ports';
 
 let display: VirtualDisplay;
 let window: DesktopWindow;
@@ -60,4 +63,50 @@ describe('the administration console in the window', () => {
     expect(kept).not.toContain(issued);
     expect(kept).toContain(issued.slice(0, 12));
   });
+});
+
+test('reads an answer stream from the local origin token by token, before the answer ends', async () => {
+  const attorney = users.find((u) => u.id === 'u-attorney')!;
+  const caseId = buildPortfolio().find((c) => c.firm_id === attorney.org_id)!.id;
+  // The backend holds the answer after its first tokens until released, so what the page has
+  // read by then must have arrived while the answer was still open.
+  await setStreamSwitches({ holdAfterTokens: 3 });
+  await window.signInAs('u-attorney', '/cases');
+  await window.evaluate(`(() => {
+    const probe = { reads: [], done: null, failed: null };
+    window.__chatProbe = probe;
+    const { access_token } = JSON.parse(localStorage.getItem('kestrin_session'));
+    fetch(${JSON.stringify(`${BACKEND}/api/chat/stream`)}, {
+      method: 'POST',
+      headers: { 'Content-Type': 'application/json', Authorization: 'Bearer ' + access_token },
+      body: JSON.stringify({ query: 'How did the accident happen?', scope: 'within_case', case_id: ${caseId} }),
+    }).then(async (response) => {
+      const reader = response.body.getReader();
+      const decoder = new TextDecoder();
+      for (;;) {
+        const { done, value } = await reader.read();
+        if (done) break;
+        const text = decoder.decode(value, { stream: true });
+        const at = performance.now();
+        const finished = text.includes('event: done');
+        probe.reads.push({ at, tokens: text.split('event: token').length - 1, done: finished });
+        if (finished) probe.done = at;
+      }
+    }).catch((error) => { probe.failed = String(error); });
+    return true;
+  })()`);
+  await window.waitFor('window.__chatProbe.reads.some((read) => read.tokens > 0)');
+  await expect.poll(heldStreams).toBe(1);
+  expect(await window.evaluate('window.__chatProbe.done')).toBeNull();
+  await releaseStreams();
+  await window.waitFor('window.__chatProbe.done !== null || window.__chatProbe.failed !== null');
+  const probe = await window.evaluate<{
+    reads: { at: number; tokens: number }[];
+    done: number;
+    failed: string | null;
+  }>('window.__chatProbe');
+  expect(probe.failed).toBeNull();
+  const firstToken = probe.reads.find((read) => read.tokens > 0)!;
+  expect(firstToken.at).toBeLessThan(probe.done);
+  expect(probe.reads.filter((read) => read.at < probe.done && read.tokens > 0).length).toBeGreaterThan(0);
 });

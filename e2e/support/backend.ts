@@ -1,8 +1,9 @@
 // The local backend's test control surface.
 import type { Fault, LoggedRequest } from '../../devbackend/src/control';
+import type { StreamSwitches } from '../../devbackend/src/streamSwitches';
 import { BACKEND } from './ports';
 
-export type { Fault, LoggedRequest };
+export type { Fault, LoggedRequest, StreamSwitches };
 
 async function control(method: string, path: string, body?: unknown): Promise<unknown> {
   const res = await fetch(`${BACKEND}/__control${path}`, {
@@ -22,6 +23,12 @@ export async function requests(filter?: (r: LoggedRequest) => boolean): Promise<
   const all = (await control('GET', '/requests')) as LoggedRequest[];
   return filter ? all.filter(filter) : all;
 }
+
+/** How the assistant's answer streams misbehave until the next reset. */
+export const setStreamSwitches = (switches: StreamSwitches) => control('POST', '/chat-stream', switches);
+/** How many answer streams are held, waiting for `releaseStreams`. */
+export const heldStreams = async () => ((await control('GET', '/chat-stream')) as { held: number }).held;
+export const releaseStreams = () => control('POST', '/chat-stream/release', {});
 
 /** Lifetimes in seconds of the tokens the backend issues until the next reset. */
 export const setTokenTtl = (ttl: { access?: number; refresh?: number }) => control('POST', '/token-ttl', ttl);

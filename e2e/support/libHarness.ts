@@ -1,5 +1,5 @@
 // Until the client's boot tree mounts these services, browser tests load the client's own
-// session, request-wrapper and telemetry modules into a page of the served client: built
+// session, request-wrapper, telemetry and chat modules into a page of the served client: built
 // by Vite with the test backend's address, served at the client's origin through a route.
 import { resolve } from 'node:path';
 import type { Browser } from 'playwright-core';
@@ -13,6 +13,7 @@ const HARNESS_PATH = '/__lib-harness.js';
 // Never written to disk: the build plugin below answers for this path.
 const ENTRY_ID = resolve('e2e/support/lib-harness-entry.js');
 const lib = (file: string) => JSON.stringify(resolve('src/lib', file));
+const feature = (name: string) => JSON.stringify(resolve('src/features', name, 'index.ts'));
 
 // What a test can reach as `window.lib` in the page.
 const ENTRY = `
@@ -23,6 +24,7 @@ import { RoutePaintTracker } from ${lib('RoutePaintTracker.tsx')};
 export { readSession, signInWithPassword, SESSION_CHANGE_EVENT } from ${lib('session.ts')};
 export { installFetchAuth } from ${lib('fetchAuth.ts')};
 export { perfMark, perfNow, perfReport } from ${lib('telemetry.ts')};
+export { streamChat, useChatStore, chatStoreCallbacks } from ${feature('chat')};
 export function mountRouteTracker() {
   const router = createBrowserRouter([{ path: '*', element: createElement(RoutePaintTracker) }]);
   const host = document.body.appendChild(document.createElement('div'));
@@ -112,6 +114,22 @@ export interface HarnessLib {
     metadata?: Record<string, unknown>,
   ): unknown;
   mountRouteTracker(): (to: string, options?: { replace?: boolean }) => Promise<void>;
+  streamChat(request: Record<string, unknown>, callbacks: object): { abort(): void };
+  chatStoreCallbacks(options?: Record<string, unknown>): object;
+  useChatStore: {
+    getState(): HarnessChatState;
+    subscribe(listener: (state: HarnessChatState) => void): () => void;
+  };
+}
+
+/** What the browser tests read of the chat store. */
+export interface HarnessChatState {
+  messages: { role: string; content?: string; citations?: { document_id?: number; quote?: string }[] }[];
+  isStreaming: boolean;
+  streamingText: string;
+  error: string | null;
+  addUserMessage(text: string): void;
+  startStreaming(): void;
 }
 
 declare global {

@@ -33,9 +33,12 @@ export function mountRouteTracker() {
 }
 `;
 
-let bundle: Promise<string> | null = null;
+type HarnessFormat = 'es' | 'iife';
+const bundles = new Map<HarnessFormat, Promise<string>>();
+/** The global a classic-script build of the harness assigns. */
+const CLASSIC_NAME = '__velbrookLib';
 
-function buildHarness(): Promise<string> {
+function buildHarness(format: HarnessFormat): Promise<string> {
   process.env.VITE_API_BASE = BACKEND;
   return build({
     configFile: false,
@@ -53,7 +56,7 @@ function buildHarness(): Promise<string> {
     build: {
       write: false,
       minify: false,
-      lib: { entry: ENTRY_ID, formats: ['es'], fileName: 'lib-harness' },
+      lib: { entry: ENTRY_ID, formats: [format], fileName: 'lib-harness', name: CLASSIC_NAME },
     },
   }).then((result) => {
     const outputs = (Array.isArray(result) ? result : [result]) as Rolldown.RolldownOutput[];
@@ -61,6 +64,23 @@ function buildHarness(): Promise<string> {
     if (!chunk) throw new Error('the harness build produced no script');
     return chunk.code;
   });
+}
+
+function harnessBundle(format: HarnessFormat): Promise<string> {
+  let bundle = bundles.get(format);
+  if (!bundle) {
+    bundle = buildHarness(format);
+    bundles.set(format, bundle);
+  }
+  return bundle;
+}
+
+/**
+ * The harness as a classic script that sets `window.lib`, for a page no module can be added to
+ * (the desktop window, driven through its inspector).
+ */
+export async function harnessClassicScript(): Promise<string> {
+  return `${await harnessBundle('iife')}\n;window.lib = ${CLASSIC_NAME};`;
 }
 
 async function waitForBootPaint(): Promise<void> {
@@ -74,8 +94,7 @@ async function waitForBootPaint(): Promise<void> {
 
 /** A page of the served client at `path` with the harness loaded as `window.lib`. */
 export async function openHarnessPage(browser: Browser, path = '/') {
-  bundle ??= buildHarness();
-  const code = await bundle;
+  const code = await harnessBundle('es');
   const opened = await openPage(browser);
   await opened.context.route(`${CLIENT}${HARNESS_PATH}`, (route) =>
     route.fulfill({ status: 200, contentType: 'text/javascript', body: code }),

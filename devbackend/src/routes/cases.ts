@@ -14,19 +14,10 @@ import {
   noteRecord,
 } from '../store/records.js';
 import { nextId } from '../store/state.js';
+import { CASE_STATUSES } from '../store/types.js';
 import { laborLawAnalysis, snapshotRecord } from '../store/analysis.js';
 import { caseScope, isDateOnly, jsonBody, queryLimit, queryText } from './scope.js';
 
-const CASE_STATUSES = [
-  'active',
-  'pre_suit',
-  'in_suit',
-  'trial_ready',
-  'settled',
-  'dismissed',
-  'disposed',
-  'verdict',
-];
 const NOTE_TAGS = ['strategy', 'coverage', 'discovery', 'settlement', 'alert'];
 const UUID_V4 = /^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$/;
 const MAX_NOTE = 20_000;

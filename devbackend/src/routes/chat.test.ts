@@ -44,6 +44,10 @@ function ask(userId: string | null, payload: unknown) {
   return backend.as(userId)({ method: 'POST', url: '/api/chat/stream', payload: payload as object });
 }
 
+/** The final answer of a question streamed to the end. */
+const finalAnswer = async (userId: string, payload: unknown) =>
+  answerOf(events((await ask(userId, payload)).body));
+
 describe('asking within a case', () => {
   it('streams progress, routing and the answer in tokens, ending with an answer whose citations quote the case’s PDFs', async () => {
     const c = visibleTo('u-attorney', (row) => hasType(row, 'accident_report'));
@@ -101,33 +105,27 @@ describe('asking within a case', () => {
   it('answers the same question on the same case with the same text, and a fuller answer in full mode', async () => {
     const c = visibleTo('u-attorney');
     const question = { query: 'Show the key evidence', scope: 'within_case', case_id: c.id };
-    const first = answerOf(events((await ask('u-attorney', question)).body));
-    const again = answerOf(events((await ask('u-attorney', question)).body));
+    const first = await finalAnswer('u-attorney', question);
+    const again = await finalAnswer('u-attorney', question);
     expect(again.full_text).toBe(first.full_text);
-    const full = answerOf(events((await ask('u-attorney', { ...question, response_mode: 'full' })).body));
+    const full = await finalAnswer('u-attorney', { ...question, response_mode: 'full' });
     expect(full.citations.length).toBeGreaterThan(first.citations.length);
     expect(full.full_text).toContain('**What to verify next**');
   });
 
   it('stores the conversation for its asker and continues it with the next question', async () => {
     const c = visibleTo('u-attorney');
-    const first = answerOf(
-      events(
-        (await ask('u-attorney', { query: 'Who is the owner?', scope: 'within_case', case_id: c.id })).body,
-      ),
-    );
-    const next = answerOf(
-      events(
-        (
-          await ask('u-attorney', {
-            query: 'What injuries are claimed?',
-            scope: 'within_case',
-            case_id: c.id,
-            conversation_id: first.conversation_id,
-          })
-        ).body,
-      ),
-    );
+    const first = await finalAnswer('u-attorney', {
+      query: 'Who is the owner?',
+      scope: 'within_case',
+      case_id: c.id,
+    });
+    const next = await finalAnswer('u-attorney', {
+      query: 'What injuries are claimed?',
+      scope: 'within_case',
+      case_id: c.id,
+      conversation_id: first.conversation_id,
+    });
     expect(next.conversation_id).toBe(first.conversation_id);
     const read = (userId: string) =>
       backend.as(userId)({ method: 'GET', url: `/api/chat/conversations/${first.conversation_id}` });
@@ -161,18 +159,12 @@ describe('asking within a case', () => {
       ...readable.slice(2, 7).map((d) => d.id),
     ];
     if (photo) pinned.push(photo.id);
-    const answer = answerOf(
-      events(
-        (
-          await ask('u-admin', {
-            query: 'Summarize',
-            scope: 'within_case',
-            case_id: c.id,
-            document_ids: pinned,
-          })
-        ).body,
-      ),
-    );
+    const answer = await finalAnswer('u-admin', {
+      query: 'Summarize',
+      scope: 'within_case',
+      case_id: c.id,
+      document_ids: pinned,
+    });
     expect(answer.response_scope).toBe('selected_documents');
     expect(answer.scoped_document_ids).toEqual(pinned);
     expect(answer.scope_disclosure).toEqual({
@@ -228,9 +220,7 @@ describe('asking within a case', () => {
 
 describe('asking across the portfolio', () => {
   it('cites only cases on the asker’s access and binds the receipt to no case', async () => {
-    const answer = answerOf(
-      events((await ask('u-attorney', { query: 'Which cases plead 240(1) claims?' })).body),
-    );
+    const answer = await finalAnswer('u-attorney', { query: 'Which cases plead 240(1) claims?' });
     expect(answer.response_scope).toBe('cross_portfolio');
     expect(answer.receipt.case_id).toBeNull();
     expect(answer.citations.length).toBeGreaterThan(0);

@@ -1,6 +1,7 @@
 import { join } from 'node:path';
 import { getDocument } from 'pdfjs-dist/legacy/build/pdf.mjs';
 import { seedState } from '../store/state.js';
+import { documentPassages, textLayer } from './passages.js';
 import { documentPdf } from './pdfs.js';
 
 const state = seedState();
@@ -40,4 +41,25 @@ describe('demo PDFs', () => {
     expect(Buffer.from(await documentPdf(doc)!).equals(Buffer.from(await documentPdf(again)!))).toBe(true);
     expect(documentPdf(state.documents.find((d) => d.non_text === 'photograph')!)).toBeNull();
   });
+
+  // One generated document of every kind, taken from several cases.
+  const kinds = [
+    ...new Map(state.documents.filter((d) => d.pages?.length).map((d) => [d.document_type, d])).values(),
+  ];
+
+  it.each(kinds.map((d) => [d.document_type, d] as const))(
+    'every passage of a %s stands on its page of the text layer and at its offsets of the extracted text',
+    async (_, doc) => {
+      const passages = await documentPassages(doc);
+      expect(passages.length).toBeGreaterThan(0);
+      const texts = (await pageTexts(await documentPdf(doc)!)).map(squash);
+      const { text } = (await textLayer(doc))!;
+      for (const passage of passages) {
+        expect(texts[passage.page - 1]).toContain(passage.quote);
+        expect(squash(text.slice(passage.char_start, passage.char_end))).toBe(passage.quote);
+        expect(passage.quote.length).toBeGreaterThanOrEqual(24);
+        expect(passage.chunk_index).toBeLessThan(doc.chunk_count);
+      }
+    },
+  );
 });

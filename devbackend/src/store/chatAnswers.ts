@@ -8,7 +8,7 @@ import { topicHits, topicOf, type Topic } from './chatTopics.js';
 import { caseDocumentRows } from './records.js';
 import { SILOS, siloDocuments } from './silos.js';
 import type { State } from './state.js';
-import type { CaseRow, DocumentRow } from './types.js';
+import { CASE_STATUSES, type CaseRow, type DocumentRow } from './types.js';
 
 export interface ChatQuestion {
   query: string;
@@ -36,16 +36,6 @@ export interface ScriptedAnswer {
 }
 
 const PROVIDER = 'velbrook';
-const CASE_STATUSES = [
-  'active',
-  'pre_suit',
-  'in_suit',
-  'trial_ready',
-  'settled',
-  'dismissed',
-  'disposed',
-  'verdict',
-];
 const GREETING = /^\s*(?:hi|hello|hey|thanks|thank you)\b/i;
 // How many documents (or, across the portfolio, cases) an answer cites, and passages of each.
 const REACH: Record<ResponseMode, { sources: number; passages: number }> = {

@@ -59,6 +59,18 @@ export interface MailRow {
   status: 'sent' | 'queued';
 }
 
+/** Where a case stands, in the order of its life. */
+export const CASE_STATUSES = [
+  'active',
+  'pre_suit',
+  'in_suit',
+  'trial_ready',
+  'settled',
+  'dismissed',
+  'disposed',
+  'verdict',
+];
+
 export interface CaseRow {
   id: number;
   /** The defense firm the case is assigned to; decides who may see it. */

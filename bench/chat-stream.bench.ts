@@ -14,6 +14,10 @@ const TOKENS = Number(process.env.CHAT_BENCH_TOKENS) || 20_000;
 const RATE = 200;
 
 interface Figures {
+  /** Frame gaps of the same page left idle beforehand, for what the machine alone causes. */
+  idleGaps: number[];
+  /** From a chunk entering the stream to the reader asking for the next: its handling. */
+  chunkHandling: number[];
   tokens: number;
   seconds: number;
   storeUpdates: number;
@@ -37,8 +41,28 @@ interface ChatLib {
 }
 
 // Runs in the page, so it must stand alone.
-async function streamInPage({ tokens, rate }: { tokens: number; rate: number }): Promise<Figures> {
+async function streamInPage({
+  tokens,
+  rate,
+  idleMs,
+}: {
+  tokens: number;
+  rate: number;
+  idleMs: number;
+}): Promise<Figures> {
   const lib = (window as unknown as { lib: ChatLib }).lib;
+  const idleGaps: number[] = [];
+  await new Promise<void>((resolve) => {
+    let previous = 0;
+    const until = performance.now() + idleMs;
+    const idle = (now: number) => {
+      if (previous) idleGaps.push(now - previous);
+      previous = now;
+      if (now < until) requestAnimationFrame(idle);
+      else resolve();
+    };
+    requestAnimationFrame(idle);
+  });
   const encoder = new TextEncoder();
   const words = [
     'Section ',
@@ -72,29 +96,42 @@ async function streamInPage({ tokens, rate }: { tokens: number; rate: number }):
   }
 
   let doneQueuedAt = 0;
+  const chunkHandling: number[] = [];
+  let queuedAt: number | null = null;
   // Events leave at the rate by the clock, several in one chunk when a timer fires late.
-  const body = new ReadableStream<Uint8Array>({
-    start(controller) {
-      const started = performance.now();
-      let sent = 0;
-      const timer = setInterval(() => {
-        const due = Math.min(tokens, Math.floor(((performance.now() - started) * rate) / 1000));
-        let chunk = '';
-        for (; sent < due; sent++) {
-          const word = words[sent % words.length]!;
-          sentWords.push(word);
-          chunk += `event: token\ndata: ${JSON.stringify({ text: word })}\n\n`;
-        }
-        if (sent >= tokens) {
-          clearInterval(timer);
-          chunk += `event: done\ndata: ${JSON.stringify({ full_text: sentWords.join(''), citations: [] })}\n\n`;
-          doneQueuedAt = performance.now();
-        }
-        if (chunk) controller.enqueue(encoder.encode(chunk));
-        if (doneQueuedAt) controller.close();
-      }, 1000 / rate);
+  const body = new ReadableStream<Uint8Array>(
+    {
+      // Asked for after the reader has handled what it had (the queue holds nothing ahead).
+      pull() {
+        if (queuedAt !== null) chunkHandling.push(performance.now() - queuedAt);
+        queuedAt = null;
+      },
+      start(controller) {
+        const started = performance.now();
+        let sent = 0;
+        const timer = setInterval(() => {
+          const due = Math.min(tokens, Math.floor(((performance.now() - started) * rate) / 1000));
+          let chunk = '';
+          for (; sent < due; sent++) {
+            const word = words[sent % words.length]!;
+            sentWords.push(word);
+            chunk += `event: token\ndata: ${JSON.stringify({ text: word })}\n\n`;
+          }
+          if (sent >= tokens) {
+            clearInterval(timer);
+            chunk += `event: done\ndata: ${JSON.stringify({ full_text: sentWords.join(''), citations: [] })}\n\n`;
+            doneQueuedAt = performance.now();
+          }
+          if (chunk) {
+            controller.enqueue(encoder.encode(chunk));
+            queuedAt = performance.now();
+          }
+          if (doneQueuedAt) controller.close();
+        }, 1000 / rate);
+      },
     },
-  });
+    { highWaterMark: 0 },
+  );
   const pageFetch = window.fetch;
   window.fetch = async () => new Response(body, { headers: { 'content-type': 'text/event-stream' } });
 
@@ -117,6 +154,8 @@ async function streamInPage({ tokens, rate }: { tokens: number; rate: number }):
   unsubscribe();
   window.fetch = pageFetch;
   return {
+    idleGaps,
+    chunkHandling,
     tokens,
     seconds,
     storeUpdates,
@@ -127,9 +166,14 @@ async function streamInPage({ tokens, rate }: { tokens: number; rate: number }):
   };
 }
 
+function spread(values: number[]): string {
+  const sorted = [...values].sort((a, b) => a - b);
+  const at = (q: number) => sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))] ?? 0;
+  const over = sorted.filter((v) => v > 50).length;
+  return `median ${at(0.5).toFixed(1)} ms, p99 ${at(0.99).toFixed(1)} ms, max ${(sorted.at(-1) ?? 0).toFixed(1)} ms, ${over} over 50 ms (of ${sorted.length})`;
+}
+
 function report(where: string, f: Figures) {
-  const gaps = [...f.frameGaps].sort((a, b) => a - b);
-  const at = (q: number) => gaps[Math.min(gaps.length - 1, Math.floor(q * gaps.length))] ?? 0;
   console.log(where);
   console.log(
     `  ${f.tokens} tokens in ${f.seconds.toFixed(1)} s (${(f.tokens / f.seconds).toFixed(0)} events/s), ${f.storeUpdates} store updates, answer of ${f.textLength} characters`,
@@ -137,9 +181,9 @@ function report(where: string, f: Figures) {
   console.log(
     `  long tasks over 50 ms: ${f.longTasks.length}${f.longTasks.length ? `, longest ${Math.max(...f.longTasks).toFixed(0)} ms` : ''}`,
   );
-  console.log(
-    `  frame gaps: median ${at(0.5).toFixed(1)} ms, p99 ${at(0.99).toFixed(1)} ms, max ${gaps.at(-1)?.toFixed(1)} ms, ${gaps.filter((g) => g > 50).length} over 50 ms (${gaps.length} frames)`,
-  );
+  console.log(`  chunk handling: ${spread(f.chunkHandling)}`);
+  console.log(`  frame gaps while streaming: ${spread(f.frameGaps)}`);
+  console.log(`  frame gaps of the idle page: ${spread(f.idleGaps)}`);
   console.log(`  final event queued to answer in the store: ${f.doneToStoreMs.toFixed(1)} ms`);
 }
 
@@ -153,7 +197,7 @@ async function loadHarness(desktop: DesktopWindow) {
   await desktop.evaluate(`((0, eval)(window.__harness), delete window.__harness, true)`);
 }
 
-const args = { tokens: TOKENS, rate: RATE };
+const args = { tokens: TOKENS, rate: RATE, idleMs: 20_000 };
 const teardown = await setup();
 try {
   const browser = await launchBrowser();
@@ -168,7 +212,7 @@ try {
     try {
       await desktop.evaluate('(window.__name = (fn) => fn, true)');
       await loadHarness(desktop);
-      const timeoutMs = (TOKENS / RATE) * 1000 * 3 + 30_000;
+      const timeoutMs = (TOKENS / RATE) * 1000 * 3 + 60_000;
       report(
         'desktop window (WebKitGTK)',
         await desktop.evaluate<Figures>(`(${streamInPage.toString()})(${JSON.stringify(args)})`, timeoutMs),

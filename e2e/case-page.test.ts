@@ -116,7 +116,7 @@ describe('case page address state', () => {
     await page.getByRole('button', { name: 'Expand sidecar over canvas' }).click();
     await dialog.waitFor();
     await page.keyboard.press('Escape');
-    await expect(dialog.count()).resolves.toBe(0);
+    await expect.poll(() => dialog.count()).toBe(0);
     expect(query(page).has('sidecar')).toBe(false);
     await expect(intelligence.evaluate((el) => el === document.activeElement)).resolves.toBe(true);
     await expect(page.locator('[inert]').count()).resolves.toBe(0);

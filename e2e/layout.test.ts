@@ -59,9 +59,10 @@ describe('header by window width', () => {
   ])('shows %s the links %j and the footer at 768 px', async (id, links, settings) => {
     const { page, context } = await openAs(id, 768, '/settings');
     expect(await visible(page, 'button', 'Open menu')).toBe(false);
-    await expect(
-      page.getByRole('navigation', { name: 'Main' }).getByRole('link').allInnerTexts(),
-    ).resolves.toEqual(links);
+    // The links follow the current user's role once it has loaded.
+    await expect
+      .poll(() => page.getByRole('navigation', { name: 'Main' }).getByRole('link').allInnerTexts())
+      .toEqual(links);
     await expect(page.getByRole('contentinfo').innerText()).resolves.toMatch(/Patent Pending[\s\S]*v8\.7/);
     await page.getByRole('button', { name: 'Open account menu' }).click();
     expect(await visible(page, 'link', settings)).toBe(true);

@@ -41,16 +41,18 @@ function matches(fault: Fault, method: string, path: string): boolean {
 }
 
 // The log is readable by anyone who reaches the control surface: passwords, set-up link
-// tokens and agent keys stay out of it.
+// tokens, agent keys and model-provider keys stay out of it.
 const REDACTED = '[redacted]';
 const isAgentKey = (value: unknown) => typeof value === 'string' && value.includes(AGENT_KEY_PREFIX);
+// A provider key removed is sent as null, which the log keeps: there is nothing to hide.
+const isProviderKey = (key: string, value: unknown) => key === 'api_key' && value !== null;
 
 function withoutSecrets(body: unknown): unknown {
   if (!body || typeof body !== 'object' || Array.isArray(body)) return body;
   return Object.fromEntries(
     Object.entries(body).map(([key, value]) => [
       key,
-      /password/i.test(key) || key === 'token' || isAgentKey(value) ? REDACTED : value,
+      /password/i.test(key) || key === 'token' || isProviderKey(key, value) || isAgentKey(value) ? REDACTED : value,
     ]),
   );
 }

@@ -24,6 +24,11 @@ export interface Settings {
   mailQueuedDomains: string[];
   /** The backend's address as agents reach it; the agent endpoint is this plus "/mcp". */
   publicOrigin: string;
+  /**
+   * Model providers for which the server has a default key, so chat works for them without
+   * a key of the user's own. The stand-in names them only; it holds no key of any provider.
+   */
+  serverModelKeyProviders: string[];
   /** The stand-in identity-provider tenant, on its own loopback port. */
   identityProvider: {
     port: number;
@@ -76,6 +81,10 @@ export function readSettings(env: NodeJS.ProcessEnv): Settings {
       .map((d) => d.trim().toLowerCase())
       .filter(Boolean),
     publicOrigin: (env.DEVBACKEND_PUBLIC_ORIGIN?.trim() || `http://127.0.0.1:${port}`).replace(/\/+$/, ''),
+    serverModelKeyProviders: (env.DEVBACKEND_SERVER_MODEL_PROVIDERS ?? 'anthropic,openai')
+      .split(',')
+      .map((p) => p.trim().toLowerCase())
+      .filter(Boolean),
     identityProvider: {
       port: idpPort,
       origin: `http://127.0.0.1:${idpPort}`,

@@ -11,8 +11,8 @@ export interface TestBackend {
   as: (userId: string | null) => (options: InjectOptions) => Promise<LightMyRequestResponse>;
 }
 
-export async function testBackend(): Promise<TestBackend> {
-  const { app, ctx } = await buildServer(readSettings({ DEVBACKEND_CHAT_PACE_MS: '0' }));
+export async function testBackend(env: NodeJS.ProcessEnv = {}): Promise<TestBackend> {
+  const { app, ctx } = await buildServer(readSettings({ DEVBACKEND_CHAT_PACE_MS: '0', ...env }));
   await app.ready();
   const tokens = new Map<string, string>();
   const as = (userId: string | null) => async (options: InjectOptions) => {

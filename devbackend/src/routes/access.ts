@@ -4,6 +4,7 @@ import type { FastifyInstance, FastifyRequest } from 'fastify';
 import { requireUser, type Context } from '../context.js';
 import { NO_STORE, fail, notFound, pathId } from '../http.js';
 import { issueAccountLink } from '../store/accountLinks.js';
+import { revokePersonalKeys } from '../store/agentKeys.js';
 import { KNOWN_ROLES, assertAdmin } from '../store/access.js';
 import { nextId, takeId, type State } from '../store/state.js';
 import type { AccountLinkPurpose, UserRow } from '../store/types.js';
@@ -127,6 +128,7 @@ export function accessRoutes(app: FastifyInstance, ctx: Context): void {
     const keys = Object.keys(body);
     if (keys.length !== 1) fail(422, 'Change one of role, org_id or is_active.');
     const [key] = keys;
+    const before = user[key as keyof UserRow];
     if (key === 'role') {
       if (typeof body.role !== 'string' || !KNOWN_ROLES.has(body.role)) fail(422, 'Unknown role.');
       if (user.id === me.id) fail(409, 'You cannot change your own role.');
@@ -140,6 +142,7 @@ export function accessRoutes(app: FastifyInstance, ctx: Context): void {
     } else {
       fail(422, 'Change one of role, org_id or is_active.');
     }
+    if (user[key as keyof UserRow] !== before) revokePersonalKeys(state(), user.id);
     return { id: user.id, [key]: user[key as keyof UserRow] };
   });
 

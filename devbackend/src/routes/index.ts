@@ -10,7 +10,9 @@ import { docketRoutes } from './docket.js';
 import { healthRoutes } from './health.js';
 import { pipelineOpsRoutes } from './pipeline-ops.js';
 import { pipelineRoutes } from './pipeline.js';
+import { portalRoutes } from './portal.js';
 import { prefsRoutes } from './prefs.js';
+import { settingsRoutes } from './settings.js';
 import { telemetryRoutes } from './telemetry.js';
 import { threadRoutes } from './thread.js';
 
@@ -19,7 +21,9 @@ export function registerRoutes(app: FastifyInstance, ctx: Context): void {
   authRoutes(app, ctx);
   accessRoutes(app, ctx);
   agentKeyRoutes(app, ctx);
+  portalRoutes(app, ctx);
   prefsRoutes(app, ctx);
+  settingsRoutes(app, ctx);
   telemetryRoutes(app);
   caseRoutes(app, ctx);
   threadRoutes(app, ctx);

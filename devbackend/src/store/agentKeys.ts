@@ -14,6 +14,8 @@ const PREFIX_LENGTH = AGENT_KEY_PREFIX.length + 8;
 export const SCOPES_OF: Record<AgentKeyKind, readonly string[]> = {
   user: ['mcp:read', 'mcp:documents'],
   operator: ['mcp:read', 'mcp:documents', 'mcp:portfolio'],
+  // A personal key reads with its maker's own role and case access, like a user key.
+  personal: ['mcp:read', 'mcp:documents'],
 };
 
 const MAX_NAME_LENGTH = 200;
@@ -116,6 +118,12 @@ export function issueAgentKey(
   };
   state.agentKeys.push(row);
   return { credential: publicKey(row), token, connection: connectionOf(settings, token, scopes) };
+}
+
+/** A personal key follows its maker's access, so a change of that access ends it. */
+export function revokePersonalKeys(state: State, userId: string): void {
+  for (const key of state.agentKeys)
+    if (key.kind === 'personal' && key.user_id === userId) key.is_active = false;
 }
 
 const TEST_WORDS = new Set(['e2e', 'smoke']);

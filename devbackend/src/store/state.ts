@@ -14,6 +14,7 @@ import type {
   FirmRow,
   MailRow,
   PrefsRow,
+  ProviderKeyRow,
   UserRow,
   WorkflowRow,
 } from './types.js';
@@ -30,6 +31,8 @@ export interface State extends CaseFiles {
   accountLinks: AccountLinkRow[];
   outbox: MailRow[];
   agentKeys: AgentKeyRow[];
+  /** Users' own model-provider keys, as digests. */
+  providerKeys: ProviderKeyRow[];
   /** The highest id each table has handed out, so an id freed by a deletion is never reused. */
   issuedIds: Record<string, number>;
   conversations: ConversationRow[];
@@ -66,6 +69,7 @@ export function seedState(portfolioSize = PORTFOLIO_SIZE): State {
     accountLinks: [],
     outbox: [],
     agentKeys,
+    providerKeys: [],
     // Seeded rows count as handed out.
     issuedIds: { agentKeys: nextId(agentKeys, (k) => k.id) - 1 },
     conversations: [],

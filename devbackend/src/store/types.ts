@@ -33,9 +33,12 @@ export interface AccountLinkRow {
   used: boolean;
 }
 
-export type AgentKeyKind = 'user' | 'operator';
+export type AgentKeyKind = 'user' | 'operator' | 'personal';
 
-/** An agent key: bound to a user, or an operator key tied to no firm. Only its digest is kept. */
+/**
+ * An agent key: bound to a user by an administrator, made by the user for themself
+ * (personal), or an operator key tied to no firm. Only its digest is kept.
+ */
 export interface AgentKeyRow {
   id: number;
   kind: AgentKeyKind;
@@ -128,6 +131,14 @@ export interface FieldCorrectionRow {
 export interface CaseGrant {
   user_id: string;
   case_id: number;
+}
+
+/** A user's own key for a language-model provider: only its digest is kept, never the key. */
+export interface ProviderKeyRow {
+  user_id: string;
+  provider: string;
+  key_sha256: string;
+  saved_at: string;
 }
 
 /** A user's preference object: any JSON object, kept whole. */

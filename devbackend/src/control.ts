@@ -52,7 +52,9 @@ function withoutSecrets(body: unknown): unknown {
   return Object.fromEntries(
     Object.entries(body).map(([key, value]) => [
       key,
-      /password/i.test(key) || key === 'token' || isProviderKey(key, value) || isAgentKey(value) ? REDACTED : value,
+      /password/i.test(key) || key === 'token' || isProviderKey(key, value) || isAgentKey(value)
+        ? REDACTED
+        : value,
     ]),
   );
 }

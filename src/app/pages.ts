@@ -7,5 +7,7 @@ export const CaseDetailView = lazy(() => import('../features/case-page/component
 export const ChatView = lazy(() => import('./pending/ChatView'));
 export const PipelineView = lazy(() => import('./pending/PipelineView'));
 export const ReportsView = lazy(() => import('./pending/ReportsView'));
-export const SettingsView = lazy(() => import('./pending/SettingsView'));
+export const SettingsView = lazy(() =>
+  import('../features/settings').then((m) => ({ default: m.SettingsView })),
+);
 export const AdminView = lazy(() => import('../features/admin/components/AdminView'));

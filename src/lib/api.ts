@@ -13,6 +13,9 @@ export class ApiError extends Error {
   }
 }
 
+/** The text of a failure, as messages quote it. */
+export const messageOf = (error: unknown): string => (error instanceof Error ? error.message : String(error));
+
 /** The HTTP status a failure carries, when it is an `ApiError`. */
 export function apiErrorStatus(error: unknown): number | undefined {
   return error instanceof ApiError ? error.status : undefined;

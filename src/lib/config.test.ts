@@ -31,6 +31,23 @@ describe('readConfig', () => {
   });
 });
 
+describe('desktop installer addresses', () => {
+  it.each([
+    ['https://downloads.example.test/Velbrook.dmg', 'https://downloads.example.test/Velbrook.dmg'],
+    ['  http://127.0.0.1:9000/setup.exe ', 'http://127.0.0.1:9000/setup.exe'],
+    ['', ''],
+    ['javascript:alert(1)', ''],
+    ['file:///tmp/setup.exe', ''],
+    ['downloads/Velbrook.dmg', ''],
+  ])('%j is offered as %j', (value, offered) => {
+    const { desktopInstallers } = readConfig({
+      VITE_DESKTOP_INSTALLER_MAC_URL: value,
+      VITE_DESKTOP_INSTALLER_WINDOWS_URL: value,
+    });
+    expect(desktopInstallers).toEqual({ mac: offered, windows: offered });
+  });
+});
+
 describe('parseMailDomainCompletions', () => {
   it.each([
     [

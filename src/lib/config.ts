@@ -36,6 +36,16 @@ export function parseMailDomainCompletions(value: string): MailDomainCompletion[
   });
 }
 
+/** A web address (http or https) as given, else "" (a setting that is empty or no web address). */
+export function webAddress(value: string): string {
+  try {
+    const url = new URL(value);
+    return url.protocol === 'https:' || url.protocol === 'http:' ? value : '';
+  } catch {
+    return '';
+  }
+}
+
 export interface ClientConfig {
   apiBase: string;
   publicOrigin: string;
@@ -46,6 +56,8 @@ export interface ClientConfig {
   systemAccountEmail: string;
   /** The maker's public web site, linked from the sign-in page; "" hides the link. */
   websiteUrl: string;
+  /** Where the desktop installers are downloaded from; "" where none is offered. */
+  desktopInstallers: { mac: string; windows: string };
 }
 
 export function readConfig(env: Env): ClientConfig {
@@ -64,6 +76,10 @@ export function readConfig(env: Env): ClientConfig {
     mcpDocsUrl: text(env, 'VITE_MCP_DOCS_URL'),
     systemAccountEmail: text(env, 'VITE_SYSTEM_ACCOUNT_EMAIL').toLowerCase(),
     websiteUrl: text(env, 'VITE_WEBSITE_URL'),
+    desktopInstallers: {
+      mac: webAddress(text(env, 'VITE_DESKTOP_INSTALLER_MAC_URL')),
+      windows: webAddress(text(env, 'VITE_DESKTOP_INSTALLER_WINDOWS_URL')),
+    },
   };
 }
 
@@ -71,5 +87,6 @@ export const config: ClientConfig = readConfig(import.meta.env as Env);
 
 export const API_BASE = config.apiBase;
 export const MCP_DOCS_URL = config.mcpDocsUrl;
+export const DESKTOP_INSTALLERS = config.desktopInstallers;
 export const SYSTEM_ACCOUNT_EMAIL = config.systemAccountEmail;
 export const hotCaseNameFragments = config.hotCaseNameFragments;

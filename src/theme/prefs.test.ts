@@ -130,6 +130,22 @@ describe('updatePrefs', () => {
     expect(backend.stored()).toEqual({ theme: 'stock', other: 1 });
   });
 
+  it('skips the read of a writer no longer wanted when its turn comes', async () => {
+    const backend = fakeBackend({ theme: 'dark' });
+    let latest = 'stock';
+    const write = (theme: string) =>
+      updatePrefs(
+        (prefs) => (latest === theme ? { ...prefs, theme } : null),
+        () => latest === theme,
+      );
+    const first = write('stock');
+    latest = 'scotus';
+    const second = write('scotus');
+    await expect(Promise.all([first, second])).resolves.toEqual([false, true]);
+    expect(backend.log).toEqual(['GET start', 'GET end', 'PUT start', 'PUT end']);
+    expect(backend.stored()).toEqual({ theme: 'scotus' });
+  });
+
   it('writes nothing when the change declines, and a throwing change does not stall the queue', async () => {
     const backend = fakeBackend({ theme: 'dark' });
     await expect(updatePrefs(() => null)).resolves.toBe(false);

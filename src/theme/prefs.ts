@@ -54,10 +54,16 @@ let queue: Promise<unknown> = Promise.resolve();
  * One read-merge-write of the preferences, run after every earlier one of this page has
  * finished, so two writers never send an object that lacks the other's key. `change` gets
  * the object just read and returns the whole object to write, or null to write nothing.
- * A failed read writes nothing. Resolves to true only when a write was accepted.
+ * `wanted`, asked when the turn comes, lets a writer whose change is already overtaken
+ * skip even the read. A failed read writes nothing. Resolves to true only when a write
+ * was accepted.
  */
-export function updatePrefs(change: (prefs: UserPrefs) => UserPrefs | null): Promise<boolean> {
+export function updatePrefs(
+  change: (prefs: UserPrefs) => UserPrefs | null,
+  wanted: () => boolean = () => true,
+): Promise<boolean> {
   const step = queue.then(async () => {
+    if (!wanted()) return false;
     let read: UserPrefs;
     try {
       read = await getPrefs();

@@ -87,14 +87,22 @@ describe('personal agent keys', () => {
     ['a deactivation', { is_active: false }],
   ])('ends with %s of its maker', async (_what, patch) => {
     const { credential } = (await as('u-viewer')('POST', BASE, { label: 'Viewer agent' })).json();
-    const res = await backend.as('u-admin')({ method: 'PATCH', url: '/api/access/users/u-viewer', payload: patch });
+    const res = await backend.as('u-admin')({
+      method: 'PATCH',
+      url: '/api/access/users/u-viewer',
+      payload: patch,
+    });
     expect(res.statusCode).toBe(200);
     expect(keys().find((k) => k.id === credential.id)!.is_active).toBe(false);
   });
 
   it('outlives a change that changes nothing', async () => {
     const { credential } = (await as('u-viewer')('POST', BASE, { label: 'Viewer agent' })).json();
-    await backend.as('u-admin')({ method: 'PATCH', url: '/api/access/users/u-viewer', payload: { role: 'viewer' } });
+    await backend.as('u-admin')({
+      method: 'PATCH',
+      url: '/api/access/users/u-viewer',
+      payload: { role: 'viewer' },
+    });
     expect(keys().find((k) => k.id === credential.id)!.is_active).toBe(true);
   });
 });

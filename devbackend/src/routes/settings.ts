@@ -22,7 +22,12 @@ export function settingsRoutes(app: FastifyInstance, ctx: Context): void {
     const provider = String((request.params as { provider: string }).provider);
     if (!isModelProvider(provider)) notFound('Unknown model provider.');
     const body = request.body as { api_key?: unknown } | null | undefined;
-    saveProviderKey(ctx.store.state, user.id, provider, body && typeof body === 'object' ? body.api_key : null);
+    saveProviderKey(
+      ctx.store.state,
+      user.id,
+      provider,
+      body && typeof body === 'object' ? body.api_key : null,
+    );
     return providerKeyStatus(ctx.store.state, ctx.settings, user.id);
   });
 }

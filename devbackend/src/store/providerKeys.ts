@@ -28,17 +28,15 @@ export function providerKeyStatus(state: State, settings: Settings, userId: stri
     MODEL_PROVIDERS.map((provider) => {
       const own = state.providerKeys.some((k) => k.user_id === userId && k.provider === provider);
       const server = settings.serverModelKeyProviders.includes(provider);
-      return [
-        provider,
-        { configured: own || server, source: own ? 'user' : server ? 'env' : null },
-      ];
+      return [provider, { configured: own || server, source: own ? 'user' : server ? 'env' : null }];
     }),
   );
 }
 
 /** Stores the user's key for the provider (trimmed), or removes it for null or an empty key. */
 export function saveProviderKey(state: State, userId: string, provider: string, value: unknown): void {
-  if (value !== null && value !== undefined && typeof value !== 'string') fail(422, 'api_key must be text or null.');
+  if (value !== null && value !== undefined && typeof value !== 'string')
+    fail(422, 'api_key must be text or null.');
   const key = typeof value === 'string' ? value.trim() : '';
   if (key.length > MAX_KEY_LENGTH) fail(422, `A key is at most ${MAX_KEY_LENGTH} characters long.`);
   state.providerKeys = state.providerKeys.filter((k) => !(k.user_id === userId && k.provider === provider));

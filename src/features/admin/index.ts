@@ -7,6 +7,7 @@ export {
   formatLastLogin,
   lastUsedText,
   caseLabel,
+  credentialsOf,
   type McpCredential,
   type McpConnection,
   type IssuedCredential,

@@ -4,9 +4,6 @@ import { isRecord } from '../../lib/records';
 import type { AccessUser, AccountSetupLink } from '../auth';
 import { formatCaption, type CaseSummary } from '../cases';
 
-/** The text of a failure, as the console's messages quote it. */
-export const messageOf = (error: unknown): string => (error instanceof Error ? error.message : String(error));
-
 export const ROLE_OPTIONS = Object.freeze(['admin', 'attorney', 'cfo', 'viewer'] as const);
 
 export type AdminSection =

@@ -2,8 +2,9 @@
 // state, from the issue answer until the panel is closed or the section goes away.
 import { useCallback, useLayoutEffect, useRef, useState } from 'react';
 import { showToast } from '../../components/toast';
-import { messageOf, type IssuedCredential, type McpCredential } from './model';
-import { useLoader } from './useLoader';
+import { messageOf } from '../../lib/api';
+import { type IssuedCredential, type McpCredential } from './model';
+import { useLoader } from '../../lib/useLoader';
 
 export interface KeySectionSetup {
   /** Reads the list; null while there is nobody to read it for. */

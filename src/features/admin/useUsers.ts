@@ -4,8 +4,8 @@ import { useCallback } from 'react';
 import { showToast } from '../../components/toast';
 import { apiErrorStatus } from '../../lib/api';
 import { listUsers, removeUser, updateUser, type AccessUser, type UserPatch } from '../auth';
-import { useLoader } from './useLoader';
-import { messageOf } from './model';
+import { useLoader } from '../../lib/useLoader';
+import { messageOf } from '../../lib/api';
 
 type Field = 'role' | 'org_id' | 'is_active';
 

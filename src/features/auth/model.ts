@@ -120,8 +120,12 @@ export function sessionOwnerKey(
 const text = (value: unknown): string => (typeof value === 'string' ? value.trim() : '');
 
 /** The user's name as the chrome shows it: the user record's, else the identity profile's. */
-export function displayName(me: CurrentUser | null, user: IdentityUser | undefined): string {
-  return text(me?.full_name) || text(user?.name) || text(user?.nickname) || 'Your account';
+export function displayName(
+  me: CurrentUser | null,
+  user: IdentityUser | undefined,
+  fallback = 'Your account',
+): string {
+  return text(me?.full_name) || text(user?.name) || text(user?.nickname) || fallback;
 }
 
 export function displayEmail(me: CurrentUser | null, user: IdentityUser | undefined): string | null {

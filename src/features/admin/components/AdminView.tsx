@@ -10,7 +10,7 @@ import {
   type AdminTabId,
   type KeyTarget,
 } from '../model';
-import { useLoader } from '../useLoader';
+import { useLoader } from '../../../lib/useLoader';
 import { AdminCard, AdminLoading } from './AdminParts';
 import { AdminHeader } from './AdminHeader';
 import { FirmCaseAssignments } from './FirmCaseAssignments';

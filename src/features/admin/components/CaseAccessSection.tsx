@@ -4,8 +4,9 @@ import { useState, type ReactNode } from 'react';
 import { showToast } from '../../../components/toast';
 import type { CaseAccessChange, CaseIdList } from '../../auth';
 import type { CaseSummary } from '../../cases';
-import { caseLabel, filterCases, sortedIds, messageOf } from '../model';
-import { useLoader } from '../useLoader';
+import { messageOf } from '../../../lib/api';
+import { caseLabel, filterCases, sortedIds } from '../model';
+import { useLoader } from '../../../lib/useLoader';
 import {
   AdminErrorRow,
   AdminLoading,

@@ -1,7 +1,8 @@
 import { useRef, useState } from 'react';
 import { showToast } from '../../../components/toast';
 import { deleteCredential, revokeCredential } from '../api';
-import { lastUsedText, type McpCredential, messageOf } from '../model';
+import { messageOf } from '../../../lib/api';
+import { lastUsedText, type McpCredential } from '../model';
 import { AdminTable, StatusText, buttonClass, cellClass, dangerButtonClass } from './AdminParts';
 
 export interface CredentialTableProps {

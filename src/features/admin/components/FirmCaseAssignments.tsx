@@ -1,5 +1,5 @@
 import { getFirmCases, listAllCases, saveFirmCases, type Firm } from '../../auth';
-import { useLoader } from '../useLoader';
+import { useLoader } from '../../../lib/useLoader';
 import { CaseAccessSection, type CaseAccessTexts } from './CaseAccessSection';
 
 const TEXTS: CaseAccessTexts = {

@@ -1,7 +1,8 @@
 import { useState } from 'react';
 import { showToast } from '../../../components/toast';
 import { disablePasswordLogin, sendAccountLink, type AccessUser } from '../../auth';
-import { handoffOf, type Handoff, messageOf } from '../model';
+import { messageOf } from '../../../lib/api';
+import { handoffOf, type Handoff } from '../model';
 import { AccountHandoffDialog } from './AccountHandoffDialog';
 import { Spinner, buttonClass, dangerButtonClass, primaryButtonClass } from './AdminParts';
 

@@ -1,8 +1,9 @@
 import { useState } from 'react';
 import { showToast } from '../../../components/toast';
 import { previewUnusedTestKeys, revokeUnusedTestKeys } from '../api';
-import { keysWord, messageOf } from '../model';
-import { useLoader } from '../useLoader';
+import { messageOf } from '../../../lib/api';
+import { keysWord } from '../model';
+import { useLoader } from '../../../lib/useLoader';
 import { Spinner, buttonClass, dangerButtonClass } from './AdminParts';
 
 export function UnusedTestKeysCleanup({ onCleaned }: { onCleaned: () => void | Promise<void> }) {

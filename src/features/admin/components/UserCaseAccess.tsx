@@ -1,5 +1,5 @@
 import { getUserCases, listAllCases, listUsers, saveUserCases } from '../../auth';
-import { useLoader } from '../useLoader';
+import { useLoader } from '../../../lib/useLoader';
 import { AdminErrorRow, AdminLoading } from './AdminParts';
 import { CaseAccessSection, type CaseAccessTexts } from './CaseAccessSection';
 

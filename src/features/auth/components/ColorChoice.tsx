@@ -1,5 +1,4 @@
-import { USER_COLORS } from '../../../components/colors';
-import { IconSet } from '../../../components/icons';
+import { ColorSwatches } from '../../../components/ColorSwatches';
 
 export interface ColorChoiceProps {
   value: string | null;
@@ -17,28 +16,7 @@ export function ColorChoice({ value, onChange }: ColorChoiceProps) {
       <p className="mt-1 text-[12.5px] text-ink-600">
         Everything you add to a case file is signed in your color, so the team can see your work at a glance.
       </p>
-      <div role="radiogroup" aria-label="Your color" className="mt-3 grid grid-cols-10 gap-1.5">
-        {USER_COLORS.map((swatch) => {
-          const chosen = swatch.slug === value;
-          return (
-            <button
-              key={swatch.slug}
-              type="button"
-              role="radio"
-              aria-checked={chosen}
-              aria-label={swatch.name}
-              title={swatch.name}
-              onClick={() => onChange(chosen ? null : swatch.slug)}
-              className={`flex aspect-square items-center justify-center rounded-full focus-visible:outline-2 focus-visible:outline-offset-2 focus-visible:outline-accent ${
-                chosen ? 'ring-2 ring-ink-900 ring-offset-2 ring-offset-bg' : ''
-              }`}
-              style={{ backgroundColor: swatch.hex }}
-            >
-              {chosen && <IconSet.Check aria-hidden="true" className="h-3.5 w-3.5 text-white" />}
-            </button>
-          );
-        })}
-      </div>
+      <ColorSwatches value={value} onChange={onChange} className="mt-3" />
     </fieldset>
   );
 }

@@ -1,7 +1,7 @@
-// One read of a console section, held by the section while it is shown (nothing is cached
-// across visits). Only the answer of the latest request counts.
+// One read of a section, held by the section while it is shown (nothing is cached across
+// visits, so nothing read outlives the view). Only the answer of the latest request counts.
 import { useCallback, useEffect, useLayoutEffect, useRef, useState } from 'react';
-import { messageOf } from './model';
+import { messageOf } from './api';
 
 export interface Loader<T> {
   data: T | null;

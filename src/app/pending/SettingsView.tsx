@@ -1,5 +1,0 @@
-import { PendingPage } from './PendingPage';
-
-export default function SettingsView() {
-  return <PendingPage title="Settings" />;
-}

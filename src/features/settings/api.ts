@@ -1,0 +1,67 @@
+// Backend calls of the settings page: the user's own agent keys and model-provider keys.
+// A provider key goes out in one request body and is never read back; a personal agent
+// key comes back once, in its issue answer, and is kept by nothing here.
+import { ApiError, apiSend, apiUrl, bodyOf, detailText } from '../../lib/api';
+import { answerFailure, jsonInit } from '../../lib/request';
+import { isRecord } from '../../lib/records';
+import { credentialsOf, type IssuedCredential, type McpCredential } from '../admin';
+import { providerKeyStatusOf, type ProviderKeyStatus } from './model';
+
+const PORTAL = '/api/portal/credentials';
+const segment = (id: string | number) => encodeURIComponent(String(id));
+
+/**
+ * The answer of a personal-key call: the body (an unreadable one counts as empty), or for
+ * a non-2xx answer the body's `detail`, else "<label> error: <status>", with the status.
+ */
+export async function readPortalJson(response: Response, label: string): Promise<Record<string, unknown>> {
+  const body = await bodyOf(response);
+  if (!response.ok)
+    throw new ApiError(detailText(body.detail) ?? `${label} error: ${response.status}`, response.status);
+  return body;
+}
+
+export const listPersonalKeys = async (): Promise<McpCredential[]> =>
+  credentialsOf(await readPortalJson(await apiSend('GET', PORTAL), 'Agent keys'));
+
+export async function issuePersonalKey(label: string): Promise<IssuedCredential> {
+  const body = await readPortalJson(await apiSend('POST', PORTAL, { label }), 'Issue agent key');
+  // Without its key the answer is of no use, and the page must not pretend one was made.
+  if (typeof body.token !== 'string' || !body.token)
+    throw new Error('Issue agent key error: no key came back.');
+  return {
+    token: body.token,
+    credential: isRecord(body.credential) ? (body.credential as unknown as McpCredential) : undefined,
+    connection: isRecord(body.connection) ? body.connection : undefined,
+  };
+}
+
+export const revokePersonalKey = async (keyId: string | number): Promise<Partial<McpCredential>> =>
+  (await readPortalJson(
+    await apiSend('POST', `${PORTAL}/${segment(keyId)}/revoke`),
+    'Revoke agent key',
+  )) as Partial<McpCredential>;
+
+const PROVIDER_KEYS = '/api/settings/api-keys';
+
+/** Provider-key failures carry no status: the body's `detail`, else "<text>: <status>". */
+async function statusOf(response: Response, text: string): Promise<ProviderKeyStatus> {
+  if (!response.ok) throw await answerFailure(response, text);
+  try {
+    return providerKeyStatusOf(await response.json());
+  } catch {
+    throw new Error(`${text}: the answer could not be read`);
+  }
+}
+
+export const getProviderKeys = async (): Promise<ProviderKeyStatus> =>
+  statusOf(await fetch(apiUrl(PROVIDER_KEYS)), 'Settings error');
+
+/** Stores the key for the provider, or removes the stored one when the key is empty or absent. */
+export async function saveProviderKey(providerId: string, key?: string | null): Promise<ProviderKeyStatus> {
+  const response = await fetch(
+    apiUrl(`${PROVIDER_KEYS}/${segment(providerId)}`),
+    jsonInit('PUT', { api_key: key ? key : null }),
+  );
+  return statusOf(response, 'Settings save error');
+}

@@ -1,0 +1,48 @@
+// The pieces the settings sections are made of.
+import type { ReactNode } from 'react';
+import { IconSet } from '../../../components/icons';
+
+/** A section card, named by its heading. */
+export function SettingsSection({
+  title,
+  intro,
+  headingExtra,
+  children,
+}: {
+  title: string;
+  intro?: ReactNode;
+  headingExtra?: ReactNode;
+  children: ReactNode;
+}) {
+  return (
+    <section
+      aria-label={title}
+      className="rounded-xl border border-kes-border-subtle bg-kes-surface p-5 shadow-sm"
+    >
+      <h2 className="flex flex-wrap items-center gap-2 text-[17px] font-semibold tracking-[-0.01em] text-ink-900">
+        {title}
+        {headingExtra}
+      </h2>
+      {intro && <p className="mt-1 text-[13px] text-ink-700">{intro}</p>}
+      {children}
+    </section>
+  );
+}
+
+export function ErrorLine({ message }: { message: string }) {
+  return (
+    <p role="alert" className="mt-3 flex items-start gap-1.5 text-[13px] text-denied">
+      <IconSet.CircleAlert aria-hidden="true" className="mt-0.5 h-4 w-4 shrink-0" />
+      <span>{message}</span>
+    </p>
+  );
+}
+
+export const buttonClass =
+  'inline-flex items-center justify-center gap-1.5 rounded-md border border-kes-border px-3 py-1.5 text-[13px] font-medium text-ink-900 hover:bg-bg-hover focus-visible:outline-2 focus-visible:outline-accent disabled:cursor-not-allowed disabled:opacity-50';
+
+export const primaryButtonClass =
+  'inline-flex items-center justify-center gap-1.5 rounded-md bg-ink-900 px-3 py-1.5 text-[13px] font-medium text-ink-fill-foreground hover:opacity-90 focus-visible:outline-2 focus-visible:outline-offset-2 focus-visible:outline-accent disabled:cursor-not-allowed disabled:opacity-50';
+
+export const inputClass =
+  'min-w-0 flex-1 rounded-md border border-hairline-input bg-kes-surface px-2.5 py-1.5 text-[13px] text-ink-900 placeholder:text-ink-500 focus-visible:outline-2 focus-visible:outline-accent';

@@ -1,8 +1,9 @@
 // The administration console in the browser, against the local backend.
-import type { Browser, BrowserContext, Locator, Page, Route } from 'playwright-core';
+import type { Browser, Locator, Page } from 'playwright-core';
 import { addFault, requests, resetBackend } from './support/backend';
 import { launchBrowser, openPage } from './support/browser';
-import { BACKEND, CLIENT } from './support/ports';
+import { hold } from './support/hold';
+import { CLIENT } from './support/ports';
 import { signInAs, type SeedUserId } from './support/session';
 
 let browser: Browser;
@@ -38,37 +39,6 @@ const userKeys = (page: Page) => page.getByRole('region', { name: 'API access (M
 const operatorKeys = (page: Page) => page.getByRole('region', { name: 'Operator keys (portfolio)' });
 const keyRow = (section: Locator, name: string) => section.getByRole('row').filter({ hasText: name });
 const clipboard = (page: Page) => page.evaluate(() => navigator.clipboard.readText());
-
-/** Holds the next request matching the test until the test answers it. */
-async function hold(context: BrowserContext, method: string, path: string) {
-  let route!: Route;
-  const held = new Promise<void>((resolve) => {
-    void context.route(
-      (url) => url.origin === BACKEND && url.pathname === path,
-      async (r) => {
-        if (r.request().method() !== method) return r.fallback();
-        route = r;
-        resolve();
-      },
-      { times: 1 },
-    );
-  });
-  return {
-    held,
-    release: async () => {
-      await held;
-      await route.continue();
-    },
-    fail: async (status: number) => {
-      await held;
-      await route.fulfill({
-        status,
-        contentType: 'application/json',
-        body: JSON.stringify({ detail: 'Boom' }),
-      });
-    },
-  };
-}
 
 /** Lets a held request go and waits until its answer has reached the page's scripts. */
 async function answered(page: Page, path: string, release: () => Promise<void>) {

@@ -2,7 +2,7 @@
 // tests check in Chromium has to hold in WebKitGTK on the shell's own origin too.
 import { buildPortfolio } from '../devbackend/src/seed/portfolio';
 import users from '../devbackend/src/seed/users.json' with { type: 'json' };
-import { heldStreams, releaseStreams, resetBackend, setStreamSwitches } from './support/backend';
+import { heldStreams, releaseStreams, requests, resetBackend, setStreamSwitches } from './support/backend';
 import { DesktopWindow, VirtualDisplay } from './support/desktopWindow';
 import { BACKEND } from './support/ports';
 
@@ -109,4 +109,45 @@ test('reads an answer stream from the local origin token by token, before the an
   const firstToken = probe.reads.find((read) => read.tokens > 0)!;
   expect(firstToken.at).toBeLessThan(probe.done);
   expect(probe.reads.filter((read) => read.at < probe.done && read.tokens > 0).length).toBeGreaterThan(0);
+});
+
+describe('the settings page in the window', () => {
+  const button = (name: string) =>
+    `[...document.querySelectorAll('button')].find((b) => b.textContent.trim() === ${JSON.stringify(name)})`;
+  const token = `document.querySelector('[data-testid="personal-key-token"]')?.textContent ?? ''`;
+
+  test('creates a personal key, copies it, forgets it after "I stored it", and signs out', async () => {
+    await window.signInAs('u-viewer', '/settings');
+    const { refresh_token } = JSON.parse(
+      (await window.evaluate<string>(`localStorage.getItem('kestrin_session')`))!,
+    );
+    await window.waitFor(`${button('Create personal key')} && !${button('Create personal key')}.disabled`);
+    await window.evaluate(`${button('Create personal key')}.click()`);
+    await window.waitFor(`${token}.startsWith('vbk_')`);
+    const issued = await window.evaluate<string>(token);
+
+    await window.evaluate(`${button('Copy key')}.click()`, 30_000, { userGesture: true });
+    // A good copy says nothing on the page, so ask the clipboard until the key is there.
+    await expect
+      .poll(() => window.evaluate<string>('navigator.clipboard.readText()', 30_000, { userGesture: true }))
+      .toBe(issued);
+    await window.evaluate(`${button('Copy Config')}.click()`, 30_000, { userGesture: true });
+    await window.waitFor(`${button('Copied to Clipboard')}`);
+
+    await window.evaluate(`${button('I stored it')}.click()`);
+    await window.waitFor(`!document.querySelector('[data-testid="personal-key-token"]')`);
+    const kept = await window.evaluate<string>(
+      'document.documentElement.outerHTML + JSON.stringify({ ...localStorage, ...sessionStorage })',
+    );
+    expect(kept).not.toContain(issued);
+
+    await window.evaluate(`${button('Sign out')}.click()`);
+    await window.waitFor(
+      `location.origin === 'kestrin://localhost' && [...document.querySelectorAll('h1, h2')].some((h) => h.textContent.includes('Welcome to Velbrook'))`,
+      30_000,
+    );
+    expect(await window.evaluate<string | null>(`localStorage.getItem('kestrin_session')`)).toBeNull();
+    const [logout] = await requests((r) => r.path === '/api/auth/logout');
+    expect(logout!.body).toEqual({ refresh_token });
+  });
 });

@@ -30,3 +30,18 @@ export async function openPage(
   page.on('pageerror', (error) => errors.push(error.message));
   return { context, page, errors };
 }
+
+/**
+ * Refuses the page's clipboard writes for the origin, as a user who denied the permission
+ * would. The override lasts as long as the session that set it, so that stays open.
+ */
+export async function denyClipboardWrites(browser: Browser, page: Page, origin: string): Promise<void> {
+  const { targetInfo } = await (await page.context().newCDPSession(page)).send('Target.getTargetInfo');
+  const session = await browser.newBrowserCDPSession();
+  await session.send('Browser.setPermission', {
+    permission: { name: 'clipboard-write' },
+    setting: 'denied',
+    origin,
+    browserContextId: targetInfo.browserContextId,
+  });
+}

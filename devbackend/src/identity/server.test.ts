@@ -225,6 +225,12 @@ describe('identity-provider tenant', () => {
   it.each([
     [`returnTo=${encodeURIComponent(CLIENT)}&client_id=velbrook-desktop-dev`, 302, CLIENT],
     [
+      `returnTo=${encodeURIComponent('kestrin://localhost')}&client_id=velbrook-desktop-dev`,
+      302,
+      'kestrin://localhost',
+    ],
+    [`returnTo=${encodeURIComponent('other://localhost')}&client_id=velbrook-desktop-dev`, 400, undefined],
+    [
       `returnTo=${encodeURIComponent('https://evil.example/')}&client_id=velbrook-desktop-dev`,
       400,
       undefined,

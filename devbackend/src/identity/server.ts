@@ -91,7 +91,9 @@ export async function buildIdentityServer(ctx: Context): Promise<FastifyInstance
   const isClientAddress = (address: string | undefined): address is string => {
     if (!address) return false;
     try {
-      return allowed.has(new URL(address).origin);
+      const url = new URL(address);
+      // The desktop window's own scheme has no origin of its own in the URL standard ("null").
+      return allowed.has(url.origin === 'null' ? `${url.protocol}//${url.host}` : url.origin);
     } catch {
       return false;
     }

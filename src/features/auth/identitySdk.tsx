@@ -4,7 +4,7 @@ import { useEffect, useMemo } from 'react';
 import { Auth0Provider, useAuth0, type AppState } from '@auth0/auth0-react';
 import { AuthTokenBridge } from '../../lib/AuthTokenBridge';
 import type { IdentitySession } from './identity';
-import type { IdentityUser } from './model';
+import { providerCanReturnTo, type IdentityUser } from './model';
 
 export interface IdentitySdkProps {
   tenant: { domain: string; clientId: string; audience: string };
@@ -22,7 +22,13 @@ function Reporter({ onSession }: Pick<IdentitySdkProps, 'onSession'>) {
       user: user as IdentityUser | undefined,
       error,
       loginWithRedirect,
-      logout: (options) => logout(options),
+      logout: async (options) => {
+        const { returnTo } = options.logoutParams;
+        if (providerCanReturnTo(returnTo)) return logout(options);
+        // The provider could not bring the window back: forget its session here and go home.
+        await logout({ openUrl: false });
+        window.location.assign(returnTo);
+      },
     }),
     [isLoading, isAuthenticated, user, error, loginWithRedirect, logout],
   );

@@ -4,6 +4,7 @@ import {
   displayName,
   idpErrorText,
   isGoogleAccount,
+  providerCanReturnTo,
   sessionOwnerKey,
   type CurrentUser,
 } from './model';
@@ -115,5 +116,16 @@ describe('display name and address', () => {
   ])('falls back to %s', (_what, record, profile, name, email) => {
     expect(displayName(record, profile)).toBe(name);
     expect(displayEmail(record, profile)).toBe(email);
+  });
+});
+
+describe('providerCanReturnTo', () => {
+  it.each([
+    ['http://127.0.0.1:4173', true],
+    ['https://app.velbrook.law', true],
+    ['kestrin://localhost', false],
+    ['', false],
+  ])('%j: %s', (address, can) => {
+    expect(providerCanReturnTo(address)).toBe(can);
   });
 });

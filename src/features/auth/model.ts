@@ -74,6 +74,20 @@ export function isGoogleAccount(user: IdentityUser | null | undefined): boolean 
   return typeof user?.sub === 'string' && user.sub.startsWith(GOOGLE_SUBJECT_PREFIX);
 }
 
+/**
+ * Whether the identity provider can send the browser back to the address after its logout:
+ * a redirect from the web to any other scheme (the desktop window's own) is refused by the
+ * web view, which would leave the user on an error page.
+ */
+export function providerCanReturnTo(address: string): boolean {
+  try {
+    const { protocol } = new URL(address);
+    return protocol === 'https:' || protocol === 'http:';
+  } catch {
+    return false;
+  }
+}
+
 /** The address as the sign-in form sends it: trimmed, lower case, "@<stem>" completed by its suffix. */
 export function completeSignInAddress(entered: string, completions: readonly MailDomainCompletion[]): string {
   const address = normalizeAddress(entered);

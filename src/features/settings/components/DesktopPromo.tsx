@@ -2,6 +2,7 @@ import { IconSet } from '../../../components/icons';
 import { showToast } from '../../../components/toast';
 import { DESKTOP_INSTALLERS } from '../../../lib/config';
 import { platformOf, type DesktopPlatform } from '../model';
+import { SettingsCard, Tiles, sectionTitleClass, type Tile } from './SettingsParts';
 
 interface Download {
   platform: DesktopPlatform;
@@ -16,7 +17,7 @@ const DOWNLOADS: readonly Download[] = [
   { platform: 'windows', label: 'Download for PC', extension: '(.exe)', name: 'Windows' },
 ];
 
-const TILES = [
+const TILES: readonly Tile[] = [
   {
     title: 'Direct Local File Access',
     text: 'Select files directly from your local hard drive, USB drives, or mapped enterprise network locations without web browser limitations.',
@@ -105,19 +106,14 @@ export function DesktopPromo({
 }: DesktopPromoProps) {
   const detected = platformOf(userAgent);
   return (
-    <section
-      aria-label="Velbrook Intelligence for Desktop"
-      className="rounded-xl border border-kes-border-subtle bg-kes-surface p-5 shadow-sm"
-    >
+    <SettingsCard label="Velbrook Intelligence for Desktop">
       <div className="flex flex-wrap items-center gap-2">
         <span className="rounded-full bg-accent-soft px-2 py-0.5 text-[11px] font-semibold text-accent">
           Native Desktop App
         </span>
         <span className="font-mono text-[11.5px] text-ink-600">v8.7 Desktop Edition</span>
       </div>
-      <h2 className="mt-2 text-[17px] font-semibold tracking-[-0.01em] text-ink-900">
-        Velbrook Intelligence for Desktop (Mac &amp; PC)
-      </h2>
+      <h2 className={`mt-2 ${sectionTitleClass}`}>Velbrook Intelligence for Desktop (Mac &amp; PC)</h2>
       <p className="mt-1 text-[13px] text-ink-700">
         Install the native Velbrook app on your computer for full, instant access to local drives, watched
         folders, and secure desktop ingestion.
@@ -132,17 +128,7 @@ export function DesktopPromo({
           />
         ))}
       </div>
-      <ul className="mt-5 grid gap-3 sm:grid-cols-3">
-        {TILES.map(({ title, text, Icon }) => (
-          <li key={title} className="rounded-lg bg-bg-muted p-3">
-            <p className="flex items-center gap-1.5 text-[13px] font-semibold text-ink-900">
-              <Icon aria-hidden="true" className="h-4 w-4 text-accent" />
-              {title}
-            </p>
-            <p className="mt-1 text-[12.5px] text-ink-700">{text}</p>
-          </li>
-        ))}
-      </ul>
-    </section>
+      <Tiles tiles={TILES} className="mt-5" />
+    </SettingsCard>
   );
 }

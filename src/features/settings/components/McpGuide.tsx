@@ -9,8 +9,9 @@ import {
   type GuideTabId,
 } from '../guide';
 import { useCopyFeedback } from '../useCopyFeedback';
+import { SettingsCard, Tiles, sectionTitleClass, type Tile } from './SettingsParts';
 
-const TILES = [
+const TILES: readonly Tile[] = [
   {
     title: 'Model Context Protocol (MCP)',
     text: 'Exposes structured legal silos (`docket`, `medical`, `dravolt`, `coverage`) directly to client AI agents.',
@@ -58,11 +59,8 @@ export function McpGuide() {
   const tab = guideTabOf(tabId);
   const snippet = AGENT_GUIDE.snippets[tab.id];
   return (
-    <section
-      aria-label="Agent Instructions & MCP Integration Guide"
-      className="rounded-xl border border-kes-border-subtle bg-kes-surface p-5 shadow-sm"
-    >
-      <h2 className="flex flex-wrap items-center gap-2 text-[17px] font-semibold tracking-[-0.01em] text-ink-900">
+    <SettingsCard label="Agent Instructions & MCP Integration Guide">
+      <h2 className={sectionTitleClass}>
         <IconSet.Cpu aria-hidden="true" className="h-5 w-5 text-accent" />
         Agent Instructions &amp; MCP Integration Guide
         <span className="rounded-full bg-accent-soft px-2 py-0.5 text-[11px] font-semibold tracking-normal text-accent">
@@ -73,17 +71,7 @@ export function McpGuide() {
         Configure external AI agents (Google Gemini, Perplexity, Anthropic Claude) to connect to Velbrook
         Intelligence.
       </p>
-      <ul className="mt-4 grid gap-3 sm:grid-cols-3">
-        {TILES.map(({ title, text, Icon }) => (
-          <li key={title} className="rounded-lg bg-bg-muted p-3">
-            <p className="flex items-center gap-1.5 text-[13px] font-semibold text-ink-900">
-              <Icon aria-hidden="true" className="h-4 w-4 text-accent" />
-              {title}
-            </p>
-            <p className="mt-1 text-[12.5px] text-ink-700">{text}</p>
-          </li>
-        ))}
-      </ul>
+      <Tiles tiles={TILES} className="mt-4" />
       <div className="mt-4 flex flex-wrap items-center justify-between gap-2">
         <div role="group" aria-label="Agent" className="flex flex-wrap gap-1">
           {MCP_GUIDE_TABS.map((t) => (
@@ -116,6 +104,6 @@ export function McpGuide() {
       <script type="application/json" id={MANIFEST_ELEMENT_ID}>
         {AGENT_GUIDE.manifest}
       </script>
-    </section>
+    </SettingsCard>
   );
 }

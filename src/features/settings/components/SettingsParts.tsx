@@ -1,31 +1,61 @@
 // The pieces the settings sections are made of.
-import type { ReactNode } from 'react';
+import type { ComponentType, ReactNode } from 'react';
 import { IconSet } from '../../../components/icons';
 
-/** A section card, named by its heading. */
+/** A section's card, named for assistive technology by `label`. */
+export function SettingsCard({ label, children }: { label: string; children: ReactNode }) {
+  return (
+    <section
+      aria-label={label}
+      className="rounded-xl border border-kes-border-subtle bg-kes-surface p-5 shadow-sm"
+    >
+      {children}
+    </section>
+  );
+}
+
+export const sectionTitleClass =
+  'flex flex-wrap items-center gap-2 text-[17px] font-semibold tracking-[-0.01em] text-ink-900';
+
+/** A section card headed by its title, with an optional line of introduction. */
 export function SettingsSection({
   title,
   intro,
-  headingExtra,
   children,
 }: {
   title: string;
   intro?: ReactNode;
-  headingExtra?: ReactNode;
   children: ReactNode;
 }) {
   return (
-    <section
-      aria-label={title}
-      className="rounded-xl border border-kes-border-subtle bg-kes-surface p-5 shadow-sm"
-    >
-      <h2 className="flex flex-wrap items-center gap-2 text-[17px] font-semibold tracking-[-0.01em] text-ink-900">
-        {title}
-        {headingExtra}
-      </h2>
+    <SettingsCard label={title}>
+      <h2 className={sectionTitleClass}>{title}</h2>
       {intro && <p className="mt-1 text-[13px] text-ink-700">{intro}</p>}
       {children}
-    </section>
+    </SettingsCard>
+  );
+}
+
+export interface Tile {
+  title: string;
+  text: string;
+  Icon: ComponentType<{ className?: string; 'aria-hidden'?: boolean | 'true' }>;
+}
+
+/** A row of small feature tiles: a title with its icon over one line of text. */
+export function Tiles({ tiles, className = '' }: { tiles: readonly Tile[]; className?: string }) {
+  return (
+    <ul className={`grid gap-3 sm:grid-cols-3 ${className}`}>
+      {tiles.map(({ title, text, Icon }) => (
+        <li key={title} className="rounded-lg bg-bg-muted p-3">
+          <p className="flex items-center gap-1.5 text-[13px] font-semibold text-ink-900">
+            <Icon aria-hidden="true" className="h-4 w-4 text-accent" />
+            {title}
+          </p>
+          <p className="mt-1 text-[12.5px] text-ink-700">{text}</p>
+        </li>
+      ))}
+    </ul>
   );
 }
 

@@ -1,1 +1,2 @@
 export { CaseThread, type CaseThreadProps } from './components/CaseThread';
+export { useCaseThreadFeed, useCaseThreadActions, threadKeys, type ThreadFeed } from './api';

@@ -1,12 +1,9 @@
-import { useEffect, useState } from 'react';
 import { FullAreaLoader } from '../../../components/FullAreaLoader';
-import { apiErrorStatus } from '../../../lib/api';
-import { getCaseThread } from '../../cases';
-import { CaseThread } from '../../thread';
+import { CaseThread, useCaseThreadFeed } from '../../thread';
 import { PinnedDocumentsBar } from './PinnedDocumentsBar';
 import { RestrictedPanel } from './RestrictedPanel';
 
-type ProbeState = 'loading' | 'ready' | 'restricted' | 'unavailable' | 'error';
+type PanelState = 'loading' | 'ready' | 'restricted' | 'unavailable' | 'error';
 
 export interface CorrespondencePanelProps {
   caseId: number;
@@ -14,29 +11,17 @@ export interface CorrespondencePanelProps {
   onRemoveDocument: (id: number) => void;
 }
 
-/** One small read first tells whether the case's messages are open to this user at all. */
+function panelState(feed: ReturnType<typeof useCaseThreadFeed>): PanelState {
+  if (feed.data?.state === 'denied') return 'restricted';
+  if (feed.data?.state === 'unprovisioned') return 'unavailable';
+  if (feed.data !== undefined) return 'ready';
+  return feed.error && !feed.isFetching ? 'error' : 'loading';
+}
+
+/** The shared thread feed first tells whether the case's messages are open to this user at all. */
 export function CorrespondencePanel({ caseId, documentIds, onRemoveDocument }: CorrespondencePanelProps) {
-  const [attempt, setAttempt] = useState(0);
-  const [result, setResult] = useState<{ caseId: number; attempt: number; state: ProbeState } | null>(null);
-
-  useEffect(() => {
-    let live = true;
-    const settle = (state: ProbeState) => live && setResult({ caseId, attempt, state });
-    getCaseThread(caseId, 1).then(
-      () => settle('ready'),
-      (error: unknown) => {
-        const status = apiErrorStatus(error);
-        settle(status === 403 || status === 404 ? 'restricted' : status === 503 ? 'unavailable' : 'error');
-      },
-    );
-    return () => {
-      live = false;
-    };
-  }, [caseId, attempt]);
-
-  const state: ProbeState =
-    result && result.caseId === caseId && result.attempt === attempt ? result.state : 'loading';
-  const restrict = () => setResult({ caseId, attempt, state: 'restricted' });
+  const feed = useCaseThreadFeed(caseId);
+  const state = panelState(feed);
 
   if (state === 'loading') return <FullAreaLoader label="Loading correspondence…" />;
   if (state === 'restricted') return <RestrictedPanel />;
@@ -58,7 +43,7 @@ export function CorrespondencePanel({ caseId, documentIds, onRemoveDocument }: C
         </p>
         <button
           type="button"
-          onClick={() => setAttempt((n) => n + 1)}
+          onClick={() => void feed.refetch()}
           className="mt-1 rounded-md border border-kes-border px-3 py-1.5 text-[12px] font-medium text-kes-ink hover:bg-bg-hover"
         >
           Retry
@@ -69,7 +54,7 @@ export function CorrespondencePanel({ caseId, documentIds, onRemoveDocument }: C
     <div className="flex flex-col">
       <PinnedDocumentsBar documentIds={documentIds} onRemove={onRemoveDocument} />
       <div className="p-3">
-        <CaseThread caseId={caseId} documentIds={documentIds} onAccessDenied={restrict} />
+        <CaseThread caseId={caseId} documentIds={documentIds} />
       </div>
     </div>
   );

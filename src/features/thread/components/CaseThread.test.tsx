@@ -1,4 +1,6 @@
-import { act, fireEvent, render, screen, waitFor } from '@testing-library/react';
+import { QueryClient, QueryClientProvider } from '@tanstack/react-query';
+import { act, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
+import type { ReactNode } from 'react';
 import { ApiError } from '../../../lib/api';
 import { useAccessRole } from '../../auth';
 import { getCaseThread, markCaseThreadRead, postCaseMessage, type CaseThreadFeed } from '../../cases';
@@ -30,7 +32,13 @@ const unreadMessage = {
   unread: true,
 };
 
+let client: QueryClient;
+const wrapper = ({ children }: { children: ReactNode }) => (
+  <QueryClientProvider client={client}>{children}</QueryClientProvider>
+);
+
 beforeEach(() => {
+  client = new QueryClient();
   vi.mocked(useAccessRole).mockReturnValue({ readOnly: false, roleLoading: false });
   getThread.mockReset().mockResolvedValue(feed(7));
   post.mockReset().mockResolvedValue({});
@@ -43,7 +51,7 @@ const sendButton = () => screen.getByRole('button', { name: /^(Send|Sending…)$
 const sentKeys = () => post.mock.calls.map(([, message]) => (message as { clientKey: string }).clientKey);
 
 async function shown(ui: Parameters<typeof render>[0]) {
-  const view = render(ui);
+  const view = render(ui, { wrapper });
   await waitFor(() => expect(screen.queryByText('Loading thread…')).not.toBeInTheDocument());
   return view;
 }
@@ -112,6 +120,59 @@ describe('reading the thread', () => {
     fireEvent.click(screen.getByRole('button', { name: 'Refresh thread' }));
     expect(await screen.findByRole('alert')).toHaveTextContent('Failed to fetch');
     expect(screen.getByText('Deposition moved.')).toBeInTheDocument();
+  });
+});
+
+describe('one feed for every view', () => {
+  const views = () => (
+    <>
+      <section aria-label="Overview">
+        <CaseThread caseId={7} />
+      </section>
+      <section aria-label="Sidecar">
+        <CaseThread caseId={7} documentIds={[5]} />
+      </section>
+    </>
+  );
+
+  it('asks once for two views of a case, and a send reloads both', async () => {
+    getThread.mockResolvedValueOnce(feed(7)).mockResolvedValue(feed(7, [{ ...unreadMessage, unread: false }]));
+    await shown(views());
+    expect(getThread).toHaveBeenCalledTimes(1);
+    const sidecar = within(screen.getByRole('region', { name: 'Sidecar' }));
+    fireEvent.change(sidecar.getByRole('textbox'), { target: { value: 'Deposition moved.' } });
+    fireEvent.click(sidecar.getByRole('button', { name: 'Send' }));
+    const overview = within(screen.getByRole('region', { name: 'Overview' }));
+    expect(await overview.findByText('Deposition moved.')).toBeInTheDocument();
+    expect(getThread).toHaveBeenCalledTimes(2);
+  });
+
+  it('refreshes the unread counts once the thread is marked read', async () => {
+    client.setQueryData(['messages-unread'], { counts: { '7': 1 } });
+    getThread.mockResolvedValue(feed(7, [unreadMessage]));
+    await shown(<CaseThread caseId={7} />);
+    await waitFor(() => expect(client.getQueryState(['messages-unread'])?.isInvalidated).toBe(true));
+    expect(markRead).toHaveBeenCalledWith(7);
+  });
+
+  it('clears the feed of every view when a send is refused for access', async () => {
+    post.mockRejectedValue(new ApiError('Forbidden', 403));
+    getThread.mockResolvedValue(feed(7, [{ ...unreadMessage, unread: false }]));
+    const onAccessDenied = vi.fn();
+    await shown(
+      <>
+        <CaseThread caseId={7} />
+        <CaseThread caseId={7} onAccessDenied={onAccessDenied} />
+      </>,
+    );
+    const [first] = screen.getAllByRole('textbox');
+    fireEvent.change(first!, { target: { value: 'Still there?' } });
+    fireEvent.click(screen.getAllByRole('button', { name: 'Send' })[0]!);
+    await waitFor(() => expect(screen.getAllByRole('alert')).toHaveLength(2));
+    for (const alert of screen.getAllByRole('alert'))
+      expect(alert).toHaveTextContent('This case activity is not available on your access.');
+    expect(screen.queryByText('Deposition moved.')).not.toBeInTheDocument();
+    expect(onAccessDenied).toHaveBeenCalledTimes(1);
   });
 });
 

@@ -1,16 +1,10 @@
-import { useCallback, useEffect, useLayoutEffect, useRef, useState, type KeyboardEvent } from 'react';
+import { useEffect, useLayoutEffect, useRef, useState, type KeyboardEvent } from 'react';
 import { IconSet } from '../../../components/icons';
 import { apiErrorStatus } from '../../../lib/api';
-import { isSamePositiveId, toPositiveId } from '../../../lib/ids';
-import { isRecord } from '../../../lib/records';
+import { toPositiveId } from '../../../lib/ids';
 import { useAccessRole } from '../../auth';
-import {
-  getCaseThread,
-  isThreadMessage,
-  markCaseThreadRead,
-  postCaseMessage,
-  type CaseThreadEntry,
-} from '../../cases';
+import { isThreadMessage, type CaseThreadEntry } from '../../cases';
+import { useCaseThreadActions, useCaseThreadFeed } from '../api';
 import {
   ACCESS_DENIED_TEXT,
   LOAD_FAILED_TEXT,
@@ -29,8 +23,7 @@ export interface CaseThreadProps {
   onAccessDenied?: () => void;
 }
 
-interface Feed {
-  caseKey: string;
+interface Shown {
   entries: CaseThreadEntry[];
   error: string | null;
   unprovisioned: boolean;
@@ -51,26 +44,43 @@ function messageOf(error: unknown): string {
   return error instanceof Error ? error.message : '';
 }
 
-function entriesOf(answer: unknown): CaseThreadEntry[] {
-  const entries = (answer as { entries?: unknown } | null)?.entries;
-  return Array.isArray(entries) ? entries.filter((e): e is CaseThreadEntry => isRecord(e)) : [];
-}
+const NO_ENTRIES: CaseThreadEntry[] = [];
 
-function feedOf(caseKey: string, fields: Partial<Feed>): Feed {
-  return { caseKey, entries: [], error: null, unprovisioned: false, verified: false, ...fields };
+/** The feed as this view shows it: the shared query's answer, or its failure over what it had. */
+function shownFeed(feed: ReturnType<typeof useCaseThreadFeed>): Shown | null {
+  const { data, error } = feed;
+  const base = { entries: NO_ENTRIES, error: null, unprovisioned: false, verified: false };
+  if (data === undefined) return error ? { ...base, error: messageOf(error) || LOAD_FAILED_TEXT } : null;
+  switch (data.state) {
+    case 'foreign':
+      return { ...base, error: LOAD_FAILED_TEXT };
+    case 'unprovisioned':
+      return { ...base, unprovisioned: true };
+    case 'denied':
+      return { ...base, error: ACCESS_DENIED_TEXT };
+    case 'entries':
+      // A failed reload keeps the entries, but they are no longer verified.
+      return error
+        ? { ...base, entries: data.entries, error: messageOf(error) || LOAD_FAILED_TEXT }
+        : { ...base, entries: data.entries, verified: true };
+  }
 }
 
 /** The case team's conversation mixed with the case's activity; writers may post to it. */
 export function CaseThread({ caseId, documentIds = null, onUnreadCleared, onAccessDenied }: CaseThreadProps) {
   const { readOnly } = useAccessRole();
   const caseKey = String(caseId ?? '');
-  const [feed, setFeed] = useState<Feed | null>(null);
+  const feed = useCaseThreadFeed(caseId);
+  const actions = useCaseThreadActions();
   const [drafts, setDrafts] = useState<Record<string, string>>({});
   const [sending, setSending] = useState<Record<string, number>>({});
   const [refreshing, setRefreshing] = useState(false);
+  // A send's own error, shown until the feed answers again.
+  const [lineError, setLineError] = useState<{ caseKey: string; stamp: string; text: string | null } | null>(
+    null,
+  );
 
   const shownCase = useRef(caseId);
-  const loadSeq = useRef(0);
   const sendSeq = useRef(0);
   const markSeq = useRef(0);
   const markedCase = useRef<string | null>(null);
@@ -80,66 +90,43 @@ export function CaseThread({ caseId, documentIds = null, onUnreadCleared, onAcce
   const callbacks = useRef({ onUnreadCleared, onAccessDenied });
   const list = useRef<HTMLOListElement>(null);
 
+  const stamp = `${feed.dataUpdatedAt}:${feed.errorUpdatedAt}`;
+  const stampNow = useRef(stamp);
   useLayoutEffect(() => {
     shownCase.current = caseId;
+    stampNow.current = stamp;
     latestDocuments.current.set(caseKey, documentIds);
     callbacks.current = { onUnreadCleared, onAccessDenied };
   });
 
-  const setErrorLine = useCallback((key: string, error: string | null) => {
-    setFeed((f) => (f && f.caseKey === key ? { ...f, error } : f));
-  }, []);
-
-  const load = useCallback(async (id: number | string | null | undefined) => {
-    const seq = ++loadSeq.current;
-    const key = String(id ?? '');
-    const loadCase = toPositiveId(id);
-    try {
-      const answer: unknown = await getCaseThread(id ?? '', 200);
-      if (seq !== loadSeq.current) return;
-      const bound = isSamePositiveId((answer as { case_id?: unknown } | null)?.case_id, loadCase);
-      setFeed(
-        bound
-          ? feedOf(key, { entries: entriesOf(answer), verified: true })
-          : feedOf(key, { error: LOAD_FAILED_TEXT }),
-      );
-    } catch (error) {
-      if (seq !== loadSeq.current) return;
-      const status = apiErrorStatus(error);
-      if (status === 503) setFeed(feedOf(key, { unprovisioned: true }));
-      else if (status === 403 || status === 404) {
-        setFeed(feedOf(key, { error: ACCESS_DENIED_TEXT }));
-        callbacks.current.onAccessDenied?.();
-      } else
-        setFeed((f) =>
-          feedOf(key, {
-            entries: f && f.caseKey === key ? f.entries : [],
-            error: messageOf(error) || LOAD_FAILED_TEXT,
-          }),
-        );
-    }
-  }, []);
+  const loaded = shownFeed(feed);
+  const own = lineError && lineError.caseKey === caseKey && lineError.stamp === stamp ? lineError : null;
+  const shown = loaded && own ? { ...loaded, error: own.text } : loaded;
 
   useEffect(() => {
-    setFeed(null);
     markedCase.current = null;
-    void load(caseId);
-  }, [caseId, load]);
+  }, [caseKey]);
 
+  useEffect(() => {
+    if (feed.data?.state === 'denied') callbacks.current.onAccessDenied?.();
+  }, [feed.data]);
+
+  const entries = shown?.entries;
   useEffect(() => {
     const element = list.current;
     if (element) element.scrollTop = element.scrollHeight;
-  }, [feed?.entries]);
+  }, [entries]);
 
+  const verified = shown?.verified === true;
   useEffect(() => {
-    if (readOnly || !feed?.verified || feed.caseKey !== String(shownCase.current ?? '')) return;
-    if (!feed.entries.some((e) => isThreadMessage(e) && e.unread === true)) return;
-    if (markedCase.current === feed.caseKey) return;
-    const key = feed.caseKey;
+    if (readOnly || !verified || !entries) return;
+    if (!entries.some((e) => isThreadMessage(e) && e.unread === true)) return;
+    if (markedCase.current === caseKey) return;
+    const key = caseKey;
     const id = shownCase.current!;
     markedCase.current = key;
     const seq = ++markSeq.current;
-    markCaseThreadRead(id).then(
+    actions.markRead(id).then(
       () => {
         if (seq === markSeq.current) callbacks.current.onUnreadCleared?.(id);
       },
@@ -148,7 +135,7 @@ export function CaseThread({ caseId, documentIds = null, onUnreadCleared, onAcce
         if (seq === markSeq.current && markedCase.current === key) markedCase.current = null;
       },
     );
-  }, [feed, readOnly]);
+  }, [entries, verified, readOnly, caseKey, actions]);
 
   const markSending = (key: string, seq: number | null) => {
     if (seq === null) sendingNow.current.delete(key);
@@ -161,9 +148,10 @@ export function CaseThread({ caseId, documentIds = null, onUnreadCleared, onAcce
     const key = caseKey;
     const body = (drafts[key] ?? '').trim();
     if (toPositiveId(id) === null || !body || sendingNow.current.has(key)) return;
+    const setError = (text: string | null) => setLineError({ caseKey: key, stamp: stampNow.current, text });
     const check = validateDocumentReferences(documentIds);
     if (check.error !== undefined) {
-      setErrorLine(key, check.error);
+      setError(check.error);
       return;
     }
     const references = check.references;
@@ -175,24 +163,21 @@ export function CaseThread({ caseId, documentIds = null, onUnreadCleared, onAcce
     const seq = ++sendSeq.current;
     markSending(key, seq);
     pending.current.set(key, { key: clientKey, body, references });
-    setErrorLine(key, null);
+    setError(null);
     try {
-      await postCaseMessage(id!, { body, clientKey, documentReferences: references });
+      await actions.send({ caseId: id!, message: { body, clientKey, documentReferences: references } });
       const now = validateDocumentReferences(latestDocuments.current.get(key));
       const samePins = now.references !== undefined && sameReferences(now.references, references);
       // Text typed or documents pinned while the message was on its way stay.
       if (samePins) setDrafts((d) => ((d[key] ?? '').trim() === body ? { ...d, [key]: '' } : d));
       if (pending.current.get(key)?.key === clientKey) pending.current.delete(key);
-      if (String(shownCase.current ?? '') === key) void load(shownCase.current);
     } catch (error) {
       const status = apiErrorStatus(error);
-      const denied = status === 403 || status === 404;
-      const message = denied ? ACCESS_DENIED_TEXT : messageOf(error) || SEND_FAILED_TEXT;
-      if (denied && String(shownCase.current ?? '') === key) {
-        loadSeq.current += 1;
-        setFeed(feedOf(key, { error: message }));
-        callbacks.current.onAccessDenied?.();
-      } else setErrorLine(key, message);
+      // A send that fails after the view moved to another case leaves that case alone.
+      if (String(shownCase.current ?? '') === key) {
+        if (status === 403 || status === 404) actions.deny(id);
+        else setError(messageOf(error) || SEND_FAILED_TEXT);
+      }
     } finally {
       if (sendingNow.current.get(key) === seq) markSending(key, null);
     }
@@ -201,7 +186,7 @@ export function CaseThread({ caseId, documentIds = null, onUnreadCleared, onAcce
   const refresh = async () => {
     setRefreshing(true);
     try {
-      await load(caseId);
+      await feed.refetch();
     } finally {
       setRefreshing(false);
     }
@@ -216,7 +201,6 @@ export function CaseThread({ caseId, documentIds = null, onUnreadCleared, onAcce
 
   const draft = drafts[caseKey] ?? '';
   const isSending = sending[caseKey] !== undefined;
-  const shown = feed && feed.caseKey === caseKey ? feed : null;
 
   return (
     <section aria-label="Activity Thread" className="flex flex-col gap-3">

@@ -1,0 +1,235 @@
+// The intelligence update and the briefing regeneration of the case on the page: started here,
+// followed by status polls every 6 s (at most 60), ended by refetching the case record. The
+// workflows go on on the backend when the page goes; the polls do not.
+import { useQueryClient } from '@tanstack/react-query';
+import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
+import { showToast } from '../../../components/toast';
+import { caseKeys, caseQueryOptions, type CaseRecord } from '../../cases';
+import {
+  getCasePipelineStatus,
+  startCaseBrief,
+  startCaseExtract,
+  type CasePipelineStatus,
+} from '../../pipeline';
+import {
+  briefingOutcomeText,
+  decideBriefingPoll,
+  isNewerBriefing,
+  type BriefingOutcome,
+} from './briefingRun';
+import {
+  UPDATE_MAX_POLLS,
+  UPDATE_POLL_MS,
+  decidePoll,
+  runFromStart,
+  type Baseline,
+  type IntelligenceRun,
+} from './updateRun';
+
+export interface CaseIntelligence {
+  /** An update is being started or followed. */
+  extracting: boolean;
+  extractStatus: string | null;
+  /** A briefing regeneration is being followed. */
+  regenerating: boolean;
+  /** How the last regeneration ended, until the next one starts. */
+  briefingOutcome: BriefingOutcome | null;
+  /** Either runs: neither may start. */
+  busy: boolean;
+  startIntelligenceUpdate: () => void;
+  regenerateBriefing: () => void;
+  dismissStatus: () => void;
+}
+
+interface Flow {
+  caseId: number | null;
+  extracting: boolean;
+  extractStatus: string | null;
+  regenerating: boolean;
+  briefingOutcome: BriefingOutcome | null;
+}
+
+const idle = (caseId: number | null): Flow => ({
+  caseId,
+  extracting: false,
+  extractStatus: null,
+  regenerating: false,
+  briefingOutcome: null,
+});
+
+/** A poll loop's clock: waits resolve while the loop lives; a stopped loop waits for ever. */
+class Loop {
+  alive = true;
+  private timer: ReturnType<typeof setTimeout> | undefined;
+  wait(ms: number): Promise<boolean> {
+    return new Promise((resolve) => {
+      this.timer = setTimeout(() => resolve(this.alive), ms);
+    });
+  }
+  stop(): void {
+    this.alive = false;
+    clearTimeout(this.timer);
+  }
+}
+
+function count(value: unknown): number | null {
+  return typeof value === 'number' && Number.isFinite(value) ? value : null;
+}
+
+async function readStatus(caseId: number, workflowId: string | null): Promise<CasePipelineStatus | null> {
+  try {
+    return await getCasePipelineStatus(caseId, workflowId);
+  } catch {
+    return null;
+  }
+}
+
+function briefingTime(record: CaseRecord | undefined): string | null {
+  const at = record?.case_briefing?.generated_at;
+  return typeof at === 'string' && at !== '' ? at : null;
+}
+
+export function useCaseIntelligence(caseId: number | null, onNewSince: () => void): CaseIntelligence {
+  const client = useQueryClient();
+  const [held, setHeld] = useState<Flow>(() => idle(caseId));
+  const flow = held.caseId === caseId ? held : idle(caseId);
+  // The flags as the last change left them, read by clicks that come before the next render.
+  const now = useRef(flow);
+  const starting = useRef(false);
+  const loops = useRef<{ update?: Loop; brief?: Loop }>({});
+  const newSince = useRef(onNewSince);
+  useEffect(() => {
+    newSince.current = onNewSince;
+  });
+
+  const patch = useCallback(
+    (change: Partial<Flow>) => {
+      now.current = { ...(now.current.caseId === caseId ? now.current : idle(caseId)), ...change };
+      setHeld(now.current);
+    },
+    [caseId],
+  );
+
+  useEffect(() => {
+    now.current = idle(caseId);
+    starting.current = false;
+    const running = loops.current;
+    return () => {
+      running.update?.stop();
+      running.brief?.stop();
+      loops.current = {};
+    };
+  }, [caseId]);
+
+  const refetchCase = useCallback(
+    (id: number) => client.fetchQuery({ ...caseQueryOptions(id), staleTime: 0 }),
+    [client],
+  );
+
+  const follow = useCallback(
+    async (id: number, run: IntelligenceRun, loop: Loop) => {
+      let lastPending: number | null = null;
+      for (let poll = 1; ; poll++) {
+        if (!(await loop.wait(UPDATE_POLL_MS))) return;
+        const answer = await readStatus(id, run.workflowId);
+        if (!loop.alive) return;
+        const result = decidePoll(run, poll, answer, lastPending);
+        lastPending = result.lastPending;
+        const { decision } = result;
+        if (!decision.end) {
+          if (decision.status) patch({ extractStatus: decision.status });
+          continue;
+        }
+        patch({ extractStatus: decision.status, extracting: false });
+        if (decision.refetch) refetchCase(id).catch(() => {});
+        if (decision.refreshNewSince) newSince.current();
+        return;
+      }
+    },
+    [patch, refetchCase],
+  );
+
+  const startIntelligenceUpdate = useCallback(async () => {
+    const id = caseId;
+    const { extracting, regenerating } = now.current;
+    if (id === null || starting.current || extracting || regenerating) return;
+    starting.current = true;
+    loops.current.update?.stop();
+    const loop = new Loop();
+    loops.current.update = loop;
+    patch({ extractStatus: null, extracting: true });
+    let baseline: Baseline | null;
+    try {
+      const before = await getCasePipelineStatus(id);
+      baseline = { extracted: count(before.extracted_docs) ?? 0, total: count(before.total_docs) ?? 0 };
+    } catch {
+      baseline = null;
+    }
+    let started: ReturnType<typeof runFromStart>;
+    try {
+      started = runFromStart(baseline, await startCaseExtract(id));
+    } catch {
+      started = { status: 'error', run: null };
+    }
+    if (loops.current.update === loop) starting.current = false;
+    if (!loop.alive) return;
+    patch({ extractStatus: started.status, extracting: started.run !== null });
+    if (started.run) void follow(id, started.run, loop);
+  }, [caseId, patch, follow]);
+
+  const regenerateBriefing = useCallback(async () => {
+    const id = caseId;
+    const { extracting, regenerating } = now.current;
+    if (id === null || starting.current || extracting || regenerating) return;
+    loops.current.brief?.stop();
+    const loop = new Loop();
+    loops.current.brief = loop;
+    patch({ regenerating: true, briefingOutcome: null });
+    const before = briefingTime(client.getQueryData<CaseRecord>(caseKeys.detail(id)));
+    const end = (outcome: BriefingOutcome) => {
+      if (!loop.alive) return;
+      patch({ regenerating: false, briefingOutcome: outcome });
+      const toast = briefingOutcomeText(outcome);
+      if (toast) showToast('error', toast.title, { description: toast.description });
+    };
+
+    let workflowId: string | null = null;
+    try {
+      const start = (await startCaseBrief(id)) as { workflow_id?: unknown } | null;
+      const given = typeof start?.workflow_id === 'string' ? start.workflow_id.trim() : '';
+      workflowId = given || null;
+    } catch (error) {
+      end({ kind: 'not_started', message: error instanceof Error ? error.message : '' });
+      return;
+    }
+    for (let poll = 1; ; poll++) {
+      if (!(await loop.wait(UPDATE_POLL_MS))) return;
+      const decision = decideBriefingPoll(poll, await readStatus(id, workflowId));
+      if (!loop.alive) return;
+      if (decision.next === 'end') return end(decision.outcome);
+      if (decision.next === 'check') {
+        const record = await refetchCase(id).catch(() => undefined);
+        if (!loop.alive) return;
+        if (isNewerBriefing(before, record?.case_briefing?.generated_at)) {
+          end({ kind: 'done' });
+          newSince.current();
+          return;
+        }
+        if (poll >= UPDATE_MAX_POLLS) return end({ kind: 'timed_out' });
+      }
+    }
+  }, [caseId, client, patch, refetchCase]);
+
+  const dismissStatus = useCallback(() => patch({ extractStatus: null }), [patch]);
+
+  return useMemo(
+    () => ({
+      ...flow,
+      busy: flow.extracting || flow.regenerating,
+      startIntelligenceUpdate: () => void startIntelligenceUpdate(),
+      regenerateBriefing: () => void regenerateBriefing(),
+      dismissStatus,
+    }),
+    [flow, startIntelligenceUpdate, regenerateBriefing, dismissStatus],
+  );
+}

@@ -1,6 +1,7 @@
 // Test control surface, outside /api/ and only when started for tests:
 // reset to the seed, a log of what the client sent, and faults per path.
 import type { FastifyInstance, FastifyReply, FastifyRequest } from 'fastify';
+import { installCaseControl } from './caseControl.js';
 import type { Context } from './context.js';
 import { AGENT_KEY_PREFIX } from './store/agentKeys.js';
 import { readSwitches } from './streamSwitches.js';
@@ -155,6 +156,7 @@ export function installControl(app: FastifyInstance, ctx: Context): void {
     held: ctx.streams.heldCount,
   }));
   app.post('/__control/chat-stream/release', async () => ({ released: ctx.streams.release() }));
+  installCaseControl(app, ctx);
   app.post('/__control/faults', async (request) => {
     const fault = request.body as Fault;
     if (!fault || typeof fault.path !== 'string') return { ok: false };

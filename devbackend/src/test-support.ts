@@ -11,6 +11,7 @@ export interface TestBackend {
   as: (userId: string | null) => (options: InjectOptions) => Promise<LightMyRequestResponse>;
 }
 
+/** `env` holds more settings as the environment gives them (DEVBACKEND_TEST_CONTROL=1, say). */
 export async function testBackend(env: NodeJS.ProcessEnv = {}): Promise<TestBackend> {
   const { app, ctx } = await buildServer(readSettings({ DEVBACKEND_CHAT_PACE_MS: '0', ...env }));
   await app.ready();

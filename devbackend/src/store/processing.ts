@@ -3,7 +3,15 @@
 import { blankDocument, briefingFor } from '../seed/casefiles.js';
 import { caseDocumentRows } from './records.js';
 import { nextId, type State } from './state.js';
-import type { CaseRow, DocketEntryRow, DocketRow, DocumentRow, WorkflowKind, WorkflowRow } from './types.js';
+import type {
+  CaseRow,
+  DocketEntryRow,
+  DocketRow,
+  DocumentRow,
+  WorkflowKind,
+  WorkflowOutcome,
+  WorkflowRow,
+} from './types.js';
 
 const PROCESSING_MS = 6000;
 export const EXTRACT_PER_DOCUMENT_MS = 1500;
@@ -140,7 +148,21 @@ function advanceExtract(state: State, workflow: WorkflowRow, now: number): void 
   });
 }
 
+/** The end the test control surface set for this workflow, taken once. */
+function toldOutcome(state: State, workflow: WorkflowRow): WorkflowOutcome['status'] | null {
+  const at = state.workflowOutcomes.findIndex(
+    (o) => o.kind === workflow.kind && o.case_id === workflow.case_id,
+  );
+  if (at < 0) return null;
+  return state.workflowOutcomes.splice(at, 1)[0]!.status;
+}
+
 function finishWorkflow(state: State, workflow: WorkflowRow, now: number): void {
+  const told = toldOutcome(state, workflow);
+  if (told) {
+    workflow.status = told;
+    return;
+  }
   workflow.status = 'completed';
   const c = state.cases.find((row) => row.id === workflow.case_id);
   if (workflow.kind === 'brief' && c) {

@@ -2,9 +2,10 @@
 import firms from '../seed/firms.json' with { type: 'json' };
 import users from '../seed/users.json' with { type: 'json' };
 import grants from '../seed/case-grants.json' with { type: 'json' };
-import { buildCaseFiles, type CaseFiles } from '../seed/casefiles.js';
+import { SEED_NOW, buildCaseFiles, type CaseFiles } from '../seed/casefiles.js';
 import { buildPortfolio, PORTFOLIO_SIZE } from '../seed/portfolio.js';
 import { seededAgentKeys } from './agentKeys.js';
+import { seedAssignments, type AssignmentRow } from './assignments.js';
 import type {
   AccountLinkRow,
   AgentKeyRow,
@@ -16,6 +17,7 @@ import type {
   PrefsRow,
   ProviderKeyRow,
   UserRow,
+  WorkflowOutcome,
   WorkflowRow,
 } from './types.js';
 
@@ -36,6 +38,10 @@ export interface State extends CaseFiles {
   /** The highest id each table has handed out, so an id freed by a deletion is never reused. */
   issuedIds: Record<string, number>;
   conversations: ConversationRow[];
+  /** Counsel assigned to each case. */
+  assignments: AssignmentRow[];
+  /** Workflows told (through the test control surface) to end otherwise than completed. */
+  workflowOutcomes: WorkflowOutcome[];
 }
 
 /** The next free id of a table. */
@@ -58,8 +64,9 @@ export function seedState(portfolioSize = PORTFOLIO_SIZE): State {
   // only the imported tables are copied, so a reset never sees what an earlier run changed.
   const cases = buildPortfolio(portfolioSize);
   const agentKeys = seededAgentKeys();
+  const people = structuredClone(users) as UserRow[];
   return {
-    users: structuredClone(users) as UserRow[],
+    users: people,
     firms: structuredClone(firms) as FirmRow[],
     cases,
     caseGrants: structuredClone(grants) as CaseGrant[],
@@ -73,6 +80,8 @@ export function seedState(portfolioSize = PORTFOLIO_SIZE): State {
     // Seeded rows count as handed out.
     issuedIds: { agentKeys: nextId(agentKeys, (k) => k.id) - 1 },
     conversations: [],
+    assignments: seedAssignments(cases, people, new Date(SEED_NOW).toISOString()),
+    workflowOutcomes: [],
   };
 }
 

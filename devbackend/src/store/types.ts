@@ -305,11 +305,20 @@ export interface IntakeHoldRow {
 export type WorkflowKind =
   'extract' | 'brief' | 'retry_failed' | 'portfolio_recovery' | 'review_cleanup' | 'intake_run';
 
+/** How a workflow ends; every end but `completed` leaves its result undone. */
+export type WorkflowEnd = 'completed' | 'failed' | 'terminated' | 'canceled' | 'timed_out';
+
+export interface WorkflowOutcome {
+  kind: WorkflowKind;
+  case_id: number;
+  status: Exclude<WorkflowEnd, 'completed'>;
+}
+
 export interface WorkflowRow {
   id: string;
   kind: WorkflowKind;
   case_id: number | null;
-  status: 'running' | 'completed' | 'failed';
+  status: 'running' | WorkflowEnd;
   started_at: string;
   ready_at: number;
   /** Documents the run works on. */

@@ -1,0 +1,61 @@
+import { testBackend, type TestBackend } from './test-support.js';
+
+let backend: TestBackend;
+beforeEach(async () => {
+  backend = await testBackend({ DEVBACKEND_TEST_CONTROL: '1' });
+});
+afterEach(() => backend.app.close());
+
+const control = (url: string, payload: object) => backend.app.inject({ method: 'POST', url, payload });
+const admin = (url: string, method: 'GET' | 'POST' = 'GET') => backend.as('u-admin')({ method, url });
+
+describe('case control', () => {
+  it('files a document that the case’s pulse then shows first', async () => {
+    const before = (await admin('/api/cases/12/pulse')).json();
+    const filed = await control('/__control/cases/12/documents', { filename: 'Supplemental bill.pdf' });
+    expect(filed.statusCode).toBe(200);
+    const after = (await admin('/api/cases/12/pulse')).json();
+    expect(after.recent_changes[0]).toMatchObject({
+      kind: 'document_added',
+      document_id: filed.json().document_id,
+      label: 'Supplemental bill.pdf',
+    });
+    expect(after).not.toEqual(before);
+    expect((await control('/__control/cases/9999/documents', {})).statusCode).toBe(404);
+  });
+
+  it('ends the next briefing of a case as told, writing no briefing, and advances running work', async () => {
+    expect(
+      (await control('/__control/workflows/outcome', { kind: 'brief', case_id: 12, status: 'failed' }))
+        .statusCode,
+    ).toBe(200);
+    const briefing = (await admin('/api/cases/12')).json().case_briefing;
+    const started = (await admin('/api/pipeline/case/12/brief', 'POST')).json();
+    const status = () =>
+      admin(`/api/pipeline/case/12/status?workflow_id=${encodeURIComponent(started.workflow_id)}`);
+    expect((await status()).json().workflow_status.status).toBe('running');
+    const moved = await control('/__control/workflows/advance', { ms: 60_000 });
+    expect(moved.json().workflows).toEqual([{ workflow_id: started.workflow_id, status: 'failed' }]);
+    expect((await status()).json().workflow_status.status).toBe('failed');
+    expect((await admin('/api/cases/12')).json().case_briefing).toEqual(briefing);
+
+    // Told once: the next briefing completes and replaces the old one.
+    const next = (await admin('/api/pipeline/case/12/brief', 'POST')).json();
+    await control('/__control/workflows/advance', { ms: 60_000 });
+    const done = await admin(
+      `/api/pipeline/case/12/status?workflow_id=${encodeURIComponent(next.workflow_id)}`,
+    );
+    expect(done.json().workflow_status.status).toBe('completed');
+    expect((await admin('/api/cases/12')).json().case_briefing.generated_at > briefing.generated_at).toBe(
+      true,
+    );
+  });
+
+  it.each([
+    ['/__control/workflows/outcome', { kind: 'brief', case_id: 12, status: 'completed' }],
+    ['/__control/workflows/outcome', { kind: 'sleep', case_id: 12, status: 'failed' }],
+    ['/__control/workflows/advance', { ms: -5 }],
+  ])('refuses %s with %j', async (url, body) => {
+    expect((await control(url, body)).statusCode).toBe(400);
+  });
+});

@@ -1,0 +1,87 @@
+// The test control surface's hold on cases and their durable work: a change to a case that its
+// matter pulse shows, how a case's next workflow ends, and simulated time for running workflows.
+import type { FastifyInstance } from 'fastify';
+import type { Context } from './context.js';
+import { blankDocument } from './seed/casefiles.js';
+import { advance } from './store/processing.js';
+import { nextId } from './store/state.js';
+import type { WorkflowKind, WorkflowOutcome } from './store/types.js';
+
+const WORKFLOW_KINDS: WorkflowKind[] = [
+  'extract',
+  'brief',
+  'retry_failed',
+  'portfolio_recovery',
+  'review_cleanup',
+  'intake_run',
+];
+const FAILED_ENDS: WorkflowOutcome['status'][] = ['failed', 'terminated', 'canceled', 'timed_out'];
+
+type Body = Record<string, unknown>;
+const bodyOf = (body: unknown): Body =>
+  body && typeof body === 'object' && !Array.isArray(body) ? (body as Body) : {};
+
+const isPositiveInteger = (value: unknown): value is number =>
+  typeof value === 'number' && Number.isSafeInteger(value) && value > 0;
+
+export function installCaseControl(app: FastifyInstance, ctx: Context): void {
+  // A document filed into the case now, ready to read: the pulse's cursor moves with it.
+  app.post('/__control/cases/:id/documents', async (request, reply) => {
+    const state = ctx.store.state;
+    const id = Number((request.params as { id: string }).id);
+    if (!state.cases.some((c) => c.id === id)) return reply.code(404).send({ detail: 'No such case' });
+    const { filename } = bodyOf(request.body);
+    const name = typeof filename === 'string' && filename.trim() ? filename.trim() : 'Filed by the test.pdf';
+    const now = new Date().toISOString();
+    const doc = blankDocument(
+      nextId(state.documents, (d) => d.id),
+      id,
+    );
+    Object.assign(doc, {
+      filename: name,
+      original_filename: name,
+      document_type: 'correspondence',
+      ai_doc_class: 'correspondence',
+      created_at: now,
+      completed_at: now,
+      pages: [`${name}\n\nFiled into the case by the test control surface.\n\nPage 1 of 1`],
+      page_count: 1,
+      text_extracted: true,
+      has_chunks: true,
+      chunk_count: 3,
+    });
+    state.documents.push(doc);
+    return { document_id: doc.id };
+  });
+
+  // The next workflow of this kind on this case ends with the given status instead of completing.
+  app.post('/__control/workflows/outcome', async (request, reply) => {
+    const { kind, case_id: caseId, status } = bodyOf(request.body);
+    if (!WORKFLOW_KINDS.includes(kind as WorkflowKind) || !isPositiveInteger(caseId))
+      return reply
+        .code(400)
+        .send({ detail: `kind must be one of ${WORKFLOW_KINDS.join(', ')}; case_id a case id` });
+    if (!FAILED_ENDS.includes(status as WorkflowOutcome['status']))
+      return reply.code(400).send({ detail: `status must be one of ${FAILED_ENDS.join(', ')}` });
+    ctx.store.state.workflowOutcomes.push({
+      kind: kind as WorkflowKind,
+      case_id: caseId,
+      status: status as WorkflowOutcome['status'],
+    });
+    return { ok: true };
+  });
+
+  // Running workflows move `ms` nearer their end, as if that much time had passed for them.
+  app.post('/__control/workflows/advance', async (request, reply) => {
+    const { ms } = bodyOf(request.body);
+    if (!isPositiveInteger(ms)) return reply.code(400).send({ detail: 'ms must be a whole number above 0' });
+    const state = ctx.store.state;
+    const running = state.workflows.filter((w) => w.status === 'running');
+    for (const workflow of running) {
+      workflow.started_at = new Date(Date.parse(workflow.started_at) - ms).toISOString();
+      workflow.ready_at -= ms;
+    }
+    advance(state);
+    return { workflows: running.map((w) => ({ workflow_id: w.id, status: w.status })) };
+  });
+}

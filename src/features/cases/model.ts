@@ -305,3 +305,16 @@ export function latestIntelligenceAt(record: CaseRecord | null | undefined): str
   if (candidates.length === 0) return null;
   return candidates.reduce((a, b) => (b.time > a.time ? b : a)).text;
 }
+
+const UUID_V4 = /^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$/;
+
+/** A note promoted from an assistant answer names its conversation and message, both UUID v4. */
+export function hasPromotionSource(note: CaseNote | null | undefined): boolean {
+  const { source_conversation_id: conversation, source_message_id: message } = note ?? {};
+  return (
+    typeof conversation === 'string' &&
+    typeof message === 'string' &&
+    UUID_V4.test(conversation) &&
+    UUID_V4.test(message)
+  );
+}

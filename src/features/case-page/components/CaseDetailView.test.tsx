@@ -1,5 +1,5 @@
 import { QueryClient, QueryClientProvider } from '@tanstack/react-query';
-import { render, screen } from '@testing-library/react';
+import { render, screen, within } from '@testing-library/react';
 import { MemoryRouter, Route, Routes } from 'react-router';
 import { resetMeCache } from '../../auth';
 import CaseDetailView from './CaseDetailView';
@@ -95,10 +95,9 @@ describe('the case page’s states', () => {
       body: { id: 12, case_caption: 'EDWIN ROSARIO V. ATLANTIC STEEL ERECTORS LLC' },
     });
     show();
-    expect(await screen.findByRole('heading', { level: 1 })).toHaveTextContent(
-      'Edwin Rosario v. Atlantic Steel Erectors LLC',
-    );
-    expect(screen.getByText('KES-12')).toBeInTheDocument();
+    const heading = await screen.findByRole('heading', { level: 1 });
+    expect(heading).toHaveTextContent('Edwin Rosario v. Atlantic Steel Erectors LLC');
+    expect(within(heading.closest('header')!).getByText('KES-12')).toBeInTheDocument();
     expect(await screen.findByRole('link', { current: 'page' })).toHaveAttribute('href', '/cases/12');
     expect(screen.getByRole('button', { name: 'Overview' })).toHaveAttribute('aria-pressed', 'true');
   });

@@ -4,6 +4,9 @@ import type { CaseRecord } from '../../cases';
 import type { NewSinceBriefing } from '../../pipeline';
 import { SIDECAR_MODES, type SidecarMode } from '../addressState';
 import { headerFacts } from '../headerFacts';
+import { IntelligenceUpdateButton } from '../intelligence/IntelligenceUpdateButton';
+import { RegenerateBriefingButton } from '../intelligence/RegenerateBriefingButton';
+import type { CaseIntelligence } from '../intelligence/useCaseIntelligence';
 
 export interface CaseHeaderProps {
   record: CaseRecord;
@@ -12,6 +15,7 @@ export interface CaseHeaderProps {
   newSince: NewSinceBriefing | null;
   sidecar: SidecarMode | null;
   readOnly: boolean;
+  intelligence: CaseIntelligence;
   onToggleSidecar: (mode: SidecarMode) => void;
 }
 
@@ -22,6 +26,7 @@ export function CaseHeader({
   newSince,
   sidecar,
   readOnly,
+  intelligence,
   onToggleSidecar,
 }: CaseHeaderProps) {
   const facts = headerFacts(record);
@@ -55,6 +60,22 @@ export function CaseHeader({
         )}
       </div>
       <div className="flex shrink-0 items-center gap-2">
+        {!readOnly && (
+          <div className="hidden items-center gap-2 md:flex">
+            <IntelligenceUpdateButton
+              extracting={intelligence.extracting}
+              extractStatus={intelligence.extractStatus}
+              disabled={intelligence.busy}
+              onClick={intelligence.startIntelligenceUpdate}
+              onDismiss={intelligence.dismissStatus}
+            />
+            <RegenerateBriefingButton
+              regenerating={intelligence.regenerating}
+              disabled={intelligence.busy}
+              onClick={intelligence.regenerateBriefing}
+            />
+          </div>
+        )}
         <button
           type="button"
           aria-label="Open case intelligence"

@@ -1,5 +1,10 @@
-import { CaseThread } from '../../thread';
+import type { RefreshSignal } from '../../../lib/refreshSignal';
+import type { CaseRecord } from '../../cases';
+import type { NewSinceBriefing } from '../../pipeline';
 import type { CaseTab } from '../addressState';
+import type { CaseIntelligence } from '../intelligence/useCaseIntelligence';
+import OverviewTab from '../overview/components/OverviewTab';
+import type { CasePageOperations } from '../useCasePage';
 import { NotInThisBuild } from '../../../components/NotInThisBuild';
 
 const LATER: Record<Exclude<CaseTab, 'Overview'>, string> = {
@@ -10,28 +15,49 @@ const LATER: Record<Exclude<CaseTab, 'Overview'>, string> = {
   Coverage: 'The coverage tab is not available in this build.',
 };
 
+/** What the page hands every tab. */
+export interface CaseTabContext {
+  caseId: number;
+  record: CaseRecord;
+  caption: string;
+  newSince: NewSinceBriefing | null;
+  refreshSignal: RefreshSignal | null;
+  operations: CasePageOperations;
+  intelligence: CaseIntelligence;
+  refetchCase: () => void;
+}
+
 export interface CaseTabBodyProps {
   tab: CaseTab;
-  caseId: number;
+  page: CaseTabContext;
 }
 
 /** Only the open tab's body is drawn. */
-export function CaseTabBody({ tab, caseId }: CaseTabBodyProps) {
-  if (tab !== 'Overview')
+export function CaseTabBody({ tab, page }: CaseTabBodyProps) {
+  const { operations } = page;
+  const openDoc = (id: number) => {
+    operations.setTab('Documents');
+    operations.openCaseDocument(id);
+  };
+  if (tab === 'Overview')
     return (
-      <div className="p-4 md:p-6">
-        <NotInThisBuild>{LATER[tab]}</NotInThisBuild>
-      </div>
+      <OverviewTab
+        c={page.record}
+        caseId={page.caseId}
+        caption={page.caption}
+        newSince={page.newSince}
+        refreshSignal={page.refreshSignal}
+        onOpenDocuments={() => operations.setTab('Documents')}
+        onOpenDoc={openDoc}
+        onOpenModules={() => operations.setTab('Modules')}
+        onNotesCreated={page.refetchCase}
+        onCorrected={page.refetchCase}
+        askKestrin={operations.askKestrin}
+      />
     );
   return (
-    <div className="grid gap-4 p-4 md:p-6 lg:grid-cols-[minmax(0,1fr)_360px]">
-      <NotInThisBuild>The matter pulse and the case overview are not available in this build.</NotInThisBuild>
-      <aside
-        aria-label="Overview side column"
-        className="rounded-lg border border-kes-border-subtle bg-kes-surface p-3"
-      >
-        <CaseThread caseId={caseId} />
-      </aside>
+    <div className="p-4 md:p-6">
+      <NotInThisBuild>{LATER[tab]}</NotInThisBuild>
     </div>
   );
 }

@@ -1,12 +1,14 @@
-import { useEffect, useRef, useState } from 'react';
+import { useEffect, useRef } from 'react';
 import { Group, Panel, Separator } from 'react-resizable-panels';
 import { toPositiveId } from '../../../lib/ids';
 import { caseRecordCaption, type CaseRecord } from '../../cases';
-import { getNewSinceBriefing, type NewSinceBriefing } from '../../pipeline';
 import { SIDECAR_MODES, type SidecarMode } from '../addressState';
 import { useLayoutStore } from '../layoutStore';
 import { useIsMobile, useWideLayout } from '../../../lib/useMediaQuery';
+import { useCaseIntelligence } from '../intelligence/useCaseIntelligence';
+import { useCaseChangePoller } from '../pulse/useCaseChangePoller';
 import { useCasePage } from '../useCasePage';
+import { useNewSince } from '../useNewSince';
 import { CaseHeader } from './CaseHeader';
 import { CaseSidecar } from './CaseSidecar';
 import { CaseTabBody } from './CaseTabBody';
@@ -18,23 +20,6 @@ export interface CaseWorkspaceProps {
   readOnly: boolean;
   offline: boolean;
   onRetry: () => void;
-}
-
-/** The new-since-briefing answer of the shown case; a failure leaves none. */
-function useNewSince(caseId: number | null): NewSinceBriefing | null {
-  const [answer, setAnswer] = useState<{ caseId: number; value: NewSinceBriefing } | null>(null);
-  useEffect(() => {
-    if (caseId === null) return;
-    let live = true;
-    getNewSinceBriefing(caseId).then(
-      (value) => live && setAnswer({ caseId, value }),
-      () => {},
-    );
-    return () => {
-      live = false;
-    };
-  }, [caseId]);
-  return answer && answer.caseId === caseId ? answer.value : null;
 }
 
 /** The rail folds away once each time a document and the sidecar come to be open together. */
@@ -59,7 +44,9 @@ export function CaseWorkspace({ routeId, record, readOnly, offline, onRetry }: C
   const { address, state, placement, operations } = useCasePage(routeId, readOnly, wide);
   const { open, expanded, docked, modal } = placement;
 
-  const newSince = useNewSince(caseNumber);
+  const { newSince, refresh: refreshNewSince } = useNewSince(caseNumber);
+  const refreshSignal = useCaseChangePoller(caseNumber);
+  const intelligence = useCaseIntelligence(caseNumber, refreshNewSince);
   useRailCollapse(open && state.openDocumentId !== null);
   const caption = caseRecordCaption(record);
 
@@ -93,7 +80,21 @@ export function CaseWorkspace({ routeId, record, readOnly, offline, onRetry }: C
       />
       <div className="relative min-h-0 flex-1">
         <div className="h-full overflow-y-auto">
-          {caseNumber !== null && <CaseTabBody tab={address.tab} caseId={caseNumber} />}
+          {caseNumber !== null && (
+            <CaseTabBody
+              tab={address.tab}
+              page={{
+                caseId: caseNumber,
+                record,
+                caption,
+                newSince,
+                refreshSignal,
+                operations,
+                intelligence,
+                refetchCase: onRetry,
+              }}
+            />
+          )}
         </div>
         {expanded && <div className="absolute inset-0 z-20">{sidecar}</div>}
       </div>
@@ -119,6 +120,7 @@ export function CaseWorkspace({ routeId, record, readOnly, offline, onRetry }: C
         newSince={newSince}
         sidecar={address.sidecar}
         readOnly={readOnly}
+        intelligence={intelligence}
         onToggleSidecar={toggleSidecar}
       />
       {offline && (

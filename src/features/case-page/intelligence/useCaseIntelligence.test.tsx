@@ -26,7 +26,7 @@ const toast = vi.mocked(showToast);
 const fetchCase = vi.fn<() => Promise<CaseRecord>>();
 
 let client: QueryClient;
-let newSince: ReturnType<typeof vi.fn>;
+let newSince: ReturnType<typeof vi.fn<() => void>>;
 
 function page(caseId = 7) {
   const wrapper = ({ children }: { children: ReactNode }) => (
@@ -42,7 +42,7 @@ const briefed = (at: string): CaseRecord => ({ id: 7, case_briefing: { generated
 beforeEach(() => {
   vi.useFakeTimers();
   client = new QueryClient();
-  newSince = vi.fn();
+  newSince = vi.fn<() => void>();
   toast.mockReset();
   status.mockReset();
   extract.mockReset();

@@ -136,7 +136,9 @@ describe('one feed for every view', () => {
   );
 
   it('asks once for two views of a case, and a send reloads both', async () => {
-    getThread.mockResolvedValueOnce(feed(7)).mockResolvedValue(feed(7, [{ ...unreadMessage, unread: false }]));
+    getThread
+      .mockResolvedValueOnce(feed(7))
+      .mockResolvedValue(feed(7, [{ ...unreadMessage, unread: false }]));
     await shown(views());
     expect(getThread).toHaveBeenCalledTimes(1);
     const sidecar = within(screen.getByRole('region', { name: 'Sidecar' }));

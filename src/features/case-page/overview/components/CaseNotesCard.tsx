@@ -1,0 +1,122 @@
+import { useState } from 'react';
+import { useAccessRole } from '../../../auth';
+import { NOTE_TAGS, createCaseNote, noteTagLabel, type CaseNote, type NoteTag } from '../../../cases';
+import { Card } from '../../components/Card';
+import { CaseNoteItem } from './CaseNoteItem';
+
+export const NOTE_AUTHOR_KEY = 'kestrin_note_author';
+
+function storedAuthor(): string {
+  try {
+    return localStorage.getItem(NOTE_AUTHOR_KEY) ?? '';
+  } catch {
+    return '';
+  }
+}
+
+function rememberAuthor(author: string): void {
+  try {
+    localStorage.setItem(NOTE_AUTHOR_KEY, author);
+  } catch {
+    // A full or blocked storage only loses the remembered name.
+  }
+}
+
+export interface CaseNotesCardProps {
+  caseId: number;
+  notes: CaseNote[] | null | undefined;
+  onCreated: () => void;
+}
+
+const FIELD = 'rounded border border-hairline-input bg-kes-surface px-2 py-1 text-[12px] text-kes-ink';
+
+/** The case's notes, promoted answers among them; writers add new ones here. */
+export function CaseNotesCard({ caseId, notes, onCreated }: CaseNotesCardProps) {
+  const { readOnly } = useAccessRole();
+  const [text, setText] = useState('');
+  const [tag, setTag] = useState<NoteTag | ''>('');
+  const [author, setAuthor] = useState(storedAuthor);
+  const [saving, setSaving] = useState(false);
+  const [error, setError] = useState<string | null>(null);
+  const list = Array.isArray(notes) ? notes.filter((n) => n !== null && typeof n === 'object') : [];
+
+  const add = async () => {
+    const content = text.trim();
+    if (!content || saving) return;
+    const by = author.trim() || 'Unknown';
+    setSaving(true);
+    setError(null);
+    try {
+      await createCaseNote(caseId, { content, tag: tag || null, author: by });
+      rememberAuthor(by);
+      setText('');
+      setTag('');
+      onCreated();
+    } catch (failure) {
+      setError((failure instanceof Error && failure.message) || 'Could not save note');
+    } finally {
+      setSaving(false);
+    }
+  };
+
+  return (
+    <Card title="Notes">
+      {list.length === 0 ? (
+        <p className="text-[12px] text-kes-muted">No notes yet</p>
+      ) : (
+        <ul aria-label="Case notes" className="flex flex-col gap-2">
+          {list.map((note, i) => (
+            <CaseNoteItem key={String(note.id ?? `at-${i}`)} note={note} />
+          ))}
+        </ul>
+      )}
+      {!readOnly && (
+        <div className="mt-3 flex flex-col gap-1.5">
+          <textarea
+            aria-label="Add a note"
+            placeholder="Add a note…"
+            value={text}
+            onChange={(event) => setText(event.target.value)}
+            rows={3}
+            className={`w-full resize-y ${FIELD} text-[13px]`}
+          />
+          <div className="flex flex-wrap items-center gap-1.5">
+            <select
+              aria-label="Note tag"
+              value={tag}
+              onChange={(event) => setTag(event.target.value as NoteTag | '')}
+              className={FIELD}
+            >
+              <option value="">No tag</option>
+              {NOTE_TAGS.map((t) => (
+                <option key={t} value={t}>
+                  {noteTagLabel(t)}
+                </option>
+              ))}
+            </select>
+            <input
+              aria-label="Note author"
+              placeholder="Your name"
+              value={author}
+              onChange={(event) => setAuthor(event.target.value)}
+              className={`min-w-0 flex-1 ${FIELD}`}
+            />
+            <button
+              type="button"
+              onClick={() => void add()}
+              disabled={saving || !text.trim()}
+              className="rounded-md bg-ink-900 px-3 py-1 text-[12px] font-medium text-ink-fill-foreground disabled:opacity-50"
+            >
+              {saving ? 'Saving…' : 'Add'}
+            </button>
+          </div>
+          {error && (
+            <p role="alert" className="text-[12px] text-denied">
+              {error}
+            </p>
+          )}
+        </div>
+      )}
+    </Card>
+  );
+}

@@ -31,7 +31,7 @@ describe('case page address state', () => {
   it('keeps the tab and the sidecar in the address through a reload and the back button', async () => {
     const { page, context, errors } = await openCase('/cases/12');
     await expect(caseHeading(page).innerText()).resolves.toContain('Rosario');
-    await page.getByText('KES-12', { exact: true }).waitFor();
+    await page.getByText('KES-12', { exact: true }).first().waitFor();
     expect(await pressed(page, 'Overview')).toBe('true');
 
     await page.getByRole('button', { name: 'Docket', exact: true }).click();
@@ -132,7 +132,7 @@ describe('case page address state', () => {
     await draft.fill('Only about case 12');
 
     await navigateInPage(page, '/cases/15?sidecar=corr');
-    await page.getByText('KES-15', { exact: true }).waitFor();
+    await page.getByText('KES-15', { exact: true }).first().waitFor();
     // Docked again, with no pin, no draft and no entry of case 12.
     await sidecar(page).waitFor();
     await expect(page.getByRole('dialog').count()).resolves.toBe(0);
@@ -147,7 +147,7 @@ describe('case page address state', () => {
     // The rail moves the page between cases and marks the one shown.
     const rail = page.getByRole('complementary', { name: 'Case list' });
     await rail.getByRole('link', { name: /Rosario/ }).click();
-    await page.getByText('KES-12', { exact: true }).waitFor();
+    await page.getByText('KES-12', { exact: true }).first().waitFor();
     expect(query(page).toString()).toBe('');
     await expect(rail.locator('[aria-current=page]').innerText()).resolves.toContain('Rosario');
     await context.close();

@@ -258,7 +258,7 @@ describe('opening a case', () => {
     await eventually(async () => (await recordReads(target.id)).length, 1);
     await expect(page.evaluate(() => location.pathname)).resolves.toBe('/cases');
     await caseRow(page, target.case_caption).getByRole('cell').nth(2).dblclick();
-    await page.getByText(`KES-${target.id}`, { exact: true }).waitFor();
+    await page.getByText(`KES-${target.id}`, { exact: true }).first().waitFor();
     expect(pathOf(page)).toBe(`/cases/${target.id}`);
     // The case page is drawn from the prefetched record: it is not read a second time.
     await expect(recordReads(target.id)).resolves.toHaveLength(1);
@@ -272,7 +272,7 @@ describe('opening a case', () => {
     await link.hover();
     await eventually(async () => (await recordReads(target.id)).length, 1);
     await link.click();
-    await page.getByText(`KES-${target.id}`, { exact: true }).waitFor();
+    await page.getByText(`KES-${target.id}`, { exact: true }).first().waitFor();
     expect(pathOf(page)).toBe(`/cases/${target.id}`);
     await context.close();
   });
@@ -299,7 +299,7 @@ describe('the card list at 767 px', () => {
     await search(page).fill('');
     const target = plainCase(cases);
     await page.getByRole('button', { name: `Chat about ${target.case_caption}` }).click();
-    await page.getByText(`KES-${target.id}`, { exact: true }).waitFor();
+    await page.getByText(`KES-${target.id}`, { exact: true }).first().waitFor();
     expect(new URL(page.url()).pathname + new URL(page.url()).search).toBe(`/cases/${target.id}?chat=1`);
     await page.goBack();
     await page
@@ -307,7 +307,7 @@ describe('the card list at 767 px', () => {
         name: new RegExp(`^${target.case_caption.replace(/[.*+?^${}()|[\]\\]/g, '\\$&')}`),
       })
       .click();
-    await page.getByText(`KES-${target.id}`, { exact: true }).waitFor();
+    await page.getByText(`KES-${target.id}`, { exact: true }).first().waitFor();
     expect(pathOf(page)).toBe(`/cases/${target.id}`);
     await context.close();
   });

@@ -151,3 +151,22 @@ describe('the settings page in the window', () => {
     expect(logout!.body).toEqual({ refresh_token });
   });
 });
+
+test('shows a case overview with its matter pulse and adds a note to the case', async () => {
+  await window.signInAs('u-attorney', '/cases/12');
+  const notes = `document.querySelector('section[aria-label="Notes"]')`;
+  await window.waitFor(`document.querySelector('ul[aria-label="Recent changes"]')?.children.length > 0`);
+  await window.waitFor(`${notes}?.querySelector('textarea') != null`);
+  await window.evaluate(`(() => {
+    const area = ${notes}.querySelector('textarea');
+    Object.getOwnPropertyDescriptor(HTMLTextAreaElement.prototype, 'value').set.call(area, 'Filed from the desktop window.');
+    area.dispatchEvent(new Event('input', { bubbles: true }));
+    return true;
+  })()`);
+  const add = `[...${notes}.querySelectorAll('button')].find((b) => b.textContent === 'Add')`;
+  await window.waitFor(`${add}?.disabled === false`);
+  await window.evaluate(`(${add}.click(), true)`);
+  await window.waitFor(
+    `[...${notes}.querySelectorAll('li')].some((li) => li.textContent.includes('Filed from the desktop window.'))`,
+  );
+});

@@ -58,7 +58,7 @@ describe('identity-provider sign-in', () => {
     await page.waitForURL(`${IDP}/authorize?**`);
     await page.getByLabel('Google account email').fill('jordan.kim@gmail.com');
     await page.getByRole('button', { name: 'Continue' }).click();
-    await page.getByText('KES-10', { exact: true }).waitFor();
+    await page.getByText('KES-10', { exact: true }).first().waitFor();
     expect(page.url()).toBe(`${CLIENT}/cases/10?tab=Docket`);
     await expect(accountButton(page).innerText()).resolves.toContain('Jordan Kim');
 
@@ -69,7 +69,7 @@ describe('identity-provider sign-in', () => {
 
     // The provider session survives a reload, through the SDK's own cache.
     await page.reload();
-    await page.getByText('KES-10', { exact: true }).waitFor();
+    await page.getByText('KES-10', { exact: true }).first().waitFor();
     expect(errors).toEqual([]);
     await context.close();
   });

@@ -137,15 +137,66 @@ describe('case activity thread', () => {
     };
     const caseId = Object.keys(await unreadCounts())[0]!;
     const { page, context } = await openCase(`/cases/${caseId}`, user);
-    const thread = page.getByRole('complementary', { name: 'Overview side column' });
+    const thread = page
+      .getByRole('complementary', { name: 'Overview side column' })
+      .getByRole('region', { name: 'Activity Thread' });
     await thread.locator('[data-unread=true]').first().waitFor();
     await expect(thread.getByRole('textbox').count()).resolves.toBe(marked ? 1 : 0);
-    await page.waitForTimeout(500);
-    const marks = await requests(
-      (r) => r.method === 'POST' && r.path === `/api/cases/${caseId}/messages/read`,
-    );
-    expect(marks).toHaveLength(marked ? 1 : 0);
+    const marks = () =>
+      requests((r) => r.method === 'POST' && r.path === `/api/cases/${caseId}/messages/read`);
+    if (marked) await expect.poll(async () => (await marks()).length).toBe(1);
+    else {
+      // Any marking the first answer started went out before this reload of the thread.
+      const reloaded = page.waitForResponse(
+        (r) => new URL(r.url()).pathname === `/api/cases/${caseId}/messages`,
+      );
+      await thread.getByRole('button', { name: 'Refresh thread' }).click();
+      await reloaded;
+      await expect(marks()).resolves.toHaveLength(0);
+    }
     expect((await unreadCounts())[caseId] === undefined).toBe(marked);
+    await context.close();
+  });
+
+  it('clears the unread badge on the cases page once the case’s thread is read', async () => {
+    const token = await loginToken('u-attorney');
+    const read = async (path: string) =>
+      (await fetch(`${BACKEND}${path}`, { headers: { authorization: `Bearer ${token}` } })).json();
+    const { counts } = (await read('/api/messages/unread')) as { counts: Record<string, number> };
+    const [caseId, count] = Object.entries(counts)[0]!;
+    const record = (await read(`/api/cases/${caseId}`)) as {
+      case_caption: string;
+      nyscef_index_number: string;
+    };
+    const unreadReads = async () => (await requests((r) => r.path === '/api/messages/unread')).length;
+
+    // The card list lists every case, where the grid keeps the years closed.
+    const { page, context } = await openPage(browser, { viewport: { width: 767, height: 900 } });
+    await signInAs(context, 'u-attorney');
+    await page.goto(`${CLIENT}/cases`);
+    const search = page.getByRole('searchbox', { name: 'Search cases' });
+    const card = page.getByRole('button', {
+      name: new RegExp(`^${record.case_caption.replace(/[.*+?^${}()|[\]\\]/g, '\\$&')}`),
+    });
+    await search.fill(record.nyscef_index_number);
+    const badge = page.getByTitle(`${count} unread message${count === 1 ? '' : 's'}`);
+    await badge.first().waitFor();
+    await card.click();
+    await page
+      .getByRole('region', { name: 'Activity Thread' })
+      .locator('[data-unread=true]')
+      .first()
+      .waitFor();
+    await expect
+      .poll(async () => (await requests((r) => r.path === `/api/cases/${caseId}/messages/read`)).length)
+      .toBe(1);
+
+    // Back on the cases page within the counts' minute of freshness: they are asked again.
+    await page.getByRole('link', { name: 'Back to cases' }).click();
+    await search.fill(record.nyscef_index_number);
+    await card.waitFor();
+    await expect.poll(unreadReads).toBeGreaterThan(1);
+    await expect.poll(() => badge.count()).toBe(0);
     await context.close();
   });
 

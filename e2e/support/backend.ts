@@ -32,3 +32,17 @@ export const releaseStreams = () => control('POST', '/chat-stream/release', {});
 
 /** Lifetimes in seconds of the tokens the backend issues until the next reset. */
 export const setTokenTtl = (ttl: { access?: number; refresh?: number }) => control('POST', '/token-ttl', ttl);
+
+/** Files a ready document into the case now, so its matter pulse changes. */
+export const fileCaseDocument = (caseId: number, filename: string) =>
+  control('POST', `/cases/${caseId}/documents`, { filename }) as Promise<{ document_id: number }>;
+
+/** The case's next workflow of this kind ends with the status instead of completing. */
+export const setWorkflowOutcome = (kind: 'extract' | 'brief', caseId: number, status: string) =>
+  control('POST', '/workflows/outcome', { kind, case_id: caseId, status });
+
+/** Until the next reset, workflows move only when `advanceWorkflows` moves their clock. */
+export const holdWorkflows = () => control('POST', '/workflows/hold', {});
+
+/** The workflows' clock moves `ms` on, and running workflows with it. */
+export const advanceWorkflows = (ms: number) => control('POST', '/workflows/advance', { ms });

@@ -1,0 +1,234 @@
+// The Overview tab against the local backend, with the page's clock in the test's hands: the
+// matter pulse, corrections, counsel, notes, and the intelligence update and briefing runs.
+import type { Browser, Locator, Page, Response } from 'playwright-core';
+import {
+  addFault,
+  advanceWorkflows,
+  clearRequests,
+  fileCaseDocument,
+  holdWorkflows,
+  requests,
+  resetBackend,
+  setWorkflowOutcome,
+} from './support/backend';
+import { launchBrowser, openPage } from './support/browser';
+import { CLIENT } from './support/ports';
+import { signInAs, type SeedUserId } from './support/session';
+
+// Case 12 belongs to Dana Okoro's firm: ten documents with text, seven analysed, a briefing on
+// file, Dana leading it. Priya Nair (viewer) is of the same firm; Marcus Bell is not.
+const PULSE_MS = 45_000;
+const POLL_MS = 6_000;
+
+let browser: Browser;
+beforeAll(async () => {
+  browser = await launchBrowser();
+});
+afterAll(() => browser.close());
+beforeEach(async () => {
+  await resetBackend();
+  // Durable work moves only when a test says so, however slow the machine is.
+  await holdWorkflows();
+});
+
+/** The case page under the page's fake clock: time flows, and the test jumps it on to the next poll. */
+async function openCase(user: SeedUserId = 'u-attorney') {
+  const opened = await openPage(browser, { viewport: { width: 1400, height: 900 } });
+  await signInAs(opened.context, user);
+  await opened.page.clock.install();
+  await opened.page.goto(`${CLIENT}/cases/12`);
+  await region(opened.page, 'Matter Pulse').getByRole('list', { name: 'Recent changes' }).waitFor();
+  await region(opened.page, 'Counsel').waitFor();
+  return opened;
+}
+
+const region = (page: Page | Locator, name: string) => page.getByRole('region', { name, exact: true });
+const caseReads = () => requests((r) => r.method === 'GET' && r.path === '/api/cases/12');
+const pulseReads = () => requests((r) => r.method === 'GET' && r.path === '/api/cases/12/pulse');
+const answered = (page: Page, path: string) =>
+  page.waitForResponse((r: Response) => new URL(r.url()).pathname === path);
+
+/** Moves the page's clock on and waits for the request that brings. */
+async function runUntilAnswered(page: Page, ms: number, path: string) {
+  const answer = answered(page, path);
+  await page.clock.runFor(ms);
+  await answer;
+}
+
+/** The Latest Updates row with this label. */
+const update = (page: Page, label: string) =>
+  region(page, 'Latest Updates')
+    .locator('div')
+    .filter({ has: page.getByText(label, { exact: true }) });
+
+describe('matter pulse', () => {
+  it('notices a change to the case and refreshes the overview once', async () => {
+    const { page, context, errors } = await openCase();
+    await clearRequests();
+    await fileCaseDocument(12, 'Supplemental bill of particulars.pdf');
+
+    await runUntilAnswered(page, PULSE_MS, '/api/cases/12/pulse');
+    const pulse = region(page, 'Matter Pulse');
+    await pulse.getByRole('button', { name: /Supplemental bill of particulars\.pdf/ }).waitFor();
+    await update(page, 'Latest document intake')
+      .getByRole('button', { name: 'Supplemental bill of particulars.pdf' })
+      .waitFor();
+    await expect(caseReads()).resolves.toHaveLength(1);
+    // The poller's pulse and the card's own refresh.
+    await expect(pulseReads()).resolves.toHaveLength(2);
+
+    // The same pulse again raises no second refresh.
+    await runUntilAnswered(page, PULSE_MS, '/api/cases/12/pulse');
+    const reload = answered(page, '/api/cases/12/pulse');
+    await pulse.getByRole('button', { name: 'Refresh matter pulse' }).click();
+    await reload;
+    await expect(caseReads()).resolves.toHaveLength(1);
+    expect(errors).toEqual([]);
+    await context.close();
+  });
+
+  it('ignores a pulse answer about another case', async () => {
+    const { page, context } = await openCase();
+    await addFault({
+      method: 'GET',
+      path: '/api/cases/12/pulse',
+      status: 200,
+      body: { case_id: 13, recent_changes: [{ kind: 'document_added', label: 'Not this case.pdf' }] },
+    });
+    await fileCaseDocument(12, 'Supplemental bill of particulars.pdf');
+    await clearRequests();
+    await runUntilAnswered(page, PULSE_MS, '/api/cases/12/pulse');
+    const pulse = region(page, 'Matter Pulse');
+    await pulse.getByRole('button', { name: 'Refresh matter pulse' }).click();
+    await pulse
+      .getByText('Matter pulse is unavailable right now. The rest of the case is unaffected.')
+      .waitFor();
+    await expect(caseReads()).resolves.toHaveLength(0);
+    await expect(page.getByText('Not this case.pdf').count()).resolves.toBe(0);
+    await context.close();
+  });
+});
+
+describe('overview', () => {
+  it('corrects a fact and shows the corrected value', async () => {
+    const { page, context } = await openCase();
+    const posture = region(page, 'Case Posture');
+    await posture.getByRole('button', { name: 'Edit Assigned judge' }).click();
+    const field = posture.getByRole('textbox', { name: 'Assigned judge' });
+    await field.fill('Hon. Renata Alvarez');
+    await field.press('Enter');
+    await page.getByText('Assigned judge updated').waitFor();
+    await posture.getByText('Hon. Renata Alvarez', { exact: true }).waitFor();
+    const [sent] = await requests((r) => r.method === 'PATCH' && r.path === '/api/cases/12/fields');
+    expect(sent!.body).toEqual({
+      field: 'assigned_judge',
+      value: 'Hon. Renata Alvarez',
+      source_note: 'header fact card edit',
+    });
+    await context.close();
+  });
+
+  it('adds and removes counsel, and says why an assignment is refused', async () => {
+    const { page, context } = await openCase('u-admin');
+    const counsel = region(page, 'Counsel');
+    const assigned = (name: string) => counsel.getByRole('listitem').filter({ hasText: name });
+    await assigned('Dana Okoro').waitFor();
+    const choice = counsel.getByRole('combobox', { name: 'Assign someone' });
+    await choice.selectOption({ label: 'Marcus Bell' });
+    await counsel.getByRole('button', { name: 'Add' }).click();
+    await page.getByText('Could not assign: Marcus Bell has no access to this case').waitFor();
+
+    await choice.selectOption({ label: 'Priya Nair' });
+    await counsel.getByRole('combobox', { name: 'Counsel role' }).selectOption('Lead');
+    await counsel.getByRole('button', { name: 'Add' }).click();
+    await assigned('Priya Nair').getByText('Lead').waitFor();
+    await counsel.getByRole('button', { name: 'Remove Dana Okoro' }).click();
+    await assigned('Dana Okoro').waitFor({ state: 'detached' });
+    await expect(counsel.getByRole('listitem').allInnerTexts()).resolves.toEqual([
+      expect.stringContaining('Priya Nair'),
+    ]);
+    await context.close();
+  });
+
+  it('adds a note with its tag and author, and remembers the author', async () => {
+    const { page, context } = await openCase();
+    const notes = region(page, 'Notes');
+    await notes
+      .getByRole('textbox', { name: 'Add a note' })
+      .fill('Scaffold inspection log requested from the GC.');
+    await notes.getByRole('combobox', { name: 'Note tag' }).selectOption('Discovery');
+    await notes.getByRole('textbox', { name: 'Note author' }).fill('Dana Okoro');
+    await notes.getByRole('button', { name: 'Add' }).click();
+    const note = notes
+      .getByRole('listitem')
+      .filter({ hasText: 'Scaffold inspection log requested from the GC.' });
+    await note.getByText('Discovery').waitFor();
+    await expect(note.innerText()).resolves.toContain('Dana Okoro ·');
+    await expect(notes.getByRole('textbox', { name: 'Add a note' }).inputValue()).resolves.toBe('');
+    await expect(page.evaluate(() => localStorage.getItem('kestrin_note_author'))).resolves.toBe(
+      'Dana Okoro',
+    );
+    await context.close();
+  });
+});
+
+describe('intelligence update and briefing regeneration', () => {
+  const statusPath = '/api/pipeline/case/12/status';
+
+  it('follows an update to its end', async () => {
+    const { page, context } = await openCase();
+    await page.getByRole('button', { name: 'Update Intelligence' }).click();
+    await page.getByRole('button', { name: 'Processing 3 documents…' }).waitFor();
+
+    await advanceWorkflows(1_500);
+    await runUntilAnswered(page, POLL_MS, statusPath);
+    await page.getByRole('button', { name: 'Processing… 2 remaining (8 of 10 extracted)' }).waitFor();
+    await expect(page.getByRole('button', { name: 'Regenerate Briefing' }).isDisabled()).resolves.toBe(true);
+
+    await advanceWorkflows(10_000);
+    await runUntilAnswered(page, POLL_MS, statusPath);
+    await page.getByRole('button', { name: 'Intelligence updated — 3 processed' }).waitFor();
+    await update(page, 'Intelligence freshness').getByText('10 documents analyzed').waitFor();
+    await page.getByRole('button', { name: 'Intelligence updated — 3 processed' }).click();
+    await page.getByRole('button', { name: 'Update Intelligence' }).waitFor();
+    await context.close();
+  });
+
+  it('waits for the new briefing when the case already has one', async () => {
+    const { page, context } = await openCase();
+    const regenerate = page.getByRole('button', { name: 'Regenerate Briefing' });
+    const briefing = update(page, 'Briefing');
+    const before = await briefing.innerText();
+    await regenerate.click();
+    await expect(regenerate.getAttribute('aria-busy')).resolves.toBe('true');
+
+    // The old briefing is still there at the first poll: the regeneration goes on.
+    await runUntilAnswered(page, POLL_MS, statusPath);
+    await expect(regenerate.getAttribute('aria-busy')).resolves.toBe('true');
+    await expect(page.getByRole('button', { name: 'Update Intelligence' }).isDisabled()).resolves.toBe(true);
+
+    await advanceWorkflows(10_000);
+    await runUntilAnswered(page, POLL_MS, statusPath);
+    await expect.poll(() => regenerate.getAttribute('aria-busy')).toBeNull();
+    await expect(briefing.innerText()).resolves.not.toBe(before);
+    await expect(briefing.innerText()).resolves.toMatch(/Generated \w{3} \d{1,2}, \d{4}/);
+    await context.close();
+  });
+
+  it('says so when the regeneration fails', async () => {
+    await setWorkflowOutcome('brief', 12, 'failed');
+    const { page, context } = await openCase();
+    const briefing = update(page, 'Briefing');
+    const before = await briefing.innerText();
+    await page.getByRole('button', { name: 'Regenerate Briefing' }).click();
+    await advanceWorkflows(10_000);
+    await runUntilAnswered(page, POLL_MS, statusPath);
+    await page.getByText('Briefing regeneration failed').waitFor();
+    await page
+      .getByText('The briefing workflow ended as failed. The briefing on file is unchanged.')
+      .waitFor();
+    await expect(page.getByRole('button', { name: 'Regenerate Briefing' }).isEnabled()).resolves.toBe(true);
+    await expect(briefing.innerText()).resolves.toBe(before);
+    await context.close();
+  });
+});

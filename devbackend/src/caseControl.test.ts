@@ -51,6 +51,24 @@ describe('case control', () => {
     );
   });
 
+  it('holds the workflows still against real time until the test moves their clock', async () => {
+    vi.useFakeTimers({ toFake: ['Date'] });
+    try {
+      await control('/__control/workflows/hold', {});
+      const started = (await admin('/api/pipeline/case/12/brief', 'POST')).json();
+      const status = async () =>
+        (
+          await admin(`/api/pipeline/case/12/status?workflow_id=${encodeURIComponent(started.workflow_id)}`)
+        ).json().workflow_status.status;
+      vi.setSystemTime(Date.now() + 10 * 60_000);
+      expect(await status()).toBe('running');
+      await control('/__control/workflows/advance', { ms: 8_000 });
+      expect(await status()).toBe('completed');
+    } finally {
+      vi.useRealTimers();
+    }
+  });
+
   it.each([
     ['/__control/workflows/outcome', { kind: 'brief', case_id: 12, status: 'completed' }],
     ['/__control/workflows/outcome', { kind: 'sleep', case_id: 12, status: 'failed' }],

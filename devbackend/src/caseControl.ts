@@ -1,5 +1,5 @@
 // The test control surface's hold on cases and their durable work: a change to a case that its
-// matter pulse shows, how a case's next workflow ends, and simulated time for running workflows.
+// matter pulse shows, how a case's next workflow ends, and the clock the workflows run on.
 import type { FastifyInstance } from 'fastify';
 import type { Context } from './context.js';
 import { blankDocument } from './seed/casefiles.js';
@@ -71,16 +71,22 @@ export function installCaseControl(app: FastifyInstance, ctx: Context): void {
     return { ok: true };
   });
 
-  // Running workflows move `ms` nearer their end, as if that much time had passed for them.
+  // From now on workflows move only when the test moves their clock.
+  app.post('/__control/workflows/hold', async () => {
+    const state = ctx.store.state;
+    advance(state);
+    state.workflowClock ??= Date.now();
+    return { clock: new Date(state.workflowClock).toISOString() };
+  });
+
+  // The workflows' clock moves `ms` on (held from now on, when it was not), and they with it.
   app.post('/__control/workflows/advance', async (request, reply) => {
     const { ms } = bodyOf(request.body);
     if (!isPositiveInteger(ms)) return reply.code(400).send({ detail: 'ms must be a whole number above 0' });
     const state = ctx.store.state;
+    advance(state);
     const running = state.workflows.filter((w) => w.status === 'running');
-    for (const workflow of running) {
-      workflow.started_at = new Date(Date.parse(workflow.started_at) - ms).toISOString();
-      workflow.ready_at -= ms;
-    }
+    state.workflowClock = (state.workflowClock ?? Date.now()) + ms;
     advance(state);
     return { workflows: running.map((w) => ({ workflow_id: w.id, status: w.status })) };
   });

@@ -89,13 +89,14 @@ export function startWorkflow(
   documentIds: number[] = [],
 ): WorkflowRow {
   const count = state.workflows.filter((w) => w.kind === kind).length + 1;
+  const at = state.workflowClock ?? now;
   const workflow: WorkflowRow = {
     id: `${kind.replace(/_/g, '-')}/${caseId ?? 'portfolio'}/${count}`,
     kind,
     case_id: caseId,
     status: 'running',
-    started_at: new Date(now).toISOString(),
-    ready_at: now + durationMs,
+    started_at: new Date(at).toISOString(),
+    ready_at: at + durationMs,
     document_ids: documentIds,
     started_by: userId,
   };
@@ -135,12 +136,12 @@ export function runningWorkflow(
   return state.workflows.find((w) => w.kind === kind && w.case_id === caseId && w.status === 'running');
 }
 
-/** An intelligence update finishes its documents one after another. */
-function advanceExtract(state: State, workflow: WorkflowRow, now: number): void {
+/** An intelligence update finishes its documents one after another, by the workflows' clock. */
+function advanceExtract(state: State, workflow: WorkflowRow, clock: number, now: number): void {
   const started = Date.parse(workflow.started_at);
   workflow.document_ids.forEach((id, index) => {
     const doc = findDocument(state, id);
-    if (!doc || doc.has_intelligence || now < started + (index + 1) * EXTRACT_PER_DOCUMENT_MS) return;
+    if (!doc || doc.has_intelligence || clock < started + (index + 1) * EXTRACT_PER_DOCUMENT_MS) return;
     doc.has_intelligence = true;
     doc.intelligence_status = 'complete';
     const c = state.cases.find((row) => row.id === doc.case_id);
@@ -184,10 +185,12 @@ export function advance(state: State, now = Date.now()): void {
     if (doc.file_state === 'processing' && doc.ready_at !== null && now >= doc.ready_at)
       finishProcessing(state, doc, now);
   }
+  // Workflows follow real time unless the test control surface holds their clock.
+  const clock = state.workflowClock ?? now;
   for (const workflow of state.workflows) {
     if (workflow.status !== 'running') continue;
-    if (workflow.kind === 'extract') advanceExtract(state, workflow, now);
-    if (now >= workflow.ready_at) finishWorkflow(state, workflow, now);
+    if (workflow.kind === 'extract') advanceExtract(state, workflow, clock, now);
+    if (clock >= workflow.ready_at) finishWorkflow(state, workflow, now);
   }
   for (const docket of state.dockets) {
     for (const entry of docket.entries) advanceAcquisition(state, docket, entry, now);

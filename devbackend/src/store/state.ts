@@ -42,6 +42,8 @@ export interface State extends CaseFiles {
   assignments: AssignmentRow[];
   /** Workflows told (through the test control surface) to end otherwise than completed. */
   workflowOutcomes: WorkflowOutcome[];
+  /** The workflows' own clock (epoch ms) while the test control surface holds it; else real time. */
+  workflowClock: number | null;
 }
 
 /** The next free id of a table. */
@@ -82,6 +84,7 @@ export function seedState(portfolioSize = PORTFOLIO_SIZE): State {
     conversations: [],
     assignments: seedAssignments(cases, people, new Date(SEED_NOW).toISOString()),
     workflowOutcomes: [],
+    workflowClock: null,
   };
 }
 

@@ -1,9 +1,13 @@
-import { useState } from 'react';
-import { MarkdownView } from '../../../../components/MarkdownView';
+import { lazy, Suspense, useState } from 'react';
 import { UserAvatar } from '../../../../components/UserAvatar';
 import { formatDateOnly } from '../../../../lib/format';
 import { hasPromotionSource, noteTagLabel, type CaseNote } from '../../../cases';
 import { promotedNoteTitle, splitPromotedNote } from '../notes';
+
+// The Markdown renderer loads when a promoted note is first opened, not with the case page.
+const MarkdownView = lazy(() =>
+  import('../../../../components/MarkdownView').then((m) => ({ default: m.MarkdownView })),
+);
 
 const TAG_COLORS: Readonly<Record<string, string>> = {
   strategy: 'bg-accent-soft text-kes-accent',
@@ -60,7 +64,9 @@ function PromotedNote({ note }: { note: CaseNote }) {
       </div>
       {open && (
         <div className="mt-2">
-          <MarkdownView>{body}</MarkdownView>
+          <Suspense fallback={<p className="text-[12px] text-kes-muted">Opening note…</p>}>
+            <MarkdownView>{body}</MarkdownView>
+          </Suspense>
           {disclosure !== null && (
             <details className="mt-2 text-[12px]">
               <summary className="cursor-pointer text-kes-muted">Promotion scope</summary>

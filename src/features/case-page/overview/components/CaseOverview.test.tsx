@@ -305,7 +305,7 @@ describe('notes', () => {
     expect(note.getByText('The owner controlled the hoist.')).toBeInTheDocument();
     expect(note.getByText('Strategy')).toBeInTheDocument();
     fireEvent.click(note.getByRole('button', { name: 'Open note' }));
-    expect(note.getByText('owner').tagName).toBe('STRONG');
+    expect((await note.findByText('owner')).tagName).toBe('STRONG');
     expect(note.getByText('Promotion scope')).toBeInTheDocument();
     expect(note.getByText('Scope: two cited documents')).toBeInTheDocument();
     expect(within(second!).getByText('Plain <b>text</b>')).toBeInTheDocument();

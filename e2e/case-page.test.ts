@@ -236,6 +236,8 @@ describe('case page states', () => {
       true,
     );
     await expect(page.getByRole('button', { name: 'Chat', exact: true }).count()).resolves.toBe(0);
+    for (const name of ['Update Intelligence', 'Regenerate Briefing'])
+      await expect(page.getByRole('button', { name }).count()).resolves.toBe(0);
     await context.close();
   });
 

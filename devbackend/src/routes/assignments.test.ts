@@ -36,6 +36,11 @@ describe('case assignments', () => {
     ).toBe(403);
   });
 
+  it('lists no one whose account was removed', async () => {
+    await backend.as('u-admin')({ method: 'DELETE', url: '/api/access/users/u-attorney' });
+    await expect(list(12)).resolves.toEqual([]);
+  });
+
   it('lets an administrator add and remove counsel', async () => {
     const added = await add(12, { user_id: 'u-viewer', role: 'assigned' });
     expect(added.statusCode).toBe(201);

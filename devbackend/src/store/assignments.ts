@@ -24,8 +24,9 @@ export function seedAssignments(cases: CaseRow[], users: UserRow[], at: string):
   return rows;
 }
 
+/** The case's counsel; someone whose account was deleted is on no case. */
 export function caseAssignments(state: State, caseId: number): AssignmentRow[] {
-  return state.assignments.filter((a) => a.case_id === caseId);
+  return state.assignments.filter((a) => a.case_id === caseId && state.users.some((u) => u.id === a.user_id));
 }
 
 export function assignmentRecord(state: State, row: AssignmentRow) {

@@ -119,7 +119,7 @@ describe('case page address state', () => {
     await expect.poll(() => dialog.count()).toBe(0);
     expect(query(page).has('sidecar')).toBe(false);
     await expect(intelligence.evaluate((el) => el === document.activeElement)).resolves.toBe(true);
-    await expect(page.locator('[inert]').count()).resolves.toBe(0);
+    await expect.poll(() => page.locator('[inert]').count()).toBe(0);
     await context.close();
   });
 

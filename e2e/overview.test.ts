@@ -17,8 +17,6 @@ import { signInAs, type SeedUserId } from './support/session';
 
 // Case 12 belongs to Dana Okoro's firm: ten documents with text, seven analysed, a briefing on
 // file, Dana leading it. Priya Nair (viewer) is of the same firm; Marcus Bell is not.
-const PULSE_MS = 45_000;
-const POLL_MS = 6_000;
 
 let browser: Browser;
 beforeAll(async () => {
@@ -48,10 +46,20 @@ const pulseReads = () => requests((r) => r.method === 'GET' && r.path === '/api/
 const answered = (page: Page, path: string) =>
   page.waitForResponse((r: Response) => new URL(r.url()).pathname === path);
 
-/** Moves the page's clock on and waits for the request that brings. */
-async function runUntilAnswered(page: Page, ms: number, path: string) {
+/**
+ * Moves the page's clock on a second at a time until the page asks for `path`, then waits for
+ * the answer: the poll comes when it is due, however long the page took to set its timer.
+ */
+async function runUntilAsked(page: Page, path: string) {
+  let asked = false;
+  const request = page
+    .waitForRequest((r) => new URL(r.url()).pathname === path)
+    .then(() => {
+      asked = true;
+    });
   const answer = answered(page, path);
-  await page.clock.runFor(ms);
+  while (!asked) await page.clock.runFor(1_000);
+  await request;
   await answer;
 }
 
@@ -67,7 +75,7 @@ describe('matter pulse', () => {
     await clearRequests();
     await fileCaseDocument(12, 'Supplemental bill of particulars.pdf');
 
-    await runUntilAnswered(page, PULSE_MS, '/api/cases/12/pulse');
+    await runUntilAsked(page, '/api/cases/12/pulse');
     const pulse = region(page, 'Matter Pulse');
     await pulse.getByRole('button', { name: /Supplemental bill of particulars\.pdf/ }).waitFor();
     await update(page, 'Latest document intake')
@@ -78,7 +86,7 @@ describe('matter pulse', () => {
     await expect(pulseReads()).resolves.toHaveLength(2);
 
     // The same pulse again raises no second refresh.
-    await runUntilAnswered(page, PULSE_MS, '/api/cases/12/pulse');
+    await runUntilAsked(page, '/api/cases/12/pulse');
     const reload = answered(page, '/api/cases/12/pulse');
     await pulse.getByRole('button', { name: 'Refresh matter pulse' }).click();
     await reload;
@@ -97,7 +105,7 @@ describe('matter pulse', () => {
     });
     await fileCaseDocument(12, 'Supplemental bill of particulars.pdf');
     await clearRequests();
-    await runUntilAnswered(page, PULSE_MS, '/api/cases/12/pulse');
+    await runUntilAsked(page, '/api/cases/12/pulse');
     const pulse = region(page, 'Matter Pulse');
     await pulse.getByRole('button', { name: 'Refresh matter pulse' }).click();
     await pulse
@@ -181,12 +189,12 @@ describe('intelligence update and briefing regeneration', () => {
     await page.getByRole('button', { name: 'Processing 3 documents…' }).waitFor();
 
     await advanceWorkflows(1_500);
-    await runUntilAnswered(page, POLL_MS, statusPath);
+    await runUntilAsked(page, statusPath);
     await page.getByRole('button', { name: 'Processing… 2 remaining (8 of 10 extracted)' }).waitFor();
     await expect(page.getByRole('button', { name: 'Regenerate Briefing' }).isDisabled()).resolves.toBe(true);
 
     await advanceWorkflows(10_000);
-    await runUntilAnswered(page, POLL_MS, statusPath);
+    await runUntilAsked(page, statusPath);
     await page.getByRole('button', { name: 'Intelligence updated — 3 processed' }).waitFor();
     await update(page, 'Intelligence freshness').getByText('10 documents analyzed').waitFor();
     await page.getByRole('button', { name: 'Intelligence updated — 3 processed' }).click();
@@ -199,16 +207,18 @@ describe('intelligence update and briefing regeneration', () => {
     const regenerate = page.getByRole('button', { name: 'Regenerate Briefing' });
     const briefing = update(page, 'Briefing');
     const before = await briefing.innerText();
+    const started = answered(page, '/api/pipeline/case/12/brief');
     await regenerate.click();
+    await started;
     await expect(regenerate.getAttribute('aria-busy')).resolves.toBe('true');
 
     // The old briefing is still there at the first poll: the regeneration goes on.
-    await runUntilAnswered(page, POLL_MS, statusPath);
+    await runUntilAsked(page, statusPath);
     await expect(regenerate.getAttribute('aria-busy')).resolves.toBe('true');
     await expect(page.getByRole('button', { name: 'Update Intelligence' }).isDisabled()).resolves.toBe(true);
 
     await advanceWorkflows(10_000);
-    await runUntilAnswered(page, POLL_MS, statusPath);
+    await runUntilAsked(page, statusPath);
     await expect.poll(() => regenerate.getAttribute('aria-busy')).toBeNull();
     await expect(briefing.innerText()).resolves.not.toBe(before);
     await expect(briefing.innerText()).resolves.toMatch(/Generated \w{3} \d{1,2}, \d{4}/);
@@ -220,9 +230,11 @@ describe('intelligence update and briefing regeneration', () => {
     const { page, context } = await openCase();
     const briefing = update(page, 'Briefing');
     const before = await briefing.innerText();
+    const started = answered(page, '/api/pipeline/case/12/brief');
     await page.getByRole('button', { name: 'Regenerate Briefing' }).click();
+    await started;
     await advanceWorkflows(10_000);
-    await runUntilAnswered(page, POLL_MS, statusPath);
+    await runUntilAsked(page, statusPath);
     await page.getByText('Briefing regeneration failed').waitFor();
     await page
       .getByText('The briefing workflow ended as failed. The briefing on file is unchanged.')

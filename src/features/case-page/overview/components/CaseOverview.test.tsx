@@ -254,6 +254,9 @@ describe('counsel', () => {
 });
 
 describe('notes', () => {
+  // The Markdown view loads on first use; loaded here first, opening a note waits on no import.
+  beforeAll(() => import('../../../../components/MarkdownView'));
+
   const promoted = {
     id: 3,
     content: 'The **owner** controlled the hoist. See the log.\n\n---\nScope: two cited documents',

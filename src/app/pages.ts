@@ -6,7 +6,9 @@ export const CasesView = lazy(() => import('../features/cases/components/CasesVi
 export const CaseDetailView = lazy(() => import('../features/case-page/components/CaseDetailView'));
 export const ChatView = lazy(() => import('./pending/ChatView'));
 export const PipelineView = lazy(() => import('./pending/PipelineView'));
-export const ReportsView = lazy(() => import('./pending/ReportsView'));
+export const ReportsView = lazy(() =>
+  import('../features/reports').then((m) => ({ default: m.ReportsView })),
+);
 export const SettingsView = lazy(() =>
   import('../features/settings').then((m) => ({ default: m.SettingsView })),
 );

@@ -13,6 +13,7 @@ import { pipelineOpsRoutes } from './pipeline-ops.js';
 import { pipelineRoutes } from './pipeline.js';
 import { portalRoutes } from './portal.js';
 import { prefsRoutes } from './prefs.js';
+import { reportRoutes } from './reports.js';
 import { settingsRoutes } from './settings.js';
 import { telemetryRoutes } from './telemetry.js';
 import { threadRoutes } from './thread.js';
@@ -33,4 +34,5 @@ export function registerRoutes(app: FastifyInstance, ctx: Context): void {
   pipelineRoutes(app, ctx);
   pipelineOpsRoutes(app, ctx);
   chatRoutes(app, ctx);
+  reportRoutes(app, ctx);
 }

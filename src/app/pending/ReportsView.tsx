@@ -1,5 +1,0 @@
-import { PendingPage } from './PendingPage';
-
-export default function ReportsView() {
-  return <PendingPage title="Reports" />;
-}

@@ -1,0 +1,34 @@
+// The report service: the template catalogue and one run of a template. Both send the
+// browser's credentials; the request wrapper adds the bearer token.
+import { ApiError, apiUrl } from '../../lib/api';
+import { answerFailure, jsonInit } from '../../lib/request';
+import { readCatalogue, readRun, type ReportRun, type ReportTemplate } from './model';
+
+/** A good answer's JSON; a body that is no JSON reads as nothing, which the readers refuse. */
+async function answerJson(response: Response): Promise<unknown> {
+  try {
+    return await response.json();
+  } catch {
+    return undefined;
+  }
+}
+
+export async function listReports(): Promise<ReportTemplate[]> {
+  const response = await fetch(apiUrl('/api/reports'), { credentials: 'include' });
+  // This failure carries no status: the page only shows its text.
+  if (!response.ok) throw await answerFailure(response, 'List reports error');
+  return readCatalogue(await answerJson(response));
+}
+
+/**
+ * Runs a template with the given filters. The id travels as one encoded path segment; an id
+ * that would still move the path ("." or "..") is answered like an unknown template, unsent.
+ */
+export async function runReport(templateId: string, filters: Record<string, unknown>): Promise<ReportRun> {
+  if (templateId === '' || templateId === '.' || templateId === '..')
+    throw new ApiError('Run report error: 404', 404);
+  const path = `/api/reports/${encodeURIComponent(templateId)}/run`;
+  const response = await fetch(apiUrl(path), jsonInit('POST', { filters }, { credentials: 'include' }));
+  if (!response.ok) throw await answerFailure(response, 'Run report error', true);
+  return readRun(await answerJson(response));
+}

@@ -1,0 +1,1 @@
+export { default as ReportsView } from './components/ReportsView';

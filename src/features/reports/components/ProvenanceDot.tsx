@@ -28,24 +28,27 @@ export interface ProvenanceDotProps {
   requiresConfirmation?: boolean;
 }
 
-/** Where a value came from, how sure it is, and whether an attorney still has to confirm it. */
+/**
+ * Where a value came from, how sure it is, and whether an attorney still has to confirm it.
+ * Kept to one or two plain elements: a long run brings many of them onto the page at once.
+ */
 export function ProvenanceDot({ cell, requiresConfirmation = false }: ProvenanceDotProps) {
   if (!cell || isMissingCell(cell) || !cell.provenance) return null;
   const kind = cell.provenance.source_kind;
   const tooltip = provenanceTooltip(cell);
   return (
-    <span
-      role="img"
-      aria-label={tooltip || 'Source'}
-      title={tooltip || undefined}
-      className="ml-1.5 inline-flex items-center gap-1 align-middle"
-    >
-      <Dot colour={provenanceLabel(kind).colour} />
+    <>
+      <span
+        role="img"
+        aria-label={tooltip || 'Source'}
+        title={tooltip || undefined}
+        className={`ml-1.5 inline-block h-1.5 w-1.5 rounded-full align-middle ${DOT_COLOURS[provenanceLabel(kind).colour]}`}
+      />
       {requiresConfirmation && kind !== 'user_confirmed' && (
-        <span className="text-[10px] leading-none tracking-wide text-partial [font-variant-caps:all-small-caps]">
+        <span className="ml-1 align-middle text-[10px] leading-none tracking-wide text-partial [font-variant-caps:all-small-caps] print:text-[6.5pt]">
           unconfirmed
         </span>
       )}
-    </span>
+    </>
   );
 }

@@ -153,7 +153,7 @@ describe('report result', () => {
 });
 
 describe('copy', () => {
-  it.each([
+  it.each<[string, () => Promise<void>, Parameters<typeof showToast>]>([
     [
       'granted',
       () => Promise.resolve(),
@@ -165,7 +165,7 @@ describe('copy', () => {
       ['error', 'Could not copy report'],
     ],
   ])('reports a clipboard write %s', async (_how, writeText, toast) => {
-    const write = vi.fn(writeText);
+    const write = vi.fn((_text: string) => writeText());
     Object.defineProperty(navigator, 'clipboard', { value: { writeText: write }, configurable: true });
     show();
     fireEvent.click(screen.getByRole('button', { name: 'Copy' }));

@@ -16,7 +16,7 @@ const BUTTON =
 export function ReportRunPanel({ template, running, runError, onRun }: ReportRunPanelProps) {
   return (
     <div className="h-full overflow-auto p-6">
-      <h2 className="text-[20px] font-semibold tracking-tight text-ink-900">{template.title}</h2>
+      <h1 className="text-[20px] font-semibold tracking-tight text-ink-900">{template.title}</h1>
       {template.description && <p className="mt-1 max-w-3xl text-ink-600">{template.description}</p>}
       <SourceLine summary={template.source_summary} />
 
@@ -63,7 +63,7 @@ export function ReportRunPanel({ template, running, runError, onRun }: ReportRun
         </p>
       )}
 
-      <h3 className="mt-8 text-[11px] font-medium tracking-[0.14em] text-ink-500 uppercase">Columns</h3>
+      <h2 className="mt-8 text-[11px] font-medium tracking-[0.14em] text-ink-500 uppercase">Columns</h2>
       <ul className="mt-2 divide-y divide-hairline-row">
         {template.columns.map((column, index) => (
           <li key={`${index}:${column.key}`} className="flex flex-wrap items-baseline gap-x-3 py-2">

@@ -23,9 +23,13 @@ interface RowProps {
 
 const TableRow = memo(function TableRow({ row, columns, index, measure }: RowProps) {
   return (
-    <tr ref={measure} data-index={index} className="border-b border-hairline-row align-top">
+    <tr
+      ref={measure}
+      data-index={index}
+      className="border-b border-hairline-row align-top print:break-inside-avoid"
+    >
       {columns.map((column, c) => (
-        <td key={c} className="px-3 py-2 [overflow-wrap:anywhere] text-ink-900">
+        <td key={c} className="px-3 py-2 [overflow-wrap:anywhere] text-ink-900 print:px-1 print:py-0.5">
           <ReportCell column={column} cell={row.cells[column.key]} row={row} />
           <ProvenanceDot cell={row.cells[column.key]} requiresConfirmation={column.requires_confirmation} />
         </td>
@@ -72,7 +76,7 @@ export function ReportTable({ columns, rows, scrollRef }: ReportTableProps) {
     getScrollElement: () => scrollRef.current,
     estimateSize: () => ESTIMATED_ROW_PX,
     getItemKey: (index) => keys[index]!,
-    overscan: 12,
+    overscan: 3,
     scrollMargin: offset,
     initialRect: INITIAL_RECT,
   });
@@ -83,13 +87,14 @@ export function ReportTable({ columns, rows, scrollRef }: ReportTableProps) {
   const totalCh = widths.reduce((sum, w) => sum + w, 0);
 
   return (
+    // On paper the columns share the page's width in the proportions they have on screen.
     <table
-      className="table-fixed border-collapse text-left text-[13px]"
-      style={{ width: `max(100%, ${totalCh}ch)` }}
+      className="w-full table-fixed border-collapse text-left text-[13px] print:text-[8pt]"
+      style={printing ? undefined : { width: `max(100%, ${totalCh}ch)` }}
     >
       <colgroup>
         {widths.map((width, c) => (
-          <col key={c} style={{ width: `${width}ch` }} />
+          <col key={c} style={{ width: printing ? `${(width / totalCh) * 100}%` : `${width}ch` }} />
         ))}
       </colgroup>
       <thead>
@@ -98,7 +103,7 @@ export function ReportTable({ columns, rows, scrollRef }: ReportTableProps) {
             <th
               key={c}
               scope="col"
-              className="sticky top-0 z-10 bg-bg px-3 py-2 text-[12px] font-semibold text-ink-700"
+              className="sticky top-0 z-10 bg-bg px-3 print:bg-none py-2 text-[12px] font-semibold text-ink-700 print:static print:px-1 print:py-0.5 print:text-[8pt]"
             >
               {column.label}
               {column.requires_confirmation && (

@@ -3,7 +3,7 @@
 import type { ReportColumn, ReportRow } from '../model';
 
 const MIN_CH = 6;
-const MAX_CH = 36;
+const MAX_CH = 30;
 /** Room for the provenance mark and the cell's padding. */
 const EXTRA_CH = 5;
 

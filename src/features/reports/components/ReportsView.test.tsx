@@ -3,6 +3,7 @@ import { MemoryRouter } from 'react-router';
 import { ApiError } from '../../../lib/api';
 import { listReports, runReport } from '../api';
 import { NO_BUILDER_TEXT, type ReportRun, type ReportTemplate } from '../model';
+import { deferred } from '../../../test/deferred';
 import ReportsView from './ReportsView';
 import { giveElementsSize } from '../../../test/elementSize';
 
@@ -10,16 +11,6 @@ vi.mock('../api', () => ({ listReports: vi.fn(), runReport: vi.fn() }));
 
 const list = vi.mocked(listReports);
 const runs = vi.mocked(runReport);
-
-function deferred<T>() {
-  let resolve!: (value: T) => void;
-  let reject!: (error: unknown) => void;
-  const promise = new Promise<T>((res, rej) => {
-    resolve = res;
-    reject = rej;
-  });
-  return { promise, resolve, reject };
-}
 
 const template = (id: string, title: string, runnable = true): ReportTemplate => ({
   id,

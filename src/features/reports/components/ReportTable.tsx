@@ -103,7 +103,7 @@ export function ReportTable({ columns, rows, scrollRef }: ReportTableProps) {
             <th
               key={c}
               scope="col"
-              className="sticky top-0 z-10 bg-bg px-3 print:bg-none py-2 text-[12px] font-semibold text-ink-700 print:static print:px-1 print:py-0.5 print:text-[8pt]"
+              className="sticky top-0 z-10 bg-bg px-3 py-2 text-[12px] font-semibold text-ink-700 print:static print:bg-none print:px-1 print:py-0.5 print:text-[8pt]"
             >
               {column.label}
               {column.requires_confirmation && (

@@ -7,10 +7,11 @@ import { resetMeCache } from '../features/auth';
 import { applyTheme } from '../theme';
 import { App } from './App';
 
-// The route table is under test here, not the cases page and the data it reads.
+// The route table is under test here, not the cases and reports pages and the data they read.
 vi.mock('./pages', async (importOriginal) => ({
   ...(await importOriginal<typeof import('./pages')>()),
   CasesView: () => <h1>Cases</h1>,
+  ReportsView: () => <h1>Reports</h1>,
 }));
 
 const root = document.documentElement;

@@ -133,22 +133,22 @@ describe('report result', () => {
   });
 
   it('lays out only the rows near the view, and every row for a print', () => {
-    const many = Array.from({ length: 300 }, (_, i) =>
+    const many = Array.from({ length: 120 }, (_, i) =>
       row(`r${i}`, { kind: 'case', id: i + 1 }, { case: value(`Case ${i}`) }),
     );
     show({ ...run, rows: many });
     const onScreen = bodyRows().length;
     expect(onScreen).toBeGreaterThan(10);
-    expect(onScreen).toBeLessThan(100);
+    expect(onScreen).toBeLessThan(60);
     // The print dialog lays the page out right after this event, so the rows must be there at once.
     act(() => {
       window.dispatchEvent(new Event('beforeprint'));
     });
-    expect(bodyRows()).toHaveLength(300);
+    expect(bodyRows()).toHaveLength(120);
     act(() => {
       window.dispatchEvent(new Event('afterprint'));
     });
-    expect(bodyRows().length).toBeLessThan(100);
+    expect(bodyRows().length).toBeLessThan(60);
   });
 });
 

@@ -17,6 +17,7 @@ import { reportRoutes } from './reports.js';
 import { settingsRoutes } from './settings.js';
 import { telemetryRoutes } from './telemetry.js';
 import { threadRoutes } from './thread.js';
+import { workflowRoutes } from './workflows.js';
 
 export function registerRoutes(app: FastifyInstance, ctx: Context): void {
   healthRoutes(app);
@@ -35,4 +36,5 @@ export function registerRoutes(app: FastifyInstance, ctx: Context): void {
   pipelineOpsRoutes(app, ctx);
   chatRoutes(app, ctx);
   reportRoutes(app, ctx);
+  workflowRoutes(app, ctx);
 }

@@ -19,7 +19,9 @@ import type {
   UserRow,
   WorkflowOutcome,
   WorkflowRow,
+  WorkflowRunRow,
 } from './types.js';
+import { seedWorkflowRuns } from './workflowRuns.js';
 
 /** The case files (documents, notes, thread, dockets and the rest) with everything around them. */
 export interface State extends CaseFiles {
@@ -30,6 +32,8 @@ export interface State extends CaseFiles {
   /** Each user's preference object, by user id; written whole. */
   prefs: Record<string, PrefsRow>;
   workflows: WorkflowRow[];
+  /** Runs of the drafting templates. */
+  workflowRuns: WorkflowRunRow[];
   accountLinks: AccountLinkRow[];
   outbox: MailRow[];
   agentKeys: AgentKeyRow[];
@@ -67,6 +71,7 @@ export function seedState(portfolioSize = PORTFOLIO_SIZE): State {
   const cases = buildPortfolio(portfolioSize);
   const agentKeys = seededAgentKeys();
   const people = structuredClone(users) as UserRow[];
+  const workflowRuns = seedWorkflowRuns(cases, people);
   return {
     users: people,
     firms: structuredClone(firms) as FirmRow[],
@@ -75,12 +80,16 @@ export function seedState(portfolioSize = PORTFOLIO_SIZE): State {
     prefs: {},
     ...buildCaseFiles(cases),
     workflows: [],
+    workflowRuns,
     accountLinks: [],
     outbox: [],
     agentKeys,
     providerKeys: [],
     // Seeded rows count as handed out.
-    issuedIds: { agentKeys: nextId(agentKeys, (k) => k.id) - 1 },
+    issuedIds: {
+      agentKeys: nextId(agentKeys, (k) => k.id) - 1,
+      workflowRuns: nextId(workflowRuns, (r) => r.run_id) - 1,
+    },
     conversations: [],
     assignments: seedAssignments(cases, people, new Date(SEED_NOW).toISOString()),
     workflowOutcomes: [],

@@ -358,3 +358,33 @@ export interface ConversationRow {
   created_at: string;
   messages: ConversationMessageRow[];
 }
+
+/** A drafting template of the workflow service. */
+export interface WorkflowTemplateRow {
+  id: string;
+  title: string;
+  description: string;
+  category: 'investigation' | 'discovery' | 'motion_practice' | 'work_product' | 'coverage';
+  /** How the download names its file: a quoted or bare `filename` parameter, or no header. */
+  disposition: { kind: 'quoted' | 'bare'; filename: string } | { kind: 'none' };
+  /** A template whose runs always end failed, with this error. */
+  fails_with: string | null;
+}
+
+export type WorkflowRunStatus = 'queued' | 'running' | 'complete' | 'failed';
+
+/** One run of a drafting template for a case. */
+export interface WorkflowRunRow {
+  run_id: number;
+  case_id: number;
+  template_id: string;
+  status: WorkflowRunStatus;
+  /** Index into the drafting stages; the run ends after the last one. */
+  stage_index: number;
+  output: string | null;
+  error: string | null;
+  /** The starting user's name, or "system" for runs the backend started itself. */
+  created_by: string;
+  started_at: string;
+  completed_at: string | null;
+}

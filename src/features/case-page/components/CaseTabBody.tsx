@@ -1,5 +1,9 @@
+import { lazy, Suspense } from 'react';
+import { FullAreaLoader } from '../../../components/FullAreaLoader';
 import type { RefreshSignal } from '../../../lib/refreshSignal';
+import { isRecord } from '../../../lib/records';
 import type { CaseRecord } from '../../cases';
+import type { EvidenceCitation } from '../../documents';
 import type { NewSinceBriefing } from '../../pipeline';
 import type { CaseTab } from '../addressState';
 import type { CaseIntelligence } from '../intelligence/useCaseIntelligence';
@@ -7,8 +11,9 @@ import OverviewTab from '../overview/components/OverviewTab';
 import type { CasePageOperations } from '../useCasePage';
 import { NotInThisBuild } from '../../../components/NotInThisBuild';
 
-const LATER: Record<Exclude<CaseTab, 'Overview'>, string> = {
-  Modules: 'The practice modules are not available in this build.',
+const PracticeModules = lazy(() => import('../../analysis').then((m) => ({ default: m.PracticeModules })));
+
+const LATER: Record<Exclude<CaseTab, 'Overview' | 'Modules'>, string> = {
   Documents: 'The documents tab is not available in this build.',
   Docket: 'The docket tab is not available in this build.',
   Defense: 'The defense brief and briefing are not available in this build.',
@@ -18,6 +23,8 @@ const LATER: Record<Exclude<CaseTab, 'Overview'>, string> = {
 /** What the page hands every tab. */
 export interface CaseTabContext {
   caseId: number;
+  /** The case id as the address gives it. */
+  routeId: string;
   record: CaseRecord;
   caption: string;
   newSince: NewSinceBriefing | null;
@@ -35,10 +42,24 @@ export interface CaseTabBodyProps {
 /** Only the open tab's body is drawn. */
 export function CaseTabBody({ tab, page }: CaseTabBodyProps) {
   const { operations } = page;
-  const openDoc = (id: number) => {
+  // A record opens as its own citation; an id with the citation given beside it.
+  const openDoc = (doc: unknown, citation: EvidenceCitation | null = null) => {
     operations.setTab('Documents');
-    operations.openCaseDocument(id);
+    if (isRecord(doc)) operations.openCaseDocument(doc.document_id ?? doc.id, doc as EvidenceCitation);
+    else operations.openCaseDocument(doc, citation);
   };
+  if (tab === 'Modules')
+    return (
+      <Suspense fallback={<FullAreaLoader />}>
+        <PracticeModules
+          key={page.routeId}
+          caseId={page.routeId}
+          docs={page.record.documents}
+          onOpenDoc={openDoc}
+          onOpenTab={operations.setTab}
+        />
+      </Suspense>
+    );
   if (tab === 'Overview')
     return (
       <OverviewTab

@@ -85,6 +85,7 @@ export function CaseWorkspace({ routeId, record, readOnly, offline, onRetry }: C
               tab={address.tab}
               page={{
                 caseId: caseNumber,
+                routeId,
                 record,
                 caption,
                 newSince,

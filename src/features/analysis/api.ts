@@ -1,0 +1,100 @@
+// The workflow service client (every call sends the browser's credentials; path parts are
+// encoded, so an id from an answer can never reshape a request), the download of a run's
+// Word document, and the write of the module layout preference.
+import { apiUrl } from '../../lib/api';
+import { answerFailure, jsonInit, okJson } from '../../lib/request';
+import { getPrefs, updatePrefs } from '../../theme';
+import { applyLayoutChange, readModuleLayout, type LayoutChange, type ModuleLayout } from './modules';
+import {
+  downloadFileName,
+  type WorkflowRetryAnswer,
+  type WorkflowRun,
+  type WorkflowRunStatus,
+  type WorkflowTemplate,
+} from './model';
+
+const CREDENTIALS: RequestInit = { credentials: 'include' };
+
+const runPath = (runId: string | number, rest = '') =>
+  `/api/workflows/runs/${encodeURIComponent(String(runId))}${rest}`;
+
+export async function listWorkflowTemplates(): Promise<WorkflowTemplate[]> {
+  const response = await fetch(apiUrl('/api/workflows/templates'), CREDENTIALS);
+  return okJson<WorkflowTemplate[]>(response, 'List workflows error');
+}
+
+export async function runWorkflowTemplate(
+  templateId: string,
+  inputs: Record<string, unknown>,
+): Promise<{ run_id: string | number }> {
+  const response = await fetch(
+    apiUrl(`/api/workflows/templates/${encodeURIComponent(templateId)}/run`),
+    jsonInit('POST', { inputs }, CREDENTIALS),
+  );
+  return okJson(response, 'Run workflow error', true);
+}
+
+export async function listWorkflowRuns(caseId?: string | number | null): Promise<WorkflowRun[]> {
+  const query =
+    caseId === undefined || caseId === null || caseId === ''
+      ? ''
+      : `?${new URLSearchParams({ case_id: String(caseId) })}`;
+  const response = await fetch(apiUrl(`/api/workflows/runs${query}`), CREDENTIALS);
+  return okJson<WorkflowRun[]>(response, 'List runs error', true);
+}
+
+export async function retryWorkflowRun(runId: string | number): Promise<WorkflowRetryAnswer> {
+  const response = await fetch(apiUrl(runPath(runId, '/retry')), { ...CREDENTIALS, method: 'POST' });
+  return okJson<WorkflowRetryAnswer>(response, 'Retry run error', true);
+}
+
+/** The status travels with the error here too: three "not found" answers end the following. */
+export async function getWorkflowRunStatus(runId: string | number): Promise<WorkflowRunStatus> {
+  const response = await fetch(apiUrl(runPath(runId, '/status')), CREDENTIALS);
+  return okJson<WorkflowRunStatus>(response, 'Get run status error', true);
+}
+
+export async function deleteWorkflowRun(runId: string | number): Promise<void> {
+  const response = await fetch(apiUrl(runPath(runId)), { ...CREDENTIALS, method: 'DELETE' });
+  if (!response.ok) throw await answerFailure(response, 'Remove run error');
+}
+
+/** Offers the bytes as a file through a temporary link, removed and released once it started. */
+export function saveFile(bytes: Blob, fileName: string): void {
+  const url = URL.createObjectURL(bytes);
+  const link = document.createElement('a');
+  link.href = url;
+  link.download = fileName;
+  link.style.display = 'none';
+  document.body.append(link);
+  try {
+    link.click();
+  } finally {
+    link.remove();
+    URL.revokeObjectURL(url);
+  }
+}
+
+/** Saves the run's Word document under the name its answer gives, else one of its own. */
+export async function downloadWorkflowRun(runId: string | number, title = 'Draft'): Promise<void> {
+  const response = await fetch(apiUrl(runPath(runId, '/download')), CREDENTIALS);
+  if (!response.ok) throw await answerFailure(response, 'Download error');
+  const name = downloadFileName(response.headers.get('Content-Disposition'), title, runId);
+  saveFile(await response.blob(), name);
+}
+
+/** The module layout as the user's preferences hold it; raises when they cannot be read. */
+export async function getModuleLayout(): Promise<ModuleLayout> {
+  return readModuleLayout((await getPrefs()).case_modules);
+}
+
+/**
+ * One layout change, merged into the preference object as the backend holds it now, so no
+ * other preference (the theme, say) is ever lost; nothing is written when that read fails.
+ */
+export function updateModulePrefs(change: LayoutChange): Promise<boolean> {
+  return updatePrefs((fresh) => ({
+    ...fresh,
+    case_modules: applyLayoutChange(readModuleLayout(fresh.case_modules), change),
+  }));
+}

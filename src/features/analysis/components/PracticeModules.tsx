@@ -1,0 +1,94 @@
+import { useCallback, useMemo, useState } from 'react';
+import { useAccessRole } from '../../auth';
+import type { CaseDocument, EvidenceCitation } from '../../documents';
+import {
+  PRACTICE_MODULES,
+  groupDocumentsByModule,
+  moduleProvenance,
+  moduleWorkflows,
+  type PracticeModule,
+} from '../modules';
+import { useCasePulse } from '../useCasePulse';
+import { useModuleLayout } from '../useModuleLayout';
+import { useWorkflowRun } from '../useWorkflowRun';
+import { useWorkflowTemplates } from '../useWorkflowTemplates';
+import { HiddenModulesRow } from './HiddenModulesRow';
+import { ModuleCard } from './ModuleCard';
+import { ModuleDocumentList } from './ModuleDocumentList';
+import { ModuleWorkflows } from './ModuleWorkflows';
+import { ProvenanceStrip } from './ProvenanceStrip';
+import { WorkProductBody } from './WorkProductBody';
+
+export interface PracticeModulesProps {
+  /** The case id as the page address gives it. */
+  caseId: string;
+  docs: readonly CaseDocument[] | null | undefined;
+  /** Shows a document (a record or its id) in the Documents tab, with an optional citation. */
+  onOpenDoc: (document: unknown, citation?: EvidenceCitation | null) => void;
+  onOpenTab: (tab: string) => void;
+}
+
+/** The case's work by stage of defence practice: documents, drafting workflows and work product. */
+export function PracticeModules({ caseId, docs, onOpenDoc, onOpenTab }: PracticeModulesProps) {
+  const { readOnly } = useAccessRole();
+  const { layout, change } = useModuleLayout();
+  const templates = useWorkflowTemplates();
+  const [historyKey, setHistoryKey] = useState(0);
+  const run = useWorkflowRun(
+    caseId,
+    useCallback(() => setHistoryKey((n) => n + 1), []),
+  );
+  const pulse = useCasePulse(caseId);
+  const groups = useMemo(() => groupDocumentsByModule(docs), [docs]);
+
+  const hidden = PRACTICE_MODULES.filter((m) => layout.hidden[m.key]);
+  const shown = PRACTICE_MODULES.filter((m) => !layout.hidden[m.key]);
+
+  const body = (module: PracticeModule) => {
+    const workflows = moduleWorkflows(module, templates, readOnly);
+    const provenance = moduleProvenance(module.key, pulse);
+    return (
+      <>
+        {provenance && <ProvenanceStrip provenance={provenance} />}
+        {module.key === 'work_product' ? (
+          <WorkProductBody
+            caseId={caseId}
+            templates={templates}
+            historyKey={historyKey}
+            onOpenTab={onOpenTab}
+          />
+        ) : (
+          <ModuleDocumentList docs={groups[module.key]} onOpenDoc={onOpenDoc} />
+        )}
+        {workflows.length > 0 && <ModuleWorkflows title={module.title} workflows={workflows} run={run} />}
+      </>
+    );
+  };
+
+  return (
+    <div className="flex flex-col gap-4 p-4 md:p-6">
+      {!readOnly && hidden.length > 0 && (
+        <HiddenModulesRow modules={hidden} onShow={(key) => change({ kind: 'show', key })} />
+      )}
+      <div className="grid grid-cols-1 gap-4 2xl:grid-cols-2">
+        {shown.map((module) => {
+          const collapsed = layout.collapsed[module.key] === true;
+          return (
+            <ModuleCard
+              key={module.key}
+              module={module}
+              collapsed={collapsed}
+              canArrange={!readOnly}
+              onToggleCollapsed={() => change({ kind: 'collapse', key: module.key, collapsed: !collapsed })}
+              onHide={() => change({ kind: 'hide', key: module.key })}
+            >
+              {body(module)}
+            </ModuleCard>
+          );
+        })}
+      </div>
+    </div>
+  );
+}
+
+export default PracticeModules;

@@ -1,0 +1,83 @@
+import { memo } from 'react';
+import { IconSet } from '../../../components/icons';
+import { WORKFLOW_RUN_STATES, runStateOf, runTimeLine, type WorkflowRun } from '../model';
+import { downloadRunDocument } from '../runDownload';
+import { RunStateMark } from './RunStateMark';
+
+export interface RunHistoryRowProps {
+  run: WorkflowRun;
+  title: string;
+  readOnly: boolean;
+  retrying: boolean;
+  onView: (run: WorkflowRun) => void;
+  onRemove: (run: WorkflowRun) => void;
+  onRetry: (run: WorkflowRun) => void;
+}
+
+const ACTION =
+  'flex items-center gap-1 rounded-md px-2 py-1 text-[12px] font-medium text-kes-muted hover:bg-bg-hover hover:text-kes-ink disabled:opacity-50';
+
+/** One run of the history: only its own changes draw it again. */
+export const RunHistoryRow = memo(function RunHistoryRow({
+  run,
+  title,
+  readOnly,
+  retrying,
+  onView,
+  onRemove,
+  onRetry,
+}: RunHistoryRowProps) {
+  const state = runStateOf(run.status);
+  const { label } = WORKFLOW_RUN_STATES[state];
+  const viewable = state === 'complete' && typeof run.output === 'string' && run.output !== '';
+  return (
+    <li className="flex [contain-intrinsic-size:auto_52px] [content-visibility:auto] flex-wrap items-center gap-x-3 gap-y-1 py-2">
+      <RunStateMark state={state} />
+      <div className="min-w-0 flex-1">
+        <button
+          type="button"
+          title={viewable ? 'View output' : undefined}
+          aria-disabled={!viewable}
+          onClick={() => viewable && onView(run)}
+          className={`flex max-w-full items-baseline gap-2 text-left ${viewable ? 'hover:underline' : 'cursor-default'}`}
+        >
+          <span className="truncate text-[13px] font-medium text-kes-ink">{title}</span>
+          <span className="shrink-0 text-[11.5px] text-kes-muted">{label}</span>
+        </button>
+        <p className="text-[11.5px] text-kes-muted">{runTimeLine(run)}</p>
+      </div>
+      {state === 'complete' && (
+        <button
+          type="button"
+          title="Download as Word Document"
+          onClick={() => downloadRunDocument(run.run_id, title)}
+          className={ACTION}
+        >
+          <IconSet.Download aria-hidden="true" className="h-3.5 w-3.5" />
+          Download
+        </button>
+      )}
+      {!readOnly && state === 'failed' && (
+        <button type="button" disabled={retrying} onClick={() => onRetry(run)} className={ACTION}>
+          {retrying ? (
+            <IconSet.LoaderCircle aria-hidden="true" className="h-3.5 w-3.5 animate-spin" />
+          ) : (
+            <IconSet.RotateCcw aria-hidden="true" className="h-3.5 w-3.5" />
+          )}
+          Retry
+        </button>
+      )}
+      {!readOnly && (state === 'complete' || state === 'failed') && (
+        <button
+          type="button"
+          title="Remove from history"
+          aria-label="Remove run from history"
+          onClick={() => onRemove(run)}
+          className={ACTION}
+        >
+          <IconSet.Trash2 aria-hidden="true" className="h-3.5 w-3.5" />
+        </button>
+      )}
+    </li>
+  );
+});

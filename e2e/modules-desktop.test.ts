@@ -1,0 +1,61 @@
+// Run documents downloaded in the real desktop window land in the user's downloads folder under
+// the name the page gives them. The window runs with a home folder of its own, so the test never
+// writes into a real one.
+import { mkdtempSync, readFileSync, readdirSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { unzipSync } from 'fflate';
+import { resetBackend } from './support/backend';
+import { DesktopWindow, VirtualDisplay } from './support/desktopWindow';
+
+let display: VirtualDisplay;
+let window: DesktopWindow;
+let home: string;
+beforeAll(async () => {
+  display = await VirtualDisplay.start();
+  home = mkdtempSync(join(tmpdir(), 'velbrook-home-'));
+  // Without a user-dirs file the shell saves into "<home>/Downloads".
+  window = await DesktopWindow.launch(display, {
+    env: { HOME: home, XDG_CONFIG_HOME: join(home, '.config') },
+  });
+});
+afterAll(async () => {
+  await window?.close();
+  await display?.stop();
+  rmSync(home, { recursive: true, force: true });
+});
+beforeEach(() => resetBackend());
+
+const downloaded = () => {
+  try {
+    return readdirSync(join(home, 'Downloads')).filter((name) => name.endsWith('.docx'));
+  } catch {
+    return [];
+  }
+};
+
+/** Clicks the download button of the history row of the given template. */
+const clickDownload = (title: string) =>
+  window.evaluate(`(() => {
+    const row = [...document.querySelectorAll('[aria-label="Workflow runs"] li')]
+      .find((li) => li.textContent.includes(${JSON.stringify(title)}));
+    row.querySelector('button[title="Download as Word Document"]').click();
+    return true;
+  })()`);
+
+test('saves a run’s Word document under its header’s name, and under a name of its own without one', async () => {
+  await window.signInAs('u-attorney', '/cases/12?tab=Modules');
+  await window.waitFor(`document.querySelector('[aria-label="Workflow runs"] li') !== null`);
+
+  await clickDownload('Summary Judgment Motion');
+  await expect.poll(downloaded, { timeout: 15_000 }).toEqual(['Motion Draft.docx']);
+  await clickDownload('Discovery Demand');
+  await expect
+    .poll(downloaded, { timeout: 15_000 })
+    .toContainEqual(expect.stringMatching(/^Discovery Demand_Run_\d+\.docx$/));
+
+  for (const name of downloaded()) {
+    const files = unzipSync(new Uint8Array(readFileSync(join(home, 'Downloads', name))));
+    expect(Object.keys(files)).toContain('word/document.xml');
+  }
+});

@@ -302,7 +302,9 @@ describe('the modules', () => {
 
     // Once the preferences read again, the next change is merged into them; the failed one wrote nothing.
     await clearFaults();
-    const written = page.waitForRequest((r) => r.method() === 'PUT' && r.url().endsWith('/api/me/prefs'));
+    const written = page.waitForResponse(
+      (r) => r.request().method() === 'PUT' && r.url().endsWith('/api/me/prefs'),
+    );
     await page.getByRole('button', { name: 'Hide Investigation' }).click();
     await written;
     const puts = await requests(

@@ -89,13 +89,34 @@ export function stageProgress(stage: unknown): StageProgress {
     : FINISHED_STAGE;
 }
 
+const LOCAL_DATE_TIME: Intl.DateTimeFormatOptions = {
+  year: 'numeric',
+  month: 'numeric',
+  day: 'numeric',
+  hour: 'numeric',
+  minute: 'numeric',
+  second: 'numeric',
+};
+let runTimeFormat: { zone: string; format: Intl.DateTimeFormat } | null = null;
+
+/**
+ * What `toLocaleString` gives, from one formatter kept while the time zone stays (making one per
+ * value is costly in a long history); a change of zone shows in the offsets of two fixed days.
+ */
+function localDateTime(date: Date): string {
+  const zone = `${new Date(2024, 0, 1).getTimezoneOffset()}/${new Date(2024, 6, 1).getTimezoneOffset()}`;
+  if (runTimeFormat?.zone !== zone)
+    runTimeFormat = { zone, format: new Intl.DateTimeFormat(undefined, LOCAL_DATE_TIME) };
+  return runTimeFormat.format.format(date);
+}
+
 /** A local date and time in the browser's default format; the value as text when it is no date. */
 export function formatRunTime(value: unknown): string {
   if (value === null || value === undefined || value === '') return '';
   try {
     const date = new Date(value as string);
     if (Number.isNaN(date.getTime())) return String(value);
-    return date.toLocaleString();
+    return localDateTime(date);
   } catch {
     return String(value);
   }

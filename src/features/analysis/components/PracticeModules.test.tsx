@@ -64,10 +64,13 @@ const START = 'POST /api/workflows/templates/discovery_demand/run';
 beforeEach(() => {
   resetMeCache();
   vi.mocked(showToast).mockClear();
+  // The history draws the rows its scroll area has room for; jsdom lays nothing out.
+  vi.spyOn(Element.prototype, 'clientHeight', 'get').mockReturnValue(448);
   // Only the poller's interval is faked; the rest of the page keeps real time.
   vi.useFakeTimers({ toFake: ['setInterval', 'clearInterval'] });
 });
 afterEach(() => {
+  vi.restoreAllMocks();
   vi.useRealTimers();
   vi.unstubAllGlobals();
 });

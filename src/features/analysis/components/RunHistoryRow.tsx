@@ -1,10 +1,16 @@
-import { memo } from 'react';
+import { memo, type Ref } from 'react';
 import { IconSet } from '../../../components/icons';
 import { WORKFLOW_RUN_STATES, runStateOf, runTimeLine, type WorkflowRun } from '../model';
 import { downloadRunDocument } from '../runDownload';
 import { RunStateMark } from './RunStateMark';
 
 export interface RunHistoryRowProps {
+  /** The row's place in the whole history, which is drawn only in part. */
+  index: number;
+  total: number;
+  /** Offset from the top of the list, in pixels. */
+  top: number;
+  ref: Ref<HTMLLIElement>;
   run: WorkflowRun;
   title: string;
   readOnly: boolean;
@@ -19,6 +25,10 @@ const ACTION =
 
 /** One run of the history: only its own changes draw it again. */
 export const RunHistoryRow = memo(function RunHistoryRow({
+  index,
+  total,
+  top,
+  ref,
   run,
   title,
   readOnly,
@@ -31,7 +41,14 @@ export const RunHistoryRow = memo(function RunHistoryRow({
   const { label } = WORKFLOW_RUN_STATES[state];
   const viewable = state === 'complete' && typeof run.output === 'string' && run.output !== '';
   return (
-    <li className="flex [contain-intrinsic-size:auto_52px] [content-visibility:auto] flex-wrap items-center gap-x-3 gap-y-1 py-2">
+    <li
+      ref={ref}
+      data-index={index}
+      aria-setsize={total}
+      aria-posinset={index + 1}
+      style={{ transform: `translateY(${top}px)` }}
+      className="absolute top-0 left-0 flex w-full flex-wrap items-center gap-x-3 gap-y-1 border-b border-hairline-row py-2"
+    >
       <RunStateMark state={state} />
       <div className="min-w-0 flex-1">
         <button
@@ -53,7 +70,6 @@ export const RunHistoryRow = memo(function RunHistoryRow({
           onClick={() => downloadRunDocument(run.run_id, title)}
           className={ACTION}
         >
-          <IconSet.Download aria-hidden="true" className="h-3.5 w-3.5" />
           Download
         </button>
       )}

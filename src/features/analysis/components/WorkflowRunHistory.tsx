@@ -1,10 +1,14 @@
-import { useState } from 'react';
+import { useRef, useState } from 'react';
+import { useVirtualizer } from '@tanstack/react-virtual';
 import { IconSet } from '../../../components/icons';
 import { useAccessRole } from '../../auth';
 import { WORKFLOW_TEXTS, templateTitle, type WorkflowRun, type WorkflowTemplate } from '../model';
 import { useRunHistory } from '../useRunHistory';
 import { RunHistoryRow } from './RunHistoryRow';
 import { RunOutputModal } from './RunOutputModal';
+
+const ROW_HEIGHT = 53;
+const LIST_HEIGHT = 448;
 
 export interface WorkflowRunHistoryProps {
   caseId: string | number;
@@ -18,6 +22,18 @@ export function WorkflowRunHistory({ caseId, templates, refreshKey }: WorkflowRu
   const { readOnly } = useAccessRole();
   const { runs, error, retrying, remove, retry } = useRunHistory(caseId, refreshKey);
   const [viewing, setViewing] = useState<WorkflowRun | null>(null);
+  const scroller = useRef<HTMLDivElement>(null);
+  // Only the rows in view (and a few around) are drawn, however long the history grows. The
+  // rows read the virtualizer afresh on every render, so nothing memoised holds its functions.
+  // eslint-disable-next-line react-hooks/incompatible-library
+  const rows = useVirtualizer({
+    count: runs?.length ?? 0,
+    getScrollElement: () => scroller.current,
+    estimateSize: () => ROW_HEIGHT,
+    overscan: 8,
+    getItemKey: (index) => String(runs?.[index]?.run_id ?? index),
+    initialRect: { width: 0, height: LIST_HEIGHT },
+  });
 
   if (runs === null)
     return (
@@ -29,20 +45,29 @@ export function WorkflowRunHistory({ caseId, templates, refreshKey }: WorkflowRu
     return <p className="text-[12.5px] text-kes-muted">{error ?? WORKFLOW_TEXTS.historyEmpty}</p>;
   return (
     <>
-      <ul aria-label="Workflow runs" className="flex flex-col divide-y divide-hairline-row">
-        {runs.map((run) => (
-          <RunHistoryRow
-            key={String(run.run_id)}
-            run={run}
-            title={templateTitle(templates, run.template_id)}
-            readOnly={readOnly}
-            retrying={retrying.has(String(run.run_id))}
-            onView={setViewing}
-            onRemove={remove}
-            onRetry={retry}
-          />
-        ))}
-      </ul>
+      <div ref={scroller} className="max-h-[28rem] overflow-y-auto">
+        <ul aria-label="Workflow runs" className="relative" style={{ height: rows.getTotalSize() }}>
+          {rows.getVirtualItems().map(({ index, key, start }) => {
+            const run = runs[index]!;
+            return (
+              <RunHistoryRow
+                key={key}
+                ref={rows.measureElement}
+                index={index}
+                total={runs.length}
+                top={start}
+                run={run}
+                title={templateTitle(templates, run.template_id)}
+                readOnly={readOnly}
+                retrying={retrying.has(String(run.run_id))}
+                onView={setViewing}
+                onRemove={remove}
+                onRetry={retry}
+              />
+            );
+          })}
+        </ul>
+      </div>
       {viewing && (
         <RunOutputModal
           run={viewing}

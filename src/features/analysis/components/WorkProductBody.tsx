@@ -1,4 +1,5 @@
 import { Link } from 'react-router';
+import { NotInThisBuild } from '../../../components/NotInThisBuild';
 import type { WorkflowTemplate } from '../model';
 import { BetaHeading } from './BetaHeading';
 import { WorkflowRunHistory } from './WorkflowRunHistory';
@@ -28,6 +29,7 @@ export function WorkProductBody({ caseId, templates, historyKey, onOpenTab }: Wo
           Portfolio reports
         </Link>
       </div>
+      <NotInThisBuild>The statutory analysis is not available in this build.</NotInThisBuild>
       <section aria-label="Workflow run history" className="flex flex-col gap-2">
         <BetaHeading>Workflow run history</BetaHeading>
         <WorkflowRunHistory caseId={caseId} templates={templates} refreshKey={historyKey} />

@@ -175,6 +175,23 @@ describe('the run history', () => {
     await context.close();
   });
 
+  it('shows a run’s output in a dialog that Escape and the overlay close', async () => {
+    const { page, context } = await openModules();
+    const opener = historyRow(page, 'Summary Judgment Motion').getByRole('button', {
+      name: /^Summary Judgment Motion/,
+    });
+    await opener.click();
+    const dialog = page.getByRole('dialog', { name: 'Summary Judgment Motion' });
+    await expect.poll(() => dialog.innerText()).toContain('SUMMARY JUDGMENT MOTION');
+    await page.keyboard.press('Escape');
+    await dialog.waitFor({ state: 'detached' });
+    await expect(opener.evaluate((el) => el === document.activeElement)).resolves.toBe(true);
+    await opener.click();
+    await page.mouse.click(5, 5);
+    await dialog.waitFor({ state: 'detached' });
+    await context.close();
+  });
+
   it('keeps a row whose removal the backend answers 404, and drops it once removed', async () => {
     const { page, context } = await openModules();
     const runs = (await (await api('u-attorney', 'GET', '/api/workflows/runs?case_id=12')).json()) as {

@@ -181,6 +181,9 @@ export function retryOutcome(
   return 'started';
 }
 
+/** An error's own message, or "" for anything else; views put their fallback text after it. */
+export const errorText = (error: unknown) => (error instanceof Error ? error.message : '');
+
 export const WORKFLOW_TEXTS = Object.freeze({
   runUnprovisioned: 'Workflow run storage isn’t provisioned in this environment yet.',
   runFailed: 'Could not run workflow',

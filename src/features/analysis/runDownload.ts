@@ -1,10 +1,10 @@
 // The one way a run's Word document is fetched from the history and the output window.
 import { showToast } from '../../components/toast';
 import { downloadWorkflowRun } from './api';
-import { WORKFLOW_TEXTS } from './model';
+import { WORKFLOW_TEXTS, errorText } from './model';
 
 export function downloadRunDocument(runId: string | number, title: string): void {
   downloadWorkflowRun(runId, title).catch((error: unknown) =>
-    showToast('error', (error instanceof Error && error.message) || WORKFLOW_TEXTS.downloadFailed),
+    showToast('error', errorText(error) || WORKFLOW_TEXTS.downloadFailed),
   );
 }

@@ -5,7 +5,7 @@ import { showToast } from '../../components/toast';
 import { apiErrorStatus } from '../../lib/api';
 import { isRecord } from '../../lib/records';
 import { deleteWorkflowRun, listWorkflowRuns, retryWorkflowRun } from './api';
-import { WORKFLOW_TEXTS, retryOutcome, type WorkflowRun } from './model';
+import { WORKFLOW_TEXTS, errorText, retryOutcome, type WorkflowRun } from './model';
 
 export interface RunHistory {
   /** Null until the first answer. */
@@ -17,7 +17,6 @@ export interface RunHistory {
   retry: (run: WorkflowRun) => void;
 }
 
-const messageOf = (error: unknown) => (error instanceof Error ? error.message : '');
 const keyOf = (run: WorkflowRun) => String(run.run_id);
 
 export function useRunHistory(caseId: string | number | null | undefined, refreshKey: unknown): RunHistory {
@@ -49,7 +48,7 @@ export function useRunHistory(caseId: string | number | null | undefined, refres
         setError(
           apiErrorStatus(failure) === 503
             ? WORKFLOW_TEXTS.historyUnprovisioned
-            : messageOf(failure) || WORKFLOW_TEXTS.historyFailed,
+            : errorText(failure) || WORKFLOW_TEXTS.historyFailed,
         );
       },
     );
@@ -64,7 +63,7 @@ export function useRunHistory(caseId: string | number | null | undefined, refres
       () => {
         if (mounted.current) setRuns((list) => list && list.filter((r) => keyOf(r) !== keyOf(run)));
       },
-      (failure: unknown) => showToast('error', messageOf(failure) || WORKFLOW_TEXTS.removeFailed),
+      (failure: unknown) => showToast('error', errorText(failure) || WORKFLOW_TEXTS.removeFailed),
     );
   }, []);
 
@@ -84,7 +83,7 @@ export function useRunHistory(caseId: string | number | null | undefined, refres
             );
           if (mounted.current) setRetryCount((n) => n + 1);
         },
-        (failure: unknown) => showToast('error', messageOf(failure) || WORKFLOW_TEXTS.retryFailed),
+        (failure: unknown) => showToast('error', errorText(failure) || WORKFLOW_TEXTS.retryFailed),
       )
       .finally(() => {
         if (!mounted.current) return;

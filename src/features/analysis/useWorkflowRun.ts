@@ -8,6 +8,7 @@ import { getWorkflowRunStatus, runWorkflowTemplate } from './api';
 import {
   NO_STREAK,
   WORKFLOW_TEXTS,
+  errorText,
   isLostRun,
   nextStreak,
   type ActiveWorkflowRun,
@@ -25,8 +26,6 @@ export interface WorkflowRunControl {
   lost: { templateId: string; title: string } | null;
   start: (template: WorkflowTemplate) => void;
 }
-
-const messageOf = (error: unknown) => (error instanceof Error ? error.message : '');
 
 /** `caseKey` is the case id as the page address gives it; `onEnded` runs once a followed run ends. */
 export function useWorkflowRun(caseKey: string, onEnded: () => void): WorkflowRunControl {
@@ -67,7 +66,7 @@ export function useWorkflowRun(caseKey: string, onEnded: () => void): WorkflowRu
           const text =
             apiErrorStatus(error) === 503
               ? WORKFLOW_TEXTS.runUnprovisioned
-              : messageOf(error) || WORKFLOW_TEXTS.runFailed;
+              : errorText(error) || WORKFLOW_TEXTS.runFailed;
           showToast('info', text);
         },
       );

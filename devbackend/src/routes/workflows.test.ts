@@ -118,6 +118,16 @@ describe('workflow templates and runs', () => {
     expect(again.json()).toEqual({ detail: 'Workflow run not found' });
   });
 
+  it('never gives a new run the id of a removed one', async () => {
+    const newest = Math.max(...backend.ctx.store.state.workflowRuns.map((r) => r.run_id));
+    const owner = backend.ctx.store.state.workflowRuns.find((r) => r.run_id === newest)!;
+    owner.case_id = 12;
+    expect(
+      (await as('u-attorney')({ method: 'DELETE', url: `/api/workflows/runs/${newest}` })).statusCode,
+    ).toBe(204);
+    expect((await start('u-attorney', 'discovery_demand')).json().run_id).toBe(newest + 1);
+  });
+
   it.each([
     ['msj_240_1', 'attachment; filename="Motion Draft.docx"'],
     ['case_status_memo', 'attachment; filename=Case_Status_Memo.docx'],

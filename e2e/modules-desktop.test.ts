@@ -10,10 +10,9 @@ import { DesktopWindow, VirtualDisplay } from './support/desktopWindow';
 
 let display: VirtualDisplay;
 let window: DesktopWindow;
-let home: string;
+const home = mkdtempSync(join(tmpdir(), 'velbrook-home-'));
 beforeAll(async () => {
   display = await VirtualDisplay.start();
-  home = mkdtempSync(join(tmpdir(), 'velbrook-home-'));
   // Without a user-dirs file the shell saves into "<home>/Downloads".
   window = await DesktopWindow.launch(display, {
     env: { HOME: home, XDG_CONFIG_HOME: join(home, '.config') },

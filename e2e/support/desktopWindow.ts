@@ -99,7 +99,8 @@ export class VirtualDisplay {
     const wm = spawn('/usr/bin/openbox', [], { stdio: 'ignore', env: { ...process.env, ...this.env } });
     this.children.push(wm);
     // openbox is ready once it has claimed the window-manager selection.
-    await until('the window manager', 10_000, async () => {
+    // openbox takes its time on a loaded machine; the hook's own time-out still bounds the wait.
+    await until('the window manager', 30_000, async () => {
       const xprop = spawn('xprop', ['-root', '_NET_SUPPORTING_WM_CHECK'], {
         env: { ...process.env, ...this.env },
         stdio: ['ignore', 'pipe', 'ignore'],

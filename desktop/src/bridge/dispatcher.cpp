@@ -24,6 +24,11 @@ std::string not_allowed(std::string_view name) {
   return "Command " + std::string(name) + " not allowed by ACL";
 }
 
+std::string too_deep() {
+  return "Invalid command message: arrays and objects nested deeper than " +
+         std::to_string(kMaxMessageDepth) + " levels";
+}
+
 }  // namespace
 
 Dispatcher::Dispatcher(std::string command_key, std::vector<Plugin*> plugins,
@@ -36,8 +41,14 @@ Dispatcher::Dispatcher(std::string command_key, std::vector<Plugin*> plugins,
 void Dispatcher::dispatch(std::string_view message_text, const CommandSender& sender,
                           std::shared_ptr<ReplyChannel> reply) const {
   Resolver resolver(std::move(reply));
-  std::optional<CommandMessage> message = parse_command_message(message_text);
-  if (!message || !same_key(message->key, command_key_)) {
+  std::variant<CommandMessage, MessageFault> parsed = parse_command_message(message_text);
+  const MessageFault* fault = std::get_if<MessageFault>(&parsed);
+  if (fault != nullptr && *fault == MessageFault::too_deep) {
+    resolver.reject(too_deep());
+    return;
+  }
+  CommandMessage* message = std::get_if<CommandMessage>(&parsed);
+  if (message == nullptr || !same_key(message->key, command_key_)) {
     resolver.reject("Invalid command key");
     return;
   }

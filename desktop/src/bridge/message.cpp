@@ -1,14 +1,17 @@
 #include "bridge/message.hpp"
 
+#include "core/json_depth.hpp"
+
 namespace velbrook {
 
-std::optional<CommandMessage> parse_command_message(std::string_view text) {
+std::variant<CommandMessage, MessageFault> parse_command_message(std::string_view text) {
+  if (json_nests_deeper_than(text, kMaxMessageDepth)) return MessageFault::too_deep;
   nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
-  if (!doc.is_object()) return std::nullopt;
+  if (!doc.is_object()) return MessageFault::not_a_message;
   auto key = doc.find("key");
   auto cmd = doc.find("cmd");
   if (key == doc.end() || !key->is_string() || cmd == doc.end() || !cmd->is_string()) {
-    return std::nullopt;
+    return MessageFault::not_a_message;
   }
   CommandMessage out{key->get<std::string>(), cmd->get<std::string>()};
   auto args = doc.find("args");

@@ -1,9 +1,10 @@
 #pragma once
 
+#include <cstddef>
 #include <nlohmann/json.hpp>
-#include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
 
 namespace velbrook {
 
@@ -15,7 +16,15 @@ struct CommandMessage {
   nlohmann::json args = nlohmann::json::object();
 };
 
-// Nothing when the text is not such a message.
-std::optional<CommandMessage> parse_command_message(std::string_view text);
+// How deep a message may nest arrays and objects, itself included; the
+// page's own services need four levels.
+inline constexpr std::size_t kMaxMessageDepth = 64;
+
+// Why a text is not a command message.
+enum class MessageFault { not_a_message, too_deep };
+
+// The message, or why the text is none. A text nested deeper than
+// `kMaxMessageDepth` is refused before it is parsed.
+std::variant<CommandMessage, MessageFault> parse_command_message(std::string_view text);
 
 }  // namespace velbrook

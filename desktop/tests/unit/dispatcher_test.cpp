@@ -65,8 +65,13 @@ struct Harness {
 
   std::vector<std::string> send(const nlohmann::json& message, bool local = true,
                                 const std::string& window = "main") {
+    return send_text(message.dump(), local, window);
+  }
+
+  std::vector<std::string> send_text(const std::string& text, bool local = true,
+                                     const std::string& window = "main") {
     auto reply = std::make_shared<RecordingReply>();
-    dispatcher->dispatch(message.dump(), {window, "kestrin://localhost/", local}, reply);
+    dispatcher->dispatch(text, {window, "kestrin://localhost/", local}, reply);
     return reply->replies;
   }
 };
@@ -143,6 +148,41 @@ TEST(Dispatcher, SendersTheRulesDoNotAdmitReachNoHandler) {
   }
 }
 
+// Arguments nested this deep: `levels` arrays around a number.
+std::string nested(std::size_t levels) {
+  return std::string(levels, '[') + "1" + std::string(levels, ']');
+}
+
+std::string read_dir_message(const std::string& args) {
+  return std::string(R"({"key":")") + kKey + R"(","cmd":"plugin:fs|read_dir","args":)" + args + "}";
+}
+
+// Copying or writing such a value recursed once per level and overflowed a
+// worker's stack.
+TEST(Dispatcher, DeeplyNestedMessagesGetAClearErrorAndReachNoHandler) {
+  const std::string too_deep =
+      R"({"err":"Invalid command message: arrays and objects nested deeper than 64 levels"})";
+  struct Case {
+    const char* label;
+    std::string text;
+    std::string reply;
+  };
+  const Case cases[] = {
+      {"a hundred thousand levels", read_dir_message(nested(100'000)), too_deep},
+      {"one level over the limit", read_dir_message(nested(64)), too_deep},
+      {"at the limit", read_dir_message(nested(63)), R"({"ok":)" + nested(63) + "}"},
+      {"brackets inside a text do not nest",
+       read_dir_message(R"({"path":")" + std::string(100'000, '[') + R"("})"),
+       R"({"ok":{"path":")" + std::string(100'000, '[') + R"("}})"},
+      {"nested before the key is known", std::string(100'000, '{'), too_deep},
+  };
+  for (const Case& c : cases) {
+    Harness h;
+    EXPECT_EQ(h.send_text(c.text), std::vector<std::string>{c.reply}) << c.label;
+    EXPECT_TRUE(h.handled.empty()) << c.label;
+  }
+}
+
 TEST(Resolver, SendsOnlyTheFirstAnswer) {
   auto reply = std::make_shared<RecordingReply>();
   Resolver resolver(reply);
@@ -172,8 +212,9 @@ TEST(CommandMessage, ParsesOnlyWellFormedMessages) {
       {"", false, {}},
   };
   for (const Case& c : cases) {
-    std::optional<CommandMessage> m = parse_command_message(c.text);
-    EXPECT_EQ(m.has_value(), c.valid) << c.text;
+    std::variant<CommandMessage, MessageFault> parsed = parse_command_message(c.text);
+    const CommandMessage* m = std::get_if<CommandMessage>(&parsed);
+    EXPECT_EQ(m != nullptr, c.valid) << c.text;
     if (m) {
       EXPECT_EQ(m->args, c.args) << c.text;
     }

@@ -81,29 +81,40 @@ ScopePattern ScopePattern::literal(std::string_view canonical_path, Below below)
   return out;
 }
 
+// One pass per pattern segment over the path's segments, keeping where a
+// match of the segments so far may end: time grows with the pattern's length
+// times the path's, and nothing recurses.
 bool ScopePattern::matches(std::string_view canonical_path) const {
   if (!canonical_path.starts_with('/')) return false;
-  return match_from(0, path_segments(canonical_path), 0);
-}
-
-bool ScopePattern::match_from(std::size_t pattern_at, const std::vector<std::string_view>& path,
-                              std::size_t path_at) const {
-  if (pattern_at == segments_.size()) return path_at == path.size();
-  const Segment& segment = segments_[pattern_at];
-  switch (segment.kind) {
-    case Segment::Kind::literal:
-      return path_at < path.size() && path[path_at] == segment.text &&
-             match_from(pattern_at + 1, path, path_at + 1);
-    case Segment::Kind::glob:
-      return path_at < path.size() && glob_matches(segment.text, path[path_at]) &&
-             match_from(pattern_at + 1, path, path_at + 1);
-    case Segment::Kind::any_depth:
-      for (std::size_t take = path_at;; ++take) {
-        if (match_from(pattern_at + 1, path, take)) return true;
-        if (take == path.size() || hidden(path[take])) return false;
+  const std::vector<std::string_view> path = path_segments(canonical_path);
+  // ends[j]: the pattern so far matches path[0..j).
+  std::vector<bool> ends(path.size() + 1, false);
+  ends[0] = true;
+  std::vector<bool> next(path.size() + 1);
+  for (const Segment& segment : segments_) {
+    bool any = false;
+    if (segment.kind == Segment::Kind::any_depth) {
+      // "**" takes any run of segments that are not hidden, none included.
+      bool open = false;
+      for (std::size_t j = 0; j <= path.size(); ++j) {
+        open = ends[j] || (open && !hidden(path[j - 1]));
+        next[j] = open;
+        any = any || open;
       }
+    } else {
+      next[0] = false;
+      for (std::size_t j = 0; j < path.size(); ++j) {
+        const bool fits = segment.kind == Segment::Kind::literal
+                              ? path[j] == segment.text
+                              : glob_matches(segment.text, path[j]);
+        next[j + 1] = ends[j] && fits;
+        any = any || next[j + 1];
+      }
+    }
+    if (!any) return false;
+    ends.swap(next);
   }
-  return false;
+  return ends[path.size()];
 }
 
 }  // namespace velbrook

@@ -37,9 +37,6 @@ class ScopePattern {
     std::string text;
   };
 
-  bool match_from(std::size_t pattern_at, const std::vector<std::string_view>& path,
-                  std::size_t path_at) const;
-
   std::vector<Segment> segments_;
 };
 

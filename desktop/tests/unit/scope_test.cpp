@@ -56,6 +56,32 @@ TEST(ScopePattern, MatchesCanonicalPaths) {
   }
 }
 
+// Paths from the page may be as long as it likes; patterns with several "**"
+// must not try every way of splitting them.
+TEST(ScopePattern, LongPathsAreDecidedInOnePassPerPatternSegment) {
+  std::string deep = "/home/ada";
+  for (int i = 0; i < 50'000; ++i) deep += "/d";
+  const std::string long_name = "/home/ada/" + std::string(200'000, 'x') + ".pdf";
+  const struct {
+    const char* pattern;
+    std::string path;
+    bool matches;
+  } cases[] = {
+      {"$HOME/**", deep + "/a.pdf", true},
+      {"$HOME/**", deep + "/.git/a", false},
+      {"$HOME/**/**/**/**/a.pdf", deep + "/a.pdf", true},
+      {"$HOME/**/**/**/**/a.pdf", deep + "/b.pdf", false},
+      {"$HOME/*", long_name, true},
+      {"$HOME/*.pdf", long_name, true},
+      {"$HOME/*x*x*x*y", long_name, false},
+  };
+  for (const auto& c : cases) {
+    std::optional<ScopePattern> pattern = ScopePattern::parse(c.pattern, kFolders);
+    ASSERT_TRUE(pattern) << c.pattern;
+    EXPECT_EQ(pattern->matches(c.path), c.matches) << c.pattern;
+  }
+}
+
 TEST(ScopePattern, AFolderWithWildcardsInItsNameIsTakenLiterally) {
   const ScopeFolders odd = {{"HOME", "/home/a*b"}};
   std::optional<ScopePattern> pattern = ScopePattern::parse("$HOME/*", odd);

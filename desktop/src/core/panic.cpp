@@ -14,7 +14,9 @@ thread_local bool tl_is_main = false;
 }  // namespace
 
 void set_current_thread_name(std::string name, bool is_main) {
-  pthread_setname_np(pthread_self(), name.substr(0, 15).c_str());
+  // The main thread's kernel name is the process's name in `ps` and system
+  // monitors: it keeps the executable's.
+  if (!is_main) pthread_setname_np(pthread_self(), name.substr(0, 15).c_str());
   tl_thread_name = std::move(name);
   tl_is_main = is_main;
 }

@@ -12,7 +12,8 @@ namespace velbrook {
 struct PanicUnwind {};
 
 // Names the calling thread for panic reports. The kernel keeps 15 bytes of a
-// thread name; the report keeps the whole one.
+// thread name; the report keeps the whole one. The main thread's name is
+// recorded for the reports only, so the process keeps its executable's name.
 void set_current_thread_name(std::string name, bool is_main);
 const std::string& current_thread_name();
 

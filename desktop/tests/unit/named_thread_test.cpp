@@ -52,6 +52,23 @@ TEST(NamedThread, OtherExceptionsAreNotTurnedIntoPanics) {
       run_on_named_thread<int>("allocating", 1 << 20, []() -> int { throw std::bad_alloc(); }), "");
 }
 
+std::string kernel_name() {
+  char name[16] = {};
+  pthread_getname_np(pthread_self(), name, sizeof name);
+  return name;
+}
+
+// Naming the main thread renamed the process: `ps` showed "main".
+TEST(NamedThread, TheMainThreadKeepsTheProcesssName) {
+  EXPECT_EXIT(
+      {
+        const std::string before = kernel_name();
+        set_current_thread_name("main", true);
+        std::exit(kernel_name() == before && current_thread_name() == "main" ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
 TEST(Panic, OnTheMainThreadExitsWith101) {
   EXPECT_EXIT(
       {

@@ -32,7 +32,7 @@ void panic(std::string_view message, std::source_location where) {
                message.data());
   std::fflush(stderr);
   if (tl_is_main) std::_Exit(101);
-  throw PanicUnwind{};
+  throw PanicUnwind{std::string(message)};
 }
 
 }  // namespace velbrook

@@ -7,9 +7,11 @@
 namespace velbrook {
 
 // Thrown by a panic on any thread but the main one, caught only at the top of
-// that thread. It derives from nothing so that no `catch (std::exception&)`
-// swallows it.
-struct PanicUnwind {};
+// that thread (or of the task it ran). It derives from nothing so that no
+// `catch (std::exception&)` swallows it.
+struct PanicUnwind {
+  std::string message;
+};
 
 // Names the calling thread for panic reports. The kernel keeps 15 bytes of a
 // thread name; the report keeps the whole one. The main thread's name is

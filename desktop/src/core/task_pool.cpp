@@ -18,10 +18,11 @@ TaskPool::~TaskPool() {
   for (std::thread& worker : workers_) worker.join();
 }
 
-void TaskPool::submit(std::function<void()> task) {
+void TaskPool::submit(std::function<void()> task,
+                      std::function<void(std::string_view message)> on_panic) {
   {
     std::lock_guard lock(mutex_);
-    queue_.push_back(std::move(task));
+    queue_.push_back({std::move(task), std::move(on_panic)});
   }
   wake_.notify_one();
 }
@@ -29,7 +30,7 @@ void TaskPool::submit(std::function<void()> task) {
 void TaskPool::work() {
   set_current_thread_name(thread_name_, false);
   for (;;) {
-    std::function<void()> task;
+    Task task;
     {
       std::unique_lock lock(mutex_);
       wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
@@ -38,9 +39,10 @@ void TaskPool::work() {
       queue_.pop_front();
     }
     try {
-      task();
-    } catch (const PanicUnwind&) {
-      // The report is on standard error already; the command stays unanswered.
+      task.run();
+    } catch (const PanicUnwind& panic) {
+      // The report is on standard error already.
+      if (task.on_panic) task.on_panic(panic.message);
     }
   }
 }

@@ -5,6 +5,7 @@
 #include <functional>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -12,7 +13,8 @@ namespace velbrook {
 
 // The shell's asynchronous task runtime: a fixed set of named worker threads
 // that run one task per page command, so that commands issued together answer
-// independently. A task that panics ends alone; its worker carries on.
+// independently. A task that panics ends alone and its `on_panic` hears the
+// panic's message; its worker carries on.
 class TaskPool {
  public:
   TaskPool(std::string thread_name, unsigned workers);
@@ -21,7 +23,8 @@ class TaskPool {
   TaskPool(const TaskPool&) = delete;
   TaskPool& operator=(const TaskPool&) = delete;
 
-  void submit(std::function<void()> task);
+  void submit(std::function<void()> task,
+              std::function<void(std::string_view message)> on_panic = {});
 
  private:
   void work();
@@ -29,7 +32,11 @@ class TaskPool {
   std::string thread_name_;
   std::mutex mutex_;
   std::condition_variable wake_;
-  std::deque<std::function<void()>> queue_;
+  struct Task {
+    std::function<void()> run;
+    std::function<void(std::string_view)> on_panic;
+  };
+  std::deque<Task> queue_;
   bool stopping_ = false;
   std::vector<std::thread> workers_;
 };

@@ -2,8 +2,8 @@
 
 #include "app/generated_context.hpp"
 #include "bridge/fs_scope.hpp"
-#include "core/task_pool.hpp"
 #include "fs/checked_file.hpp"
+#include "plugins/command_task.hpp"
 #include "plugins/dialog_host.hpp"
 
 namespace velbrook {
@@ -65,13 +65,14 @@ class DialogPlugin final : public Plugin {
   std::optional<std::string_view> page_script() const override;
   bool handle(std::string_view command, CommandRequest& request) override {
     if (command == "open") {
-      services_.tasks->submit(
-          [this, args = std::move(request.args), resolver = request.resolver,
-           label = request.sender.window_label] { open(args, resolver, label); });
+      submit_command_task(*services_.tasks, request,
+                          [this, args = std::move(request.args), resolver = request.resolver,
+                           label = request.sender.window_label] { open(args, resolver, label); });
       return true;
     }
     if (command == "message") {
-      services_.tasks->submit(
+      submit_command_task(
+          *services_.tasks, request,
           [this, args = std::move(request.args), resolver = request.resolver,
            label = request.sender.window_label] { message(args, resolver, label); });
       return true;

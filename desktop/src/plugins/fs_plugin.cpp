@@ -6,10 +6,10 @@
 #include <functional>
 
 #include "bridge/fs_scope.hpp"
-#include "core/task_pool.hpp"
 #include "fs/checked_file.hpp"
 #include "fs/file_reads.hpp"
 #include "fs/path_argument.hpp"
+#include "plugins/command_task.hpp"
 
 namespace velbrook {
 namespace {
@@ -121,8 +121,9 @@ class FsPlugin final : public Plugin {
                       : command == "stat"      ? stat_path
                                                : nullptr;
     if (run == nullptr) return false;
-    tasks_->submit([run, scope = scope_, args = std::move(request.args),
-                    resolver = request.resolver] { run(args, *scope, resolver); });
+    submit_command_task(*tasks_, request,
+                        [run, scope = scope_, args = std::move(request.args),
+                         resolver = request.resolver] { run(args, *scope, resolver); });
     return true;
   }
 

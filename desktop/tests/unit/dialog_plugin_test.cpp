@@ -8,16 +8,10 @@
 #include "bridge/fs_scope.hpp"
 #include "core/task_pool.hpp"
 #include "plugins/dialog_host.hpp"
+#include "recording_reply.hpp"
 
 namespace velbrook {
 namespace {
-
-class RecordingReply final : public ReplyChannel {
- public:
-  void send(std::string reply) override { answer.set_value(std::move(reply)); }
-  void send_bytes(std::vector<unsigned char>) override {}
-  std::promise<std::string> answer;
-};
 
 // Answers every pick with the paths it was given, as a user would.
 class ScriptedDialogs final : public DialogHost {
@@ -42,15 +36,14 @@ struct Harness {
   Harness() { plugin->initialize(context, {&tasks, &scope, &dialogs, nullptr, nullptr}); }
 
   std::string open(const nlohmann::json& options) {
-    auto reply = std::make_shared<RecordingReply>();
-    std::future<std::string> answer = reply->answer.get_future();
+    auto reply = std::make_shared<testing::AwaitedReply>();
     CommandRequest request{"plugin:dialog|open",
                            {{"options", options}},
                            Resolver(reply),
                            {},
                            {"main", "kestrin://localhost/", true}};
     EXPECT_TRUE(plugin->handle("open", request));
-    return answer.get();
+    return reply->wait().value_or("no answer");
   }
 };
 

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <chrono>
+#include <future>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -17,6 +20,24 @@ class RecordingReply final : public ReplyChannel {
   }
   std::vector<std::string> replies;
   std::vector<std::vector<unsigned char>> byte_replies;
+};
+
+// The one text answer of a command that answers from another thread.
+class AwaitedReply final : public ReplyChannel {
+ public:
+  void send(std::string reply) override { answer_.set_value(std::move(reply)); }
+  void send_bytes(std::vector<unsigned char>) override { answer_.set_value("<bytes>"); }
+
+  // Nothing when no answer came: the deadline only bounds a command that
+  // never answers.
+  std::optional<std::string> wait() {
+    if (future_.wait_for(std::chrono::seconds(30)) != std::future_status::ready) return {};
+    return future_.get();
+  }
+
+ private:
+  std::promise<std::string> answer_;
+  std::future<std::string> future_ = answer_.get_future();
 };
 
 }  // namespace velbrook::testing

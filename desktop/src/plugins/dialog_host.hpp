@@ -38,6 +38,7 @@ class DialogHost {
   // The chosen paths, or nothing when the dialog was cancelled.
   virtual void pick(PickRequest request,
                     std::function<void(std::optional<std::vector<std::string>>)> done) = 0;
+  // `done` runs once the user closed the dialog, never inside this call.
   virtual void message(MessageRequest request, std::function<void()> done) = 0;
 };
 

@@ -5,6 +5,7 @@
 #include "fs/checked_file.hpp"
 #include "plugins/command_task.hpp"
 #include "plugins/dialog_host.hpp"
+#include "plugins/message_queue.hpp"
 
 namespace velbrook {
 namespace {
@@ -60,6 +61,7 @@ class DialogPlugin final : public Plugin {
                                         ShellServices services) override {
     services_ = services;
     product_name_ = context.identity.product_name;
+    messages_ = std::make_unique<MessageDialogQueue>(*services.dialogs);
     return std::nullopt;
   }
   std::optional<std::string_view> page_script() const override;
@@ -109,13 +111,13 @@ class DialogPlugin final : public Plugin {
     const auto field = [&](const char* name) {
       return args.is_object() ? text(args, name) : std::nullopt;
     };
-    services_.dialogs->message(
-        {label, field("title").value_or(product_name_), field("message").value_or("")},
-        [resolver] { resolver.resolve(nullptr); });
+    messages_->show({label, field("title").value_or(product_name_), field("message").value_or("")},
+                    [resolver] { resolver.resolve(nullptr); });
   }
 
   ShellServices services_;
   std::string product_name_;
+  std::unique_ptr<MessageDialogQueue> messages_;
 };
 
 // The page's alert goes to a native message dialog without waiting for it;

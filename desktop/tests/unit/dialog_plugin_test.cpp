@@ -13,7 +13,8 @@
 namespace velbrook {
 namespace {
 
-// Answers every pick with the paths it was given, as a user would.
+// Answers every pick with the paths it was given, as a user would, and keeps
+// message dialogs open until the test closes them.
 class ScriptedDialogs final : public DialogHost {
  public:
   std::optional<std::vector<std::string>> answer;
@@ -23,17 +24,59 @@ class ScriptedDialogs final : public DialogHost {
     seen = request;
     done(answer);
   }
-  void message(MessageRequest, std::function<void()> done) override { done(); }
+  void message(MessageRequest request, std::function<void()> done) override {
+    std::lock_guard lock(mutex_);
+    shown_.push_back(request.message);
+    open_.push_back(std::move(done));
+  }
+  std::vector<std::string> shown() {
+    std::lock_guard lock(mutex_);
+    return shown_;
+  }
+  // Closes the oldest open message dialog, as the user would.
+  void close_one() {
+    std::function<void()> done;
+    {
+      std::lock_guard lock(mutex_);
+      ASSERT_FALSE(open_.empty());
+      done = std::move(open_.front());
+      open_.erase(open_.begin());
+    }
+    done();
+  }
+
+ private:
+  std::mutex mutex_;
+  std::vector<std::string> shown_;
+  std::vector<std::function<void()>> open_;
 };
 
 struct Harness {
   GeneratedContext context = build_generated_context({});
-  TaskPool tasks{"async-worker", 2};
+  TaskPool tasks{"async-worker", 1};
   FileSystemScope scope{{}, {}, {}};
   ScriptedDialogs dialogs;
   std::unique_ptr<Plugin> plugin = make_dialog_plugin();
 
   Harness() { plugin->initialize(context, {&tasks, &scope, &dialogs, nullptr, nullptr}); }
+
+  std::shared_ptr<testing::AwaitedReply> send(const char* command, const nlohmann::json& args) {
+    auto reply = std::make_shared<testing::AwaitedReply>();
+    CommandRequest request{std::string("plugin:dialog|") + command,
+                           args,
+                           Resolver(reply),
+                           {},
+                           {"main", "kestrin://localhost/", true}};
+    EXPECT_TRUE(plugin->handle(command, request));
+    return reply;
+  }
+
+  // Waits until every task submitted so far has run (one worker, in order).
+  void settle_tasks() {
+    std::promise<void> ran;
+    tasks.submit([&ran] { ran.set_value(); });
+    ran.get_future().wait();
+  }
 
   std::string open(const nlohmann::json& options) {
     auto reply = std::make_shared<testing::AwaitedReply>();
@@ -97,6 +140,27 @@ TEST(DialogPlugin, ACancelledPickAnswersNullAndGrantsNothing) {
   h.dialogs.answer = std::nullopt;
   EXPECT_EQ(h.open({{"directory", true}}), R"({"ok":null})");
   EXPECT_FALSE(h.scope.allows("/mnt/share/intake"));
+}
+
+// The page's alert returns at once; a page calling it in a loop stacked one
+// modal dialog per call.
+TEST(DialogPlugin, MessageDialogsShowOneAtATimeInTheOrderAsked) {
+  Harness h;
+  std::vector<std::shared_ptr<testing::AwaitedReply>> replies;
+  for (const char* text : {"first", "second", "third"}) {
+    replies.push_back(h.send("message", {{"message", text}}));
+  }
+  h.settle_tasks();
+  const std::vector<std::string> order = {"first", "second", "third"};
+  for (std::size_t closed = 0; closed < order.size(); ++closed) {
+    EXPECT_EQ(h.dialogs.shown(),
+              std::vector<std::string>(order.begin(), order.begin() + closed + 1));
+    for (std::size_t i = 0; i < replies.size(); ++i) {
+      EXPECT_EQ(replies[i]->answered(), i < closed) << "after " << closed << " closed: " << i;
+    }
+    h.dialogs.close_one();
+  }
+  for (auto& reply : replies) EXPECT_EQ(reply->wait(), R"({"ok":null})");
 }
 
 }  // namespace

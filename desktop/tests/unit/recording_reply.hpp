@@ -34,6 +34,9 @@ class AwaitedReply final : public ReplyChannel {
     if (future_.wait_for(std::chrono::seconds(30)) != std::future_status::ready) return {};
     return future_.get();
   }
+  bool answered() const {
+    return future_.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+  }
 
  private:
   std::promise<std::string> answer_;

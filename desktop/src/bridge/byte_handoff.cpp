@@ -5,7 +5,7 @@
 
 namespace velbrook {
 
-std::string ByteHandoff::put(std::vector<unsigned char> bytes) {
+std::string ByteHandoff::put(HeldBytes bytes) {
   RandomBytes random = system_random_bytes(16);
   if (!random.error.empty()) panic("failed to draw a token: " + random.error);
   static constexpr char kHex[] = "0123456789abcdef";
@@ -19,11 +19,11 @@ std::string ByteHandoff::put(std::vector<unsigned char> bytes) {
   return token;
 }
 
-std::optional<std::vector<unsigned char>> ByteHandoff::take(const std::string& token) {
+std::optional<HeldBytes> ByteHandoff::take(const std::string& token) {
   std::lock_guard lock(mutex_);
   auto found = waiting_.find(token);
   if (found == waiting_.end()) return std::nullopt;
-  std::vector<unsigned char> bytes = std::move(found->second);
+  HeldBytes bytes = std::move(found->second);
   waiting_.erase(found);
   return bytes;
 }

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "core/read_budget.hpp"
+
 namespace velbrook {
 
 // Byte results waiting for the page to fetch them, each under a one-time
@@ -13,13 +15,13 @@ namespace velbrook {
 class ByteHandoff {
  public:
   // The token the page fetches the bytes by.
-  std::string put(std::vector<unsigned char> bytes);
+  std::string put(HeldBytes bytes);
   // The bytes, once; nothing for an unknown or already fetched token.
-  std::optional<std::vector<unsigned char>> take(const std::string& token);
+  std::optional<HeldBytes> take(const std::string& token);
 
  private:
   std::mutex mutex_;
-  std::map<std::string, std::vector<unsigned char>> waiting_;
+  std::map<std::string, HeldBytes> waiting_;
 };
 
 }  // namespace velbrook

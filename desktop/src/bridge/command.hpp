@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/read_budget.hpp"
+
 namespace velbrook {
 
 // Who sent a page command.
@@ -26,8 +28,9 @@ class ReplyChannel {
   virtual void send(std::string reply) = 0;
   // A byte result. It does not travel in the message: the page is told where
   // to fetch it once (`kBytesReplyPrefix` and a one-time address), and takes
-  // it as an array buffer.
-  virtual void send_bytes(std::vector<unsigned char> bytes) = 0;
+  // it as an array buffer. The bytes keep their share of the read budget
+  // until the page fetched them or they were dropped unfetched.
+  virtual void send_bytes(HeldBytes bytes) = 0;
 };
 
 // Marks a reply that names bytes to fetch. Large files would be several
@@ -39,7 +42,7 @@ class Resolver {
  public:
   explicit Resolver(std::shared_ptr<ReplyChannel> channel);
   void resolve(const nlohmann::json& value) const;
-  void resolve_bytes(std::vector<unsigned char> bytes) const;
+  void resolve_bytes(HeldBytes bytes) const;
   void reject(std::string_view text) const;
   bool answered() const;
 

@@ -70,17 +70,17 @@ std::variant<std::vector<DesktopDirEntry>, ReadFailure> list_directory(int direc
 }
 
 std::variant<std::vector<unsigned char>, ReadFailure> read_whole_file(int fd,
-                                                                      std::uint64_t max_bytes) {
+                                                                      ReadBudget::Hold& hold) {
   struct stat info;
   if (fstat(fd, &info) != 0) return ReadFailure{system_error_text(errno)};
   if (S_ISDIR(info.st_mode)) return ReadFailure{system_error_text(EISDIR)};
   if (!S_ISREG(info.st_mode)) return ReadFailure{"not a regular file"};
-  const auto too_large = [max_bytes](std::uint64_t size) {
+  const auto too_large = [&hold](std::uint64_t size) {
     return ReadFailure{"the file is too large to read into memory (" + byte_size_text(size) +
-                       "; at most " + byte_size_text(max_bytes) + " can be read now)"};
+                       "; at most " + byte_size_text(hold.room()) + " can be read now)"};
   };
   const auto size = static_cast<std::uint64_t>(info.st_size);
-  if (size > max_bytes) return too_large(size);
+  if (!hold.resize(size)) return too_large(size);
 
   std::vector<unsigned char> bytes;
   try {
@@ -99,7 +99,7 @@ std::variant<std::vector<unsigned char>, ReadFailure> read_whole_file(int fd,
       unsigned char more[65536];
       got = ::read(fd, more, sizeof more);
       if (got > 0) {
-        if (filled + static_cast<std::uint64_t>(got) > max_bytes) return too_large(filled + got);
+        if (!hold.resize(filled + static_cast<std::uint64_t>(got))) return too_large(filled + got);
         try {
           bytes.insert(bytes.end(), more, more + got);
         } catch (const std::bad_alloc&) {
@@ -112,14 +112,12 @@ std::variant<std::vector<unsigned char>, ReadFailure> read_whole_file(int fd,
     if (got < 0 && errno != EINTR) return ReadFailure{system_error_text(errno)};
   }
   bytes.resize(filled);
+  hold.resize(filled);
   return bytes;
 }
 
-std::uint64_t readable_bytes_budget() {
-  // The bytes exist three times on their way (this read, the message to the
-  // web view, the page's buffer), and a page buffer holds at most 4 GiB.
-  constexpr std::uint64_t kPageBufferLimit = std::uint64_t{4} << 30;
-  return std::min(kPageBufferLimit, mem_available_bytes() / 3);
+std::uint64_t read_budget_total() {
+  return mem_available_bytes() / 3;
 }
 
 std::string byte_size_text(std::uint64_t bytes) {

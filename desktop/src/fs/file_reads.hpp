@@ -5,6 +5,8 @@
 #include <variant>
 #include <vector>
 
+#include "core/read_budget.hpp"
+
 namespace velbrook {
 
 // One entry of a directory listing, as the link itself is: a link to a folder
@@ -25,14 +27,20 @@ struct ReadFailure {
 // system lists them; takes the descriptor over.
 std::variant<std::vector<DesktopDirEntry>, ReadFailure> list_directory(int directory_fd);
 
-// All bytes of an open regular file, refused with a plain reason when they
-// would be more than `max_bytes`.
+// All bytes of an open regular file, held in `hold` (which ends up holding
+// exactly their number); refused with a plain reason when the budget has no
+// room for them.
 std::variant<std::vector<unsigned char>, ReadFailure> read_whole_file(int fd,
-                                                                      std::uint64_t max_bytes);
+                                                                      ReadBudget::Hold& hold);
 
-// How much a single read may hold: what the system reports as available
-// memory, shared with the copies the hand-over to the page makes.
-std::uint64_t readable_bytes_budget();
+// How many bytes the file reads of a run may hold in all: a third of the
+// memory the system reports as available when the shell starts, as the bytes
+// exist three times on their way (the read, the message to the web view, the
+// page's buffer).
+std::uint64_t read_budget_total();
+
+// The most one read may hold: a page buffer holds at most 4 GiB.
+inline constexpr std::uint64_t kPageBufferLimit = std::uint64_t{4} << 30;
 
 // A byte count for people: "512 bytes", "3.2 MB", "4.0 GB".
 std::string byte_size_text(std::uint64_t bytes);

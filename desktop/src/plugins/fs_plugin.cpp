@@ -14,6 +14,13 @@
 namespace velbrook {
 namespace {
 
+// What the file commands work with: the scope they check paths against and
+// the budget file reads hold their bytes in.
+struct FileServices {
+  const FileSystemScope* scope;
+  ReadBudget* reads;
+};
+
 // A path the page named, in the form it named it (for messages) and in the
 // canonical form that was checked against the scope.
 struct CheckedPath {
@@ -42,8 +49,8 @@ std::optional<CheckedPath> check_path(const nlohmann::json& args, const FileSyst
   return CheckedPath{*named, *canonical};
 }
 
-void read_dir(const nlohmann::json& args, const FileSystemScope& scope, const Resolver& resolver) {
-  std::optional<CheckedPath> path = check_path(args, scope, resolver);
+void read_dir(const nlohmann::json& args, const FileServices& files, const Resolver& resolver) {
+  std::optional<CheckedPath> path = check_path(args, *files.scope, resolver);
   if (!path) return;
   const auto fail = [&](const std::string& error) {
     resolver.reject("failed to read directory at path: " + path->shown + " with error: " + error);
@@ -63,8 +70,8 @@ void read_dir(const nlohmann::json& args, const FileSystemScope& scope, const Re
   resolver.resolve(entries);
 }
 
-void read_file(const nlohmann::json& args, const FileSystemScope& scope, const Resolver& resolver) {
-  std::optional<CheckedPath> path = check_path(args, scope, resolver);
+void read_file(const nlohmann::json& args, const FileServices& files, const Resolver& resolver) {
+  std::optional<CheckedPath> path = check_path(args, *files.scope, resolver);
   if (!path) return;
   const auto fail = [&](const std::string& error) {
     resolver.reject("failed to open file at path: " + path->shown + " with error: " + error);
@@ -72,17 +79,18 @@ void read_file(const nlohmann::json& args, const FileSystemScope& scope, const R
   CheckedFile file(path->canonical, CheckedFile::Kind::file);
   if (file.swapped()) return resolver.reject("forbidden path: " + path->shown);
   if (!file.open()) return fail(system_error_text(file.error()));
-  auto bytes = read_whole_file(file.fd(), readable_bytes_budget());
+  ReadBudget::Hold hold = files.reads->hold();
+  auto bytes = read_whole_file(file.fd(), hold);
   if (auto* failure = std::get_if<ReadFailure>(&bytes)) return fail(failure->text);
-  resolver.resolve_bytes(std::move(std::get<std::vector<unsigned char>>(bytes)));
+  resolver.resolve_bytes({std::move(std::get<std::vector<unsigned char>>(bytes)), std::move(hold)});
 }
 
 nlohmann::json time_ms(const timespec& at) {
   return static_cast<double>(at.tv_sec) * 1000.0 + static_cast<double>(at.tv_nsec / 1000000);
 }
 
-void stat_path(const nlohmann::json& args, const FileSystemScope& scope, const Resolver& resolver) {
-  std::optional<CheckedPath> path = check_path(args, scope, resolver);
+void stat_path(const nlohmann::json& args, const FileServices& files, const Resolver& resolver) {
+  std::optional<CheckedPath> path = check_path(args, *files.scope, resolver);
   if (!path) return;
   const auto fail = [&](const std::string& error) {
     resolver.reject("failed to get metadata of path: " + path->shown + " with error: " + error);
@@ -104,14 +112,14 @@ void stat_path(const nlohmann::json& args, const FileSystemScope& scope, const R
                     {"readonly", (info.st_mode & 0222) == 0}});
 }
 
-using FileCommand = void (*)(const nlohmann::json&, const FileSystemScope&, const Resolver&);
+using FileCommand = void (*)(const nlohmann::json&, const FileServices&, const Resolver&);
 
 class FsPlugin final : public Plugin {
  public:
   std::string_view name() const override { return "fs"; }
   std::optional<std::string> initialize(const GeneratedContext&, ShellServices services) override {
     tasks_ = services.tasks;
-    scope_ = services.scope;
+    files_ = {services.scope, services.reads};
     return std::nullopt;
   }
   std::optional<std::string_view> page_script() const override { return std::nullopt; }
@@ -122,14 +130,14 @@ class FsPlugin final : public Plugin {
                                                : nullptr;
     if (run == nullptr) return false;
     submit_command_task(*tasks_, request,
-                        [run, scope = scope_, args = std::move(request.args),
-                         resolver = request.resolver] { run(args, *scope, resolver); });
+                        [run, files = files_, args = std::move(request.args),
+                         resolver = request.resolver] { run(args, files, resolver); });
     return true;
   }
 
  private:
   TaskPool* tasks_ = nullptr;
-  FileSystemScope* scope_ = nullptr;
+  FileServices files_{};
 };
 
 }  // namespace

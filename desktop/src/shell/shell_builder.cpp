@@ -13,6 +13,7 @@
 #include "bridge/command_key.hpp"
 #include "bridge/dispatcher.hpp"
 #include "core/panic.hpp"
+#include "fs/file_reads.hpp"
 #include "platform/window_shell.hpp"
 #include "plugins/core_modules.hpp"
 #include "shell/local_origin.hpp"
@@ -46,6 +47,7 @@ std::unique_ptr<ShellRuntime> make_runtime(const GeneratedContext& context) {
       context.capability.fs_allow, context.capability.fs_deny, scope_folders(runtime->folders));
   runtime->dialogs = make_dialog_host();
   runtime->opener = make_system_opener();
+  runtime->reads = std::make_unique<ReadBudget>(read_budget_total(), kPageBufferLimit);
   runtime->core_modules.push_back(make_path_module());
   runtime->core_modules.push_back(make_app_module());
   return runtime;

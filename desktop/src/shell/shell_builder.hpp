@@ -9,6 +9,7 @@
 #include "app/generated_context.hpp"
 #include "bridge/command.hpp"
 #include "bridge/fs_scope.hpp"
+#include "core/read_budget.hpp"
 #include "core/task_pool.hpp"
 #include "fs/user_folders.hpp"
 #include "plugins/dialog_host.hpp"
@@ -26,11 +27,12 @@ struct ShellRuntime {
   std::unique_ptr<FileSystemScope> scope;
   std::unique_ptr<DialogHost> dialogs;
   std::unique_ptr<SystemOpener> opener;
+  std::unique_ptr<ReadBudget> reads;
   // The shell's own core modules ("path", "app"), before the plugins.
   std::vector<std::unique_ptr<Plugin>> core_modules;
 
   ShellServices services() const {
-    return {tasks.get(), scope.get(), dialogs.get(), opener.get(), &folders};
+    return {tasks.get(), scope.get(), dialogs.get(), opener.get(), &folders, reads.get()};
   }
 };
 

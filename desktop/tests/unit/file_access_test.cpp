@@ -113,7 +113,11 @@ TEST(FileReads, RefusesAFileLargerThanTheBudgetWithAPlainReason) {
   Tree t;
   const auto read_with = [&](std::uint64_t budget) {
     CheckedFile file(t.at("home/docs/a.txt"), CheckedFile::Kind::file);
-    return read_whole_file(file.fd(), budget);
+    ReadBudget reads(budget, budget);
+    ReadBudget::Hold hold = reads.hold();
+    auto bytes = read_whole_file(file.fd(), hold);
+    EXPECT_EQ(hold.bytes(), std::holds_alternative<ReadFailure>(bytes) ? 0u : 5u) << budget;
+    return bytes;
   };
   auto whole = read_with(5);
   ASSERT_TRUE(std::holds_alternative<std::vector<unsigned char>>(whole));
@@ -129,7 +133,9 @@ TEST(FileReads, RefusesWhatIsNotARegularFile) {
   // A pipe would never end if its writer never closed it.
   int fds[2];
   ASSERT_EQ(pipe(fds), 0);
-  auto bytes = read_whole_file(fds[0], 1 << 20);
+  ReadBudget reads(1 << 20, 1 << 20);
+  ReadBudget::Hold hold = reads.hold();
+  auto bytes = read_whole_file(fds[0], hold);
   close(fds[0]);
   close(fds[1]);
   ASSERT_TRUE(std::holds_alternative<ReadFailure>(bytes));

@@ -15,9 +15,7 @@ namespace velbrook::testing {
 class RecordingReply final : public ReplyChannel {
  public:
   void send(std::string reply) override { replies.push_back(std::move(reply)); }
-  void send_bytes(std::vector<unsigned char> bytes) override {
-    byte_replies.push_back(std::move(bytes));
-  }
+  void send_bytes(HeldBytes bytes) override { byte_replies.push_back(std::move(bytes.bytes)); }
   std::vector<std::string> replies;
   std::vector<std::vector<unsigned char>> byte_replies;
 };
@@ -26,7 +24,14 @@ class RecordingReply final : public ReplyChannel {
 class AwaitedReply final : public ReplyChannel {
  public:
   void send(std::string reply) override { answer_.set_value(std::move(reply)); }
-  void send_bytes(std::vector<unsigned char>) override { answer_.set_value("<bytes>"); }
+  // A byte result: "<n> bytes", its bytes kept (with their share of the read
+  // budget) until the reply goes.
+  void send_bytes(HeldBytes bytes) override {
+    std::string text = std::to_string(bytes.size());
+    text.append(" bytes");
+    bytes_.emplace_back(std::move(bytes));
+    answer_.set_value(std::move(text));
+  }
 
   // Nothing when no answer came: the deadline only bounds a command that
   // never answers.
@@ -40,6 +45,7 @@ class AwaitedReply final : public ReplyChannel {
 
  private:
   std::promise<std::string> answer_;
+  std::vector<HeldBytes> bytes_;
   std::future<std::string> future_ = answer_.get_future();
 };
 

@@ -52,7 +52,7 @@ class ScriptReply final : public ReplyChannel, public std::enable_shared_from_th
     on_main_thread(new TextJob{shared_from_this(), std::move(reply)});
   }
 
-  void send_bytes(std::vector<unsigned char> bytes) override {
+  void send_bytes(HeldBytes bytes) override {
     struct Expiry {
       ByteHandoff* bytes;
       std::string token;
@@ -144,14 +144,15 @@ void on_bytes_request(WebKitURISchemeRequest* request, gpointer data) {
   const std::string_view uri = webkit_uri_scheme_request_get_uri(request);
   AssetResponse answer{404, "application/octet-stream", {}, {}};
   answer.headers.emplace_back("Access-Control-Allow-Origin", loop->plan->origin);
-  std::vector<unsigned char> body;
+  // The bytes keep their share of the read budget until WebKit lets go of
+  // them.
+  std::optional<HeldBytes> bytes;
   if (uri.starts_with(kBytesAddress)) {
-    if (auto bytes = loop->bytes.take(std::string(uri.substr(kBytesAddress.size())))) {
-      answer.status = 200;
-      body = std::move(*bytes);
-    }
+    bytes = loop->bytes.take(std::string(uri.substr(kBytesAddress.size())));
   }
-  finish(request, answer, bytes_owning(std::move(body)));
+  if (bytes) answer.status = 200;
+  finish(request, answer,
+         bytes ? bytes_owning(std::move(*bytes)) : bytes_owning(std::vector<unsigned char>{}));
 }
 
 WebKitWebContext* make_web_context(LoopState& loop) {

@@ -13,9 +13,13 @@ std::variant<CommandMessage, MessageFault> parse_command_message(std::string_vie
   if (key == doc.end() || !key->is_string() || cmd == doc.end() || !cmd->is_string()) {
     return MessageFault::not_a_message;
   }
-  CommandMessage out{key->get<std::string>(), cmd->get<std::string>()};
+  CommandMessage out;
+  out.key = key->get<std::string>();
+  out.cmd = cmd->get<std::string>();
   auto args = doc.find("args");
   if (args != doc.end() && !args->is_null()) out.args = std::move(*args);
+  auto page = doc.find("page");
+  if (page != doc.end() && page->is_string()) out.page = page->get<std::string>();
   return out;
 }
 

@@ -9,11 +9,13 @@
 namespace velbrook {
 
 // One command message as the page's bridge script sends it:
-// {"key": <command key>, "cmd": <name>, "args": <object>}.
+// {"key": <command key>, "page": <the sending document's address>,
+//  "cmd": <name>, "args": <object>}.
 struct CommandMessage {
   std::string key;
   std::string cmd;
   nlohmann::json args = nlohmann::json::object();
+  std::string page;  // empty when the message names none
 };
 
 // How deep a message may nest arrays and objects, itself included; the

@@ -26,7 +26,11 @@ struct WindowShellPlan {
   std::string start_address;
   // Where downloads of the page are saved.
   std::string downloads_folder;
-  // Injected in this order before any script of a local document runs.
+  // Injected into the bridge's own script world of a local top document (the
+  // only world where the command channel exists), before its page scripts.
+  std::string bridge_script;
+  // Injected in this order into the page's world of a local top document,
+  // before any script of the document runs.
   std::vector<std::string> page_scripts;
   std::function<AssetResponse(std::string_view address)> serve;
   std::function<void(std::string_view message, const CommandSender& sender,

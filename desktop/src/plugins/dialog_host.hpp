@@ -12,7 +12,8 @@ struct FileFilter {
   std::vector<std::string> extensions;
 };
 
-// What a file or folder dialog asks the user for.
+// What a file or folder dialog asks the user for: files or folders to open,
+// or (`save`) one file to save, which need not exist yet.
 struct PickRequest {
   std::string window_label;  // the dialog is modal to this window
   std::string title;
@@ -21,6 +22,7 @@ struct PickRequest {
   bool directory = false;
   std::optional<std::string> default_path;
   bool can_create_directories = false;
+  bool save = false;
 };
 
 struct MessageRequest {

@@ -21,6 +21,14 @@ std::optional<std::string> text(const nlohmann::json& options, const char* name)
   return field->get<std::string>();
 }
 
+// An extension as a filter of the window system's dialogs matches it: "*"
+// alone, or a name free of the characters its file-name patterns give a
+// meaning (those patterns are matched by recursion, one level per "*").
+bool plain_extension(std::string_view extension) {
+  return extension == "*" ||
+         (!extension.empty() && extension.find_first_of("*?[]\\/") == std::string_view::npos);
+}
+
 std::vector<FileFilter> filters(const nlohmann::json& options) {
   std::vector<FileFilter> out;
   auto list = options.find("filters");
@@ -31,7 +39,9 @@ std::vector<FileFilter> filters(const nlohmann::json& options) {
     auto extensions = item.find("extensions");
     if (extensions != item.end() && extensions->is_array()) {
       for (const nlohmann::json& extension : *extensions) {
-        if (extension.is_string()) filter.extensions.push_back(extension.get<std::string>());
+        if (extension.is_string() && plain_extension(extension.get<std::string>())) {
+          filter.extensions.push_back(extension.get<std::string>());
+        }
       }
     }
     out.push_back(std::move(filter));
@@ -66,35 +76,40 @@ class DialogPlugin final : public Plugin {
   }
   std::optional<std::string_view> page_script() const override;
   bool handle(std::string_view command, CommandRequest& request) override {
-    if (command == "open") {
-      submit_command_task(*services_.tasks, request,
-                          [this, args = std::move(request.args), resolver = request.resolver,
-                           label = request.sender.window_label] { open(args, resolver, label); });
-      return true;
-    }
-    if (command == "message") {
-      submit_command_task(
-          *services_.tasks, request,
-          [this, args = std::move(request.args), resolver = request.resolver,
-           label = request.sender.window_label] { message(args, resolver, label); });
-      return true;
-    }
-    return false;
+    using Command =
+        void (DialogPlugin::*)(const nlohmann::json&, const Resolver&, const std::string&);
+    Command run = command == "open"      ? &DialogPlugin::open
+                  : command == "save"    ? &DialogPlugin::save
+                  : command == "message" ? &DialogPlugin::message
+                                         : nullptr;
+    if (run == nullptr) return false;
+    submit_command_task(
+        *services_.tasks, request,
+        [this, run, args = std::move(request.args), resolver = request.resolver,
+         label = request.sender.window_label] { (this->*run)(args, resolver, label); });
+    return true;
   }
 
  private:
+  static nlohmann::json options_of(const nlohmann::json& args) {
+    if (!args.is_object()) return nlohmann::json::object();
+    auto options = args.find("options");
+    return options != args.end() && options->is_object() ? *options : nlohmann::json::object();
+  }
+
+  static PickRequest pick_request(const nlohmann::json& options, const std::string& label) {
+    return {label,
+            text(options, "title").value_or(""),
+            filters(options),
+            flag(options, "multiple"),
+            flag(options, "directory"),
+            text(options, "defaultPath"),
+            flag(options, "canCreateDirectories")};
+  }
+
   void open(const nlohmann::json& args, const Resolver& resolver, const std::string& label) {
-    const nlohmann::json options =
-        args.is_object() && args.contains("options") && args["options"].is_object()
-            ? args["options"]
-            : nlohmann::json::object();
-    PickRequest request{label,
-                        text(options, "title").value_or(""),
-                        filters(options),
-                        flag(options, "multiple"),
-                        flag(options, "directory"),
-                        text(options, "defaultPath"),
-                        flag(options, "canCreateDirectories")};
+    const nlohmann::json options = options_of(args);
+    PickRequest request = pick_request(options, label);
     const bool multiple = request.multiple;
     const bool directory = request.directory;
     const bool recursive = flag(options, "recursive");
@@ -105,6 +120,21 @@ class DialogPlugin final : public Plugin {
       if (multiple) return resolver.resolve(*paths);
       resolver.resolve(paths->empty() ? nlohmann::json(nullptr) : nlohmann::json(paths->front()));
     });
+  }
+
+  // The file chosen to save to becomes readable for the rest of the run, as
+  // a picked file does.
+  void save(const nlohmann::json& args, const Resolver& resolver, const std::string& label) {
+    PickRequest request = pick_request(options_of(args), label);
+    request.multiple = false;
+    request.directory = false;
+    request.save = true;
+    services_.dialogs->pick(std::move(request),
+                            [this, resolver](std::optional<std::vector<std::string>> paths) {
+                              if (!paths || paths->empty()) return resolver.resolve(nullptr);
+                              grant_picks(*services_.scope, {paths->front()}, false, false);
+                              resolver.resolve(paths->front());
+                            });
   }
 
   void message(const nlohmann::json& args, const Resolver& resolver, const std::string& label) {

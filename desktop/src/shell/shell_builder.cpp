@@ -122,7 +122,7 @@ void Application::run() {
   std::vector<Plugin*> modules;
   for (const auto& module : runtime_->core_modules) modules.push_back(module.get());
   for (const auto& plugin : plugins_) modules.push_back(plugin.get());
-  Dispatcher dispatcher(command_key_, std::move(modules), handler_,
+  Dispatcher dispatcher(command_key_, std::string(LOCAL_APP_ORIGIN), std::move(modules), handler_,
                         std::make_unique<CapabilityAuthority>(context_.capability));
 
   WindowShellPlan plan;
@@ -133,7 +133,8 @@ void Application::run() {
   plan.start_address = std::string(LOCAL_APP_ORIGIN) + "/";
   plan.downloads_folder =
       runtime_->folders.downloads.value_or(runtime_->folders.home + "/Downloads");
-  plan.page_scripts.push_back(bridge_script(command_key_));
+  plan.bridge_script = bridge_script(command_key_);
+  plan.page_scripts.push_back(bridge_client_script());
   for (const std::string& script : context_.global_api_scripts) plan.page_scripts.push_back(script);
   for (const auto& plugin : plugins_) {
     if (auto script = plugin->page_script()) plan.page_scripts.emplace_back(*script);

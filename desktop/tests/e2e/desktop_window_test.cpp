@@ -107,17 +107,6 @@ TEST_F(DesktopWindow, RejectsNamesItDoesNotKnowOrAllow) {
   }
 }
 
-TEST_F(DesktopWindow, RefusesCommandsWithoutTheRunsKey) {
-  const std::string post =
-      "window.webkit.messageHandlers.desktopBridge.postMessage(JSON.stringify({ key: '%KEY%', "
-      "cmd: 'get_desktop_status', args: {} }))";
-  for (const std::string key : {"", "0000000000aaaaaaaaaa"}) {
-    std::string call = post;
-    call.replace(call.find("%KEY%"), 5, key);
-    EXPECT_EQ(invoke(call), nlohmann::json({{"ok", "{\"err\":\"Invalid command key\"}"}}));
-  }
-}
-
 // A page from elsewhere (the identity provider's, say) never gets the bridge
 // and so never sees the run's command key.
 TEST_F(DesktopWindow, PagesFromElsewhereGetNoBridge) {

@@ -287,25 +287,6 @@ TEST_F(PageServices, ACancelledPickAnswersNull) {
   EXPECT_EQ(app_.page->eval("window.__pick"), json({{"ok", nullptr}}));
 }
 
-// Posts one raw command message from the page, past the bridge.
-std::string raw_post(const std::string& key, const std::string& command, const json& args) {
-  return "window.webkit.messageHandlers.desktopBridge.postMessage(JSON.stringify(" +
-         json{{"key", key}, {"cmd", command}, {"args", args}}.dump() + "))";
-}
-
-TEST_F(PageServices, MessagesWithAWrongKeyReachNoHandler) {
-  const json open_args = {{"path", "https://example.com/never"}};
-  const json refused = {{"ok", R"({"err":"Invalid command key"})"}};
-  EXPECT_EQ(settle(raw_post(std::string(20, 'x'), "plugin:shell|open", open_args)), refused);
-  EXPECT_EQ(settle(raw_post("", "plugin:shell|open", open_args)), refused);
-  // The bridge's own call of the same command does reach the opener.
-  EXPECT_EQ(settle("__DESKTOP__.shell.open('https://example.com/now')"), json({{"ok", nullptr}}));
-  for (int i = 0; i < 50 && sandbox_.opened_addresses().empty(); ++i) {
-    std::this_thread::sleep_for(100ms);
-  }
-  EXPECT_EQ(sandbox_.opened_addresses(), std::vector<std::string>{"https://example.com/now"});
-}
-
 TEST_F(PageServices, BlankLinksToWebMailAndTelephoneGoToTheSystemHandler) {
   const std::string click =
       "((href, target) => { const a = document.createElement('a'); a.href = href; "

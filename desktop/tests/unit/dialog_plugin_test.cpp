@@ -135,6 +135,46 @@ TEST(DialogPlugin, AFilePickGrantsTheFileAlone) {
   EXPECT_FALSE(h.scope.allows("/mnt/share/b.pdf"));
 }
 
+// The window system matches filter patterns by recursion, one level per "*".
+TEST(DialogPlugin, FilterExtensionsWithPatternCharactersAreLeftOut) {
+  Harness h;
+  h.dialogs.answer = std::nullopt;
+  const nlohmann::json extensions = {"pdf",  "*",   "",     "p*f", "*.*",
+                                     "[ab]", "d?c", "a\\b", "x/y", "tar.gz"};
+  h.open({{"filters", {{{"name", "Mixed"}, {"extensions", extensions}}}}});
+  EXPECT_EQ(h.dialogs.seen.filters.at(0).extensions,
+            (std::vector<std::string>{"pdf", "*", "tar.gz"}));
+}
+
+TEST(DialogPlugin, ASaveAsksForOneFileAndGrantsIt) {
+  struct Case {
+    const char* label;
+    std::optional<std::vector<std::string>> chosen;
+    std::string reply;
+    bool granted;
+  };
+  const Case cases[] = {
+      {"a file chosen", std::vector<std::string>{"/mnt/share/report.csv"},
+       R"({"ok":"/mnt/share/report.csv"})", true},
+      {"cancelled", std::nullopt, R"({"ok":null})", false},
+  };
+  for (const Case& c : cases) {
+    Harness h;
+    h.dialogs.answer = c.chosen;
+    const nlohmann::json options = {{"title", "Save the report"},
+                                    {"defaultPath", "/mnt/share/report.csv"},
+                                    {"multiple", true},
+                                    {"directory", true}};
+    EXPECT_EQ(h.send("save", {{"options", options}})->wait(), c.reply) << c.label;
+    EXPECT_TRUE(h.dialogs.seen.save) << c.label;
+    EXPECT_FALSE(h.dialogs.seen.multiple || h.dialogs.seen.directory) << c.label;
+    EXPECT_EQ(h.dialogs.seen.title, "Save the report") << c.label;
+    EXPECT_EQ(h.dialogs.seen.default_path, "/mnt/share/report.csv") << c.label;
+    EXPECT_EQ(h.scope.allows("/mnt/share/report.csv"), c.granted) << c.label;
+    EXPECT_FALSE(h.scope.allows("/mnt/share/other.csv")) << c.label;
+  }
+}
+
 TEST(DialogPlugin, ACancelledPickAnswersNullAndGrantsNothing) {
   Harness h;
   h.dialogs.answer = std::nullopt;

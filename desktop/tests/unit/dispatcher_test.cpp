@@ -53,7 +53,7 @@ struct Harness {
     fs = plugin.get();
     plugins.push_back(std::move(plugin));
     dispatcher = std::make_unique<Dispatcher>(
-        kKey, std::vector<Plugin*>{fs},
+        kKey, "kestrin://localhost", std::vector<Plugin*>{fs},
         [this](CommandRequest r) {
           handled.push_back(r.name);
           if (r.name != "known") return false;
@@ -63,8 +63,13 @@ struct Harness {
         std::make_unique<TwoCommands>());
   }
 
-  std::vector<std::string> send(const nlohmann::json& message, bool local = true,
+  // A message as the bridge of a local document sends it, unless it names a
+  // document of its own.
+  std::vector<std::string> send(nlohmann::json message, bool local = true,
                                 const std::string& window = "main") {
+    if (message.is_object() && !message.contains("page")) {
+      message["page"] = "kestrin://localhost/cases";
+    }
     return send_text(message.dump(), local, window);
   }
 
@@ -124,22 +129,36 @@ TEST(Dispatcher, PluginSeesTheAccessEntryThatAllowedIt) {
   EXPECT_EQ(h.fs->seen_access[0].command, "plugin:fs|read_dir");
 }
 
+// The window's own address was checked, not the sending document's: a frame
+// of another origin inside the local page passed with the key.
 TEST(Dispatcher, SendersTheRulesDoNotAdmitReachNoHandler) {
   struct Case {
     const char* label;
     const char* command;
     bool local;
     std::string window;
+    nlohmann::json page = "kestrin://localhost/cases";
   };
   const Case cases[] = {
       {"plugin command from a page elsewhere", "plugin:fs|read_dir", false, "main"},
       {"own command from a page elsewhere", "known", false, "main"},
       {"plugin command from another window", "plugin:fs|read_dir", true, "popup"},
       {"own command from another window", "known", true, "popup"},
+      {"a document of another origin in a local window", "plugin:fs|read_dir", true, "main",
+       "https://elsewhere.example/"},
+      {"own command from a document of another origin", "known", true, "main",
+       "https://elsewhere.example/"},
+      {"a window the page wrote itself", "known", true, "main", "about:blank"},
+      {"a message naming no document", "known", true, "main", nullptr},
+      {"an address that only begins like the local origin", "known", true, "main",
+       "kestrin://localhost.example/"},
+      {"the bare origin", "known", true, "main", "kestrin://localhost"},
   };
   for (const Case& c : cases) {
     Harness h;
-    EXPECT_EQ(h.send({{"key", kKey}, {"cmd", c.command}}, c.local, c.window),
+    nlohmann::json message = {{"key", kKey}, {"cmd", c.command}, {"page", c.page}};
+    if (c.page.is_null()) message.erase("page");
+    EXPECT_EQ(h.send_text(message.dump(), c.local, c.window),
               std::vector<std::string>{std::string(R"({"err":"Command )") + c.command +
                                        R"( not allowed by ACL"})"})
         << c.label;
@@ -154,7 +173,8 @@ std::string nested(std::size_t levels) {
 }
 
 std::string read_dir_message(const std::string& args) {
-  return std::string(R"({"key":")") + kKey + R"(","cmd":"plugin:fs|read_dir","args":)" + args + "}";
+  return std::string(R"({"key":")") + kKey +
+         R"(","page":"kestrin://localhost/","cmd":"plugin:fs|read_dir","args":)" + args + "}";
 }
 
 // Copying or writing such a value recursed once per level and overflowed a

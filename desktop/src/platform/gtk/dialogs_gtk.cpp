@@ -4,16 +4,12 @@
 
 #include <map>
 
+#include "platform/gtk/gobject_ptr.hpp"
 #include "platform/gtk/window_registry.hpp"
 #include "platform/window_shell.hpp"
 
 namespace velbrook {
 namespace {
-
-std::map<std::string, GtkWindow*>& windows() {
-  static std::map<std::string, GtkWindow*> by_label;
-  return by_label;
-}
 
 GtkFileFilter* file_filter(const FileFilter& filter) {
   GtkFileFilter* out = gtk_file_filter_new();
@@ -44,31 +40,48 @@ GtkFileFilter* file_filter(const FileFilter& filter) {
 struct PickJob {
   PickRequest request;
   std::function<void(std::optional<std::vector<std::string>>)> done;
+  GObjectPtr<GtkFileChooserNative> chooser;
+
+  GtkFileChooserAction action() const {
+    if (request.save) return GTK_FILE_CHOOSER_ACTION_SAVE;
+    return request.directory ? GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER : GTK_FILE_CHOOSER_ACTION_OPEN;
+  }
+
+  // A folder to start in, or a file: for a save, the file's folder and its
+  // name as the one offered.
+  void start_at(GtkFileChooser* files, const std::string& start) const {
+    if (g_file_test(start.c_str(), G_FILE_TEST_IS_DIR)) {
+      gtk_file_chooser_set_current_folder(files, start.c_str());
+    } else if (!request.save) {
+      gtk_file_chooser_set_filename(files, start.c_str());
+    } else {
+      gchar* folder = g_path_get_dirname(start.c_str());
+      gchar* name = g_path_get_basename(start.c_str());
+      if (g_file_test(folder, G_FILE_TEST_IS_DIR)) {
+        gtk_file_chooser_set_current_folder(files, folder);
+      }
+      gtk_file_chooser_set_current_name(files, name);
+      g_free(folder);
+      g_free(name);
+    }
+  }
 
   void run() {
-    const GtkFileChooserAction action =
-        request.directory ? GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER : GTK_FILE_CHOOSER_ACTION_OPEN;
-    GtkFileChooserNative* chooser =
+    chooser = adopt(
         gtk_file_chooser_native_new(request.title.empty() ? nullptr : request.title.c_str(),
-                                    window_for(request.window_label), action, nullptr, nullptr);
-    GtkFileChooser* files = GTK_FILE_CHOOSER(chooser);
-    gtk_native_dialog_set_modal(GTK_NATIVE_DIALOG(chooser), TRUE);
-    gtk_file_chooser_set_select_multiple(files, request.multiple);
-    gtk_file_chooser_set_create_folders(files, request.can_create_directories);
+                                    window_for(request.window_label), action(), nullptr, nullptr));
+    GtkFileChooser* files = GTK_FILE_CHOOSER(chooser.get());
+    gtk_native_dialog_set_modal(GTK_NATIVE_DIALOG(chooser.get()), TRUE);
+    gtk_file_chooser_set_select_multiple(files, request.multiple && !request.save);
+    gtk_file_chooser_set_create_folders(files, request.can_create_directories || request.save);
+    gtk_file_chooser_set_do_overwrite_confirmation(files, request.save);
     gtk_file_chooser_set_local_only(files, TRUE);
     for (const FileFilter& filter : request.filters) {
       gtk_file_chooser_add_filter(files, file_filter(filter));
     }
-    if (request.default_path) {
-      const char* start = request.default_path->c_str();
-      if (g_file_test(start, G_FILE_TEST_IS_DIR)) {
-        gtk_file_chooser_set_current_folder(files, start);
-      } else {
-        gtk_file_chooser_set_filename(files, start);
-      }
-    }
-    g_signal_connect(chooser, "response", G_CALLBACK(&PickJob::on_response), this);
-    gtk_native_dialog_show(GTK_NATIVE_DIALOG(chooser));
+    if (request.default_path) start_at(files, *request.default_path);
+    g_signal_connect(chooser.get(), "response", G_CALLBACK(&PickJob::on_response), this);
+    gtk_native_dialog_show(GTK_NATIVE_DIALOG(chooser.get()));
   }
 
   static void on_response(GtkNativeDialog* dialog, gint response, gpointer data) {
@@ -82,7 +95,6 @@ struct PickJob {
       }
       g_slist_free_full(names, g_free);
     }
-    g_object_unref(dialog);
     job->done(std::move(chosen));
     delete job;
   }
@@ -114,7 +126,7 @@ class GtkDialogHost final : public DialogHost {
  public:
   void pick(PickRequest request,
             std::function<void(std::optional<std::vector<std::string>>)> done) override {
-    on_main_thread(new PickJob{std::move(request), std::move(done)});
+    on_main_thread(new PickJob{std::move(request), std::move(done), nullptr});
   }
   void message(MessageRequest request, std::function<void()> done) override {
     on_main_thread(new MessageJob{std::move(request), std::move(done)});
@@ -122,19 +134,6 @@ class GtkDialogHost final : public DialogHost {
 };
 
 }  // namespace
-
-void register_window(const std::string& label, GtkWindow* window) {
-  windows()[label] = window;
-}
-
-void forget_window(const std::string& label) {
-  windows().erase(label);
-}
-
-GtkWindow* window_for(const std::string& label) {
-  auto found = windows().find(label);
-  return found != windows().end() ? found->second : nullptr;
-}
 
 std::unique_ptr<DialogHost> make_dialog_host() {
   return std::make_unique<GtkDialogHost>();

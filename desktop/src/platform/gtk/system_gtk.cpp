@@ -1,6 +1,7 @@
 // The system's default handlers for addresses, and the user's folders.
 #include <gtk/gtk.h>
 
+#include "platform/gtk/gobject_ptr.hpp"
 #include "platform/gtk/window_registry.hpp"
 #include "platform/window_shell.hpp"
 
@@ -12,10 +13,10 @@ struct OpenJob {
   std::function<void(std::optional<std::string>)> done;
 
   void run() {
-    GdkAppLaunchContext* launch = gdk_display_get_app_launch_context(gdk_display_get_default());
-    g_app_info_launch_default_for_uri_async(address.c_str(), G_APP_LAUNCH_CONTEXT(launch), nullptr,
-                                            &OpenJob::on_launched, this);
-    g_object_unref(launch);
+    GObjectPtr<GdkAppLaunchContext> launch =
+        adopt(gdk_display_get_app_launch_context(gdk_display_get_default()));
+    g_app_info_launch_default_for_uri_async(address.c_str(), G_APP_LAUNCH_CONTEXT(launch.get()),
+                                            nullptr, &OpenJob::on_launched, this);
   }
 
   static void on_launched(GObject*, GAsyncResult* result, gpointer data) {

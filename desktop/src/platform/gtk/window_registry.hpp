@@ -2,7 +2,10 @@
 
 #include <gtk/gtk.h>
 
+#include <functional>
 #include <string>
+
+#include "core/main_thread.hpp"
 
 namespace velbrook {
 
@@ -11,6 +14,11 @@ namespace velbrook {
 void register_window(const std::string& label, GtkWindow* window);
 void forget_window(const std::string& label);
 GtkWindow* window_for(const std::string& label);
+bool is_configured_window(GtkWidget* widget);
+
+// The thread running the default main loop (the one that calls this first
+// must be it), and jobs handed to that loop.
+const MainThread& main_thread();
 
 // Runs `job` on the main thread: at once when called there, else through the
 // main loop. `job` owns its data and deletes itself.

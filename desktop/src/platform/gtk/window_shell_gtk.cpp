@@ -11,6 +11,7 @@
 #include "bridge/byte_handoff.hpp"
 #include "core/panic.hpp"
 #include "platform/gtk/browser_behaviour.hpp"
+#include "platform/gtk/gobject_ptr.hpp"
 #include "platform/gtk/window_registry.hpp"
 #include "platform/window_shell.hpp"
 #include "shell/local_origin.hpp"
@@ -35,21 +36,19 @@ struct WindowState {
   WebKitWebView* view = nullptr;
 };
 
-// Answers go back on the main thread; an answer from a worker thread is handed
-// to the main loop first.
+// Answers go back on the main thread. The channel is shared with the worker
+// that answers, but its WebKit references are taken, used and let go of on
+// the main thread only (`MainThread::share`).
 class ScriptReply final : public ReplyChannel, public std::enable_shared_from_this<ScriptReply> {
  public:
   ScriptReply(WebKitScriptMessageReply* reply, JSCContext* context, ByteHandoff* bytes)
-      : reply_(webkit_script_message_reply_ref(reply)),
-        context_(JSC_CONTEXT(g_object_ref(context))),
-        bytes_(bytes) {}
-  ~ScriptReply() override {
-    webkit_script_message_reply_unref(reply_);
-    g_object_unref(context_);
-  }
+      : reply_(webkit_script_message_reply_ref(reply)), context_(ref(context)), bytes_(bytes) {}
 
-  void send(std::string reply) override {
-    on_main_thread(new TextJob{shared_from_this(), std::move(reply)});
+  void send(std::string text) override {
+    main_thread().run([self = shared_from_this(), text = std::move(text)] {
+      GObjectPtr<JSCValue> value = adopt(jsc_value_new_string(self->context_.get(), text.c_str()));
+      webkit_script_message_reply_return_value(self->reply_.get(), value.get());
+    });
   }
 
   void send_bytes(HeldBytes bytes) override {
@@ -70,27 +69,20 @@ class ScriptReply final : public ReplyChannel, public std::enable_shared_from_th
   }
 
  private:
-  struct TextJob {
-    std::shared_ptr<ScriptReply> target;
-    std::string text;
-    void run() {
-      JSCValue* value = jsc_value_new_string(target->context_, text.c_str());
-      webkit_script_message_reply_return_value(target->reply_, value);
-      g_object_unref(value);
-      delete this;
-    }
-  };
-
-  WebKitScriptMessageReply* reply_;
-  JSCContext* context_;
+  std::unique_ptr<WebKitScriptMessageReply, ReleaseWith<webkit_script_message_reply_unref>> reply_;
+  GObjectPtr<JSCContext> context_;
   ByteHandoff* bytes_;
 };
 
+// Only the bridge's own script world has the channel, and the bridge runs
+// only in local top documents: a frame or a window of another origin cannot
+// post here. The window's address is checked as well, and the dispatcher
+// checks the document's origin the bridge names.
 gboolean on_script_message(WebKitUserContentManager*, JSCValue* value,
                            WebKitScriptMessageReply* reply, gpointer data) {
   auto* window = static_cast<WindowState*>(data);
-  auto channel =
-      std::make_shared<ScriptReply>(reply, jsc_value_get_context(value), &window->loop->bytes);
+  std::shared_ptr<ScriptReply> channel = main_thread().share(
+      std::make_unique<ScriptReply>(reply, jsc_value_get_context(value), &window->loop->bytes));
   std::string text;
   if (jsc_value_is_string(value)) {
     char* raw = jsc_value_to_string(value);
@@ -100,42 +92,40 @@ gboolean on_script_message(WebKitUserContentManager*, JSCValue* value,
   const char* uri = webkit_web_view_get_uri(window->view);
   CommandSender sender{window->label, uri != nullptr ? uri : "",
                        uri != nullptr && is_local_address(uri)};
-  window->plan->on_command(text, sender, channel);
+  window->plan->on_command(text, sender, std::move(channel));
   return TRUE;
 }
 
 // Takes the body over without copying it.
 template <typename Body>
-GBytes* bytes_owning(Body body) {
+GBytesPtr bytes_owning(Body body) {
   auto* owned = new Body(std::move(body));
-  return g_bytes_new_with_free_func(
-      owned->data(), owned->size(), [](gpointer p) { delete static_cast<Body*>(p); }, owned);
+  return GBytesPtr(g_bytes_new_with_free_func(
+      owned->data(), owned->size(), [](gpointer p) { delete static_cast<Body*>(p); }, owned));
 }
 
 // `answer.body` is ignored: the body is `bytes`.
-void finish(WebKitURISchemeRequest* request, const AssetResponse& answer, GBytes* bytes) {
-  GInputStream* stream = g_memory_input_stream_new_from_bytes(bytes);
-  WebKitURISchemeResponse* response =
-      webkit_uri_scheme_response_new(stream, static_cast<gint64>(g_bytes_get_size(bytes)));
-  webkit_uri_scheme_response_set_status(response, static_cast<guint>(answer.status),
+void finish(WebKitURISchemeRequest* request, const AssetResponse& answer, GBytesPtr bytes) {
+  GObjectPtr<GInputStream> stream = adopt(g_memory_input_stream_new_from_bytes(bytes.get()));
+  GObjectPtr<WebKitURISchemeResponse> response = adopt(webkit_uri_scheme_response_new(
+      stream.get(), static_cast<gint64>(g_bytes_get_size(bytes.get()))));
+  webkit_uri_scheme_response_set_status(response.get(), static_cast<guint>(answer.status),
                                         soup_status_get_phrase(answer.status));
-  webkit_uri_scheme_response_set_content_type(response, answer.content_type.c_str());
+  webkit_uri_scheme_response_set_content_type(response.get(), answer.content_type.c_str());
+  // The response takes the headers over.
   SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
   for (const auto& [name, value] : answer.headers) {
     soup_message_headers_replace(headers, name.c_str(), value.c_str());
   }
-  webkit_uri_scheme_response_set_http_headers(response, headers);
-  webkit_uri_scheme_request_finish_with_response(request, response);
-  g_object_unref(response);
-  g_object_unref(stream);
-  g_bytes_unref(bytes);
+  webkit_uri_scheme_response_set_http_headers(response.get(), headers);
+  webkit_uri_scheme_request_finish_with_response(request, response.get());
 }
 
 void on_scheme_request(WebKitURISchemeRequest* request, gpointer data) {
   auto* plan = static_cast<const WindowShellPlan*>(data);
   AssetResponse answer = plan->serve(webkit_uri_scheme_request_get_uri(request));
-  GBytes* body = bytes_owning(std::move(answer.body));
-  finish(request, answer, body);
+  GBytesPtr body = bytes_owning(std::move(answer.body));
+  finish(request, answer, std::move(body));
 }
 
 // A byte result, handed over once to the local page that was told its token.
@@ -155,14 +145,14 @@ void on_bytes_request(WebKitURISchemeRequest* request, gpointer data) {
          bytes ? bytes_owning(std::move(*bytes)) : bytes_owning(std::vector<unsigned char>{}));
 }
 
+// Lives as long as the process.
 WebKitWebContext* make_web_context(LoopState& loop) {
   const WindowShellPlan& plan = *loop.plan;
   std::string data = plan.profile_folder + "/data";
   std::string cache = plan.profile_folder + "/cache";
-  WebKitWebsiteDataManager* manager = webkit_website_data_manager_new(
-      "base-data-directory", data.c_str(), "base-cache-directory", cache.c_str(), nullptr);
-  WebKitWebContext* context = webkit_web_context_new_with_website_data_manager(manager);
-  g_object_unref(manager);
+  GObjectPtr<WebKitWebsiteDataManager> manager = adopt(webkit_website_data_manager_new(
+      "base-data-directory", data.c_str(), "base-cache-directory", cache.c_str(), nullptr));
+  WebKitWebContext* context = webkit_web_context_new_with_website_data_manager(manager.get());
 
   // Secure (a secure context: crypto.subtle, clipboard writes) and CORS-enabled
   // (module scripts, credentialed fetch to the backend). Not "local": that
@@ -182,16 +172,14 @@ WebKitWebContext* make_web_context(LoopState& loop) {
   return context;
 }
 
-GdkPixbuf* icon_pixbuf(const WindowIcon& icon) {
+GObjectPtr<GdkPixbuf> icon_pixbuf(const WindowIcon& icon) {
   if (icon.width == 0 || icon.rgba.size() != std::size_t{icon.width} * icon.height * 4) {
     return nullptr;
   }
-  GBytes* bytes = g_bytes_new(icon.rgba.data(), icon.rgba.size());
-  GdkPixbuf* pixbuf =
-      gdk_pixbuf_new_from_bytes(bytes, GDK_COLORSPACE_RGB, TRUE, 8, static_cast<int>(icon.width),
-                                static_cast<int>(icon.height), static_cast<int>(icon.width * 4));
-  g_bytes_unref(bytes);
-  return pixbuf;
+  GBytesPtr bytes(g_bytes_new(icon.rgba.data(), icon.rgba.size()));
+  return adopt(gdk_pixbuf_new_from_bytes(
+      bytes.get(), GDK_COLORSPACE_RGB, TRUE, 8, static_cast<int>(icon.width),
+      static_cast<int>(icon.height), static_cast<int>(icon.width * 4)));
 }
 
 // Windows the page opened by script do not count: the program ends when the
@@ -222,31 +210,38 @@ void create_window(LoopState& loop, const WindowSettings& settings) {
   const WindowShellPlan& plan = *loop.plan;
   auto* state = new WindowState{&plan, &loop, settings.label};
 
-  WebKitUserContentManager* content = webkit_user_content_manager_new();
+  GObjectPtr<WebKitUserContentManager> content = adopt(webkit_user_content_manager_new());
+  // Top documents of the local origin only: windows the page opens share
+  // these scripts, but never show the local origin.
   const std::string local_pattern = plan.origin + "/*";
   const gchar* allow[] = {local_pattern.c_str(), nullptr};
-  for (const std::string& source : plan.page_scripts) {
-    WebKitUserScript* script =
-        webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-                               WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allow, nullptr);
-    webkit_user_content_manager_add_script(content, script);
-    webkit_user_script_unref(script);
-  }
+  const std::string world(kBridgeWorld);
+  using UserScript = std::unique_ptr<WebKitUserScript, ReleaseWith<webkit_user_script_unref>>;
+  const auto add = [&](const std::string& source, const char* in_world) {
+    UserScript script(
+        in_world != nullptr
+            ? webkit_user_script_new_for_world(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                               WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START,
+                                               in_world, allow, nullptr)
+            : webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                     WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allow, nullptr));
+    webkit_user_content_manager_add_script(content.get(), script.get());
+  };
+  add(plan.bridge_script, world.c_str());
+  for (const std::string& source : plan.page_scripts) add(source, nullptr);
   const std::string channel(kBridgeChannel);
-  webkit_user_content_manager_register_script_message_handler_with_reply(content, channel.c_str(),
-                                                                         nullptr);
+  webkit_user_content_manager_register_script_message_handler_with_reply(
+      content.get(), channel.c_str(), world.c_str());
   const std::string signal = "script-message-with-reply-received::" + channel;
-  g_signal_connect(content, signal.c_str(), G_CALLBACK(on_script_message), state);
+  g_signal_connect(content.get(), signal.c_str(), G_CALLBACK(on_script_message), state);
 
   state->view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", loop.web_context,
-                                             "user-content-manager", content, nullptr));
-  g_object_unref(content);
+                                             "user-content-manager", content.get(), nullptr));
 
   GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   apply_window_settings(GTK_WINDOW(window), settings);
-  if (GdkPixbuf* icon = icon_pixbuf(plan.context->default_window_icon)) {
-    gtk_window_set_icon(GTK_WINDOW(window), icon);
-    g_object_unref(icon);
+  if (GObjectPtr<GdkPixbuf> icon = icon_pixbuf(plan.context->default_window_icon)) {
+    gtk_window_set_icon(GTK_WINDOW(window), icon.get());
   }
   gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(state->view));
   if (settings.drag_drop_enabled) keep_file_drops_from_page(state->view);
@@ -262,6 +257,23 @@ void create_window(LoopState& loop, const WindowSettings& settings) {
     gtk_widget_show_all(window);
     if (settings.focus) gtk_window_present(GTK_WINDOW(window));
   }
+}
+
+// A modal dialog's grab makes GTK drop the window system's request to close
+// the window behind it; a configured window closes all the same (no close
+// handler is installed, so closing it destroys it, and the last one going
+// ends the program).
+void on_event(GdkEvent* event, gpointer) {
+  if (event->type == GDK_DELETE) {
+    GtkWidget* target = gtk_get_event_widget(event);
+    GtkWidget* grab = gtk_grab_get_current();
+    if (target != nullptr && is_configured_window(target) && grab != nullptr &&
+        gtk_widget_get_toplevel(grab) != target) {
+      gtk_widget_destroy(target);
+      return;
+    }
+  }
+  gtk_main_do_event(event);
 }
 
 gboolean on_loop_ready(gpointer data) {
@@ -286,6 +298,8 @@ std::optional<std::string> init_window_system() {
 }
 
 void run_window_shell(const WindowShellPlan& plan) {
+  main_thread();  // this thread runs the loop
+  gdk_event_handler_set(on_event, nullptr, nullptr);
   LoopState loop;
   loop.plan = &plan;
   loop.web_context = make_web_context(loop);

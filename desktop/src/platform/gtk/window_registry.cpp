@@ -1,0 +1,49 @@
+#include "platform/gtk/window_registry.hpp"
+
+#include <map>
+
+namespace velbrook {
+namespace {
+
+std::map<std::string, GtkWindow*>& windows() {
+  static std::map<std::string, GtkWindow*> by_label;
+  return by_label;
+}
+
+}  // namespace
+
+void register_window(const std::string& label, GtkWindow* window) {
+  windows()[label] = window;
+}
+
+void forget_window(const std::string& label) {
+  windows().erase(label);
+}
+
+GtkWindow* window_for(const std::string& label) {
+  auto found = windows().find(label);
+  return found != windows().end() ? found->second : nullptr;
+}
+
+bool is_configured_window(GtkWidget* widget) {
+  for (const auto& [label, window] : windows()) {
+    if (GTK_WIDGET(window) == widget) return true;
+  }
+  return false;
+}
+
+const MainThread& main_thread() {
+  static const MainThread main(std::this_thread::get_id(), [](std::function<void()> job) {
+    g_main_context_invoke_full(
+        nullptr, G_PRIORITY_DEFAULT,
+        [](gpointer data) -> gboolean {
+          (*static_cast<std::function<void()>*>(data))();
+          return G_SOURCE_REMOVE;
+        },
+        new std::function<void()>(std::move(job)),
+        [](gpointer data) { delete static_cast<std::function<void()>*>(data); });
+  });
+  return main;
+}
+
+}  // namespace velbrook

@@ -1,5 +1,6 @@
 // Build tool: writes `build_generated_context` as C++ from the build
-// configuration file.
+// configuration file and the permission catalogue it names, resolving the
+// capability from the catalogue.
 //   context_gen <app.json> <output .cpp> <identifier> <authors> [<version>]
 // The optional last argument replaces the configured version text; test builds
 // use it to make a context that fails to build.
@@ -10,7 +11,9 @@
 #include <sstream>
 #include <string>
 
+#include "bridge/permissions.hpp"
 #include "cpp_literal.hpp"
+#include "permission_source.hpp"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -49,6 +52,40 @@ std::string raw_script(const std::string& source) {
   const std::string delimiter = "vbjs";
   if (source.find(")" + delimiter + "\"") != std::string::npos) fail("script holds the delimiter");
   return "R\"" + delimiter + "(" + source + ")" + delimiter + "\"";
+}
+
+std::string text_list(const std::vector<std::string>& texts) {
+  std::string out = "{";
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    if (i > 0) out += ", ";
+    out += cpp_literal(texts[i]);
+  }
+  return out + "}";
+}
+
+// The catalogue, whole: one block per manifest.
+void write_catalogue(std::ostream& out, const velbrook::PermissionCatalogue& catalogue) {
+  for (const velbrook::PermissionManifest& m : catalogue.manifests) {
+    out << "  {\n    PermissionManifest m;\n"
+        << "    m.name = " << cpp_literal(m.name) << ";\n"
+        << "    m.default_set = " << text_list(m.default_set) << ";\n";
+    for (const velbrook::Permission& p : m.permissions) {
+      out << "    m.permissions.push_back({" << cpp_literal(p.identifier) << ", "
+          << text_list(p.allow) << ", " << text_list(p.deny) << ", " << text_list(p.allow_paths)
+          << ", " << text_list(p.deny_paths) << "});\n";
+    }
+    for (const velbrook::PermissionSet& set : m.sets) {
+      out << "    m.sets.push_back({" << cpp_literal(set.identifier) << ", "
+          << text_list(set.permissions) << "});\n";
+    }
+    out << "    c.permissions.manifests.push_back(std::move(m));\n  }\n";
+  }
+}
+
+std::vector<std::string> paths_of(const json& objects) {
+  std::vector<std::string> out;
+  for (const json& object : objects) out.push_back(object.at("path").get<std::string>());
+  return out;
 }
 
 void write_window(std::ostream& out, const json& w) {
@@ -170,24 +207,29 @@ int main(int argc, char** argv) {
       << "  c.package.package_name = " << text(package.at("package_name")) << ";\n"
       << "  c.package.authors = " << cpp_literal(argv[4]) << ";\n";
 
-  // The capability in resolved form: one entry per allowed wire name.
+  // The catalogue, and the capability resolved from it now, at build time.
+  const json catalogue_source = json::parse(
+      read_file(config_path.parent_path() / config.at("permission_catalogue").get<std::string>()),
+      nullptr, false);
+  if (catalogue_source.is_discarded()) fail("the permission catalogue is not valid JSON");
+  const velbrook::PermissionCatalogue catalogue =
+      velbrook::tools::catalogue_from_source(catalogue_source);
+  write_catalogue(out, catalogue);
   const json& capability = config.at("capability");
-  std::string windows = "{";
-  for (const json& window : capability.at("windows")) windows += text(window) + ", ";
-  windows += "}";
-  for (const auto& [module, commands] : capability.at("commands").items()) {
-    for (const json& command : commands) {
-      out << "  c.capability.commands.push_back({"
-          << cpp_literal("plugin:" + module + "|" + command.get<std::string>()) << ", " << windows
-          << ", " << flag(capability.at("local_only")) << "});\n";
-    }
+  velbrook::CapabilityRules rules{velbrook::tools::texts(capability.at("windows")),
+                                  capability.at("local_only").get<bool>(),
+                                  velbrook::tools::texts(capability.at("permissions")),
+                                  paths_of(capability.at("fs_scope").at("allow")),
+                                  paths_of(capability.at("fs_scope").at("deny"))};
+  auto resolved = velbrook::resolve_capability(catalogue, rules);
+  if (const std::string* error = std::get_if<std::string>(&resolved)) fail(*error);
+  const velbrook::AppCapability& allowed = std::get<velbrook::AppCapability>(resolved);
+  for (const velbrook::AllowedCommand& command : allowed.commands) {
+    out << "  c.capability.commands.push_back({" << cpp_literal(command.command) << ", "
+        << text_list(command.windows) << ", " << (command.local_only ? "true" : "false") << "});\n";
   }
-  for (const json& pattern : capability.at("fs_scope").at("allow")) {
-    out << "  c.capability.fs_allow.push_back(" << text(pattern) << ");\n";
-  }
-  for (const json& pattern : capability.at("fs_scope").at("deny")) {
-    out << "  c.capability.fs_deny.push_back(" << text(pattern) << ");\n";
-  }
+  out << "  c.capability.fs_allow = " << text_list(allowed.fs_allow) << ";\n"
+      << "  c.capability.fs_deny = " << text_list(allowed.fs_deny) << ";\n";
 
   out << "  c.default_window_icon.width = " << width << ";\n"
       << "  c.default_window_icon.height = " << height << ";\n"

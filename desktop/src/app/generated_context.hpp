@@ -12,6 +12,7 @@
 #include "app/server_address.hpp"
 #include "assets/embedded_asset_set.hpp"
 #include "bridge/capability.hpp"
+#include "bridge/permissions.hpp"
 
 namespace velbrook {
 
@@ -107,7 +108,11 @@ struct GeneratedContext {
   WindowIcon default_window_icon;
   std::unique_ptr<EmbeddedAssetSet> assets;
   std::vector<std::string> global_api_scripts;  // injected in this order
-  AppCapability capability;                     // checked for every plugin and core command
+  // The shell's and the plugins' permission manifests, and the capability
+  // resolved from them when the program was built, which is checked for
+  // every plugin and core command.
+  PermissionCatalogue permissions;
+  AppCapability capability;
 };
 
 // Generated from the build configuration: one straight-line construction.

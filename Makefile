@@ -9,7 +9,7 @@ HAVE_DESKTOP := $(wildcard desktop/CMakeLists.txt)
 JOBS ?= $(shell nproc)
 
 .PHONY: deps system-deps node-deps run dev build web desktop test lint unit e2e \
-        desktop-test desktop-e2e bench clean
+        desktop-test desktop-e2e fuzz fuzz-smoke bench clean
 
 deps: system-deps node-deps
 
@@ -58,7 +58,19 @@ endif
 e2e: desktop
 	npx vitest run --config e2e/vitest.config.ts
 
-test: deps lint unit desktop-test e2e
+# The desktop shell's fuzz targets: `fuzz` runs each for FUZZ_SECONDS (60 by
+# default), `fuzz-smoke` each briefly over its checked-in seeds.
+fuzz: system-deps
+ifneq ($(HAVE_DESKTOP),)
+	scripts/fuzz.sh long
+endif
+
+fuzz-smoke: system-deps
+ifneq ($(HAVE_DESKTOP),)
+	scripts/fuzz.sh smoke
+endif
+
+test: deps lint unit desktop-test fuzz-smoke e2e
 
 bench: build
 	scripts/bench.sh

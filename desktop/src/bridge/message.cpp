@@ -6,6 +6,9 @@ namespace velbrook {
 
 std::variant<CommandMessage, MessageFault> parse_command_message(std::string_view text) {
   if (json_nests_deeper_than(text, kMaxMessageDepth)) return MessageFault::too_deep;
+  // JSON text holds no raw NUL (strings escape it), and the parser would take
+  // one for the end of the text and ignore whatever follows.
+  if (text.find('\0') != std::string_view::npos) return MessageFault::not_a_message;
   nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
   if (!doc.is_object()) return MessageFault::not_a_message;
   auto key = doc.find("key");

@@ -4,7 +4,9 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <set>
 #include <string>
 #include <thread>
 
@@ -48,6 +50,25 @@ TEST_F(DesktopWindow, OpensTitledAtItsConfiguredSize) {
   EXPECT_EQ(app_.page->eval("[innerWidth, innerHeight]"), nlohmann::json({1400, 900}));
 }
 
+std::string read_text(const std::string& file) {
+  std::ifstream in(file);
+  std::string text;
+  std::getline(in, text);
+  return text;
+}
+
+// Naming the main thread renamed the process, so `ps` showed "main".
+TEST_F(DesktopWindow, TheProcessKeepsItsNameAndNamesItsWorkers) {
+  const std::string proc = "/proc/" + std::to_string(app_.process->pid());
+  EXPECT_EQ(read_text(proc + "/comm"), "velbrook");
+  std::set<std::string> threads;
+  for (const auto& task : std::filesystem::directory_iterator(proc + "/task")) {
+    threads.insert(read_text(task.path().string() + "/comm"));
+  }
+  EXPECT_TRUE(threads.contains("async-worker")) << "threads of the shell's task runtime";
+  EXPECT_FALSE(threads.contains("main"));
+}
+
 TEST_F(DesktopWindow, ServesTheEmbeddedClientAtTheRoot) {
   EXPECT_EQ(app_.page->eval("location.href"), "kestrin://localhost/");
   EXPECT_EQ(app_.page->eval("isSecureContext"), true);
@@ -60,10 +81,11 @@ TEST_F(DesktopWindow, ClientRouteSurvivesAReload) {
   ASSERT_TRUE(app_.page->eval("(location.assign('/cases/12'), true)"));
   ASSERT_TRUE(app_.page->wait_for(
       "location.pathname === '/cases/12' && document.readyState === 'complete'"));
-  ASSERT_TRUE(app_.page->eval("(location.reload(), true)"));
-  std::this_thread::sleep_for(300ms);
-  ASSERT_TRUE(app_.page->wait_for(
-      "location.pathname === '/cases/12' && document.readyState === 'complete'"));
+  // The marker goes with the old document.
+  ASSERT_TRUE(app_.page->eval("(window.__beforeReload = true, location.reload(), true)"));
+  ASSERT_TRUE(
+      app_.page->wait_for("!window.__beforeReload && location.pathname === '/cases/12' && "
+                          "document.readyState === 'complete'"));
   EXPECT_TRUE(app_.page->wait_for("document.getElementById('root').childElementCount > 0"));
 }
 

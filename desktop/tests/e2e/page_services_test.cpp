@@ -4,84 +4,22 @@
 // page opens and downloads.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <thread>
 
 #include "support/app.hpp"
 #include "support/display.hpp"
 #include "support/page_server.hpp"
+#include "support/sandbox.hpp"
 
 namespace {
 
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
+using e2e::read;
+using e2e::Sandbox;
 using nlohmann::json;
-
-void write(const fs::path& file, const std::string& text) {
-  fs::create_directories(file.parent_path());
-  std::ofstream(file, std::ios::binary) << text;
-}
-
-std::string read(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-// A home folder of the test's own, a folder beside it that is outside the
-// scope, a folder to pick, and a fake system handler that writes down every
-// address it is asked to open.
-struct Sandbox {
-  fs::path root = e2e::temp_dir("velbrook-sandbox");
-  fs::path home = root / "home";
-  fs::path outside = root / "outside";
-  fs::path picked = root / "picked";
-  fs::path opened = root / "opened.txt";
-
-  Sandbox() {
-    write(home / "docs/a.txt", "hello");
-    write(home / "docs/.hidden", "h");
-    write(home / "docs/a b.txt", "b");
-    write(home / "docs/empty.bin", "");
-    fs::create_directories(home / "docs/sub");
-    fs::create_directory_symlink("sub", home / "docs/to-sub");
-    write(home / ".ssh/id", "secret");
-    write(outside / "secret.txt", "outside");
-    fs::create_directory_symlink("../outside", home / "link-out");
-    std::ofstream(home / "huge.bin").close();
-    fs::resize_file(home / "huge.bin", std::uintmax_t{5} << 30);  // sparse
-    write(picked / "top.txt", "top");
-    write(picked / "sub/inner.txt", "inner");
-    fs::create_directories(picked / "sub/deeper");
-
-    const fs::path recorder = root / "record-open";
-    write(recorder, "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" + opened.string() + "'\n");
-    fs::permissions(recorder, fs::perms::owner_all);
-    write(home / ".local/share/applications/velbrook-fake-open.desktop",
-          "[Desktop Entry]\nType=Application\nName=Fake opener\nNoDisplay=true\nExec=" +
-              recorder.string() +
-              " %u\nMimeType=x-scheme-handler/http;x-scheme-handler/https;"
-              "x-scheme-handler/mailto;x-scheme-handler/tel;\n");
-    std::string defaults = "[Default Applications]\n";
-    for (const char* scheme : {"http", "https", "mailto", "tel"}) {
-      defaults += std::string("x-scheme-handler/") + scheme + "=velbrook-fake-open.desktop\n";
-    }
-    write(home / ".config/mimeapps.list", defaults);
-  }
-
-  std::map<std::string, std::string> env() const {
-    return {{"HOME", home.string()},
-            {"XDG_CONFIG_HOME", (home / ".config").string()},
-            {"XDG_CACHE_HOME", (home / ".cache").string()}};
-  }
-
-  std::vector<std::string> opened_addresses() const {
-    std::istringstream lines(read(opened));
-    std::vector<std::string> out;
-    for (std::string line; std::getline(lines, line);) out.push_back(line);
-    return out;
-  }
-};
 
 class PageServices : public ::testing::Test {
  protected:
@@ -207,28 +145,12 @@ TEST_F(PageServices, ReadsInsideTheScopeAndRefusesOutside) {
 
 namespace {
 
-// Picks `folder` in the native folder chooser titled `title`, typing its path
-// as a user would.
-bool pick_in_chooser(const std::string& title, const fs::path& folder) {
-  std::string id;
-  for (int i = 0; i < 100 && id.empty(); ++i) {
-    id = e2e::run_and_read("xdotool search --onlyvisible --name '^" + title + "$' 2>/dev/null");
-    if (id.empty()) std::this_thread::sleep_for(100ms);
-  }
+// Accepts the native chooser titled `title` once it shows, as a user would
+// with its Open button: the chooser was started in the folder to pick.
+bool pick_in_chooser(const std::string& title) {
+  const std::string id = e2e::wait_for_window(title);
   if (id.empty()) return false;
-  id = id.substr(0, id.find('\n'));
-  // Away from "Recent", where a typed folder cannot be opened.
-  e2e::run_and_read("xdotool windowactivate --sync " + id + " key --clearmodifiers alt+Home");
-  std::this_thread::sleep_for(300ms);
-  e2e::run_and_read("xdotool key --clearmodifiers ctrl+l");
-  std::this_thread::sleep_for(300ms);
-  // The chooser completes what is typed; Delete drops the completion. Return
-  // opens the folder in the chooser, and its Open button picks it.
-  e2e::run_and_read("xdotool type --delay 10 '" + folder.string() + "/'");
-  std::this_thread::sleep_for(300ms);
-  e2e::run_and_read("xdotool key --clearmodifiers Delete Return");
-  std::this_thread::sleep_for(500ms);
-  e2e::run_and_read("xdotool key --clearmodifiers alt+o");
+  e2e::run_and_read("xdotool windowactivate --sync " + id + " key --clearmodifiers alt+o");
   return true;
 }
 
@@ -245,9 +167,11 @@ TEST_F(PageServices, APickedFolderIsReadableAtItsFirstLevelUntilTheNextStart) {
 
   ASSERT_TRUE(app_.page->eval(
       "(window.__pick = null, __DESKTOP__.dialog.open({ directory: true, multiple: false, title: "
-      "'Choose a folder to ingest' }).then((v) => { window.__pick = { ok: v }; }, (e) => { "
+      "'Choose a folder to ingest', defaultPath: " +
+      quoted(picked) +
+      " }).then((v) => { window.__pick = { ok: v }; }, (e) => { "
       "window.__pick = { err: String(e) }; }), true)"));
-  ASSERT_TRUE(pick_in_chooser("Choose a folder to ingest", picked));
+  ASSERT_TRUE(pick_in_chooser("Choose a folder to ingest"));
   ASSERT_TRUE(app_.page->wait_for("window.__pick !== null"));
   EXPECT_EQ(app_.page->eval("window.__pick"), json({{"ok", picked.string()}}));
 
@@ -276,11 +200,7 @@ TEST_F(PageServices, ACancelledPickAnswersNull) {
   ASSERT_TRUE(app_.page->eval(
       "(window.__pick = null, __DESKTOP__.dialog.open({ directory: true, title: 'Pick one' })"
       ".then((v) => { window.__pick = { ok: v }; }), true)"));
-  std::string id;
-  for (int i = 0; i < 100 && id.empty(); ++i) {
-    id = e2e::run_and_read("xdotool search --onlyvisible --name '^Pick one$' 2>/dev/null");
-    if (id.empty()) std::this_thread::sleep_for(100ms);
-  }
+  const std::string id = e2e::wait_for_window("Pick one");
   ASSERT_FALSE(id.empty());
   e2e::run_and_read("xdotool windowactivate --sync " + id + " key --clearmodifiers Escape");
   ASSERT_TRUE(app_.page->wait_for("window.__pick !== null"));
@@ -302,27 +222,61 @@ TEST_F(PageServices, BlankLinksToWebMailAndTelephoneGoToTheSystemHandler) {
   EXPECT_EQ(app_.page->eval(click + "('mailto:%20x@example.com', '_blank')"),
             "kestrin://localhost/");
   EXPECT_EQ(app_.page->eval(click + "('ftp://example.com/a', '_blank')"), "kestrin://localhost/");
+  // Once a last link's address is written down, so would be any refused one
+  // that had gone through before it; the handler starts them in any order.
+  const std::string last = "https://example.com/last";
+  EXPECT_EQ(app_.page->eval(click + "('" + last + "', '_blank')"), "kestrin://localhost/");
+  std::vector<std::string> seen = sandbox_.opened_through(last);
   std::vector<std::string> expected(std::begin(opened), std::end(opened));
-  for (int i = 0; i < 50 && sandbox_.opened_addresses().size() < expected.size(); ++i) {
-    std::this_thread::sleep_for(100ms);
-  }
-  std::this_thread::sleep_for(300ms);
-  EXPECT_EQ(sandbox_.opened_addresses(), expected);
+  expected.push_back(last);
+  std::sort(seen.begin(), seen.end());
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(seen, expected);
 }
 
 TEST_F(PageServices, AlertReturnsAtOnceAndConfirmRejects) {
   EXPECT_EQ(app_.page->eval("(() => { const t = performance.now(); alert('Saved.'); "
                             "return performance.now() - t < 50; })()"),
             true);
-  std::vector<std::string> dialogs;
-  for (int i = 0; i < 50 && dialogs.size() < 2; ++i) {
-    dialogs = e2e::windows_named(app_.process->pid(), "Velbrook Intelligence");
-    std::this_thread::sleep_for(100ms);
-  }
-  ASSERT_EQ(dialogs.size(), 2u) << "the main window and the message dialog";
+  ASSERT_TRUE(e2e::eventually([&] {
+    return e2e::windows_named(app_.process->pid(), "Velbrook Intelligence").size() == 2;
+  })) << "the main window and the message dialog";
   EXPECT_EQ(settle("(async () => { const answer = confirm('Delete?'); "
                    "return [answer instanceof Promise, await answer.catch(String)]; })()"),
             json({{"ok", {true, "Command plugin:dialog|confirm not allowed by ACL"}}}));
+}
+
+// The dialog's grab made the window system's close request for the main
+// window go unheard.
+TEST_F(PageServices, ClosingTheMainWindowWhileAMessageDialogIsOpenEndsTheProgram) {
+  const std::string main = e2e::window_of(app_.process->pid());
+  ASSERT_TRUE(app_.page->eval("(alert('Saved.'), true)"));
+  ASSERT_TRUE(e2e::eventually([&] {
+    return e2e::windows_named(app_.process->pid(), "Velbrook Intelligence").size() == 2;
+  })) << "the main window and the message dialog";
+  e2e::request_close(main);
+  EXPECT_EQ(app_.process->wait(15s), 0) << app_.process->stderr_text();
+}
+
+TEST_F(PageServices, TheSaveChooserAnswersTheChosenFileAndMakesItReadable) {
+  const fs::path chosen = sandbox_.picked / "report.csv";
+  const std::string read_chosen = "__DESKTOP__.fs.readFile(" + quoted(chosen) + ")";
+  ASSERT_EQ(settle(read_chosen), json({{"err", "forbidden path: " + chosen.string()}}));
+  ASSERT_TRUE(app_.page->eval(
+      "(window.__save = null, __DESKTOP__.dialog.save({ title: 'Save the report', defaultPath: " +
+      quoted(chosen) + " }).then((v) => { window.__save = { ok: v }; }, (e) => { " +
+      "window.__save = { err: String(e) }; }), true)"));
+  const std::string id = e2e::wait_for_window("Save the report");
+  ASSERT_FALSE(id.empty());
+  // The offered name is the file's: saving takes it as it stands.
+  e2e::run_and_read("xdotool windowactivate --sync " + id + " key --clearmodifiers Return");
+  ASSERT_TRUE(app_.page->wait_for("window.__save !== null"));
+  EXPECT_EQ(app_.page->eval("window.__save"), json({{"ok", chosen.string()}}));
+  // Readable now (it does not exist yet), and nothing beside it.
+  EXPECT_EQ(settle(read_chosen), json({{"err", "failed to open file at path: " + chosen.string() +
+                                                   " with error: No such file or directory"}}));
+  EXPECT_EQ(settle("__DESKTOP__.fs.readFile(" + quoted(sandbox_.picked / "top.txt") + ")"),
+            json({{"err", "forbidden path: " + (sandbox_.picked / "top.txt").string()}}));
 }
 
 TEST_F(PageServices, ScriptWindowsOpenWithoutTheBridgeAndDownloadsAreSaved) {
@@ -332,29 +286,28 @@ TEST_F(PageServices, ScriptWindowsOpenWithoutTheBridgeAndDownloadsAreSaved) {
       "__print.document.write('<title>Print view</title><p>Report</p>'); "
       "__print.document.close(); }");
   ASSERT_TRUE(app_.page->wait_for("window.__print"));
-  std::vector<std::string> print_windows;
-  for (int i = 0; i < 50 && print_windows.empty(); ++i) {
-    print_windows = e2e::windows_named(app_.process->pid(), "Print view");
-    std::this_thread::sleep_for(100ms);
-  }
-  EXPECT_EQ(print_windows.size(), 1u);
+  EXPECT_TRUE(e2e::eventually(
+      [&] { return e2e::windows_named(app_.process->pid(), "Print view").size() == 1; }));
   EXPECT_EQ(app_.page->eval("[typeof __print.__DESKTOP__, typeof __print.__DESKTOP_INTERNALS__]"),
             json({"undefined", "undefined"}));
   // Printing waits for the print dialog, so it starts after this call.
   ASSERT_TRUE(app_.page->eval("(setTimeout(() => __print.print()), true)"));
   std::vector<std::string> print_dialogs;
-  for (int i = 0; i < 50 && print_dialogs.empty(); ++i) {
+  EXPECT_TRUE(e2e::eventually([&] {
     print_dialogs = e2e::windows_named(app_.process->pid(), "Print");
-    std::this_thread::sleep_for(100ms);
-  }
-  EXPECT_EQ(print_dialogs.size(), 1u) << "the print dialog";
+    return print_dialogs.size() == 1;
+  })) << "the print dialog";
   e2e::run_and_read("xdotool windowactivate --sync " + print_dialogs.at(0) +
                     " key --clearmodifiers Escape");
 
-  // Such a window never shows the local origin's own pages.
+  // Such a window never shows the local origin's own pages. The shell refuses
+  // the navigation before the window is shown.
+  const std::size_t windows_before = e2e::windows_of_process(app_.process->pid()).size();
   on_click("() => { window.__local = window.open('/cases', '_blank'); }");
   ASSERT_TRUE(app_.page->wait_for("window.__local"));
-  std::this_thread::sleep_for(500ms);
+  EXPECT_TRUE(e2e::eventually([&] {
+    return e2e::windows_of_process(app_.process->pid()).size() > windows_before;
+  })) << "the window shows";
   EXPECT_EQ(app_.page->eval("__local.location.href"), "about:blank");
 
   // A download of an in-page object address, twice under the same name.
@@ -363,16 +316,13 @@ TEST_F(PageServices, ScriptWindowsOpenWithoutTheBridgeAndDownloadsAreSaved) {
       "Blob(['id,name\\n1,x\\n'], { type: 'text/csv' })); a.download = '../report.csv'; "
       "document.body.append(a); a.click(); a.remove(); return true; })()";
   const fs::path folder = sandbox_.home / "Downloads";
+  const auto saved = [&](const char* name) {
+    return e2e::eventually([&] { return read(folder / name) == "id,name\n1,x\n"; });
+  };
   ASSERT_TRUE(app_.page->eval(download));
-  for (int i = 0; i < 50 && !fs::exists(folder / "report.csv"); ++i)
-    std::this_thread::sleep_for(100ms);
+  EXPECT_TRUE(saved("report.csv"));
   ASSERT_TRUE(app_.page->eval(download));
-  for (int i = 0; i < 50 && !fs::exists(folder / "report (2).csv"); ++i) {
-    std::this_thread::sleep_for(100ms);
-  }
-  std::this_thread::sleep_for(300ms);
-  EXPECT_EQ(read(folder / "report.csv"), "id,name\n1,x\n");
-  EXPECT_EQ(read(folder / "report (2).csv"), "id,name\n1,x\n");
+  EXPECT_TRUE(saved("report (2).csv"));
 }
 
 }  // namespace

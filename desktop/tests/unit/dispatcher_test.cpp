@@ -216,7 +216,7 @@ TEST(Resolver, SendsOnlyTheFirstAnswer) {
 
 TEST(CommandMessage, ParsesOnlyWellFormedMessages) {
   struct Case {
-    const char* text;
+    std::string text;
     bool valid;
     nlohmann::json args;
   };
@@ -229,6 +229,9 @@ TEST(CommandMessage, ParsesOnlyWellFormedMessages) {
       {R"({"key":"k"})", false, {}},
       {R"(["k","c"])", false, {}},
       {R"({"key":"k","cmd":"c")", false, {}},
+      // Found by fuzzing: the parser ends the text at a NUL byte.
+      {std::string(R"({"key":"k","cmd":"c"})") + '\0' + "[[[", false, {}},
+      {std::string(R"({"key":"k","cmd":"c\u0000"})"), true, nlohmann::json::object()},
       {"", false, {}},
   };
   for (const Case& c : cases) {

@@ -40,6 +40,24 @@ Running launch(const std::string& binary, const std::string& data_home,
   return r;
 }
 
+bool eventually(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(50ms);
+  }
+  return true;
+}
+
+std::string wait_for_window(const std::string& title) {
+  std::string id;
+  eventually([&] {
+    id = run_and_read("xdotool search --onlyvisible --name '^" + title + "$' 2>/dev/null");
+    return !id.empty();
+  });
+  return id.substr(0, id.find('\n'));
+}
+
 std::string window_of(pid_t pid, int attempts) {
   for (int i = 0; i < attempts; ++i) {
     std::string id =
@@ -50,11 +68,17 @@ std::string window_of(pid_t pid, int attempts) {
   return {};
 }
 
-std::vector<std::string> windows_named(pid_t pid, const std::string& title) {
+std::vector<std::string> windows_of_process(pid_t pid) {
   std::istringstream ids(
       run_and_read("xdotool search --onlyvisible --pid " + std::to_string(pid) + " 2>/dev/null"));
   std::vector<std::string> out;
-  for (std::string id; std::getline(ids, id);) {
+  for (std::string id; std::getline(ids, id);) out.push_back(id);
+  return out;
+}
+
+std::vector<std::string> windows_named(pid_t pid, const std::string& title) {
+  std::vector<std::string> out;
+  for (const std::string& id : windows_of_process(pid)) {
     if (run_and_read("xdotool getwindowname " + id + " 2>/dev/null") == title) out.push_back(id);
   }
   return out;

@@ -2,6 +2,8 @@
 
 #include <sys/types.h>
 
+#include <chrono>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -23,10 +25,20 @@ struct Running {
 Running launch(const std::string& binary, const std::string& data_home,
                const std::map<std::string, std::string>& env = {});
 
+// Polls `done` until it holds or the deadline passes; whether it held.
+bool eventually(const std::function<bool()>& done,
+                std::chrono::milliseconds timeout = std::chrono::seconds(15));
+
+// The first visible window titled exactly `title`, once it shows, or "".
+std::string wait_for_window(const std::string& title);
+
 // The first visible window of a process, or "" when none shows in time.
 std::string window_of(pid_t pid, int attempts = 100);
+// Every visible window of a process.
+std::vector<std::string> windows_of_process(pid_t pid);
 // Every visible window of a process whose title is `title`.
 std::vector<std::string> windows_named(pid_t pid, const std::string& title);
 void close_window(const std::string& id);
+
 
 }  // namespace e2e

@@ -1,5 +1,6 @@
 #include "display.hpp"
 
+#include <X11/Xlib.h>
 #include <unistd.h>
 
 #include <array>
@@ -19,6 +20,21 @@ std::string run_and_read(const std::string& command) {
   pclose(pipe);
   while (!out.empty() && (out.back() == '\n' || out.back() == ' ')) out.pop_back();
   return out;
+}
+
+void request_close(const std::string& id) {
+  Display* display = XOpenDisplay(nullptr);
+  if (display == nullptr) return;
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = std::stoul(id);
+  event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+  event.xclient.data.l[1] = CurrentTime;
+  XSendEvent(display, event.xclient.window, False, NoEventMask, &event);
+  XFlush(display);
+  XCloseDisplay(display);
 }
 
 namespace {

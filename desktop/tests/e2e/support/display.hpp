@@ -23,6 +23,10 @@ class VirtualDisplay {
   std::string name_;
 };
 
+// Asks a window to close as the window manager's close button does, whatever
+// has the focus (a modal dialog, say).
+void request_close(const std::string& id);
+
 // Runs a command and returns its standard output, trimmed.
 std::string run_and_read(const std::string& command);
 

@@ -2,6 +2,7 @@
 
 #include <libsoup/soup.h>
 
+#include <algorithm>
 #include <thread>
 
 namespace e2e {
@@ -124,33 +125,124 @@ void Inspector::on_text(const std::string& text) {
   } else if (method == "Target.dispatchMessageFromTarget") {
     nlohmann::json inner =
         nlohmann::json::parse(message["params"].value("message", ""), nullptr, false);
-    if (inner.is_object() && awaited_id_ && inner.value("id", -1) == *awaited_id_) {
-      awaited_answer_ = inner;
+    if (!inner.is_object()) return;
+    if (inner.contains("id")) {
+      const int id = inner.value("id", -1);
+      answers_[id] = std::move(inner);
+    } else if (inner.value("method", "") == "Debugger.scriptParsed") {
+      if (inner["params"].value("isContentScript", false)) {
+        content_scripts_.push_back(inner["params"].value("scriptId", ""));
+      }
+    } else if (inner.value("method", "") == "Debugger.paused") {
+      events_.push_back(std::move(inner));
     }
   }
+}
+
+int Inspector::send(const std::string& method, const nlohmann::json& params) {
+  const int id = next_id_++;
+  nlohmann::json inner = {{"id", id}, {"method", method}, {"params", params}};
+  nlohmann::json outer = {{"id", id},
+                          {"method", "Target.sendMessageToTarget"},
+                          {"params", {{"targetId", target_}, {"message", inner.dump()}}}};
+  g_main_context_push_thread_default(context_);
+  soup_websocket_connection_send_text(connection_, outer.dump().c_str());
+  g_main_context_pop_thread_default(context_);
+  return id;
+}
+
+std::optional<nlohmann::json> Inspector::answer(int id, std::chrono::milliseconds timeout) {
+  auto deadline = std::chrono::steady_clock::now() + timeout;
+  while (!answers_.contains(id) && std::chrono::steady_clock::now() < deadline) {
+    pump(std::chrono::milliseconds(5));
+  }
+  auto found = answers_.find(id);
+  if (found == answers_.end()) return std::nullopt;
+  nlohmann::json out = std::move(found->second);
+  answers_.erase(found);
+  return out;
+}
+
+std::optional<nlohmann::json> Inspector::event(const std::string& method,
+                                               std::chrono::milliseconds timeout) {
+  auto deadline = std::chrono::steady_clock::now() + timeout;
+  for (;;) {
+    for (auto it = events_.begin(); it != events_.end(); ++it) {
+      if (it->value("method", "") != method) continue;
+      nlohmann::json out = std::move(*it);
+      events_.erase(it);
+      return out;
+    }
+    if (std::chrono::steady_clock::now() >= deadline) return std::nullopt;
+    pump(std::chrono::milliseconds(5));
+  }
+}
+
+std::optional<std::string> Inspector::bridge_source() {
+  if (!debugging_) {
+    // Enabling the debugger announces every script already parsed.
+    if (!call("Debugger.enable", nlohmann::json::object())) return std::nullopt;
+    debugging_ = true;
+  }
+  for (const std::string& id : content_scripts_) {
+    std::optional<nlohmann::json> source = call("Debugger.getScriptSource", {{"scriptId", id}});
+    if (!source) continue;
+    const std::string text = source->value("scriptSource", "");
+    if (text.find("messageHandlers") != std::string::npos) return text;
+  }
+  return std::nullopt;
+}
+
+std::optional<nlohmann::json> Inspector::post_from_bridge(const std::string& message) {
+  std::optional<std::string> source = bridge_source();
+  if (!source) return std::nullopt;
+  // The bridge of the current document is the last one announced.
+  std::string script;
+  for (const std::string& id : content_scripts_) {
+    std::optional<nlohmann::json> text = call("Debugger.getScriptSource", {{"scriptId", id}});
+    if (text && text->value("scriptSource", "") == *source) script = id;
+  }
+  const std::size_t at = source->find("post(message)");
+  const int line = static_cast<int>(std::count(source->begin(), source->begin() + at, '\n'));
+  const int column = static_cast<int>(at - source->rfind('\n', at) - 1);
+  std::optional<nlohmann::json> breakpoint =
+      call("Debugger.setBreakpoint",
+           {{"location", {{"scriptId", script}, {"lineNumber", line}, {"columnNumber", column}}}});
+  if (!breakpoint) return std::nullopt;
+  const std::string slot = "window.__e2eRaw" + std::to_string(next_id_);
+  const int started =
+      send("Runtime.evaluate",
+           {{"expression", "(" + slot +
+                               " = null, __DESKTOP_INTERNALS__.invoke('get_desktop_status')"
+                               ".then((v) => { " +
+                               slot + " = { ok: v }; }, (e) => { " + slot +
+                               " = { err: String(e) }; }), true)"}});
+  std::optional<nlohmann::json> paused = event("Debugger.paused", std::chrono::seconds(10));
+  if (paused) {
+    const std::string frame = (*paused)["params"]["callFrames"][0].value("callFrameId", "");
+    call("Debugger.evaluateOnCallFrame",
+         {{"callFrameId", frame}, {"expression", "message = " + nlohmann::json(message).dump()}});
+    call("Debugger.resume", nlohmann::json::object());
+  }
+  call("Debugger.removeBreakpoint", {{"breakpointId", breakpoint->value("breakpointId", "")}});
+  answer(started, std::chrono::seconds(10));
+  if (!paused) return std::nullopt;
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (std::chrono::steady_clock::now() < deadline) {
+    std::optional<nlohmann::json> value = eval(slot);
+    if (value && value->is_object()) return value;
+    pump(std::chrono::milliseconds(20));
+  }
+  return std::nullopt;
 }
 
 std::optional<nlohmann::json> Inspector::call(const std::string& method,
                                               const nlohmann::json& params,
                                               std::chrono::milliseconds timeout) {
   if (connection_ == nullptr || target_.empty()) return std::nullopt;
-  const int id = next_id_++;
-  nlohmann::json inner = {{"id", id}, {"method", method}, {"params", params}};
-  nlohmann::json outer = {{"id", id},
-                          {"method", "Target.sendMessageToTarget"},
-                          {"params", {{"targetId", target_}, {"message", inner.dump()}}}};
-  awaited_id_ = id;
-  awaited_answer_.reset();
-  g_main_context_push_thread_default(context_);
-  soup_websocket_connection_send_text(connection_, outer.dump().c_str());
-  g_main_context_pop_thread_default(context_);
-  auto deadline = std::chrono::steady_clock::now() + timeout;
-  while (!awaited_answer_ && std::chrono::steady_clock::now() < deadline) {
-    pump(std::chrono::milliseconds(5));
-  }
-  awaited_id_.reset();
-  if (!awaited_answer_ || !awaited_answer_->contains("result")) return std::nullopt;
-  return (*awaited_answer_)["result"];
+  std::optional<nlohmann::json> reply = answer(send(method, params), timeout);
+  if (!reply || !reply->contains("result")) return std::nullopt;
+  return (*reply)["result"];
 }
 
 std::optional<nlohmann::json> Inspector::eval(const std::string& expression,

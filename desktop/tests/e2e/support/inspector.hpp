@@ -1,6 +1,8 @@
 #pragma once
 
 #include <chrono>
+#include <deque>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -42,11 +44,25 @@ class Inspector {
   bool wait_for(const std::string& expression,
                 std::chrono::milliseconds timeout = std::chrono::seconds(10));
 
+  // The source of the command bridge, which runs in a script world of its
+  // own (the page cannot read it; the debugger can), or nothing.
+  std::optional<std::string> bridge_source();
+
+  // Has the bridge post `message` as it stands in place of the message of a
+  // status command the page sends, and settles that command: {"ok": value}
+  // or {"err": text}. The debugger stops the bridge where it posts and
+  // replaces its message, so this is a message of the page's own world but
+  // written by the test.
+  std::optional<nlohmann::json> post_from_bridge(const std::string& message);
+
   void on_text(const std::string& text);
 
  private:
   bool page_listed();
   void pump(std::chrono::milliseconds slice);
+  int send(const std::string& method, const nlohmann::json& params);
+  std::optional<nlohmann::json> answer(int id, std::chrono::milliseconds timeout);
+  std::optional<nlohmann::json> event(const std::string& method, std::chrono::milliseconds timeout);
 
   int port_;
   std::string page_prefix_;
@@ -55,8 +71,10 @@ class Inspector {
   SoupWebsocketConnection* connection_ = nullptr;
   std::string target_;
   int next_id_ = 1;
-  std::optional<int> awaited_id_;
-  std::optional<nlohmann::json> awaited_answer_;
+  std::map<int, nlohmann::json> answers_;
+  std::deque<nlohmann::json> events_;
+  bool debugging_ = false;
+  std::vector<std::string> content_scripts_;
 };
 
 }  // namespace e2e

@@ -42,17 +42,7 @@ class PageServices : public ::testing::Test {
     ASSERT_EQ(app_.process->wait(10s), 0) << app_.process->stderr_text();
   }
 
-  // Runs `action` in the page on a real click (the web view lets a page open
-  // windows only from a user's gesture).
-  void on_click(const std::string& action) {
-    ASSERT_TRUE(app_.page->eval(
-        "(() => { const b = document.createElement('button'); b.style.cssText = 'position:fixed;"
-        "inset:0;z-index:99999'; b.onclick = () => { b.remove(); (" +
-        action + ")(); }; document.body.append(b); return true; })()"));
-    const std::string id = e2e::window_of(app_.process->pid());
-    e2e::run_and_read("xdotool windowactivate --sync " + id + " mousemove --window " + id +
-                      " 700 450 click 1");
-  }
+  void on_click(const std::string& action) { ASSERT_TRUE(e2e::run_on_click(app_, action)); }
 
   Sandbox sandbox_;
   e2e::Running app_;

@@ -83,11 +83,14 @@ gboolean on_script_message(WebKitUserContentManager*, JSCValue* value,
   auto* window = static_cast<WindowState*>(data);
   std::shared_ptr<ScriptReply> channel = main_thread().share(
       std::make_unique<ScriptReply>(reply, jsc_value_get_context(value), &window->loop->bytes));
+  // Every byte of the text, NUL bytes included, so that the dispatcher sees
+  // what was sent and not a part of it.
   std::string text;
   if (jsc_value_is_string(value)) {
-    char* raw = jsc_value_to_string(value);
-    text = raw;
-    g_free(raw);
+    GBytesPtr bytes(jsc_value_to_string_as_bytes(value));
+    gsize size = 0;
+    const char* data = static_cast<const char*>(g_bytes_get_data(bytes.get(), &size));
+    text.assign(data != nullptr ? data : "", size);
   }
   const char* uri = webkit_web_view_get_uri(window->view);
   CommandSender sender{window->label, uri != nullptr ? uri : "",

@@ -40,6 +40,19 @@ Running launch(const std::string& binary, const std::string& data_home,
   return r;
 }
 
+bool run_on_click(Running& app, const std::string& action) {
+  if (!app.page->eval("(() => { const b = document.createElement('button'); "
+                      "b.style.cssText = 'position:fixed;inset:0;z-index:99999'; "
+                      "b.onclick = () => { b.remove(); (" +
+                      action + ")(); }; document.body.append(b); return true; })()")) {
+    return false;
+  }
+  const std::string id = window_of(app.process->pid());
+  run_and_read("xdotool windowactivate --sync " + id + " mousemove --window " + id +
+               " 700 450 click 1");
+  return true;
+}
+
 bool eventually(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
   const auto deadline = std::chrono::steady_clock::now() + timeout;
   while (!done()) {

@@ -25,6 +25,10 @@ struct Running {
 Running launch(const std::string& binary, const std::string& data_home,
                const std::map<std::string, std::string>& env = {});
 
+// Runs `action` (a function's source) in the page on a real click: the web
+// view lets a page open windows only from a user's gesture.
+bool run_on_click(Running& app, const std::string& action);
+
 // Polls `done` until it holds or the deadline passes; whether it held.
 bool eventually(const std::function<bool()>& done,
                 std::chrono::milliseconds timeout = std::chrono::seconds(15));
@@ -39,6 +43,5 @@ std::vector<std::string> windows_of_process(pid_t pid);
 // Every visible window of a process whose title is `title`.
 std::vector<std::string> windows_named(pid_t pid, const std::string& title);
 void close_window(const std::string& id);
-
 
 }  // namespace e2e

@@ -105,6 +105,8 @@ bool Inspector::connect(std::chrono::milliseconds timeout) {
     while (!result.done) pump(std::chrono::milliseconds(10));
     if (result.connection != nullptr) {
       connection_ = result.connection;
+      // Answers may carry long texts back (a path of 200,000 characters).
+      soup_websocket_connection_set_max_incoming_payload_size(connection_, 0);
       while (target_.empty() && std::chrono::steady_clock::now() < deadline) {
         pump(std::chrono::milliseconds(20));
       }
@@ -182,6 +184,7 @@ std::optional<std::string> Inspector::bridge_source() {
   if (!debugging_) {
     // Enabling the debugger announces every script already parsed.
     if (!call("Debugger.enable", nlohmann::json::object())) return std::nullopt;
+    call("Debugger.setBreakpointsActive", {{"active", true}});
     debugging_ = true;
   }
   for (const std::string& id : content_scripts_) {
@@ -221,7 +224,7 @@ std::optional<nlohmann::json> Inspector::post_from_bridge(const std::string& mes
   if (paused) {
     const std::string frame = (*paused)["params"]["callFrames"][0].value("callFrameId", "");
     call("Debugger.evaluateOnCallFrame",
-         {{"callFrameId", frame}, {"expression", "message = " + nlohmann::json(message).dump()}});
+         {{"callFrameId", frame}, {"expression", "message = " + message}});
     call("Debugger.resume", nlohmann::json::object());
   }
   call("Debugger.removeBreakpoint", {{"breakpointId", breakpoint->value("breakpointId", "")}});

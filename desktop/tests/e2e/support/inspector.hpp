@@ -48,11 +48,12 @@ class Inspector {
   // own (the page cannot read it; the debugger can), or nothing.
   std::optional<std::string> bridge_source();
 
-  // Has the bridge post `message` as it stands in place of the message of a
-  // status command the page sends, and settles that command: {"ok": value}
-  // or {"err": text}. The debugger stops the bridge where it posts and
-  // replaces its message, so this is a message of the page's own world but
-  // written by the test.
+  // Has the bridge post the text `message` (a script expression, so that a
+  // long one need not travel whole) in place of the message of a status
+  // command the page sends, and settles that command: {"ok": value} or
+  // {"err": text}. The debugger stops the bridge where it posts and replaces
+  // its message, so this is a message from the bridge's own world, written
+  // by the test.
   std::optional<nlohmann::json> post_from_bridge(const std::string& message);
 
   void on_text(const std::string& text);

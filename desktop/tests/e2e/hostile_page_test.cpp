@@ -10,7 +10,7 @@
 #include "support/app.hpp"
 #include "support/display.hpp"
 #include "support/page_server.hpp"
-#include "support/sandbox.hpp"
+#include "support/sandboxed_window.hpp"
 
 namespace {
 
@@ -67,13 +67,10 @@ std::string key_in(const std::string& source) {
   return source.substr(start, source.find('"', start) - start);
 }
 
-class HostilePage : public ::testing::Test {
+class HostilePage : public e2e::SandboxedWindow {
  protected:
-  void SetUp() override { start(); }
-
-  void start() {
-    app_ = {};
-    app_ = e2e::launch(VELBROOK_BIN, (sandbox_.home / ".local/share").string(), sandbox_.env());
+  void start() override {
+    SandboxedWindow::start();
     ASSERT_TRUE(
         app_.page->eval("(window.__reports = [], addEventListener('message', (e) => "
                         "__reports.push(e.data)), true)"));
@@ -84,11 +81,6 @@ class HostilePage : public ::testing::Test {
     return source ? key_in(*source) : "";
   }
 
-  json settle(const std::string& call, std::chrono::milliseconds timeout = 10s) {
-    std::optional<json> settled = app_.page->settle(call, timeout);
-    return settled ? *settled : json("no answer");
-  }
-
   // The report a hostile page sent from `path`, once it came.
   json report_from(const std::string& path, const char* field) {
     const std::string match =
@@ -96,8 +88,6 @@ class HostilePage : public ::testing::Test {
     EXPECT_TRUE(app_.page->wait_for(match, 15s)) << path << " did not report " << field;
     return app_.page->eval(match).value_or(json());
   }
-
-  static std::string quoted(const std::string& text) { return json(text).dump(); }
 
   // A command still goes through, and the window paints: the time from a
   // request for a frame to the frame after it, which is recorded, not judged.
@@ -112,17 +102,13 @@ class HostilePage : public ::testing::Test {
     RecordProperty(std::string("paint_ms_after_") + after, std::to_string(ms));
     std::cout << "two frames painted " << ms << " ms after " << after << "\n";
   }
-
-  e2e::Sandbox sandbox_;
-  e2e::Running app_;
 };
 
 // Messages only the bridge can post, written by the test: the debugger stops
 // the bridge where it posts and replaces its message.
 TEST_F(HostilePage, OnlyThisRunsKeyFromALocalDocumentReachesAHandler) {
   const std::string previous = steal_key();
-  e2e::close_window(e2e::window_of(app_.process->pid()));
-  ASSERT_EQ(app_.process->wait(10s), 0);
+  close_and_wait();
   start();
   const std::string key = steal_key();
   ASSERT_EQ(key.size(), 20u);

@@ -12,6 +12,7 @@
 #include "support/display.hpp"
 #include "support/page_server.hpp"
 #include "support/sandbox.hpp"
+#include "support/sandboxed_window.hpp"
 
 namespace {
 
@@ -21,31 +22,12 @@ using e2e::read;
 using e2e::Sandbox;
 using nlohmann::json;
 
-class PageServices : public ::testing::Test {
+class PageServices : public e2e::SandboxedWindow {
  protected:
-  void SetUp() override { start(); }
-
-  void start() {
-    app_ = {};
-    app_ = e2e::launch(VELBROOK_BIN, (sandbox_.home / ".local/share").string(), sandbox_.env());
-  }
-
-  json settle(const std::string& call, std::chrono::milliseconds timeout = 5s) {
-    std::optional<json> settled = app_.page->settle(call, timeout);
-    return settled ? *settled : json("no answer");
-  }
-
-  static std::string quoted(const fs::path& path) { return json(path.string()).dump(); }
-
-  void close_and_wait() {
-    e2e::close_window(e2e::window_of(app_.process->pid()));
-    ASSERT_EQ(app_.process->wait(10s), 0) << app_.process->stderr_text();
-  }
+  static std::string quoted(const fs::path& path) { return SandboxedWindow::quoted(path.string()); }
+  using SandboxedWindow::quoted;
 
   void on_click(const std::string& action) { ASSERT_TRUE(e2e::run_on_click(app_, action)); }
-
-  Sandbox sandbox_;
-  e2e::Running app_;
 };
 
 struct Expect {

@@ -196,6 +196,10 @@ std::optional<std::string> Inspector::bridge_source() {
   return std::nullopt;
 }
 
+// Stopping, rewriting and resuming the bridge takes several turns of a page
+// that may be busy on a loaded machine.
+constexpr std::chrono::seconds kSlow(30);
+
 std::optional<nlohmann::json> Inspector::post_from_bridge(const std::string& message) {
   std::optional<std::string> source = bridge_source();
   if (!source) return std::nullopt;
@@ -220,17 +224,18 @@ std::optional<nlohmann::json> Inspector::post_from_bridge(const std::string& mes
                                ".then((v) => { " +
                                slot + " = { ok: v }; }, (e) => { " + slot +
                                " = { err: String(e) }; }), true)"}});
-  std::optional<nlohmann::json> paused = event("Debugger.paused", std::chrono::seconds(10));
+  std::optional<nlohmann::json> paused = event("Debugger.paused", kSlow);
   if (paused) {
     const std::string frame = (*paused)["params"]["callFrames"][0].value("callFrameId", "");
     call("Debugger.evaluateOnCallFrame",
-         {{"callFrameId", frame}, {"expression", "message = " + message}});
-    call("Debugger.resume", nlohmann::json::object());
+         {{"callFrameId", frame}, {"expression", "message = " + message}}, kSlow);
+    call("Debugger.resume", nlohmann::json::object(), kSlow);
   }
-  call("Debugger.removeBreakpoint", {{"breakpointId", breakpoint->value("breakpointId", "")}});
-  answer(started, std::chrono::seconds(10));
+  call("Debugger.removeBreakpoint", {{"breakpointId", breakpoint->value("breakpointId", "")}},
+       kSlow);
+  answer(started, kSlow);
   if (!paused) return std::nullopt;
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  auto deadline = std::chrono::steady_clock::now() + kSlow;
   while (std::chrono::steady_clock::now() < deadline) {
     std::optional<nlohmann::json> value = eval(slot);
     if (value && value->is_object()) return value;
@@ -269,7 +274,8 @@ std::optional<nlohmann::json> Inspector::settle(const std::string& promise_expre
                             promise_expression + ")).then((v) => { " + slot +
                             " = { ok: v === undefined ? null : v }; }, (e) => { " + slot +
                             " = { err: String(e) }; }), true)";
-  if (!eval(start)) return std::nullopt;
+  // The expression may start heavy work at once: it gets the whole time too.
+  if (!eval(start, timeout)) return std::nullopt;
   auto deadline = std::chrono::steady_clock::now() + timeout;
   while (std::chrono::steady_clock::now() < deadline) {
     std::optional<nlohmann::json> value = eval(slot);

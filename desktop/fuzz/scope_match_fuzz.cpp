@@ -1,6 +1,6 @@
-// Scope patterns against paths: the one-pass matcher against a plain
-// recursive reading of the same rules, on inputs small enough for it. The
-// first line is the pattern, the rest the path.
+// Scope patterns against paths: the one-pass matcher against a table-driven
+// reading of the same rules, on inputs small enough for it. The first line is
+// the pattern, the rest the path.
 #include <string>
 #include <vector>
 
@@ -15,36 +15,47 @@ bool hidden(std::string_view name) {
   return !name.empty() && name.front() == '.';
 }
 
+// "*" as a table over both texts (the matcher walks them with one pointer
+// each).
 bool glob(std::string_view pattern, std::string_view name) {
-  if (pattern.empty()) return name.empty();
-  if (pattern.front() == '*') {
-    for (std::size_t skip = 0; skip <= name.size(); ++skip) {
-      if (glob(pattern.substr(1), name.substr(skip))) return true;
+  // fits[i][j]: pattern[i..] matches name[j..].
+  std::vector<std::vector<bool>> fits(pattern.size() + 1, std::vector<bool>(name.size() + 1));
+  fits[pattern.size()][name.size()] = true;
+  for (std::size_t i = pattern.size(); i-- > 0;) {
+    for (std::size_t j = name.size() + 1; j-- > 0;) {
+      if (pattern[i] == '*') {
+        fits[i][j] = fits[i + 1][j] || (j < name.size() && fits[i][j + 1]);
+      } else {
+        fits[i][j] = j < name.size() && pattern[i] == name[j] && fits[i + 1][j + 1];
+      }
     }
-    return false;
   }
-  return !name.empty() && pattern.front() == name.front() &&
-         glob(pattern.substr(1), name.substr(1));
+  return fits[0][0];
 }
 
-// The rules as written: "**" takes any run of segments that are not hidden,
-// "*" stays within a segment and never takes a hidden name unless the glob
-// begins with ".", anything else is literal.
-bool reference(const std::vector<std::string_view>& pattern, std::size_t p,
-               const std::vector<std::string_view>& path, std::size_t at) {
-  if (p == pattern.size()) return at == path.size();
-  const std::string_view segment = pattern[p];
-  if (segment == "**") {
-    for (std::size_t end = at;; ++end) {
-      if (reference(pattern, p + 1, path, end)) return true;
-      if (end == path.size() || hidden(path[end])) return false;
+// The rules as written, read from the end: "**" takes any run of segments
+// that are not hidden, "*" stays within a segment and never takes a hidden
+// name unless the glob begins with ".", anything else is literal.
+bool reference(const std::vector<std::string_view>& pattern,
+               const std::vector<std::string_view>& path) {
+  // rest[p][at]: pattern[p..] matches path[at..].
+  std::vector<std::vector<bool>> rest(pattern.size() + 1, std::vector<bool>(path.size() + 1));
+  rest[pattern.size()][path.size()] = true;
+  for (std::size_t p = pattern.size(); p-- > 0;) {
+    const std::string_view segment = pattern[p];
+    for (std::size_t at = path.size() + 1; at-- > 0;) {
+      if (segment == "**") {
+        rest[p][at] = rest[p + 1][at] || (at < path.size() && !hidden(path[at]) && rest[p][at + 1]);
+        continue;
+      }
+      if (at == path.size()) continue;
+      const bool fits = segment.find('*') == std::string_view::npos
+                            ? segment == path[at]
+                            : (!hidden(path[at]) || hidden(segment)) && glob(segment, path[at]);
+      rest[p][at] = fits && rest[p + 1][at + 1];
     }
   }
-  if (at == path.size()) return false;
-  const bool fits = segment.find('*') == std::string_view::npos
-                        ? segment == path[at]
-                        : (!hidden(path[at]) || hidden(segment)) && glob(segment, path[at]);
-  return fits && reference(pattern, p + 1, path, at + 1);
+  return rest[0][0];
 }
 
 }  // namespace
@@ -64,6 +75,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // The reference reads the pattern with its variable replaced.
   std::string expanded(pattern_text);
   if (expanded.starts_with("$HOME")) expanded.replace(0, 5, "/home/ada");
-  FUZZ_CHECK(matches == reference(path_segments(expanded), 0, path_segments(path), 0));
+  FUZZ_CHECK(matches == reference(path_segments(expanded), path_segments(path)));
   return 0;
 }

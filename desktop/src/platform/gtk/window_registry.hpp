@@ -24,14 +24,7 @@ const MainThread& main_thread();
 // main loop. `job` owns its data and deletes itself.
 template <typename Job>
 void on_main_thread(Job* job) {
-  g_main_context_invoke(
-      nullptr,
-      [](gpointer data) -> gboolean {
-        auto* job = static_cast<Job*>(data);
-        job->run();
-        return G_SOURCE_REMOVE;
-      },
-      job);
+  main_thread().run([job] { job->run(); });
 }
 
 }  // namespace velbrook

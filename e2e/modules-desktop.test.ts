@@ -33,14 +33,14 @@ const downloaded = () => {
   }
 };
 
-/** Clicks the download button of the history row of the given template. */
-const clickDownload = (title: string) =>
-  window.evaluate(`(() => {
-    const row = [...document.querySelectorAll('[aria-label="Workflow runs"] li')]
-      .find((li) => li.textContent.includes(${JSON.stringify(title)}));
-    row.querySelector('button[title="Download as Word Document"]').click();
-    return true;
-  })()`);
+/** Clicks the download button of the history row of the given template, once that row is drawn. */
+async function clickDownload(title: string) {
+  const button = `[...document.querySelectorAll('[aria-label="Workflow runs"] li')]
+    .find((li) => li.textContent.includes(${JSON.stringify(title)}))
+    ?.querySelector('button[title="Download as Word Document"]')`;
+  await window.waitFor(button);
+  await window.evaluate(`(${button}.click(), true)`);
+}
 
 test('saves a run’s Word document under its header’s name, and under a name of its own without one', async () => {
   await window.signInAs('u-attorney', '/cases/12?tab=Modules');

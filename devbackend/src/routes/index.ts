@@ -8,6 +8,7 @@ import { authRoutes } from './auth.js';
 import { caseRoutes } from './cases.js';
 import { chatRoutes } from './chat.js';
 import { docketRoutes } from './docket.js';
+import { documentRoutes } from './documents.js';
 import { healthRoutes } from './health.js';
 import { pipelineOpsRoutes } from './pipeline-ops.js';
 import { pipelineRoutes } from './pipeline.js';
@@ -32,6 +33,7 @@ export function registerRoutes(app: FastifyInstance, ctx: Context): void {
   assignmentRoutes(app, ctx);
   threadRoutes(app, ctx);
   docketRoutes(app, ctx);
+  documentRoutes(app, ctx);
   pipelineRoutes(app, ctx);
   pipelineOpsRoutes(app, ctx);
   chatRoutes(app, ctx);

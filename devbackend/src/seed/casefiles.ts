@@ -4,6 +4,7 @@
 import pools from './portfolio.json' with { type: 'json' };
 import users from './users.json' with { type: 'json' };
 import { seededRandom, type Random } from './random.js';
+import { specimenDocuments } from './specimens.js';
 import type {
   ActionItemRow,
   CaseBriefingRow,
@@ -178,6 +179,7 @@ function blankDocument(id: number, caseId: number): DocumentRow {
     supersedes_id: null,
     superseded_by_id: null,
     pages: null,
+    generated_transcript: null,
     bytes: null,
     content_type: 'application/pdf',
     sha256: null,
@@ -647,5 +649,7 @@ export function buildCaseFiles(cases: CaseRow[]): CaseFiles {
         : null;
     c.field_corrections = [];
   }
+  // After every case, so the generated documents keep their ids.
+  files.documents.push(...specimenDocuments(cases, next('document')));
   return files;
 }

@@ -42,9 +42,13 @@ describe('demo PDFs', () => {
     expect(documentPdf(state.documents.find((d) => d.non_text === 'photograph')!)).toBeNull();
   });
 
-  // One generated document of every kind, taken from several cases.
+  // One generated PDF of every kind, taken from several cases.
   const kinds = [
-    ...new Map(state.documents.filter((d) => d.pages?.length).map((d) => [d.document_type, d])).values(),
+    ...new Map(
+      state.documents
+        .filter((d) => d.pages?.length && d.content_type === 'application/pdf')
+        .map((d) => [d.document_type, d]),
+    ).values(),
   ];
 
   it.each(kinds.map((d) => [d.document_type, d] as const))(

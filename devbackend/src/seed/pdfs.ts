@@ -24,19 +24,22 @@ async function render(title: string, pages: string[]): Promise<Uint8Array> {
   return pdf.save({ useObjectStreams: false });
 }
 
+/** PDF bytes of page texts, titled by the file name; the same text gives the same bytes. */
+export function pagesPdf(filename: string, pages: string[]): Promise<Uint8Array> {
+  const key = createHash('sha256').update(filename).update('\0').update(pages.join('\f')).digest('hex');
+  let bytes = rendered.get(key);
+  if (!bytes) {
+    bytes = render(filename, pages);
+    rendered.set(key, bytes);
+    // A failed render is not kept, so the next request tries again.
+    bytes.catch(() => rendered.delete(key));
+  }
+  return bytes;
+}
+
 /** The document as PDF bytes: an upload's own bytes, else rendered from its page texts; null without either. */
 export function documentPdf(doc: DocumentRow): Promise<Uint8Array> | null {
   if (doc.bytes && doc.content_type === 'application/pdf') return Promise.resolve(doc.bytes);
   if (!doc.pages?.length) return null;
-  const key = createHash('sha256')
-    .update(doc.filename)
-    .update('\0')
-    .update(doc.pages.join('\f'))
-    .digest('hex');
-  let bytes = rendered.get(key);
-  if (!bytes) {
-    bytes = render(doc.filename, doc.pages);
-    rendered.set(key, bytes);
-  }
-  return bytes;
+  return pagesPdf(doc.filename, doc.pages);
 }

@@ -192,6 +192,8 @@ export interface DocumentRow {
   superseded_by_id: number | null;
   /** Text of each page; generated documents render it as a PDF on request. */
   pages: string[] | null;
+  /** A long deposition whose page texts are made only when first read (see documentContent.ts). */
+  generated_transcript: { pages: number; witness: string } | null;
   /** Bytes of an uploaded file. */
   bytes: Uint8Array | null;
   content_type: string;

@@ -1,3 +1,12 @@
 export * from './taxonomy';
 export * from './evidence';
 export * from './model';
+export {
+  PREVIEWABLE_CONTENT_TYPES,
+  type DocumentAccess,
+  type DocumentAccessState,
+  type DocumentText,
+} from './access';
+export type { HighlightStatus } from './highlightStatus';
+export { DocumentViewer, type DocumentViewerProps } from './components/DocumentViewer';
+export { ClassificationSummary, type ClassificationSummaryProps } from './components/ClassificationSummary';

@@ -1,11 +1,13 @@
-import { useId, useRef } from 'react';
+import { useId, useRef, useState } from 'react';
 import { IconSet } from '../../../components/icons';
+import type { EvidenceCitation } from '../../documents';
 import { SIDECAR_MODES, type SidecarMode } from '../addressState';
 import { modalKeyDown, useModalFocus } from '../../../lib/modalFocus';
 import { CorrespondencePanel } from './CorrespondencePanel';
 import { NotInThisBuild } from '../../../components/NotInThisBuild';
 import { PinnedDocumentsBar } from './PinnedDocumentsBar';
 import { RestrictedPanel } from './RestrictedPanel';
+import { SidecarPreview, type PreviewAccess } from './SidecarPreview';
 
 const MODE_BUTTONS: readonly { mode: SidecarMode; label: string }[] = [
   { mode: SIDECAR_MODES.ASK, label: 'Ask Velbrook' },
@@ -19,6 +21,8 @@ export interface CaseSidecarProps {
   caseId: number;
   caseCaption: string;
   documentIds: readonly number[];
+  /** The open document's citation, while it is the first pinned one in preview. */
+  evidenceCitation?: EvidenceCitation | null;
   expanded: boolean;
   modal: boolean;
   readOnly: boolean;
@@ -28,14 +32,28 @@ export interface CaseSidecarProps {
   onRemoveDocument: (id: number) => void;
 }
 
-function ModeBody({ mode, caseId, documentIds, onRemoveDocument }: CaseSidecarProps) {
+function ModeBody({
+  mode,
+  caseId,
+  documentIds,
+  evidenceCitation,
+  onRemoveDocument,
+  onAccessState,
+}: CaseSidecarProps & { onAccessState: (access: PreviewAccess) => void }) {
   switch (mode) {
     case SIDECAR_MODES.ASK:
       return <NotInThisBuild>The case assistant is not available in this build.</NotInThisBuild>;
     case SIDECAR_MODES.INTELLIGENCE:
       return <NotInThisBuild>Case intelligence is not available in this build.</NotInThisBuild>;
     case SIDECAR_MODES.PREVIEW:
-      return <NotInThisBuild>The document preview is not available in this build.</NotInThisBuild>;
+      return (
+        <SidecarPreview
+          documentIds={documentIds}
+          evidenceCitation={evidenceCitation}
+          onRemoveDocument={onRemoveDocument}
+          onAccessState={onAccessState}
+        />
+      );
     case SIDECAR_MODES.CORRESPONDENCE:
       return (
         <CorrespondencePanel caseId={caseId} documentIds={documentIds} onRemoveDocument={onRemoveDocument} />
@@ -51,9 +69,11 @@ export function CaseSidecar(props: CaseSidecarProps) {
   const titleId = useId();
   useModalFocus(root, closeButton, modal);
 
+  const [preview, setPreview] = useState<PreviewAccess>({ documentId: null, state: 'loading' });
   const restricted = readOnly && mode === SIDECAR_MODES.ASK;
-  // The preview shows its pins only once a document is ready, which this build never reaches.
-  const pinsShown = !restricted && mode !== SIDECAR_MODES.CORRESPONDENCE && mode !== SIDECAR_MODES.PREVIEW;
+  const previewReady = preview.documentId === documentIds[0] && preview.state === 'ready';
+  const pinsShown =
+    !restricted && mode !== SIDECAR_MODES.CORRESPONDENCE && (mode !== SIDECAR_MODES.PREVIEW || previewReady);
   const buttons = readOnly ? MODE_BUTTONS.filter((b) => b.mode !== SIDECAR_MODES.ASK) : MODE_BUTTONS;
 
   return (
@@ -119,11 +139,11 @@ export function CaseSidecar(props: CaseSidecarProps) {
       <div className="min-h-0 flex-1 overflow-y-auto">
         {restricted ? (
           <RestrictedPanel />
-        ) : mode === SIDECAR_MODES.CORRESPONDENCE ? (
-          <ModeBody {...props} />
+        ) : mode === SIDECAR_MODES.CORRESPONDENCE || mode === SIDECAR_MODES.PREVIEW ? (
+          <ModeBody {...props} onAccessState={setPreview} />
         ) : (
           <div className="p-4">
-            <ModeBody {...props} />
+            <ModeBody {...props} onAccessState={setPreview} />
           </div>
         )}
       </div>

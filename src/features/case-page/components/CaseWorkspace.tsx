@@ -59,6 +59,11 @@ export function CaseWorkspace({ routeId, record, readOnly, offline, onRetry }: C
       caseId={caseNumber}
       caseCaption={caption}
       documentIds={address.pinned}
+      evidenceCitation={
+        address.sidecar === SIDECAR_MODES.PREVIEW && state.openDocumentId === address.pinned[0]
+          ? state.citation
+          : null
+      }
       expanded={expanded}
       modal={modal}
       readOnly={readOnly}

@@ -1,0 +1,219 @@
+import { useEffect, useLayoutEffect, useRef, useState, type CSSProperties, type KeyboardEvent } from 'react';
+import { IconSet } from '../../../components/icons';
+import { searchTypes, suggestionsFor } from '../classification';
+import type { ClassificationAlternative } from '../model';
+import { familyColor, familyLabel, familyOfType, typeAlternatives, typeLabel } from '../taxonomy';
+import { TypeRow } from './TypeRow';
+import { useTypeCorrection } from './useTypeCorrection';
+
+export interface DocTypeCorrectorProps {
+  documentId: number;
+  currentType: string;
+  alternatives?: readonly ClassificationAlternative[] | null;
+  onSuccess: (type: string) => void;
+  onCancel: () => void;
+  style?: CSSProperties;
+}
+
+type Mode = 'default' | 'family' | 'search';
+
+interface Row {
+  type: string;
+  confidence?: number;
+  tag?: string;
+}
+
+function rowsFor(mode: Mode, currentType: string, query: string, alternatives: unknown): Row[] {
+  if (mode === 'family') return typeAlternatives(currentType).map((type) => ({ type }));
+  if (mode === 'search')
+    return searchTypes(query, currentType).map((type) => ({ type, tag: familyLabel(familyOfType(type)) }));
+  return suggestionsFor(alternatives, currentType);
+}
+
+const ACTION = 'w-full rounded-md px-2 py-1.5 text-left text-[12px] text-kes-ink hover:bg-bg-hover';
+const ICON_BUTTON = 'rounded-md p-1 text-kes-muted hover:bg-bg-hover';
+
+/** A keyboard-driven picker of a document's type: the backend's alternatives, the family, or a search. */
+export function DocTypeCorrector({
+  documentId,
+  currentType,
+  alternatives,
+  onSuccess,
+  onCancel,
+  style,
+}: DocTypeCorrectorProps) {
+  const [mode, setMode] = useState<Mode>('default');
+  const [query, setQuery] = useState('');
+  const [highlighted, setHighlighted] = useState(0);
+  const { busy, apply } = useTypeCorrection(documentId, currentType, onSuccess);
+  const root = useRef<HTMLDivElement>(null);
+  const search = useRef<HTMLInputElement>(null);
+  const rows = rowsFor(mode, currentType, query, alternatives);
+  const family = familyOfType(currentType);
+
+  const switchMode = (next: Mode) => {
+    setMode(next);
+    setQuery('');
+    setHighlighted(0);
+  };
+
+  useEffect(() => {
+    root.current?.focus();
+  }, []);
+  useEffect(() => {
+    if (mode === 'search') search.current?.focus();
+  }, [mode]);
+
+  // Escape anywhere else on the page cancels a corrector that is not in a list of its own.
+  const cancel = useRef(onCancel);
+  useLayoutEffect(() => {
+    cancel.current = onCancel;
+  });
+  useEffect(() => {
+    if (mode !== 'default') return;
+    const onKey = (event: globalThis.KeyboardEvent) => {
+      if (event.key === 'Escape') cancel.current();
+    };
+    document.addEventListener('keydown', onKey);
+    return () => document.removeEventListener('keydown', onKey);
+  }, [mode]);
+
+  const onKeyDown = (event: KeyboardEvent) => {
+    if (event.key === 'Escape') {
+      // Never reaches the document viewer, which would close.
+      event.stopPropagation();
+      if (mode === 'default') onCancel();
+      else switchMode('default');
+    } else if (event.key === '/' && mode !== 'search') {
+      event.preventDefault();
+      switchMode('search');
+    } else if (rows.length > 0 && (event.key === 'ArrowDown' || event.key === 'ArrowUp')) {
+      event.preventDefault();
+      setHighlighted((i) => Math.min(rows.length - 1, Math.max(0, i + (event.key === 'ArrowDown' ? 1 : -1))));
+    } else if (rows.length > 0 && event.key === 'Enter') {
+      event.preventDefault();
+      void apply(rows[Math.min(highlighted, rows.length - 1)]!.type);
+    }
+  };
+
+  const list = (empty: string) =>
+    rows.length === 0 ? (
+      <p className="px-2 py-2 text-[12px] text-kes-muted">{empty}</p>
+    ) : (
+      <ul className="flex flex-col gap-0.5">
+        {rows.map((row, i) => (
+          <TypeRow
+            key={row.type}
+            type={row.type}
+            stripe={familyColor(mode === 'family' ? family : familyOfType(row.type))}
+            confidence={row.confidence}
+            tag={row.tag}
+            highlighted={i === highlighted}
+            disabled={busy === row.type}
+            onChoose={() => void apply(row.type)}
+          />
+        ))}
+      </ul>
+    );
+
+  const closeButton = (
+    <button type="button" aria-label="Cancel" className={ICON_BUTTON} onClick={onCancel}>
+      <IconSet.X aria-hidden="true" className="h-3.5 w-3.5" />
+    </button>
+  );
+
+  return (
+    <div
+      ref={root}
+      role="dialog"
+      aria-label="Correct document type"
+      tabIndex={-1}
+      onKeyDown={onKeyDown}
+      style={{ width: mode === 'search' ? 440 : 320, ...style }}
+      className="flex flex-col gap-2 rounded-lg border border-kes-border bg-kes-surface-raised p-2 shadow-lg outline-none"
+    >
+      {mode === 'default' && (
+        <>
+          <header className="flex items-center gap-2 px-1">
+            <p className="min-w-0 flex-1 truncate text-[12px] text-kes-muted">
+              {'Currently: '}
+              <b className="text-kes-ink">{typeLabel(currentType)}</b>
+            </p>
+            {closeButton}
+          </header>
+          <section aria-label="Did you mean…">
+            <h4 className="px-2 pb-1 text-[11px] font-semibold tracking-wide text-kes-muted uppercase">
+              Did you mean…
+            </h4>
+            {list('No alternatives suggested. Use Family or Search below.')}
+          </section>
+          <div className="flex flex-col border-t border-kes-border-subtle pt-1">
+            <button type="button" className={ACTION} onClick={() => switchMode('family')}>
+              Pick from {familyLabel(family)}
+            </button>
+            <button type="button" className={ACTION} onClick={() => switchMode('search')}>
+              Search all types…
+            </button>
+            {currentType !== 'unclassified' && (
+              <button
+                type="button"
+                className={ACTION}
+                disabled={busy === 'unclassified'}
+                onClick={() => void apply('unclassified')}
+              >
+                Mark as Uncategorized
+              </button>
+            )}
+          </div>
+          <p className="px-2 text-[11px] text-kes-muted">
+            <kbd>/</kbd> search · <kbd>Esc</kbd> cancel
+          </p>
+        </>
+      )}
+      {mode === 'family' && (
+        <>
+          <header className="flex items-center gap-2 px-1">
+            <button
+              type="button"
+              aria-label="Back"
+              className="flex min-w-0 flex-1 items-center gap-1 rounded-md px-1 py-0.5 text-left text-[12px] font-medium text-kes-ink hover:bg-bg-hover"
+              onClick={() => switchMode('default')}
+            >
+              <IconSet.ChevronLeft aria-hidden="true" className="h-3.5 w-3.5 shrink-0" />
+              <span className="truncate">{familyLabel(family)}</span>
+            </button>
+            {closeButton}
+          </header>
+          {list('No other types in this family.')}
+        </>
+      )}
+      {mode === 'search' && (
+        <>
+          <header className="flex items-center gap-2">
+            <input
+              ref={search}
+              type="search"
+              value={query}
+              placeholder="Search all types…"
+              aria-label="Search types"
+              onChange={(event) => {
+                setQuery(event.target.value);
+                setHighlighted(0);
+              }}
+              className="min-w-0 flex-1 rounded-md border border-hairline-input bg-kes-surface px-2 py-1 text-[12px] text-kes-ink"
+            />
+            <button
+              type="button"
+              className={ICON_BUTTON}
+              aria-label="Close search"
+              onClick={() => switchMode('default')}
+            >
+              <IconSet.X aria-hidden="true" className="h-3.5 w-3.5" />
+            </button>
+          </header>
+          {query.trim() !== '' && list(`No types match “${query}”.`)}
+        </>
+      )}
+    </div>
+  );
+}

@@ -1,0 +1,123 @@
+import { memo, useEffect, useRef } from 'react';
+import type { PageMatch } from './highlight';
+import type { PdfDocument, PdfPage } from './pdfLibrary';
+import type { PageSize } from './usePdfDocument';
+
+interface PageCanvasProps {
+  pdf: PdfDocument;
+  pageNumber: number;
+  scale: number;
+}
+
+/** One drawn page. Leaving the visible set unmounts it, which cancels its drawing and frees the canvas. */
+function PageCanvas({ pdf, pageNumber, scale }: PageCanvasProps) {
+  const canvas = useRef<HTMLCanvasElement>(null);
+  const page = useRef<PdfPage | null>(null);
+
+  useEffect(() => {
+    let live = true;
+    let task: ReturnType<PdfPage['render']> | null = null;
+    pdf
+      .getPage(pageNumber)
+      .then((loaded) => {
+        const el = canvas.current;
+        const context = el?.getContext('2d');
+        if (!live || !el || !context) return;
+        page.current = loaded;
+        const viewport = loaded.getViewport({ scale });
+        const ratio = window.devicePixelRatio || 1;
+        el.width = Math.floor(viewport.width * ratio);
+        el.height = Math.floor(viewport.height * ratio);
+        el.style.width = `${viewport.width}px`;
+        el.style.height = `${viewport.height}px`;
+        delete el.dataset.drawn;
+        task = loaded.render({
+          canvas: el,
+          canvasContext: context,
+          viewport,
+          transform: ratio === 1 ? undefined : [ratio, 0, 0, ratio, 0, 0],
+        });
+        return task.promise.then(() => {
+          if (live) el.dataset.drawn = 'true';
+        });
+      })
+      // A cancelled drawing is no error; a failed one leaves the page number showing.
+      .catch(() => undefined);
+    return () => {
+      live = false;
+      task?.cancel();
+    };
+  }, [pdf, pageNumber, scale]);
+
+  useEffect(
+    () => () => {
+      // Giving the canvas no pixels releases its memory now rather than at the next collection.
+      const el = canvas.current;
+      if (el) el.width = el.height = 0;
+      page.current?.cleanup();
+    },
+    [],
+  );
+
+  return <canvas ref={canvas} aria-hidden="true" className="absolute inset-0" />;
+}
+
+function Highlight({ match, scale }: { match: PageMatch; scale: number }) {
+  return (
+    <div className="pointer-events-none absolute inset-0" data-highlight="">
+      {match.boxes.map((box, i) => (
+        <div
+          key={i}
+          aria-hidden="true"
+          className="absolute rounded-[2px] bg-yellow-300/40 outline-2 outline-yellow-400"
+          style={{
+            left: box.left * scale,
+            top: box.top * scale,
+            width: box.width * scale,
+            height: box.height * scale,
+          }}
+        />
+      ))}
+      <mark className="sr-only">{match.matchedText}</mark>
+    </div>
+  );
+}
+
+export interface PdfPageViewProps {
+  pdf: PdfDocument;
+  pageNumber: number;
+  size: PageSize;
+  scale: number;
+  /** Within one stage height of the visible area: the page holds a canvas. */
+  near: boolean;
+  highlight: PageMatch | null;
+}
+
+/** A page's box, laid out at its size before anything is drawn, so the scroll height is right. */
+export const PdfPageView = memo(function PdfPageView({
+  pdf,
+  pageNumber,
+  size,
+  scale,
+  near,
+  highlight,
+}: PdfPageViewProps) {
+  return (
+    <div
+      data-page-number={pageNumber}
+      role="group"
+      aria-label={`Page ${pageNumber}`}
+      className="relative shrink-0 bg-white shadow-sm"
+      style={{ width: Math.round(size.width * scale), height: Math.round(size.height * scale) }}
+    >
+      <span
+        aria-hidden="true"
+        className="absolute inset-0 flex items-center justify-center text-[13px] text-ink-500"
+      >
+        {pageNumber}
+      </span>
+      {near && <PageCanvas pdf={pdf} pageNumber={pageNumber} scale={scale} />}
+      {highlight && <Highlight match={highlight} scale={scale} />}
+    </div>
+  );
+});

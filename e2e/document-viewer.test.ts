@@ -44,7 +44,8 @@ async function preview(documentId: number, { width = 1400 } = {}) {
 
 const sidecar = (page: Page) => page.getByRole('region', { name: 'Case workspace sidecar' });
 const viewerTitle = (page: Page) => page.locator('#documentviewer-title');
-const drawnPage = (page: Page, n: number) => page.locator(`[data-page-number="${n}"] canvas[data-drawn="true"]`);
+const drawnPage = (page: Page, n: number) =>
+  page.locator(`[data-page-number="${n}"] canvas[data-drawn="true"]`);
 const pageWidth = (page: Page, n: number) =>
   page.locator(`[data-page-number="${n}"]`).evaluate((el) => el.getBoundingClientRect().width);
 
@@ -59,7 +60,8 @@ describe('the sidecar preview', () => {
     const stageWidth = await page
       .getByRole('region', { name: 'PDF pages' })
       .evaluate((el) => (el as HTMLElement).offsetWidth);
-    const fitted = Math.round(Math.min(1.65, Math.max(0.7, ((Math.max(300, stageWidth - 36) / 612) * 1.11))) * 100) / 100;
+    const fitted =
+      Math.round(Math.min(1.65, Math.max(0.7, (Math.max(300, stageWidth - 36) / 612) * 1.11)) * 100) / 100;
     await expect.poll(() => pageWidth(page, 1)).toBe(Math.round(612 * fitted));
     const fit = page.getByRole('button', { name: 'Fit page to width' });
     expect(await fit.getAttribute('aria-pressed')).toBe('true');
@@ -86,7 +88,9 @@ describe('the sidecar preview', () => {
     const { page, context } = await preview(photo.id);
     const image = page.getByRole('img', { name: photo.filename });
     await expect.poll(() => image.evaluate((el) => (el as HTMLImageElement).naturalWidth)).toBe(640);
-    expect(await image.getAttribute('src')).toMatch(new RegExp(`^${BACKEND}/storage/documents/${photo.id}\\?`));
+    expect(await image.getAttribute('src')).toMatch(
+      new RegExp(`^${BACKEND}/storage/documents/${photo.id}\\?`),
+    );
     await context.close();
   });
 
@@ -194,7 +198,9 @@ describe('a cited passage', () => {
     await mark.waitFor({ state: 'attached' });
     await expect(mark.innerText()).resolves.toBe(quote);
     await expect(
-      page.locator('[data-page-number]', { has: page.locator('[data-highlight]') }).getAttribute('data-page-number'),
+      page
+        .locator('[data-page-number]', { has: page.locator('[data-highlight]') })
+        .getAttribute('data-page-number'),
     ).resolves.toBe('3');
     await page.getByText('PDF highlight found on p.3').waitFor();
     await page.getByText('Highlight: found on p.3').waitFor();
@@ -227,7 +233,9 @@ describe('a cited passage', () => {
     });
     await page.getByText('PDF highlight found on p.2').waitFor();
     expect(await requests((r) => r.path === `/api/chat/document/${records.id}/text`)).toHaveLength(1);
-    await expect(page.locator('[data-page-number="2"] [data-highlight] mark').innerText()).resolves.toBe(wanted);
+    await expect(page.locator('[data-page-number="2"] [data-highlight] mark').innerText()).resolves.toBe(
+      wanted,
+    );
     await context.close();
   });
 });
@@ -253,7 +261,9 @@ describe('type correction', () => {
     await expect(corrector.count()).resolves.toBe(0);
     const summary = page.getByRole('dialog', { name: report.filename }).locator('footer');
     await expect(summary.innerText()).resolves.toContain('Currently: OSHA');
-    const [patch] = await requests((r) => r.method === 'PATCH' && r.path === `/api/pipeline/document/${report.id}/type`);
+    const [patch] = await requests(
+      (r) => r.method === 'PATCH' && r.path === `/api/pipeline/document/${report.id}/type`,
+    );
     expect(patch!.body).toEqual({ document_type: expect.stringMatching(/^osha/), source: 'correct' });
     await context.close();
   });

@@ -9,7 +9,7 @@ import { resolve } from 'node:path';
 import type { Page } from 'playwright-core';
 import { build, type Rolldown } from 'vite';
 import react from '@vitejs/plugin-react';
-import type { EvidenceCitation } from '../../src/features/documents';
+import type { EvidenceCitation } from '../../src/features/documents/evidence';
 import { BACKEND, CLIENT } from './ports';
 
 const ENTRY_ID = resolve('e2e/support/viewer-harness-entry.js');
@@ -50,7 +50,9 @@ export function showViewer({ summary, ...props }) {
 
 /** The built client's worker script, as the page asks for it. */
 function workerAsset(): string {
-  const name = readdirSync('dist/assets').find((file) => file.startsWith('pdf.worker') && file.endsWith('.mjs'));
+  const name = readdirSync('dist/assets').find(
+    (file) => file.startsWith('pdf.worker') && file.endsWith('.mjs'),
+  );
   if (!name) throw new Error('dist/ holds no PDF worker: run `npm run build` first');
   return `/assets/${name}`;
 }
@@ -70,7 +72,11 @@ export function viewerHarnessCode(): Promise<string> {
         enforce: 'pre',
         resolveId: (id) => (resolve(id) === ENTRY_ID ? ENTRY_ID : id === WORKER_IMPORT ? WORKER_ID : null),
         load: (id) =>
-          id === ENTRY_ID ? ENTRY : id === WORKER_ID ? `export default ${JSON.stringify(workerAsset())};` : null,
+          id === ENTRY_ID
+            ? ENTRY
+            : id === WORKER_ID
+              ? `export default ${JSON.stringify(workerAsset())};`
+              : null,
       },
     ],
     define: { 'process.env.NODE_ENV': '"production"' },
@@ -122,9 +128,11 @@ const HARNESS_PATH = '/__viewer-harness.js';
 /** Loads the harness into a page of the served client as `window.viewerHarness`. */
 export async function loadViewerHarness(page: Page): Promise<void> {
   const code = await viewerHarnessCode();
-  await page.context().route(`${CLIENT}${HARNESS_PATH}`, (route) =>
-    route.fulfill({ status: 200, contentType: 'text/javascript', body: code }),
-  );
+  await page
+    .context()
+    .route(`${CLIENT}${HARNESS_PATH}`, (route) =>
+      route.fulfill({ status: 200, contentType: 'text/javascript', body: code }),
+    );
   await page.addScriptTag({
     type: 'module',
     content: `import * as harness from '${HARNESS_PATH}'; window.viewerHarness = harness;`,

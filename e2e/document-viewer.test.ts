@@ -80,6 +80,10 @@ describe('the sidecar preview', () => {
     const content = await requests((r) => r.path === `/api/pipeline/document/${report.id}/content`);
     expect(content).toHaveLength(1);
     expect(content[0]!.authorization).toMatch(/^Bearer /);
+    // Closing the viewer unpins its document; with nothing pinned the preview says so.
+    await page.getByRole('button', { name: 'Close viewer' }).click();
+    await page.getByText('No document selected').waitFor();
+    expect(new URL(page.url()).searchParams.getAll('doc')).toEqual([]);
     expect(errors).toEqual([]);
     await context.close();
   });

@@ -57,11 +57,9 @@ export function DocTypeCorrector({
     setHighlighted(0);
   };
 
+  // The keys work from the start, and the focus never drops out when a list replaces another.
   useEffect(() => {
-    root.current?.focus();
-  }, []);
-  useEffect(() => {
-    if (mode === 'search') search.current?.focus();
+    (mode === 'search' ? search.current : root.current)?.focus();
   }, [mode]);
 
   // Escape anywhere else on the page cancels a corrector that is not in a list of its own.

@@ -16,8 +16,10 @@ beforeEach(() => {
 });
 afterEach(() => vi.unstubAllGlobals());
 
+const pdfDeclared = vi.fn();
 function start(current = () => true) {
-  return loadAccess(fake.client, 7, new AbortController().signal, current);
+  pdfDeclared.mockClear();
+  return loadAccess(fake.client, 7, new AbortController().signal, current, pdfDeclared);
 }
 
 /** Lets the load run until its next request is waiting. */
@@ -32,6 +34,8 @@ describe('one load', () => {
       filename: 'Complaint.pdf',
     });
     await settle();
+    // The PDF renderer may start loading while the bytes download.
+    expect(pdfDeclared).toHaveBeenCalledTimes(1);
     expect(fake.waiting(CONTENT)?.config.responseType).toBe('blob');
     // The limit of the address call does not cut off a long download.
     expect(fake.waiting(CONTENT)?.config.timeout).toBe(0);
@@ -64,6 +68,7 @@ describe('one load', () => {
     fake.answer(ADDRESS, 200, answer);
     await expect(load).rejects.toBeInstanceOf(RefusedAnswer);
     expect(fake.requests).toHaveLength(1);
+    expect(pdfDeclared).not.toHaveBeenCalled();
   });
 
   it.each([

@@ -28,13 +28,15 @@ const text = (value: unknown) => (typeof value === 'string' ? value : null);
 
 /**
  * Runs one load; null when it was superseded on the way (`isCurrent` turned false), so its
- * result must be dropped. Throws on any failure.
+ * result must be dropped. Throws on any failure. `onPdfDeclared` hears as soon as the answer
+ * names a PDF at a usable address, before any bytes are fetched.
  */
 export async function loadAccess(
   client: AxiosInstance,
   documentId: number,
   signal: AbortSignal,
   isCurrent: () => boolean,
+  onPdfDeclared: () => void = () => undefined,
 ): Promise<AccessLoad | null> {
   const answer = await getDocumentAccess(client, documentId, signal);
   if (!isCurrent()) return null;
@@ -47,6 +49,12 @@ export async function loadAccess(
     filename: text(record.filename),
   };
   const path = contentPathOf(url);
+  if (
+    url &&
+    normalizeContentType(access.content_type) === 'application/pdf' &&
+    (!path || path.documentId === documentId)
+  )
+    onPdfDeclared();
   // Bound to the asked document whether or not the path carries a query.
   if (path && path.documentId !== documentId) throw new RefusedAnswer('The address names another document.');
   if (!path?.exact) return { access, status: answer.status, objectUrl: null };

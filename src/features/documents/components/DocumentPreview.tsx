@@ -1,15 +1,14 @@
-import { lazy, Suspense } from 'react';
+import { lazy, Suspense, useState } from 'react';
 import { IconSet } from '../../../components/icons';
 import { isPreviewableType, normalizeContentType, type DocumentAccess } from '../access';
 import type { EvidenceCitation } from '../evidence';
 import type { HighlightStatus } from '../highlightStatus';
+import type { EnhancedPdfViewerProps } from './pdf/EnhancedPdfViewer';
 import { PdfLoadFailure } from './pdf/PdfLoadFailure';
+import { loadedPdfViewer, loadPdfViewer } from './pdfViewerChunk';
 import { TextPreview } from './TextPreview';
 
-// The PDF renderer and its library load only when a PDF is shown.
-const EnhancedPdfViewer = lazy(() =>
-  import('./pdf/EnhancedPdfViewer').catch(() => ({ default: PdfLoadFailure })),
-);
+const LazyPdfViewer = lazy(() => loadPdfViewer().catch(() => ({ default: PdfLoadFailure })));
 
 export interface DocumentPreviewProps {
   access: DocumentAccess;
@@ -28,21 +27,12 @@ export function DocumentPreview({
   const type = normalizeContentType(access.content_type);
   if (access.url && type === 'application/pdf')
     return (
-      <Suspense
-        fallback={
-          <p role="status" className="flex items-center gap-2 p-6 text-[13px] text-kes-muted">
-            <IconSet.Loader2 aria-hidden="true" className="h-4 w-4 animate-spin" />
-            Loading PDF viewer…
-          </p>
-        }
-      >
-        <EnhancedPdfViewer
-          data={access}
-          documentId={documentId}
-          citation={citation}
-          onHighlightStatusChange={onHighlightStatusChange}
-        />
-      </Suspense>
+      <PdfPreview
+        data={access}
+        documentId={documentId}
+        citation={citation}
+        onHighlightStatusChange={onHighlightStatusChange}
+      />
     );
   // Image types a page cannot show inline (a TIFF scan) fall to the text preview.
   if (access.url && type.startsWith('image/') && isPreviewableType(type))
@@ -52,4 +42,26 @@ export function DocumentPreview({
       </div>
     );
   return <TextPreview access={access} documentId={documentId} />;
+}
+
+/**
+ * The renderer, straight away when its chunk has already loaded (as it usually has: it starts
+ * loading with the address call): a suspended view would be revealed only after React's
+ * fallback delay. Which way is decided once per mount, so the viewer is never made twice.
+ */
+function PdfPreview(props: EnhancedPdfViewerProps) {
+  const [Loaded] = useState(() => loadedPdfViewer()?.default ?? null);
+  if (Loaded) return <Loaded {...props} />;
+  return (
+    <Suspense
+      fallback={
+        <p role="status" className="flex items-center gap-2 p-6 text-[13px] text-kes-muted">
+          <IconSet.Loader2 aria-hidden="true" className="h-4 w-4 animate-spin" />
+          Loading PDF viewer…
+        </p>
+      }
+    >
+      <LazyPdfViewer {...props} />
+    </Suspense>
+  );
 }

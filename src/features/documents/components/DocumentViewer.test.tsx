@@ -11,6 +11,12 @@ vi.mock('../api', async (original) => ({
   ...(await original<typeof import('../api')>()),
   createViewerHttpClient: () => fake.client,
 }));
+// The PDF renderer is not loaded into the test DOM.
+vi.mock('./pdfViewerChunk', () => ({
+  preloadPdfViewer: () => undefined,
+  loadedPdfViewer: () => null,
+  loadPdfViewer: () => new Promise(() => {}),
+}));
 vi.mock('../../../components/toast', () => ({ showToast: vi.fn() }));
 vi.mock('../../../lib/telemetry', async (original) => ({
   ...(await original<typeof import('../../../lib/telemetry')>()),

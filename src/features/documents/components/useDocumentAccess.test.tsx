@@ -14,6 +14,12 @@ vi.mock('../api', async (original) => ({
   createViewerHttpClient: () => fake.client,
 }));
 const toasts = vi.hoisted(() => [] as { variant: string; title: string; description?: string }[]);
+// The PDF renderer is not loaded into the test DOM.
+vi.mock('./pdfViewerChunk', () => ({
+  preloadPdfViewer: () => undefined,
+  loadedPdfViewer: () => null,
+  loadPdfViewer: () => new Promise(() => {}),
+}));
 vi.mock('../../../components/toast', () => ({
   showToast: (variant: string, title: string, options: { description?: string } = {}) =>
     toasts.push({ variant, title, description: options.description }),

@@ -7,6 +7,7 @@ import { PERF_EVENTS, perfMark, perfNow, readThresholdMs } from '../../../lib/te
 import type { DocumentAccess, DocumentAccessState } from '../access';
 import { loadAccess } from '../accessLoad';
 import { createViewerHttpClient, failureStatus, viewerFailure } from '../api';
+import { preloadPdfViewer } from './pdfViewerChunk';
 
 export type ViewerMode = 'modal' | 'panel';
 
@@ -46,7 +47,7 @@ export function useDocumentAccess(
     let failed = false;
     void (async () => {
       try {
-        const result = await loadAccess(client, documentId, controller.signal, isCurrent);
+        const result = await loadAccess(client, documentId, controller.signal, isCurrent, preloadPdfViewer);
         if (!result) return;
         status = result.status;
         if (!live) {

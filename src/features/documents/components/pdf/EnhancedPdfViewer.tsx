@@ -101,7 +101,8 @@ export default function EnhancedPdfViewer({
               pageNumber={index + 1}
               size={size}
               scale={zoom.scale}
-              near={near.has(index + 1)}
+              // Nothing is drawn before the first fit, so the first page is not drawn twice.
+              near={fitted && near.has(index + 1)}
               highlight={match?.pageNumber === index + 1 ? match : null}
             />
           ))}

@@ -60,7 +60,12 @@ describe('case page address state', () => {
   it.each([
     ['/cases/12?chat=1', 'Ask Velbrook', 'The case assistant is not available in this build.'],
     ['/cases/12?sidecar=bogus&chat=0', null, null],
-    ['/cases/12?tab=Nonsense&sidecar=preview&doc=12,abc,12&doc=009', 'Preview', 'The document preview'],
+    // Document 12 lies in a case of another firm: the preview tells so.
+    [
+      '/cases/12?tab=Nonsense&sidecar=preview&doc=12,abc,12&doc=009',
+      'Preview',
+      'This document is unavailable.',
+    ],
   ])('reads %s', async (path, mode, body) => {
     const { page, context } = await openCase(path);
     await caseHeading(page).waitFor();

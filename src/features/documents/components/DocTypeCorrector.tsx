@@ -1,9 +1,9 @@
-import { useEffect, useLayoutEffect, useRef, useState, type CSSProperties, type KeyboardEvent } from 'react';
+import type { CSSProperties } from 'react';
 import { IconSet } from '../../../components/icons';
-import { searchTypes, suggestionsFor } from '../classification';
 import type { ClassificationAlternative } from '../model';
-import { familyColor, familyLabel, familyOfType, typeAlternatives, typeLabel } from '../taxonomy';
+import { familyColor, familyLabel, familyOfType, typeLabel } from '../taxonomy';
 import { TypeRow } from './TypeRow';
+import { useCorrectorNavigation } from './useCorrectorNavigation';
 import { useTypeCorrection } from './useTypeCorrection';
 
 export interface DocTypeCorrectorProps {
@@ -13,21 +13,6 @@ export interface DocTypeCorrectorProps {
   onSuccess: (type: string) => void;
   onCancel: () => void;
   style?: CSSProperties;
-}
-
-type Mode = 'default' | 'family' | 'search';
-
-interface Row {
-  type: string;
-  confidence?: number;
-  tag?: string;
-}
-
-function rowsFor(mode: Mode, currentType: string, query: string, alternatives: unknown): Row[] {
-  if (mode === 'family') return typeAlternatives(currentType).map((type) => ({ type }));
-  if (mode === 'search')
-    return searchTypes(query, currentType).map((type) => ({ type, tag: familyLabel(familyOfType(type)) }));
-  return suggestionsFor(alternatives, currentType);
 }
 
 const ACTION = 'w-full rounded-md px-2 py-1.5 text-left text-[12px] text-kes-ink hover:bg-bg-hover';
@@ -42,57 +27,10 @@ export function DocTypeCorrector({
   onCancel,
   style,
 }: DocTypeCorrectorProps) {
-  const [mode, setMode] = useState<Mode>('default');
-  const [query, setQuery] = useState('');
-  const [highlighted, setHighlighted] = useState(0);
   const { busy, apply } = useTypeCorrection(documentId, currentType, onSuccess);
-  const root = useRef<HTMLDivElement>(null);
-  const search = useRef<HTMLInputElement>(null);
-  const rows = rowsFor(mode, currentType, query, alternatives);
+  const { mode, query, changeQuery, highlighted, rows, switchMode, onKeyDown, root, search } =
+    useCorrectorNavigation(currentType, alternatives, apply, onCancel);
   const family = familyOfType(currentType);
-
-  const switchMode = (next: Mode) => {
-    setMode(next);
-    setQuery('');
-    setHighlighted(0);
-  };
-
-  // The keys work from the start, and the focus never drops out when a list replaces another.
-  useEffect(() => {
-    (mode === 'search' ? search.current : root.current)?.focus();
-  }, [mode]);
-
-  // Escape anywhere else on the page cancels a corrector that is not in a list of its own.
-  const cancel = useRef(onCancel);
-  useLayoutEffect(() => {
-    cancel.current = onCancel;
-  });
-  useEffect(() => {
-    if (mode !== 'default') return;
-    const onKey = (event: globalThis.KeyboardEvent) => {
-      if (event.key === 'Escape') cancel.current();
-    };
-    document.addEventListener('keydown', onKey);
-    return () => document.removeEventListener('keydown', onKey);
-  }, [mode]);
-
-  const onKeyDown = (event: KeyboardEvent) => {
-    if (event.key === 'Escape') {
-      // Never reaches the document viewer, which would close.
-      event.stopPropagation();
-      if (mode === 'default') onCancel();
-      else switchMode('default');
-    } else if (event.key === '/' && mode !== 'search') {
-      event.preventDefault();
-      switchMode('search');
-    } else if (rows.length > 0 && (event.key === 'ArrowDown' || event.key === 'ArrowUp')) {
-      event.preventDefault();
-      setHighlighted((i) => Math.min(rows.length - 1, Math.max(0, i + (event.key === 'ArrowDown' ? 1 : -1))));
-    } else if (rows.length > 0 && event.key === 'Enter') {
-      event.preventDefault();
-      void apply(rows[Math.min(highlighted, rows.length - 1)]!.type);
-    }
-  };
 
   const list = (empty: string) =>
     rows.length === 0 ? (
@@ -194,10 +132,7 @@ export function DocTypeCorrector({
               value={query}
               placeholder="Search all types…"
               aria-label="Search types"
-              onChange={(event) => {
-                setQuery(event.target.value);
-                setHighlighted(0);
-              }}
+              onChange={(event) => changeQuery(event.target.value)}
               className="min-w-0 flex-1 rounded-md border border-hairline-input bg-kes-surface px-2 py-1 text-[12px] text-kes-ink"
             />
             <button

@@ -1,14 +1,12 @@
-import { useCallback, useRef, useState, type ReactNode } from 'react';
+import { useRef, type ReactNode } from 'react';
 import { AnimatePresence, LazyMotion, domAnimation, m } from 'motion/react';
 import { IconSet } from '../../../components/icons';
 import { toPositiveId } from '../../../lib/ids';
-import { normalizeContentType, type DocumentAccessState } from '../access';
-import { citationPassage, sourceLocatorOf, type EvidenceCitation } from '../evidence';
-import { HIGHLIGHT_CHECKING, HIGHLIGHT_UNAVAILABLE, type HighlightStatus } from '../highlightStatus';
-import { DocumentPreview } from './DocumentPreview';
-import { ReceiptPlaceholder } from './ReceiptPlaceholder';
+import type { DocumentAccessState } from '../access';
+import type { EvidenceCitation } from '../evidence';
 import { useDocumentAccess, type AccessRecord, type ViewerMode } from './useDocumentAccess';
 import { useEscapeToClose, useModalFocus } from './useViewerKeys';
+import { ViewerBody } from './ViewerBody';
 
 export interface DocumentViewerProps {
   documentId: unknown;
@@ -22,82 +20,10 @@ export interface DocumentViewerProps {
 
 const FADE = { duration: 0.12 };
 
-/** A citation the receipt can explain: it quotes a passage or names a character range. */
-function hasReceipt(citation: EvidenceCitation | null): boolean {
-  if (!citation) return false;
-  const locator = sourceLocatorOf(citation);
-  const present = (value: unknown) => value !== null && value !== undefined;
-  return citationPassage(citation) !== '' || (present(locator?.char_start) && present(locator?.char_end));
-}
-
 function title(access: AccessRecord | null, id: number | null): string {
   if (access?.data?.filename) return access.data.filename;
   if (access?.error) return 'Document unavailable';
   return `Document #${id ?? '—'}`;
-}
-
-/** The highlight outcome of the shown document and citation; reset when either changes. */
-function useHighlightStatus(documentId: number, citation: EvidenceCitation | null) {
-  const [held, setHeld] = useState<{ documentId: number; citation: unknown; status: HighlightStatus } | null>(
-    null,
-  );
-  const report = useCallback(
-    (status: HighlightStatus) => setHeld({ documentId, citation, status }),
-    [documentId, citation],
-  );
-  const current = held?.documentId === documentId && held.citation === citation ? held.status : null;
-  return [current, report] as const;
-}
-
-function ViewerBody({
-  access,
-  documentId,
-  citation,
-  onRetry,
-}: {
-  access: AccessRecord | null;
-  documentId: number;
-  citation: EvidenceCitation | null;
-  onRetry: () => void;
-}) {
-  const [highlight, reportHighlight] = useHighlightStatus(documentId, citation);
-  if (!access)
-    return (
-      <p role="status" className="flex items-center gap-2 p-6 text-[13px] text-kes-muted">
-        <IconSet.Loader2 aria-hidden="true" className="h-4 w-4 animate-spin" />
-        Loading document…
-      </p>
-    );
-  if (access.error || !access.data)
-    return (
-      <div role="alert" className="flex flex-col items-start gap-2 p-6 text-[13px]">
-        <p className="font-medium text-kes-ink">Could not load document.</p>
-        <p className="text-kes-muted">{access.error}</p>
-        <button
-          type="button"
-          onClick={onRetry}
-          className="rounded-md border border-kes-border px-3 py-1.5 font-medium text-kes-ink hover:bg-bg-hover"
-        >
-          Retry
-        </button>
-      </div>
-    );
-  const isPdf = normalizeContentType(access.data.content_type) === 'application/pdf' && access.data.url;
-  return (
-    <div className="flex min-h-0 flex-1 flex-col md:flex-row">
-      <div className="min-h-0 min-w-0 flex-1 overflow-auto">
-        <DocumentPreview
-          access={access.data}
-          documentId={documentId}
-          citation={citation}
-          onHighlightStatusChange={reportHighlight}
-        />
-      </div>
-      {hasReceipt(citation) && (
-        <ReceiptPlaceholder highlight={isPdf ? (highlight ?? HIGHLIGHT_CHECKING) : HIGHLIGHT_UNAVAILABLE} />
-      )}
-    </div>
-  );
 }
 
 /**

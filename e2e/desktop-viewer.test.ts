@@ -1,6 +1,7 @@
 // The document viewer in the real desktop window: the PDF library's module worker starts from
 // the shell's own origin, pages draw in WebKitGTK, and a cited passage is found and highlighted.
 import type { Server } from 'node:http';
+import { documentPassages } from '../devbackend/src/seed/passages';
 import { SPECIMEN_CASE_ID } from '../devbackend/src/seed/specimens';
 import { seedState } from '../devbackend/src/store/state';
 import { requests, resetBackend } from './support/backend';
@@ -43,7 +44,7 @@ test('the case sidecar draws a pinned PDF with the embedded worker', async () =>
 test('opens a document at its cited passage and highlights it on its page', async () => {
   await window.signInAs('u-attorney', '/cases');
   await window.waitFor(`document.querySelector('[role="row"]') !== null`);
-  const quote = /^\d+\. (.+)$/m.exec(records.pages![2]!)![1]!;
+  const { quote } = (await documentPassages(records)).find((p) => p.page === 3)!;
   await window.evaluate(
     `import(${JSON.stringify(harness.url)}).then((m) => { window.viewerHarness = m; return true; })`,
   );

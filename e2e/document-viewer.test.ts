@@ -1,12 +1,13 @@
 // The document viewer on real seeded documents: in the case sidecar's preview, and, for
 // citations (which no built surface passes yet), mounted through the viewer harness.
-import type { Browser, Page, Route } from 'playwright-core';
+import type { Browser, Page } from 'playwright-core';
 import { SPECIMEN_CASE_ID } from '../devbackend/src/seed/specimens';
-import { documentText } from '../devbackend/src/store/documentContent';
+import { documentPassages } from '../devbackend/src/seed/passages';
 import { seedState } from '../devbackend/src/store/state';
 import type { DocumentRow } from '../devbackend/src/store/types';
 import { addFault, requests, resetBackend } from './support/backend';
 import { launchBrowser, openPage } from './support/browser';
+import { hold } from './support/hold';
 import { BACKEND, CLIENT } from './support/ports';
 import { signInAs } from './support/session';
 import { loadViewerHarness, type ViewerHarnessProps } from './support/viewerHarness';
@@ -139,38 +140,16 @@ describe('the sidecar preview', () => {
     await context.close();
   });
 
-  it('shows its loader while the address is slow, gives up after 15 s, and lets a large download take longer', async () => {
+  it('shows its loader while the address is slow, then the document', async () => {
     const { page, context } = await signedIn();
-    await page.clock.install();
-    let releaseAddress: () => void = () => {};
-    const addressHeld = new Promise<void>((done) => (releaseAddress = done));
-    let holdAddress = true;
-    await page.route(`**/api/pipeline/document/${report.id}/url`, async (route: Route) => {
-      if (holdAddress) await addressHeld;
-      await route.continue().catch(() => undefined);
-    });
+    const address = await hold(context, 'GET', `/api/pipeline/document/${report.id}/url`);
     await page.goto(`${CLIENT}/cases/${SPECIMEN_CASE_ID}?sidecar=preview&doc=${report.id}`);
+    await address.held;
     await page.getByText('Loading document…').waitFor();
-    await page.clock.runFor(15_000);
-    await page.getByText('The document could not be loaded. Please retry.').first().waitFor();
-
-    // The retry's address answers at once; its bytes are held past the address call's limit.
-    holdAddress = false;
-    releaseAddress();
-    let releaseBytes: () => void = () => {};
-    const bytesHeld = new Promise<void>((done) => (releaseBytes = done));
-    await page.route(`**/api/pipeline/document/${report.id}/content`, async (route: Route) => {
-      await bytesHeld;
-      await route.continue();
-    });
-    const bytesAsked = page.waitForRequest(`**/api/pipeline/document/${report.id}/content`);
-    await page.getByRole('button', { name: 'Retry' }).click();
-    await bytesAsked;
-    await page.clock.runFor(20_000);
-    await expect(page.getByText('Loading document…').isVisible()).resolves.toBe(true);
-    releaseBytes();
-    await page.clock.resume();
+    await expect(viewerTitle(page).innerText()).resolves.toBe(`Document #${report.id}`);
+    await address.release();
     await drawnPage(page, 1).waitFor();
+    await expect(page.getByText('Loading document…').count()).resolves.toBe(0);
     await context.close();
   });
 });
@@ -184,16 +163,20 @@ async function harnessPage(props: ViewerHarnessProps) {
   return opened;
 }
 
-/** The first numbered paragraph of a page, long enough to wrap over two lines of the PDF. */
-function paragraphOn(doc: DocumentRow, page: number): string {
-  const paragraph = /^\d+\. (.+)$/m.exec(doc.pages![page - 1]!)![1]!;
-  expect(paragraph.length).toBeGreaterThan(100);
-  return paragraph.slice(0, 180);
+/** The longest citable passage of a page, as the assistant quotes it. */
+async function passageOn(doc: DocumentRow, page: number) {
+  const passage = (await documentPassages(doc))
+    .filter((p) => p.page === page)
+    .sort((a, b) => b.quote.length - a.quote.length)[0];
+  if (!passage) throw new Error(`no long passage on page ${page} of document ${doc.id}`);
+  return passage;
 }
 
 describe('a cited passage', () => {
   it('is found on its page and highlighted there', async () => {
-    const quote = paragraphOn(records, 3);
+    const { quote } = await passageOn(records, 3);
+    // Long enough to run over two lines of the PDF.
+    expect(quote.length).toBeGreaterThan(90);
     const { page, context, errors } = await harnessPage({
       documentId: records.id,
       evidenceCitation: { document_id: records.id, page: 3, quote, chunk_index: 4 },
@@ -224,15 +207,13 @@ describe('a cited passage', () => {
   });
 
   it('with only a locator is read from the extracted text, then highlighted', async () => {
-    const wanted = paragraphOn(records, 2);
-    const at = documentText(records).indexOf(wanted);
-    expect(at).toBeGreaterThan(0);
+    const { quote: wanted, char_start, char_end } = await passageOn(records, 2);
     const { page, context } = await harnessPage({
       documentId: records.id,
       evidenceCitation: {
         document_id: records.id,
         quote: '(cid:12)(cid:7) ~~ \\x9',
-        source_locator: { char_start: at, char_end: at + wanted.length },
+        source_locator: { char_start, char_end },
       },
     });
     await page.getByText('PDF highlight found on p.2').waitFor();

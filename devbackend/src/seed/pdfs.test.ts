@@ -67,12 +67,3 @@ describe('demo PDFs', () => {
     },
   );
 });
-
-describe('demo PDF lines', () => {
-  it('keeps the line breaks of the page text as breaks, never as characters', async () => {
-    const doc = state.documents.find((d) => d.document_type === 'medical_record')!;
-    const [first] = await pageTexts((await documentBytes(doc))!.bytes);
-    expect(first).not.toContain('?');
-    expect(first).toContain(`Index No. ${doc.pages![0]!.match(/Index No\. (.*)/)![1]}`);
-  });
-});

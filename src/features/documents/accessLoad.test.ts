@@ -37,7 +37,8 @@ describe('one load', () => {
     // The PDF renderer may start loading while the bytes download.
     expect(pdfDeclared).toHaveBeenCalledTimes(1);
     expect(fake.waiting(CONTENT)?.config.responseType).toBe('blob');
-    // The limit of the address call does not cut off a long download.
+    // The client's 15 s limit holds for the address call; it does not cut off a long download.
+    expect(fake.requests[0]!.config.timeout).toBeUndefined();
     expect(fake.waiting(CONTENT)?.config.timeout).toBe(0);
     fake.answer(CONTENT, 200, pdf());
     await expect(load).resolves.toEqual({

@@ -110,19 +110,53 @@ describe('docket', () => {
     );
   });
 
-  it.each([
-    [
-      'a document of another case',
-      (caseId: number) => state().documents.find((d) => d.case_id !== caseId)!.id,
-      422,
-    ],
-    ['no document', () => undefined, 422],
-  ])('refuses a link to %s', async (_what, documentId, status) => {
-    const { caseId, candidates } = await caseWithCandidates();
-    const res = await admin('POST', `/api/cases/${caseId}/docket/${candidates[0].docket_entry_id}/link`, {
-      document_id: documentId(caseId),
+  describe.each(['link', 'decline'])('a %s', (action) => {
+    it.each([
+      [
+        'a document of another case',
+        (caseId: number) => state().documents.find((d) => d.case_id !== caseId)!.id,
+      ],
+      ['a document that does not exist', () => 999_999],
+      ['no document', () => undefined],
+    ])('naming %s is refused', async (_what, documentId) => {
+      const { caseId, candidates } = await caseWithCandidates();
+      const entryId = candidates[0].docket_entry_id;
+      const res = await admin('POST', `/api/cases/${caseId}/docket/${entryId}/${action}`, {
+        document_id: documentId(caseId),
+      });
+      expect(res.statusCode).toBe(422);
+      const docket = state().dockets.find((d) => d.case_id === caseId)!;
+      expect(docket.declined).toEqual([]);
+      expect(docket.entries.find((e) => e.id === entryId)!.linked_document_id).toBeNull();
     });
-    expect(res.statusCode).toBe(status);
+
+    it('of an entry of another case’s docket is not found', async () => {
+      const { caseId, candidates } = await caseWithCandidates();
+      const foreign = state().dockets.find((d) => d.case_id !== caseId)!.entries[0]!;
+      const res = await admin('POST', `/api/cases/${caseId}/docket/${foreign.id}/${action}`, {
+        document_id: candidates[0].document_id,
+      });
+      expect(res.statusCode).toBe(404);
+    });
+  });
+
+  it('moves refreshes and acquisitions on the workflows’ clock', async () => {
+    const docket = state().dockets.find((d) => d.entries.some((e) => e.can_acquire))!;
+    const entry = docket.entries.find((e) => e.can_acquire)!;
+    state().workflowClock = Date.now();
+    await admin('POST', `/api/cases/${docket.case_id}/docket/refresh`);
+    await admin('POST', `/api/cases/${docket.case_id}/docket/${entry.id}/acquire`);
+    const read = async () => (await admin('GET', `/api/cases/${docket.case_id}/docket`)).json();
+    const row = (record: { entries: { id: number }[] }) => record.entries.find((e) => e.id === entry.id)!;
+
+    const held = await read();
+    expect(held.refresh.status).toBe('queued');
+    expect(row(held)).toMatchObject({ queue_status: 'queued', linked_document_id: null });
+
+    state().workflowClock! += 3 * 6000;
+    const moved = await read();
+    expect(moved.refresh.status).toBe('complete');
+    expect(row(moved)).toMatchObject({ acquisition_status: 'acquired', queue_status: 'complete' });
   });
 
   it('keeps docket writes to writers and docket reads to the case’s access', async () => {

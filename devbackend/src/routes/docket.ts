@@ -3,11 +3,11 @@
 import type { FastifyInstance, FastifyRequest } from 'fastify';
 import type { Context } from '../context.js';
 import { fail, pathId } from '../http.js';
-import { ACQUIRE_MS, DOCKET_REFRESH_MS } from '../store/processing.js';
+import { ACQUIRE_MS, DOCKET_REFRESH_MS, workflowNow } from '../store/processing.js';
 import { caseDocumentRows } from '../store/records.js';
 import type { State } from '../store/state.js';
-import type { CaseRow, DocketEntryRow, DocketRow } from '../store/types.js';
-import { caseScope, jsonBody } from './scope.js';
+import type { CaseRow, DocketEntryRow, DocketRow, DocumentRow } from '../store/types.js';
+import { caseScope, jsonBody, type Body } from './scope.js';
 
 function docketOf(state: State, c: CaseRow): DocketRow {
   let docket = state.dockets.find((d) => d.case_id === c.id);
@@ -49,6 +49,12 @@ function docketRecord(c: CaseRow, docket: DocketRow) {
 function entryOf(request: FastifyRequest, docket: DocketRow): DocketEntryRow {
   const id = pathId((request.params as { entryId: string }).entryId, 'Docket entry not found');
   return docket.entries.find((e) => e.id === id) ?? fail(404, 'Docket entry not found');
+}
+
+/** The document of this case that a link or decline body names, else a 422. */
+function caseDocumentOf(state: State, c: CaseRow, body: Body): DocumentRow {
+  const doc = caseDocumentRows(state, c.id).find((d) => d.id === body.document_id);
+  return doc ?? fail(422, 'document_id must name a document of this case');
 }
 
 /** Unlinked document rows that match a document already in the case and were not declined. */
@@ -99,7 +105,7 @@ export function docketRoutes(app: FastifyInstance, ctx: Context): void {
         status: 'queued',
         error: null,
         progress_message: null,
-        ready_at: Date.now() + DOCKET_REFRESH_MS,
+        ready_at: workflowNow(ctx.store.state) + DOCKET_REFRESH_MS,
       };
     return { case_id: c.id, already_running: Boolean(running), refresh: docketRecord(c, docket).refresh };
   });
@@ -127,7 +133,7 @@ export function docketRoutes(app: FastifyInstance, ctx: Context): void {
       queue_progress: order ? 'Order placed with the court' : 'Queued for download',
       queue_id: `acq-${c.id}-${entry.id}`,
       can_acquire: false,
-      acquire_ready_at: Date.now() + (order ? 3 : 1) * ACQUIRE_MS,
+      acquire_ready_at: workflowNow(ctx.store.state) + (order ? 3 : 1) * ACQUIRE_MS,
     });
     return {
       acquisition: { status: 'queued', queue_id: entry.queue_id, document_id: null },
@@ -146,8 +152,7 @@ export function docketRoutes(app: FastifyInstance, ctx: Context): void {
     const docket = docketOf(state, c);
     const entry = entryOf(request, docket);
     const body = jsonBody(request);
-    const doc = caseDocumentRows(state, c.id).find((d) => d.id === body.document_id);
-    if (!doc) fail(422, 'document_id must name a document of this case');
+    const doc = caseDocumentOf(state, c, body);
     if (entry.linked_document_id !== null && entry.linked_document_id !== doc.id)
       fail(
         409,
@@ -162,12 +167,12 @@ export function docketRoutes(app: FastifyInstance, ctx: Context): void {
     const docket = docketOf(ctx.store.state, c);
     const entry = entryOf(request, docket);
     const body = jsonBody(request);
-    if (!Number.isSafeInteger(body.document_id)) fail(422, 'document_id must name the declined document');
-    const key = `${entry.id}:${body.document_id}`;
+    const doc = caseDocumentOf(ctx.store.state, c, body);
+    const key = `${entry.id}:${doc.id}`;
     if (!docket.declined.includes(key)) docket.declined.push(key);
     return {
       docket_entry_id: entry.id,
-      document_id: body.document_id,
+      document_id: doc.id,
       declined: true,
       reason: body.reason ?? null,
     };

@@ -192,16 +192,17 @@ export function advance(state: State, now = Date.now()): void {
     if (workflow.kind === 'extract') advanceExtract(state, workflow, clock, now);
     if (clock >= workflow.ready_at) finishWorkflow(state, workflow, now);
   }
+  // Docket refreshes and acquisitions are durable workflows too, on the same clock.
   for (const docket of state.dockets) {
-    for (const entry of docket.entries) advanceAcquisition(state, docket, entry, now);
+    for (const entry of docket.entries) advanceAcquisition(state, docket, entry, clock, now);
     const refresh = docket.refresh;
-    if (refresh?.ready_at != null && now >= refresh.ready_at) {
+    if (refresh?.ready_at != null && clock >= refresh.ready_at) {
       Object.assign(refresh, { status: 'complete', progress_message: null, ready_at: null });
       docket.last_synced_at = new Date(now).toISOString();
     } else if (
       refresh?.status === 'queued' &&
       refresh.ready_at != null &&
-      now >= refresh.ready_at - DOCKET_REFRESH_MS / 2
+      clock >= refresh.ready_at - DOCKET_REFRESH_MS / 2
     ) {
       Object.assign(refresh, {
         status: 'refreshing',
@@ -211,12 +212,21 @@ export function advance(state: State, now = Date.now()): void {
   }
 }
 
+/** The time durable work runs on: the held clock of the test control surface, else now. */
+export const workflowNow = (state: State): number => state.workflowClock ?? Date.now();
+
 const ACQUIRE_STEPS = ['queued', 'downloading', 'storing', 'processing'];
 
 /** A docket document being fetched from the court mirror lands in the case as a new document. */
-function advanceAcquisition(state: State, docket: DocketRow, entry: DocketEntryRow, now: number): void {
+function advanceAcquisition(
+  state: State,
+  docket: DocketRow,
+  entry: DocketEntryRow,
+  clock: number,
+  now: number,
+): void {
   if (entry.acquire_ready_at === null) return;
-  const left = entry.acquire_ready_at - now;
+  const left = entry.acquire_ready_at - clock;
   if (left > 0) {
     const step = Math.min(
       ACQUIRE_STEPS.length - 1,

@@ -3,9 +3,11 @@ import { FullAreaLoader } from '../../../components/FullAreaLoader';
 import type { RefreshSignal } from '../../../lib/refreshSignal';
 import { isRecord } from '../../../lib/records';
 import type { CaseRecord } from '../../cases';
+import { DocketTab } from '../../docket';
 import type { EvidenceCitation } from '../../documents';
 import type { NewSinceBriefing } from '../../pipeline';
 import type { CaseTab } from '../addressState';
+import type { CaseDocket } from '../docket/useCaseDocket';
 import type { CaseIntelligence } from '../intelligence/useCaseIntelligence';
 import OverviewTab from '../overview/components/OverviewTab';
 import type { CasePageOperations } from '../useCasePage';
@@ -13,9 +15,8 @@ import { NotInThisBuild } from '../../../components/NotInThisBuild';
 
 const PracticeModules = lazy(() => import('../../analysis').then((m) => ({ default: m.PracticeModules })));
 
-const LATER: Record<Exclude<CaseTab, 'Overview' | 'Modules'>, string> = {
+const LATER: Record<Exclude<CaseTab, 'Overview' | 'Modules' | 'Docket'>, string> = {
   Documents: 'The documents tab is not available in this build.',
-  Docket: 'The docket tab is not available in this build.',
   Defense: 'The defense brief and briefing are not available in this build.',
   Coverage: 'The coverage tab is not available in this build.',
 };
@@ -32,6 +33,10 @@ export interface CaseTabContext {
   operations: CasePageOperations;
   intelligence: CaseIntelligence;
   refetchCase: () => void;
+  readOnly: boolean;
+  /** The open document, for the tabs that show it beside their list. */
+  viewingDoc: number | null;
+  docket: CaseDocket;
 }
 
 export interface CaseTabBodyProps {
@@ -76,6 +81,29 @@ export function CaseTabBody({ tab, page }: CaseTabBodyProps) {
         askKestrin={operations.askKestrin}
       />
     );
+  if (tab === 'Docket') {
+    const { docket } = page;
+    return (
+      <DocketTab
+        docket={docket.docket}
+        loading={docket.loading}
+        refreshBusy={docket.refreshBusy}
+        readOnly={page.readOnly}
+        pollHealth={docket.pollHealth}
+        error={docket.error}
+        refreshError={docket.refreshError}
+        onRefresh={docket.refresh}
+        onAcquire={docket.requestAcquisition}
+        acquiringEntryId={docket.acquiringEntryId}
+        acquisitionNotice={docket.acquisitionNotice}
+        onDismissAcquisitionNotice={docket.dismissNotice}
+        viewingDoc={page.viewingDoc}
+        onOpenDocument={(id) => operations.openCaseDocument(id)}
+        onCloseDocument={operations.closeCaseDocument}
+        onDocketChanged={docket.reloadDocket}
+      />
+    );
+  }
   return (
     <div className="p-4 md:p-6">
       <NotInThisBuild>{LATER[tab]}</NotInThisBuild>

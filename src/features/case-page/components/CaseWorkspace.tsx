@@ -2,10 +2,12 @@ import { useEffect, useRef } from 'react';
 import { Group, Panel, Separator } from 'react-resizable-panels';
 import { toPositiveId } from '../../../lib/ids';
 import { caseRecordCaption, type CaseRecord } from '../../cases';
+import { AcquireConfirmDialog } from '../../docket';
 import { SIDECAR_MODES, type SidecarMode } from '../addressState';
 import { useLayoutStore } from '../layoutStore';
 import { useIsMobile, useWideLayout } from '../../../lib/useMediaQuery';
 import { useCaseIntelligence } from '../intelligence/useCaseIntelligence';
+import { useCaseDocket } from '../docket/useCaseDocket';
 import { useCaseChangePoller } from '../pulse/useCaseChangePoller';
 import { useCasePage } from '../useCasePage';
 import { useNewSince } from '../useNewSince';
@@ -47,6 +49,7 @@ export function CaseWorkspace({ routeId, record, readOnly, offline, onRetry }: C
   const { newSince, refresh: refreshNewSince } = useNewSince(caseNumber);
   const refreshSignal = useCaseChangePoller(caseNumber);
   const intelligence = useCaseIntelligence(caseNumber, refreshNewSince);
+  const docket = useCaseDocket(caseNumber);
   useRailCollapse(open && state.openDocumentId !== null);
   const caption = caseRecordCaption(record);
 
@@ -98,6 +101,9 @@ export function CaseWorkspace({ routeId, record, readOnly, offline, onRetry }: C
                 operations,
                 intelligence,
                 refetchCase: onRetry,
+                readOnly,
+                viewingDoc: address.sidecar === SIDECAR_MODES.PREVIEW ? null : state.openDocumentId,
+                docket,
               }}
             />
           )}
@@ -156,6 +162,12 @@ export function CaseWorkspace({ routeId, record, readOnly, offline, onRetry }: C
         </Group>
         {open && !docked && !expanded && <div className="absolute inset-0 z-20">{sidecar}</div>}
       </div>
+      <AcquireConfirmDialog
+        entry={docket.awaitingEntry}
+        busy={docket.acquiringEntryId !== null}
+        onCancel={docket.cancelAcquisition}
+        onConfirm={docket.confirmAcquisition}
+      />
     </div>
   );
 }

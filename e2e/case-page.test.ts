@@ -35,7 +35,7 @@ describe('case page address state', () => {
     expect(await pressed(page, 'Overview')).toBe('true');
 
     await page.getByRole('button', { name: 'Docket', exact: true }).click();
-    await page.getByText('The docket tab is not available in this build.').waitFor();
+    await page.getByRole('heading', { name: 'Court Docket' }).waitFor();
     await page.getByRole('button', { name: 'Open case intelligence' }).click();
     await sidecar(page).waitFor();
     expect(query(page).toString()).toBe('tab=Docket&sidecar=intel');

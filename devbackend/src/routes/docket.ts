@@ -158,7 +158,8 @@ export function docketRoutes(app: FastifyInstance, ctx: Context): void {
         409,
         'This docket entry changed — it is already linked to another document. Refresh and try again.',
       );
-    Object.assign(entry, { linked_document_id: doc.id, acquisition_status: 'acquired', can_acquire: false });
+    // Linked, not bought: the row shows it matched a case file.
+    Object.assign(entry, { linked_document_id: doc.id, can_acquire: false });
     return { docket_entry_id: entry.id, document_id: doc.id, linked: true };
   });
 

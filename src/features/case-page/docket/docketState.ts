@@ -32,7 +32,8 @@ export type DocketPageAction =
   | { type: 'firstLoad'; visit: number }
   | { type: 'refreshStarted'; visit: number }
   | { type: 'loadEnded'; visit: number }
-  | { type: 'answer'; answer: DocketAnswer }
+  /** `follow`: the poller's answers move a working notice on; other reads only show the docket. */
+  | { type: 'answer'; answer: DocketAnswer; follow?: boolean }
   | { type: 'loadFailed'; visit: number; message: string }
   | { type: 'refreshAccepted'; visit: number; answer: unknown; ticket: number }
   | { type: 'refreshFailed'; visit: number; message: string }
@@ -128,7 +129,7 @@ export function docketReducer(state: DocketPageState, action: DocketPageAction):
       ...state,
       docket: record,
       shownTicket: ticket,
-      notice: record ? noticeAfterDocket(state.notice, record) : state.notice,
+      notice: record && action.follow ? noticeAfterDocket(state.notice, record) : state.notice,
     };
   }
   return action.visit === state.visit ? forVisit(state, action) : state;

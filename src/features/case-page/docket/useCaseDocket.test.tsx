@@ -183,7 +183,9 @@ describe('acquisition', () => {
 
   it('follows an accepted acquisition in fast mode until the entry is stored, refetching the case once', async () => {
     acquire.mockResolvedValueOnce({ acquisition: { status: 'queued', queue_id: 'q', document_id: null } });
-    read.mockResolvedValue(docketOf(7, [{ queue_status: 'downloading', can_acquire: false }]));
+    read.mockResolvedValue(
+      docketOf(7, [{ queue_status: 'downloading', queue_progress: 'Downloading: 40%', can_acquire: false }]),
+    );
     const { result } = page();
     await settle();
     act(() => result.current.requestAcquisition(acquirable));
@@ -192,9 +194,11 @@ describe('acquisition', () => {
     expect(result.current.acquisitionNotice).toMatchObject({ status: 'working', message: ACCEPTED_MESSAGE });
     expect(caseRefetches).toEqual([]);
 
+    // The page's own read after the request shows the docket; the poller moves the notice on.
     const reads = read.mock.calls.length;
     await wait(1000);
     expect(read.mock.calls.length).toBe(reads + 1);
+    expect(result.current.acquisitionNotice?.message).toBe('Downloading: 40%');
     read.mockResolvedValue(
       docketOf(7, [{ queue_status: 'complete', acquisition_status: 'acquired', linked_document_id: 812 }]),
     );

@@ -80,7 +80,7 @@ export function useCaseDocket(caseId: number | null): CaseDocket {
     caseId,
     active: refreshing || inFlight || working,
     fastMode: inFlight || working,
-    onData: (answer) => dispatch({ type: 'answer', answer }),
+    onData: (answer) => dispatch({ type: 'answer', answer, follow: true }),
   });
 
   // Documents acquired in the background reach the case record once the last one has landed.

@@ -32,7 +32,7 @@ export function DocketAcquisitionNotice({ notice, onDismiss }: DocketAcquisition
   return (
     <section
       aria-label={heading(notice)}
-      role={notice.status === 'error' ? 'alert' : 'status'}
+      aria-live="polite"
       className={`flex items-start gap-3 rounded-md border px-3 py-2.5 ${BOX_TONES[tone]}`}
     >
       {working && <Spinner className="mt-0.5 h-4 w-4" />}

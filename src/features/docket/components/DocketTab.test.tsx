@@ -267,7 +267,7 @@ describe('acquisition', () => {
     ],
   ])('tells a notice %s', (_, notice, text, dismissable) => {
     render(<DocketAcquisitionNotice notice={notice} onDismiss={() => {}} />);
-    expect(screen.getByRole('status')).toHaveTextContent(text);
+    expect(screen.getByRole('region')).toHaveTextContent(text);
     expect(screen.queryByRole('button', { name: 'Dismiss' }) !== null).toBe(dismissable);
   });
 });

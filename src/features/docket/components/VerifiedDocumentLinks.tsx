@@ -40,7 +40,7 @@ function LinksPanel({
     const count = typeof candidateCount === 'number' && candidateCount > 0 ? candidateCount : null;
     return (
       <section aria-label="Verified document links" className={barClass}>
-        <h3 className="text-[12.5px] font-semibold text-kes-ink">Verified document links</h3>
+        <h2 className="text-[12.5px] font-semibold text-kes-ink">Verified document links</h2>
         <button type="button" className={buttonClass} onClick={links.load}>
           {count !== null
             ? `${count} candidate match${count === 1 ? '' : 'es'} — review`
@@ -72,10 +72,10 @@ function LinksPanel({
     >
       <div className="flex flex-wrap items-start justify-between gap-2">
         <div className="min-w-0">
-          <h3 className="flex items-center gap-2 text-[13px] font-semibold text-kes-ink">
+          <h2 className="flex items-center gap-2 text-[13px] font-semibold text-kes-ink">
             Verified documents already in this case
             {loading && <Spinner />}
-          </h3>
+          </h2>
           <p className="text-[12px] text-kes-muted">
             Every suggestion has corroborating source, docket-number, mirror, or filing-date evidence. Linking
             skips a duplicate UniCourt purchase — one document may cover several mirrored docket rows.

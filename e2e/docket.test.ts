@@ -1,0 +1,313 @@
+// The Docket tab against the local backend, with the page's clock in the test's hands: the poll
+// cadence and its back-off, an acquisition followed to its stored document, a change of case
+// with a confirmation open, verified links, and date-only values in two time zones.
+import type { Browser, BrowserContextOptions, Locator, Page } from 'playwright-core';
+import {
+  addFault,
+  advanceWorkflows,
+  clearFaults,
+  clearRequests,
+  holdWorkflows,
+  requests,
+  resetBackend,
+} from './support/backend';
+import { navigateInPage } from './support/app';
+import { launchBrowser, openPage } from './support/browser';
+import { CLIENT } from './support/ports';
+import { signInAs } from './support/session';
+
+// Case 12 (Dana Okoro's firm) has five docket rows: two filings mirrored into the case, the
+// NOTE OF ISSUE that matches a case document, and two more to acquire. Case 3, of the same
+// firm, has two verified links waiting: its VERIFIED ANSWER and its NOTE OF ISSUE.
+
+let browser: Browser;
+beforeAll(async () => {
+  browser = await launchBrowser();
+});
+afterAll(() => browser.close());
+beforeEach(async () => {
+  await resetBackend();
+  // Refreshes and acquisitions move only when a test says so, however slow the machine is.
+  await holdWorkflows();
+});
+
+const DOCKET_12 = '/api/cases/12/docket';
+
+/**
+ * Counts, in the page, the docket reads of case 12 it sends and the answers it has read, so a
+ * test knows when the poller has scheduled its next poll.
+ */
+function probeDocketReads() {
+  const path = '/api/cases/12/docket';
+  const probe = { asked: 0, read: 0 };
+  Object.assign(window, { __docket: probe });
+  const isDocket = (url: string) => new URL(url, location.href).pathname === path;
+  const fetch = window.fetch.bind(window);
+  window.fetch = (input, init) => {
+    const url = typeof input === 'string' ? input : input instanceof URL ? input.href : input.url;
+    if (isDocket(url) && (init?.method ?? 'GET') === 'GET') probe.asked += 1;
+    return fetch(input, init);
+  };
+  const json = Response.prototype.json;
+  Response.prototype.json = function (this: Response) {
+    const body = json.call(this);
+    if (isDocket(this.url)) {
+      const done = () => {
+        probe.read += 1;
+      };
+      body.then(done, done);
+    }
+    return body;
+  };
+}
+
+async function openDocket(caseId = 12, options: BrowserContextOptions = {}) {
+  const opened = await openPage(browser, { viewport: { width: 1400, height: 900 }, ...options });
+  await signInAs(opened.context, 'u-attorney');
+  await opened.page.addInitScript(probeDocketReads);
+  await opened.page.clock.install();
+  await opened.page.goto(`${CLIENT}/cases/${caseId}?tab=Docket`);
+  await opened.page.getByRole('list', { name: 'Docket entries' }).waitFor();
+  return opened;
+}
+
+/** From here on the page's time moves only when the test moves it. */
+const pause = async (page: Page) => page.clock.pauseAt(await page.evaluate(() => Date.now() + 1_000));
+
+/** Waits until every script task queued so far (a read answer's handling) has run. */
+const drain = (page: Page) =>
+  page.evaluate(
+    () =>
+      new Promise<void>((resolve) => {
+        const channel = new MessageChannel();
+        channel.port1.onmessage = () => resolve();
+        channel.port2.postMessage(null);
+      }),
+  );
+
+const probe = async (page: Page) => {
+  await drain(page);
+  return page.evaluate(() => (window as unknown as { __docket: { asked: number; read: number } }).__docket);
+};
+
+/** Waits until the page has read every docket answer it asked for. */
+async function allRead(page: Page) {
+  await expect
+    .poll(async () => {
+      const { asked, read } = await probe(page);
+      return asked === read;
+    })
+    .toBe(true);
+  await drain(page);
+}
+
+/** The next poll comes exactly `ms` after the clock stood still, not a millisecond earlier. */
+async function expectPollAfter(page: Page, ms: number) {
+  await allRead(page);
+  const { asked } = await probe(page);
+  await page.clock.runFor(ms - 1);
+  expect((await probe(page)).asked).toBe(asked);
+  await page.clock.runFor(1);
+  await expect.poll(async () => (await probe(page)).asked).toBe(asked + 1);
+}
+
+/**
+ * Moves the page's clock on a second at a time until the page asks for `path` and has its
+ * answer: the poll comes when it is due, however long the page took to set its timer.
+ */
+async function runUntilAsked(page: Page, path: string) {
+  let asked = false;
+  const request = page
+    .waitForRequest((r) => new URL(r.url()).pathname === path && r.method() === 'GET')
+    .then(() => {
+      asked = true;
+    });
+  const answer = page.waitForResponse((r) => new URL(r.url()).pathname === path);
+  while (!asked) await page.clock.runFor(1_000);
+  await request;
+  await answer;
+}
+
+const entryRow = (page: Page, title: string): Locator =>
+  page.getByRole('list', { name: 'Docket entries' }).getByRole('listitem').filter({ hasText: title });
+
+const region = (page: Page, name: string) => page.getByRole('region', { name, exact: true });
+
+describe('docket poller', () => {
+  it('polls after a refresh, backs off through failures, reconnects, stops, and restarts on Refresh metadata', async () => {
+    const { page, context, errors } = await openDocket();
+    await pause(page);
+    await allRead(page);
+    await clearRequests();
+
+    const reread = page.waitForResponse(
+      (r) => new URL(r.url()).pathname === DOCKET_12 && r.request().method() === 'GET',
+    );
+    await page.getByRole('button', { name: 'Refresh metadata' }).click();
+    await reread;
+    await page.getByText('Refreshing docket metadata').waitFor();
+    await addFault({ method: 'GET', path: DOCKET_12, status: 500 });
+    await expectPollAfter(page, 1_000);
+    for (const [wait, health] of [
+      [10_000, null],
+      [15_000, 'Reconnecting to status updates…'],
+      [20_000, 'Reconnecting to status updates…'],
+      [25_000, 'Reconnecting to status updates…'],
+      [30_000, 'Status updates paused after repeated connection failures.'],
+    ] as const) {
+      await expectPollAfter(page, wait);
+      if (health) await page.getByText(health).waitFor();
+    }
+    await allRead(page);
+    const stopped = (await probe(page)).asked;
+    await page.clock.runFor(120_000);
+    expect((await probe(page)).asked).toBe(stopped);
+
+    // The refresh is still queued on the backend, yet the button reconnects the poller.
+    await clearFaults();
+    const refresh = page.getByRole('button', { name: 'Refresh metadata' });
+    expect(await refresh.isEnabled()).toBe(true);
+    await refresh.click();
+    await page.getByText(/paused after repeated connection failures/).waitFor({ state: 'detached' });
+    await expectPollAfter(page, 1_000);
+    await expectPollAfter(page, 5_000);
+    await expect(
+      requests((r) => r.method === 'POST' && r.path === `${DOCKET_12}/refresh`),
+    ).resolves.toHaveLength(1);
+    expect(errors).toEqual([]);
+    await context.close();
+  });
+});
+
+describe('acquisition', () => {
+  it('asks first, then follows the durable workflow to the stored document, also from another tab', async () => {
+    const { page, context } = await openDocket();
+    await pause(page);
+    const row = entryRow(page, 'DEMAND FOR VERIFIED BILL OF PARTICULARS');
+    await row.getByRole('button', { name: 'Acquire' }).click();
+    const dialog = page.getByRole('dialog', { name: 'Acquire UniCourt document?' });
+    await dialog
+      .getByText("This document is already in UniCourt's library and can be downloaded now.")
+      .waitFor();
+    await expect(requests((r) => r.path.endsWith('/acquire'))).resolves.toHaveLength(0);
+    await dialog.getByRole('button', { name: 'Acquire document' }).click();
+
+    const working = region(page, 'Downloading docket document');
+    await working
+      .getByText('Durable workflow accepted. You can leave this page; Kestrin will continue processing.')
+      .waitFor();
+    await expect(working.getByRole('button', { name: 'Dismiss' }).count()).resolves.toBe(0);
+    await row.getByRole('button', { name: 'In progress…' }).waitFor();
+
+    // The page keeps following it while another tab is open.
+    await page.getByRole('button', { name: 'Overview', exact: true }).click();
+    await region(page, 'Matter Pulse').waitFor();
+    await clearRequests();
+    await advanceWorkflows(6_000);
+    await runUntilAsked(page, DOCKET_12);
+    await expect
+      .poll(() => requests((r) => r.method === 'GET' && r.path === '/api/cases/12'))
+      .toHaveLength(1);
+
+    await page.getByRole('button', { name: 'Docket', exact: true }).click();
+    const done = region(page, 'Docket document acquired');
+    await done
+      .getByText(/^Kestrin stored the PDF as document #\d+ and completed document intelligence\./)
+      .waitFor();
+    await row.getByText('Acquired from UniCourt').waitFor();
+    await row.getByRole('button', { name: 'Open doc' }).click();
+    await page.getByRole('region', { name: /^Document #\d+$/ }).waitFor();
+    await done.getByRole('button', { name: 'Dismiss' }).click();
+    await done.waitFor({ state: 'detached' });
+    await context.close();
+  });
+
+  it('drops the confirmation and the notice when the page moves to another case', async () => {
+    const { page, context } = await openDocket(3);
+    await navigateInPage(page, '/cases/12?tab=Docket');
+    await entryRow(page, 'NOTE OF ISSUE').waitFor();
+    await entryRow(page, 'DEMAND FOR VERIFIED BILL OF PARTICULARS')
+      .getByRole('button', { name: 'Acquire' })
+      .click();
+    await page.getByRole('button', { name: 'Acquire document' }).click();
+    await region(page, 'Downloading docket document').waitFor();
+    await entryRow(page, 'DEMAND FOR VERIFIED BILL OF PARTICULARS')
+      .getByRole('button', { name: 'In progress…' })
+      .waitFor();
+    await entryRow(page, 'NOTICE OF APPEARANCE').getByRole('button', { name: 'Acquire' }).click();
+    await page.getByRole('dialog', { name: 'Acquire UniCourt document?' }).waitFor();
+
+    // The dialog holds the page; the browser's Back button still leaves for case 3.
+    await page.goBack();
+    await entryRow(page, 'STIPULATION EXTENDING TIME TO ANSWER').first().waitFor();
+    await expect(page.getByRole('dialog').count()).resolves.toBe(0);
+    await expect(region(page, 'Downloading docket document').count()).resolves.toBe(0);
+    // Case 3's own rows can be acted on at once.
+    await entryRow(page, 'VERIFIED ANSWER').getByRole('button', { name: 'Acquire' }).click();
+    await page
+      .getByRole('dialog', { name: 'Acquire UniCourt document?' })
+      .getByText('VERIFIED ANSWER', { exact: true })
+      .waitFor();
+    await context.close();
+  });
+});
+
+/** The automatic accessibility checks over the tab's list column. */
+const scanDocket = (page: Page) =>
+  page.evaluate(async () => {
+    const axe = (
+      window as unknown as { axe: { run: (context: unknown) => Promise<{ violations: { id: string }[] }> } }
+    ).axe;
+    const column = document.querySelector('ul[aria-label="Docket entries"]')!.parentElement!;
+    const { violations } = await axe.run({ include: [column] });
+    return violations.map((v) => v.id);
+  });
+
+describe('verified links', () => {
+  it('declines one match and links the other, and the docket shows the link', async () => {
+    const { page, context } = await openDocket(3);
+    await page.getByRole('button', { name: 'Check verified links' }).click();
+    const panel = region(page, 'Verified documents already in this case');
+    const group = (id: number) => panel.getByRole('region', { name: `Existing document #${id}` });
+    await group(32).getByText('Exact NYSCEF document number').waitFor();
+    await group(37).getByText('Title and filing date agree').waitFor();
+    await page.addScriptTag({ path: 'node_modules/axe-core/axe.min.js' });
+    await expect(scanDocket(page)).resolves.toEqual([]);
+
+    await group(37).getByRole('button', { name: 'Decline' }).click();
+    await group(37).waitFor({ state: 'detached' });
+    const [declined] = await requests((r) => r.path === '/api/cases/3/docket/72/decline');
+    expect(declined!.body).toMatchObject({
+      document_id: 37,
+      reason: 'incorrect_match',
+      docket_title: 'NOTE OF ISSUE',
+    });
+
+    await group(32).getByRole('button', { name: 'Link' }).click();
+    await page.getByText('No unlinked docket rows match a document already in this case.').waitFor();
+    const row = entryRow(page, 'VERIFIED ANSWER');
+    await row.getByText('Matched to existing case file').waitFor();
+    await row.getByText('Document #32').waitFor();
+    await row.getByRole('button', { name: 'Open doc' }).waitFor();
+    // The declined match stays declined on the backend.
+    const rechecked = page.waitForResponse(
+      (r) => new URL(r.url()).pathname === '/api/cases/3/docket/reconcile',
+    );
+    await page.getByRole('button', { name: 'Re-check' }).click();
+    await rechecked;
+    await page.getByText('No unlinked docket rows match a document already in this case.').waitFor();
+    await context.close();
+  });
+});
+
+describe('dates', () => {
+  it.each(['America/Los_Angeles', 'Pacific/Kiritimati'])(
+    'shows a filing date as its calendar day in %s',
+    async (timezoneId) => {
+      const { page, context } = await openDocket(12, { timezoneId });
+      await expect(entryRow(page, 'SUMMONS WITH NOTICE').innerText()).resolves.toContain('06/19/2023');
+      await expect(entryRow(page, 'NOTICE OF APPEARANCE').innerText()).resolves.toContain('03/24/2026');
+      await context.close();
+    },
+  );
+});

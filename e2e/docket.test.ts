@@ -13,6 +13,7 @@ import {
 } from './support/backend';
 import { navigateInPage } from './support/app';
 import { launchBrowser, openPage } from './support/browser';
+import { runUntilAsked } from './support/clock';
 import { CLIENT } from './support/ports';
 import { signInAs } from './support/session';
 
@@ -111,23 +112,6 @@ async function expectPollAfter(page: Page, ms: number) {
   await expect.poll(async () => (await probe(page)).asked).toBe(asked + 1);
 }
 
-/**
- * Moves the page's clock on a second at a time until the page asks for `path` and has its
- * answer: the poll comes when it is due, however long the page took to set its timer.
- */
-async function runUntilAsked(page: Page, path: string) {
-  let asked = false;
-  const request = page
-    .waitForRequest((r) => new URL(r.url()).pathname === path && r.method() === 'GET')
-    .then(() => {
-      asked = true;
-    });
-  const answer = page.waitForResponse((r) => new URL(r.url()).pathname === path);
-  while (!asked) await page.clock.runFor(1_000);
-  await request;
-  await answer;
-}
-
 const entryRow = (page: Page, title: string): Locator =>
   page.getByRole('list', { name: 'Docket entries' }).getByRole('listitem').filter({ hasText: title });
 
@@ -204,7 +188,7 @@ describe('acquisition', () => {
     await region(page, 'Matter Pulse').waitFor();
     await clearRequests();
     await advanceWorkflows(6_000);
-    await runUntilAsked(page, DOCKET_12);
+    await runUntilAsked(page, DOCKET_12, 'GET');
     await expect
       .poll(() => requests((r) => r.method === 'GET' && r.path === '/api/cases/12'))
       .toHaveLength(1);

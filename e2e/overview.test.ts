@@ -1,6 +1,6 @@
 // The Overview tab against the local backend, with the page's clock in the test's hands: the
 // matter pulse, corrections, counsel, notes, and the intelligence update and briefing runs.
-import type { Browser, Locator, Page, Response } from 'playwright-core';
+import type { Browser, Locator, Page } from 'playwright-core';
 import {
   addFault,
   advanceWorkflows,
@@ -12,6 +12,7 @@ import {
   setWorkflowOutcome,
 } from './support/backend';
 import { launchBrowser, openPage } from './support/browser';
+import { answered, runUntilAsked } from './support/clock';
 import { CLIENT } from './support/ports';
 import { signInAs, type SeedUserId } from './support/session';
 
@@ -43,25 +44,6 @@ async function openCase(user: SeedUserId = 'u-attorney') {
 const region = (page: Page | Locator, name: string) => page.getByRole('region', { name, exact: true });
 const caseReads = () => requests((r) => r.method === 'GET' && r.path === '/api/cases/12');
 const pulseReads = () => requests((r) => r.method === 'GET' && r.path === '/api/cases/12/pulse');
-const answered = (page: Page, path: string) =>
-  page.waitForResponse((r: Response) => new URL(r.url()).pathname === path);
-
-/**
- * Moves the page's clock on a second at a time until the page asks for `path`, then waits for
- * the answer: the poll comes when it is due, however long the page took to set its timer.
- */
-async function runUntilAsked(page: Page, path: string) {
-  let asked = false;
-  const request = page
-    .waitForRequest((r) => new URL(r.url()).pathname === path)
-    .then(() => {
-      asked = true;
-    });
-  const answer = answered(page, path);
-  while (!asked) await page.clock.runFor(1_000);
-  await request;
-  await answer;
-}
 
 /** The Latest Updates row with this label. */
 const update = (page: Page, label: string) =>

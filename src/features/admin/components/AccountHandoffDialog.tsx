@@ -1,7 +1,5 @@
-import { useRef, type KeyboardEvent } from 'react';
-import { createPortal } from 'react-dom';
+import { ModalDialog } from '../../../components/ModalDialog';
 import { showToast } from '../../../components/toast';
-import { modalKeyDown, useModalFocus } from '../../../lib/modalFocus';
 import { copyText } from '../clipboard';
 import type { Handoff } from '../model';
 import { buttonClass, primaryButtonClass } from './AdminParts';
@@ -18,9 +16,6 @@ async function copy(text: string, what: string) {
 
 /** The single-use link lives here only, in the hand-off the opener holds, until "Done". */
 export function AccountHandoffDialog({ handoff, onClose }: AccountHandoffDialogProps) {
-  const root = useRef<HTMLDivElement>(null);
-  const closeButton = useRef<HTMLButtonElement>(null);
-  useModalFocus(root, closeButton, true);
   const { email, delivered, link, text } = handoff;
   const sentLine = link
     ? delivered
@@ -30,66 +25,40 @@ export function AccountHandoffDialog({ handoff, onClose }: AccountHandoffDialogP
       ? ' The setup email was sent.'
       : ' Email was not confirmed as sent.';
 
-  return createPortal(
-    <div className="fixed inset-0 z-50 flex items-center justify-center bg-black/40 p-4">
-      <div
-        ref={root}
-        role="dialog"
-        aria-modal="true"
-        aria-labelledby="account-handoff-title"
-        tabIndex={-1}
-        onKeyDown={(e: KeyboardEvent<HTMLDivElement>) => modalKeyDown(e, root.current, true, onClose)}
-        className="w-full max-w-lg rounded-xl bg-kes-surface-raised p-5 shadow-xl"
-      >
-        <div className="mb-2 flex items-start justify-between gap-3">
-          <h2 id="account-handoff-title" className="text-[16px] font-semibold text-ink-900">
-            Account Handoff Ready
-          </h2>
-          <button
-            ref={closeButton}
-            type="button"
-            aria-label="Close"
-            onClick={onClose}
-            className="rounded px-1.5 text-ink-600 hover:bg-bg-hover"
-          >
-            ✕
-          </button>
-        </div>
-        <p className="mb-3 text-[13px] text-ink-700">
-          Account for {email} is ready.{sentLine}
+  return (
+    <ModalDialog titleId="account-handoff-title" title="Account Handoff Ready" onClose={onClose}>
+      <p className="mb-3 text-[13px] text-ink-700">
+        Account for {email} is ready.{sentLine}
+      </p>
+      {!link && (
+        <p role="note" className="mb-3 rounded-md bg-bg-muted px-3 py-2 text-[13px] text-ink-800">
+          No setup link came back, so there is no link to copy here. Create a copyable link to hand one over.
         </p>
-        {!link && (
-          <p role="note" className="mb-3 rounded-md bg-bg-muted px-3 py-2 text-[13px] text-ink-800">
-            No setup link came back, so there is no link to copy here. Create a copyable link to hand one
-            over.
-          </p>
-        )}
+      )}
+      {text !== null && (
+        <textarea
+          readOnly
+          rows={7}
+          value={text}
+          aria-label="Account handoff text"
+          className="mb-3 w-full resize-none rounded-md border border-hairline-input bg-bg-muted p-2 font-mono text-[12px] text-ink-900"
+        />
+      )}
+      <div className="flex flex-wrap justify-end gap-2">
         {text !== null && (
-          <textarea
-            readOnly
-            rows={7}
-            value={text}
-            aria-label="Account handoff text"
-            className="mb-3 w-full resize-none rounded-md border border-hairline-input bg-bg-muted p-2 font-mono text-[12px] text-ink-900"
-          />
-        )}
-        <div className="flex flex-wrap justify-end gap-2">
-          {text !== null && (
-            <button type="button" className={buttonClass} onClick={() => void copy(text, 'Welcome email')}>
-              Copy Account Email
-            </button>
-          )}
-          {link && (
-            <button type="button" className={buttonClass} onClick={() => void copy(link, 'Login link')}>
-              Copy Link
-            </button>
-          )}
-          <button type="button" className={primaryButtonClass} onClick={onClose}>
-            Done
+          <button type="button" className={buttonClass} onClick={() => void copy(text, 'Welcome email')}>
+            Copy Account Email
           </button>
-        </div>
+        )}
+        {link && (
+          <button type="button" className={buttonClass} onClick={() => void copy(link, 'Login link')}>
+            Copy Link
+          </button>
+        )}
+        <button type="button" className={primaryButtonClass} onClick={onClose}>
+          Done
+        </button>
       </div>
-    </div>,
-    document.body,
+    </ModalDialog>
   );
 }

@@ -207,12 +207,13 @@ TEST_F(PageServices, BlankLinksToWebMailAndTelephoneGoToTheSystemHandler) {
 }
 
 TEST_F(PageServices, AlertReturnsAtOnceAndConfirmRejects) {
-  EXPECT_EQ(app_.page->eval("(() => { const t = performance.now(); alert('Saved.'); "
-                            "return performance.now() - t < 50; })()"),
-            true);
+  // A blocking alert would hold this evaluation until the dialog is answered; the page goes on
+  // while the dialog it asked for is still open.
+  EXPECT_EQ(app_.page->eval("(alert('Saved.'), 'went on')"), "went on");
   ASSERT_TRUE(e2e::eventually([&] {
     return e2e::windows_named(app_.process->pid(), "Velbrook Intelligence").size() == 2;
   })) << "the main window and the message dialog";
+  EXPECT_EQ(app_.page->eval("'still answering'"), "still answering");
   EXPECT_EQ(settle("(async () => { const answer = confirm('Delete?'); "
                    "return [answer instanceof Promise, await answer.catch(String)]; })()"),
             json({{"ok", {true, "Command plugin:dialog|confirm not allowed by ACL"}}}));
@@ -271,6 +272,10 @@ TEST_F(PageServices, ScriptWindowsOpenWithoutTheBridgeAndDownloadsAreSaved) {
   })) << "the print dialog";
   e2e::run_and_read("xdotool windowactivate --sync " + print_dialogs.at(0) +
                     " key --clearmodifiers Escape");
+  // Counted only once the dialog has gone, or its closing hides the new window from the count.
+  EXPECT_TRUE(e2e::eventually([&] {
+    return e2e::windows_named(app_.process->pid(), "Print").empty();
+  })) << "the print dialog closes";
 
   // Such a window never shows the local origin's own pages. The shell refuses
   // the navigation before the window is shown.

@@ -2,6 +2,7 @@
 // reset to the seed, a log of what the client sent, and faults per path.
 import type { FastifyInstance, FastifyReply, FastifyRequest } from 'fastify';
 import { installCaseControl } from './caseControl.js';
+import { installProcessingControl } from './processingControl.js';
 import type { Context } from './context.js';
 import { AGENT_KEY_PREFIX } from './store/agentKeys.js';
 import { readSwitches } from './streamSwitches.js';
@@ -157,6 +158,7 @@ export function installControl(app: FastifyInstance, ctx: Context): void {
   }));
   app.post('/__control/chat-stream/release', async () => ({ released: ctx.streams.release() }));
   installCaseControl(app, ctx);
+  installProcessingControl(app, ctx);
   app.post('/__control/faults', async (request) => {
     const fault = request.body as Fault;
     if (!fault || typeof fault.path !== 'string') return { ok: false };

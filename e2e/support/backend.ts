@@ -46,3 +46,22 @@ export const holdWorkflows = () => control('POST', '/workflows/hold', {});
 
 /** The workflows' clock moves `ms` on, and running workflows with it. */
 export const advanceWorkflows = (ms: number) => control('POST', '/workflows/advance', { ms });
+
+/** How a followed document processes: where it fails, its retries, its enrichment, what it updates. */
+export interface ProcessingScenario {
+  filename?: string;
+  fails_at?: 'queued' | 'downloading' | 'text_extraction' | 'grok_triage' | 'claude_extraction';
+  error?: string;
+  retry_count?: number;
+  enrichment_fails?: boolean;
+  replaces?: number;
+  refused?: boolean;
+}
+
+/** Files a document into the case that processes as told and moves only with `moveProcessing`. */
+export const followProcessing = (caseId: number, scenario: ProcessingScenario = {}) =>
+  control('POST', `/cases/${caseId}/processing`, scenario) as Promise<{ document_id: number }>;
+
+/** Moves a followed document on to the stage ("complete" ends its processing). */
+export const moveProcessing = (documentId: number, stage: string) =>
+  control('POST', `/documents/${documentId}/processing`, { stage });

@@ -80,8 +80,12 @@ function traceStatus(doc: DocumentRow): string {
   }
 }
 
+const isRefusedVersion = (doc: DocumentRow) =>
+  doc.supersedes_id !== null && doc.supersession_refused && doc.file_state === 'skipped';
+
 function indexingStatus(doc: DocumentRow): string {
   if (doc.supersedes_id !== null && doc.file_state === 'processing') return 'supersession_pending';
+  if (isRefusedVersion(doc)) return 'supersession_refused';
   if (doc.has_chunks) return 'queryable';
   if (doc.non_text || (doc.file_state === 'complete' && !doc.text_extracted)) return 'no_text';
   return 'not_indexed';
@@ -283,7 +287,14 @@ export function pipelineRoutes(app: FastifyInstance, ctx: Context): void {
       supersession:
         doc.supersedes_id === null
           ? null
-          : { status: doc.file_state === 'complete' ? 'applied' : 'not_applicable' },
+          : {
+              status:
+                doc.file_state === 'complete'
+                  ? 'applied'
+                  : isRefusedVersion(doc)
+                    ? 'refused'
+                    : 'not_applicable',
+            },
       queryable: doc.file_state === 'complete' && doc.has_chunks,
     };
   });

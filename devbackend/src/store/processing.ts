@@ -22,7 +22,7 @@ export const ACQUIRE_MS = 6000;
 export const INTAKE_RUN_MS = 12_000;
 
 /** Processing stages in order, with the share of the processing time each one ends at. */
-const STAGES: [string, number][] = [
+export const PROCESSING_STAGES: readonly (readonly [string, number])[] = [
   ['queued', 0.1],
   ['downloading', 0.2],
   ['text_extraction', 0.55],
@@ -30,13 +30,15 @@ const STAGES: [string, number][] = [
   ['claude_extraction', 1],
 ];
 
-export function startProcessing(doc: DocumentRow, now: number): void {
+const stageIndex = (stage: string) => PROCESSING_STAGES.findIndex(([key]) => key === stage);
+
+export function startProcessing(doc: DocumentRow, now: number, durationMs = PROCESSING_MS): void {
   doc.file_state = 'processing';
   doc.stage = 'queued';
   doc.error = null;
   doc.processing_started_at = new Date(now).toISOString();
   doc.completed_at = null;
-  doc.ready_at = now + PROCESSING_MS;
+  doc.ready_at = now + durationMs;
 }
 
 /** The stage a running document has reached by now. */
@@ -45,16 +47,29 @@ export function currentStage(doc: DocumentRow, now: number): string {
     return doc.stage;
   const started = Date.parse(doc.processing_started_at);
   const share = (now - started) / Math.max(1, doc.ready_at - started);
-  return STAGES.find(([, end]) => share < end)?.[0] ?? 'claude_extraction';
+  return PROCESSING_STAGES.find(([, end]) => share < end)?.[0] ?? 'claude_extraction';
+}
+
+function failProcessing(doc: DocumentRow, stage: string, error: string | null): void {
+  doc.ready_at = null;
+  doc.file_state = 'failed';
+  doc.stage = stage;
+  doc.error = error;
+  doc.requires_attention = true;
+}
+
+/** A document that fails at a stage stops there once its processing has reached it. */
+function failsNow(doc: DocumentRow, now: number): boolean {
+  const at = doc.fails_at;
+  if (!at || stageIndex(currentStage(doc, now)) < stageIndex(at.stage)) return false;
+  failProcessing(doc, at.stage, at.error);
+  return true;
 }
 
 function finishProcessing(state: State, doc: DocumentRow, now: number): void {
   doc.ready_at = null;
   if (doc.damaged) {
-    doc.file_state = 'failed';
-    doc.stage = 'downloading';
-    doc.error = 'The stored file is damaged and could not be opened';
-    doc.requires_attention = true;
+    failProcessing(doc, 'downloading', 'The stored file is damaged and could not be opened');
     return;
   }
   doc.file_state = 'complete';
@@ -66,10 +81,15 @@ function finishProcessing(state: State, doc: DocumentRow, now: number): void {
     return;
   }
   doc.text_extracted = true;
+  doc.document_type ??= doc.ai_doc_class;
+  doc.intelligence_status = doc.enrichment_fails ? 'failed' : doc.has_intelligence ? 'complete' : 'pending';
+  if (doc.supersedes_id !== null && doc.supersession_refused) {
+    // Kept, but never indexed: the version it would replace stays the case's.
+    doc.file_state = 'skipped';
+    return;
+  }
   doc.has_chunks = true;
   doc.chunk_count = Math.max(1, (doc.page_count ?? 1) * 3);
-  doc.intelligence_status = doc.has_intelligence ? 'complete' : 'pending';
-  doc.document_type ??= doc.ai_doc_class;
   // An updated version takes the place of the one it replaces once it is queryable.
   const replaced = doc.supersedes_id === null ? undefined : findDocument(state, doc.supersedes_id);
   if (replaced) replaced.superseded_by_id = doc.id;
@@ -182,8 +202,8 @@ function finishWorkflow(state: State, workflow: WorkflowRow, now: number): void 
 /** Moves every simulated job whose time has come to its end. */
 export function advance(state: State, now = Date.now()): void {
   for (const doc of state.documents) {
-    if (doc.file_state === 'processing' && doc.ready_at !== null && now >= doc.ready_at)
-      finishProcessing(state, doc, now);
+    if (doc.file_state !== 'processing' || doc.ready_at === null || failsNow(doc, now)) continue;
+    if (now >= doc.ready_at) finishProcessing(state, doc, now);
   }
   // Workflows follow real time unless the test control surface holds their clock.
   const clock = state.workflowClock ?? now;

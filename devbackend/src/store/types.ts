@@ -186,6 +186,12 @@ export interface DocumentRow {
   ready_at: number | null;
   /** Processing of this file fails every time (a damaged upload). */
   damaged: boolean;
+  /** Processing of this file stops failed each time it reaches this stage, with this error. */
+  fails_at: { stage: string; error: string | null } | null;
+  /** Its optional enrichment fails once processing completes. */
+  enrichment_fails: boolean;
+  /** An updated version the backend refuses to put in place of the one it replaces. */
+  supersession_refused: boolean;
   /** The document this one replaced as an updated version. */
   supersedes_id: number | null;
   /** Replaced by a newer version: kept, but no longer on the case. */

@@ -1,8 +1,9 @@
 // Until a product surface hands the document viewer a citation (the assistant's answers, the
-// documents tab), tests mount the client's own viewer through this harness: the viewer and the
-// classification summary built by Vite from the client's sources (with the test backend's
-// address) into one script, which a page of the served client (or the desktop window) imports.
-// The PDF worker it starts is the built client's own asset, loaded from the page's origin.
+// documents tab) or follows an upload with its live trace (the pipeline page), tests mount the
+// client's own components through this harness: the viewer, the classification summary and the
+// trace card built by Vite from the client's sources (with the test backend's address) into one
+// script, which a page of the served client (or the desktop window) imports. The PDF worker it
+// starts is the built client's own asset, loaded from the page's origin.
 import { readdirSync } from 'node:fs';
 import { createServer, type Server } from 'node:http';
 import { resolve } from 'node:path';
@@ -20,18 +21,27 @@ const src = (file: string) => JSON.stringify(resolve('src', file));
 const ENTRY = `
 import { createElement, Fragment } from 'react';
 import { createRoot } from 'react-dom/client';
+import { BrowserRouter } from 'react-router';
 import { ClassificationSummary, DocumentViewer } from ${src('features/documents/index.ts')};
+import { DocumentTraceCard } from ${src('features/pipeline/index.ts')};
 import { ToastHost } from ${src('components/toast.tsx')};
 import { installFetchAuth } from ${src('lib/fetchAuth.ts')};
 let root = null;
 export const closed = [];
 export const accessStates = [];
-export function showViewer({ summary, ...props }) {
+function mount() {
   installFetchAuth();
   if (!root) {
     const host = document.body.appendChild(document.createElement('div'));
     root = createRoot(host);
   }
+  return root;
+}
+export function showTraceCard(props) {
+  mount().render(createElement(BrowserRouter, null, createElement(DocumentTraceCard, props)));
+}
+export function showViewer({ summary, ...props }) {
+  const root = mount();
   const footerSlot = summary ? createElement(ClassificationSummary, summary) : undefined;
   root.render(
     createElement(Fragment, null,
@@ -113,6 +123,7 @@ export interface ViewerHarnessProps {
 /** The harness as the page sees it (`window.viewerHarness`). */
 export interface ViewerHarness {
   showViewer(props: ViewerHarnessProps): void;
+  showTraceCard(props: { documentId: number; pollMs?: number }): void;
   closed: number[];
   accessStates: string[];
 }

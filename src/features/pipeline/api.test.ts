@@ -1,4 +1,4 @@
-import { API_BASE } from '../../lib/api';
+import { API_BASE, apiErrorStatus } from '../../lib/api';
 import { perfMark } from '../../lib/telemetry';
 import {
   approveIntakeHold,
@@ -315,6 +315,13 @@ describe('pipeline telemetry', () => {
     expect(marks()).toEqual([
       { name: 'pipeline.trace', metadata: { document_id: 9, status }, options: { thresholdMs } },
     ]);
+  });
+
+  it('a trace asked with its status raises the same message with the HTTP status attached', async () => {
+    answerWith(404, { detail: 'Document not found' });
+    const failure = (await getDocumentTrace(9, { withStatus: true }).catch((e: unknown) => e)) as Error;
+    expect(failure.message).toBe('Document not found');
+    expect(apiErrorStatus(failure)).toBe(404);
   });
 
   it('a read without an answer reports "error" at once', async () => {

@@ -44,11 +44,12 @@ function timedPipelineRead<T>(
   what: string,
   event: ThresholdEvent,
   metadata: PerfMetadata,
+  withStatus = false,
 ): Promise<T> {
   return timedRead<T>(
     event,
     apiUrl(path),
-    (response) => okJson<T>(response, `${what} error`),
+    (response) => okJson<T>(response, `${what} error`, withStatus),
     () => metadata,
   );
 }
@@ -283,9 +284,22 @@ export async function dismissQueuedDocument(documentId: number | string): Promis
   );
 }
 
-export async function getDocumentTrace(documentId: number | string): Promise<DocumentTrace> {
+/**
+ * A document's processing trace. `withStatus` makes a failed answer an `ApiError` (same message)
+ * for the live trace, which stops following a document the backend no longer knows.
+ */
+export async function getDocumentTrace(
+  documentId: number | string,
+  { withStatus = false }: { withStatus?: boolean } = {},
+): Promise<DocumentTrace> {
   const id = pathId(documentId, 'Trace');
-  return timedPipelineRead(`/api/pipeline/trace/${id}`, 'Trace', 'pipeline.trace', { document_id: id });
+  return timedPipelineRead(
+    `/api/pipeline/trace/${id}`,
+    'Trace',
+    'pipeline.trace',
+    { document_id: id },
+    withStatus,
+  );
 }
 
 export async function reviewDocument(

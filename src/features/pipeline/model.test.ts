@@ -1,4 +1,12 @@
-import { canonicalCounts, formatFileSize, humanizeError, operationalStateBadge } from './model';
+import {
+  TERMINAL_RUN_STATUSES,
+  canonicalCounts,
+  formatBytes,
+  formatFileSize,
+  humanizeError,
+  operationalStateBadge,
+  parseFolderRef,
+} from './model';
 
 describe('operationalStateBadge', () => {
   it.each([
@@ -149,5 +157,48 @@ describe('formatFileSize', () => {
     ['2048', '—'],
   ])('%j gives %j', (bytes, text) => {
     expect(formatFileSize(bytes)).toBe(text);
+  });
+});
+
+describe('formatBytes', () => {
+  it.each<[unknown, string]>([
+    [0, '0 B'],
+    [-5, '0 B'],
+    [undefined, '0 B'],
+    [Number.NaN, '0 B'],
+    [1023, '1023 B'],
+    [1024, '1.0 KB'],
+    [1536, '1.5 KB'],
+    [10240, '10 KB'],
+    [1048576, '1.0 MB'],
+    [5 * 1024 ** 3, '5.0 GB'],
+    [2048 * 1024 ** 4, '2048 TB'],
+  ])('%j gives %j', (bytes, text) => {
+    expect(formatBytes(bytes)).toBe(text);
+  });
+});
+
+describe('parseFolderRef', () => {
+  it.each<[unknown, string]>([
+    ['https://drive.google.com/drive/folders/1AbC_d-9?usp=sharing', '1AbC_d-9'],
+    ['https://drive.google.com/open?id=XyZ_42-q&authuser=0', 'XyZ_42-q'],
+    ['https://drive.google.com/open?usp=x&id=Q9', 'Q9'],
+    ['  1AbCdEf  ', '1AbCdEf'],
+    ['   ', ''],
+    [undefined, ''],
+    ['a folder name', 'a folder name'],
+  ])('%j gives %j', (input, id) => {
+    expect(parseFolderRef(input)).toBe(id);
+  });
+});
+
+describe('TERMINAL_RUN_STATUSES', () => {
+  it('holds both spellings of cancelled, and neither a running status nor a start answer', () => {
+    expect(
+      ['CANCELED', 'CANCELLED', 'TIMED_OUT', 'CONTINUED_AS_NEW'].every((s) => TERMINAL_RUN_STATUSES.has(s)),
+    ).toBe(true);
+    expect(
+      ['RUNNING', 'started', 'already_running', 'completed'].some((s) => TERMINAL_RUN_STATUSES.has(s)),
+    ).toBe(false);
   });
 });

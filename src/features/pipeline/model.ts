@@ -1,5 +1,6 @@
 // The pipeline's shared vocabulary: operational states, per-scope counts, the records its
-// service client returns, the error humaniser and byte-count formatting.
+// service client returns, the terminal statuses of intake runs, the error humaniser, byte-count
+// formatting and cloud-folder references.
 import { detailText } from '../../lib/api';
 
 export const OPERATIONAL_STATES = Object.freeze([
@@ -196,6 +197,17 @@ export interface IntakeRun {
   note?: string;
 }
 
+/** The statuses after which a durable intake run no longer changes (both spellings of cancelled). */
+export const TERMINAL_RUN_STATUSES: ReadonlySet<string> = new Set([
+  'COMPLETED',
+  'FAILED',
+  'CANCELED',
+  'CANCELLED',
+  'TERMINATED',
+  'TIMED_OUT',
+  'CONTINUED_AS_NEW',
+]);
+
 export interface RecoveryPreview {
   totals?: { empty_ocr_candidates?: number; failures?: number; needs_decision?: number; cases?: number };
   cases?: { case_id?: number; case_caption?: string | null; needs_decision?: number }[];
@@ -320,10 +332,36 @@ const KB = 1024;
 const MB = KB * 1024;
 const GB = MB * 1024;
 
+const BYTE_UNITS = ['B', 'KB', 'MB', 'GB', 'TB'] as const;
+
+/** "0 B", "1023 B", "1.5 KB", "10 KB", "1.0 MB": one decimal below 10 of a unit above bytes. */
+export function formatBytes(bytes: unknown): string {
+  if (typeof bytes !== 'number' || !(bytes > 0)) return '0 B';
+  let value = bytes;
+  let unit = 0;
+  while (value >= 1024 && unit < BYTE_UNITS.length - 1) {
+    value /= 1024;
+    unit += 1;
+  }
+  const text = unit > 0 && value < 10 ? value.toFixed(1) : String(Math.round(value));
+  return `${text} ${BYTE_UNITS[unit]}`;
+}
+
 /** "1.5 GB", "2.0 MB", else whole kilobytes with at least "1 KB"; "—" when not a number. */
 export function formatFileSize(bytes: unknown): string {
   if (typeof bytes !== 'number' || !Number.isFinite(bytes)) return '—';
   if (bytes >= GB) return `${(bytes / GB).toFixed(1)} GB`;
   if (bytes >= MB) return `${(bytes / MB).toFixed(1)} MB`;
   return `${Math.max(1, Math.round(bytes / KB))} KB`;
+}
+
+// ---- Cloud-folder references ----
+
+const FOLDER_PATH_ID = /\/folders\/([A-Za-z0-9_-]+)/;
+const FOLDER_QUERY_ID = /[?&]id=([A-Za-z0-9_-]+)/;
+
+/** The folder id of a sharing link (its folders segment, else its id parameter), else the trimmed text. */
+export function parseFolderRef(input: unknown): string {
+  const text = typeof input === 'string' ? input.trim() : '';
+  return FOLDER_PATH_ID.exec(text)?.[1] ?? FOLDER_QUERY_ID.exec(text)?.[1] ?? text;
 }

@@ -1,0 +1,2 @@
+export { IntakeRunPanel, type IntakeRunPanelProps } from './components/IntakeRunPanel';
+export { complexityTone, runStatusTone } from './model';

@@ -1,0 +1,1 @@
+export { collectDroppedFiles } from './droppedFiles';

@@ -72,8 +72,68 @@ describe('case control', () => {
   it.each([
     ['/__control/workflows/outcome', { kind: 'brief', case_id: 12, status: 'completed' }],
     ['/__control/workflows/outcome', { kind: 'sleep', case_id: 12, status: 'failed' }],
+    ['/__control/workflows/outcome', { kind: 'brief', case_id: 12, status: 'continued_as_new' }],
+    ['/__control/workflows/outcome', { kind: 'brief', case_id: null, status: 'failed' }],
     ['/__control/workflows/advance', { ms: -5 }],
   ])('refuses %s with %j', async (url, body) => {
     expect((await control(url, body)).statusCode).toBe(400);
+  });
+
+  describe('intake runs', () => {
+    const start = async (payload: object) => {
+      await control('/__control/workflows/hold', {});
+      const run = (
+        await backend.as('u-admin')({
+          method: 'POST',
+          url: '/api/pipeline/intake/run',
+          payload: { source: 'google_drive', folder_ref: 'folder-7', ...payload },
+        })
+      ).json();
+      const read = async () =>
+        (await admin(`/api/pipeline/intake/run/${encodeURIComponent(run.workflow_id)}`)).json();
+      return read;
+    };
+
+    it('tells how far a run got, on the held clock, until it is filed', async () => {
+      const read = await start({ case_id: 12 });
+      expect(await read()).toMatchObject({
+        status: 'RUNNING',
+        note: expect.stringMatching(/^Downloading .*: 0 of \d files done\.$/),
+      });
+      await control('/__control/workflows/advance', { ms: 6_000 });
+      expect((await read()).note).toMatch(/: [1-9] of \d files done\./);
+      await control('/__control/workflows/advance', { ms: 6_000 });
+      expect(await read()).toMatchObject({ status: 'COMPLETED', note: 'Filed into case #12' });
+    });
+
+    it.each([
+      ['failed', 'FAILED'],
+      ['terminated', 'TERMINATED'],
+      ['canceled', 'CANCELED'],
+      ['timed_out', 'TIMED_OUT'],
+    ])('ends a run into a new case %s when told', async (told, status) => {
+      expect(
+        (await control('/__control/workflows/outcome', { kind: 'intake_run', case_id: null, status: told }))
+          .statusCode,
+      ).toBe(200);
+      const read = await start({ claimant_name: 'Ana Lima' });
+      await control('/__control/workflows/advance', { ms: 12_000 });
+      expect((await read()).status).toBe(status);
+      expect(backend.ctx.store.state.cases.some((c) => c.claimant_name === 'Ana Lima')).toBe(false);
+    });
+
+    it('continues a run as new when told: said once, then it runs again and completes', async () => {
+      await control('/__control/workflows/outcome', {
+        kind: 'intake_run',
+        case_id: 12,
+        status: 'continued_as_new',
+      });
+      const read = await start({ case_id: 12 });
+      await control('/__control/workflows/advance', { ms: 12_000 });
+      expect((await read()).status).toBe('CONTINUED_AS_NEW');
+      expect((await read()).status).toBe('RUNNING');
+      await control('/__control/workflows/advance', { ms: 12_000 });
+      expect((await read()).status).toBe('COMPLETED');
+    });
   });
 });

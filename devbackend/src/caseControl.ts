@@ -16,6 +16,8 @@ const WORKFLOW_KINDS: WorkflowKind[] = [
   'intake_run',
 ];
 const FAILED_ENDS: WorkflowOutcome['status'][] = ['failed', 'terminated', 'canceled', 'timed_out'];
+// Only an intake run may continue as new, and only one into a new case names no case.
+const INTAKE_ENDS: WorkflowOutcome['status'][] = [...FAILED_ENDS, 'continued_as_new'];
 
 type Body = Record<string, unknown>;
 const bodyOf = (body: unknown): Body =>
@@ -57,15 +59,20 @@ export function installCaseControl(app: FastifyInstance, ctx: Context): void {
   // The next workflow of this kind on this case ends with the given status instead of completing.
   app.post('/__control/workflows/outcome', async (request, reply) => {
     const { kind, case_id: caseId, status } = bodyOf(request.body);
-    if (!WORKFLOW_KINDS.includes(kind as WorkflowKind) || !isPositiveInteger(caseId))
-      return reply
-        .code(400)
-        .send({ detail: `kind must be one of ${WORKFLOW_KINDS.join(', ')}; case_id a case id` });
-    if (!FAILED_ENDS.includes(status as WorkflowOutcome['status']))
-      return reply.code(400).send({ detail: `status must be one of ${FAILED_ENDS.join(', ')}` });
+    const intake = kind === 'intake_run';
+    if (
+      !WORKFLOW_KINDS.includes(kind as WorkflowKind) ||
+      !(isPositiveInteger(caseId) || (intake && caseId === null))
+    )
+      return reply.code(400).send({
+        detail: `kind must be one of ${WORKFLOW_KINDS.join(', ')}; case_id a case id (null for an intake run into a new case)`,
+      });
+    const ends = intake ? INTAKE_ENDS : FAILED_ENDS;
+    if (!ends.includes(status as WorkflowOutcome['status']))
+      return reply.code(400).send({ detail: `status must be one of ${ends.join(', ')}` });
     ctx.store.state.workflowOutcomes.push({
       kind: kind as WorkflowKind,
-      case_id: caseId,
+      case_id: caseId as number | null,
       status: status as WorkflowOutcome['status'],
     });
     return { ok: true };

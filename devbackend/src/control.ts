@@ -30,6 +30,11 @@ export interface Fault {
   drop?: boolean;
   /** How many matching requests it applies to; unlimited when absent. */
   count?: number;
+  /**
+   * "response": acts once the route has read the whole request and done its work (an upload is
+   * stored), in place of its answer; by default it acts before the route reads the body.
+   */
+  stage?: 'request' | 'response';
 }
 
 function pathOf(url: string): string {
@@ -37,7 +42,8 @@ function pathOf(url: string): string {
   return q < 0 ? url : url.slice(0, q);
 }
 
-function matches(fault: Fault, method: string, path: string): boolean {
+function matches(fault: Fault, method: string, path: string, stage: Fault['stage']): boolean {
+  if ((fault.stage ?? 'request') !== stage) return false;
   if (fault.method && fault.method.toUpperCase() !== method) return false;
   return fault.path.endsWith('*') ? path.startsWith(fault.path.slice(0, -1)) : path === fault.path;
 }
@@ -78,6 +84,11 @@ export function installControl(app: FastifyInstance, ctx: Context): void {
   let faults: Fault[] = [];
   let seq = 0;
   const entries = new WeakMap<FastifyRequest, LoggedRequest>();
+  const takeFault = (method: string, path: string, stage: Fault['stage']): Fault | undefined => {
+    const fault = faults.find((f) => matches(f, method, path, stage) && (f.count ?? 1) > 0);
+    if (fault?.count !== undefined) fault.count -= 1;
+    return fault;
+  };
 
   app.addHook('onRequest', async (request) => {
     if (request.url.startsWith('/__control')) return;
@@ -104,9 +115,8 @@ export function installControl(app: FastifyInstance, ctx: Context): void {
     if (!entry) return;
     if (request.body !== undefined && !request.isMultipart()) entry.body = withoutSecrets(request.body);
     if (request.method === 'OPTIONS') return;
-    const fault = faults.find((f) => matches(f, request.method, entry.path) && (f.count ?? 1) > 0);
+    const fault = takeFault(request.method, entry.path, 'request');
     if (!fault) return;
-    if (fault.count !== undefined) fault.count -= 1;
     if (fault.delayMs) await sleep(fault.delayMs);
     if (fault.drop) {
       request.raw.socket.destroy();
@@ -114,6 +124,28 @@ export function installControl(app: FastifyInstance, ctx: Context): void {
     }
     if (fault.status)
       return reply.code(fault.status).send(fault.body ?? { detail: `Injected fault ${fault.status}` });
+  });
+
+  // In place of the route's own answer, once it has done its work.
+  app.addHook('onSend', async (request: FastifyRequest, reply: FastifyReply, payload) => {
+    const entry = entries.get(request);
+    if (!entry || request.method === 'OPTIONS') return payload;
+    const fault = takeFault(request.method, entry.path, 'response');
+    if (!fault) return payload;
+    if (fault.delayMs) await sleep(fault.delayMs);
+    if (fault.drop) {
+      request.raw.socket.destroy();
+      return payload;
+    }
+    if (!fault.status) return payload;
+    reply.code(fault.status);
+    // A text body stands for an error page of a proxy in front of the service.
+    if (typeof fault.body === 'string') {
+      reply.header('content-type', 'text/html; charset=utf-8');
+      return fault.body;
+    }
+    reply.header('content-type', 'application/json; charset=utf-8');
+    return JSON.stringify(fault.body ?? { detail: `Injected fault ${fault.status}` });
   });
 
   app.post('/__control/reset', async () => {

@@ -10,6 +10,7 @@ import {
   currentStage,
   findDocument,
   startProcessing,
+  workflowNow,
 } from './store/processing.js';
 import { nextId } from './store/state.js';
 
@@ -63,7 +64,7 @@ export function installProcessingControl(app: FastifyInstance, ctx: Context): vo
       supersedes_id: replaced?.id ?? null,
       supersession_refused: body.refused === true,
     });
-    startProcessing(doc, Date.now(), HELD_PROCESSING_MS);
+    startProcessing(doc, workflowNow(state), HELD_PROCESSING_MS);
     state.documents.push(doc);
     return { document_id: doc.id };
   });
@@ -78,7 +79,7 @@ export function installProcessingControl(app: FastifyInstance, ctx: Context): vo
       return reply.code(400).send({ detail: `stage must be one of ${STAGE_KEYS.join(', ')} or complete` });
     if (doc.file_state !== 'processing' || doc.ready_at === null || !doc.processing_started_at)
       return reply.code(409).send({ detail: 'The document is not processing' });
-    const now = Date.now();
+    const now = workflowNow(state);
     const total = doc.ready_at - Date.parse(doc.processing_started_at);
     const started = stage === 'complete' ? now - total : now - stageMiddle(stage as string) * total;
     doc.processing_started_at = new Date(started).toISOString();

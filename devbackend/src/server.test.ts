@@ -121,6 +121,55 @@ describe('test control surface', () => {
     expect(Date.now() - started).toBeGreaterThanOrEqual(100);
   });
 
+  it.each([
+    ['an error page', '<html><body>Bad gateway</body></html>', 'text/html; charset=utf-8'],
+    ['a JSON detail', { detail: 'Storage is full' }, 'application/json; charset=utf-8'],
+  ])(
+    'answers with %s in place of a route that did its work, when the fault acts on the response',
+    async (_what, body, type) => {
+      let ran = 0;
+      app.post('/api/work', async () => ({ done: ++ran }));
+      await app.inject({
+        method: 'POST',
+        url: '/__control/faults',
+        payload: { path: '/api/work', stage: 'response', status: 502, body, count: 1 },
+      });
+      const res = await app.inject({ method: 'POST', url: '/api/work', payload: { a: 1 } });
+      expect([res.statusCode, res.headers['content-type'], ran]).toEqual([502, type, 1]);
+      expect(res.body).toBe(typeof body === 'string' ? body : JSON.stringify(body));
+      expect((await app.inject({ method: 'POST', url: '/api/work', payload: {} })).json()).toEqual({
+        done: 2,
+      });
+    },
+  );
+
+  it('drops the connection once the route read the whole request, or before it reads the body', async () => {
+    let ran = 0;
+    app.post('/api/work', async () => ({ done: ++ran }));
+    const address = await app.listen({ port: 0, host: '127.0.0.1' });
+    const send = () =>
+      fetch(`${address}/api/work`, {
+        method: 'POST',
+        body: '{"a":1}',
+        headers: { 'content-type': 'application/json' },
+      });
+    await app.inject({
+      method: 'POST',
+      url: '/__control/faults',
+      payload: { path: '/api/work', stage: 'response', drop: true, count: 1 },
+    });
+    await expect(send()).rejects.toThrow();
+    expect(ran).toBe(1);
+    await app.inject({
+      method: 'POST',
+      url: '/__control/faults',
+      payload: { path: '/api/work', drop: true, count: 1 },
+    });
+    await expect(send()).rejects.toThrow();
+    expect(ran).toBe(1);
+    expect((await send()).status).toBe(200);
+  });
+
   it('reset brings the seed back and clears log and faults', async () => {
     await app.inject({
       method: 'POST',

@@ -12,6 +12,8 @@ export interface Settings {
   refreshTokenTtlSeconds: number;
   /** Pause between the events of an assistant answer stream, so answers arrive as a stream. */
   chatPaceMs: number;
+  /** The largest file an upload may carry, in MiB: the client's limit too. */
+  uploadLimitMb: number;
   /** Signing key for tokens; a fresh random one per start unless set. */
   tokenSecret: string | null;
   /** Origins whose cross-origin requests are answered (echoed with credentials). */
@@ -72,6 +74,7 @@ export function readSettings(env: NodeJS.ProcessEnv): Settings {
     accessTokenTtlSeconds: int(env.DEVBACKEND_ACCESS_TTL_SECONDS, 3600),
     refreshTokenTtlSeconds: int(env.DEVBACKEND_REFRESH_TTL_SECONDS, 30 * 24 * 3600),
     chatPaceMs: wholeOrZero(env.DEVBACKEND_CHAT_PACE_MS, 20),
+    uploadLimitMb: int(env.DEVBACKEND_UPLOAD_LIMIT_MB, 100),
     tokenSecret: env.DEVBACKEND_TOKEN_SECRET?.trim() || null,
     corsOrigins: [...DEFAULT_CORS_ORIGINS, ...extraOrigins],
     clientOrigin: (env.DEVBACKEND_CLIENT_ORIGIN?.trim() || 'http://127.0.0.1:4173').replace(/\/+$/, ''),

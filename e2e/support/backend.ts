@@ -37,14 +37,23 @@ export const setTokenTtl = (ttl: { access?: number; refresh?: number }) => contr
 export const fileCaseDocument = (caseId: number, filename: string) =>
   control('POST', `/cases/${caseId}/documents`, { filename }) as Promise<{ document_id: number }>;
 
-/** The case's next workflow of this kind ends with the status instead of completing. */
-export const setWorkflowOutcome = (kind: 'extract' | 'brief', caseId: number, status: string) =>
-  control('POST', '/workflows/outcome', { kind, case_id: caseId, status });
+/**
+ * The case's next workflow of this kind ends with the status instead of completing (an intake
+ * run into a new case names no case, and may also continue as new).
+ */
+export const setWorkflowOutcome = (
+  kind: 'extract' | 'brief' | 'intake_run',
+  caseId: number | null,
+  status: string,
+) => control('POST', '/workflows/outcome', { kind, case_id: caseId, status });
 
-/** Until the next reset, workflows move only when `advanceWorkflows` moves their clock. */
+/**
+ * Until the next reset, workflows and document processing move only when `advanceWorkflows`
+ * moves their clock.
+ */
 export const holdWorkflows = () => control('POST', '/workflows/hold', {});
 
-/** The workflows' clock moves `ms` on, and running workflows with it. */
+/** The workflows' clock moves `ms` on, and running workflows and processing with it. */
 export const advanceWorkflows = (ms: number) => control('POST', '/workflows/advance', { ms });
 
 /** How a followed document processes: where it fails, its retries, its enrichment, what it updates. */

@@ -13,8 +13,10 @@ import {
   findDocument,
   retryFiles,
   runningWorkflow,
+  intakeRunStatus,
   startProcessing,
   startWorkflow,
+  workflowNow,
 } from '../store/processing.js';
 import { caseDocumentRows, documentsByCase } from '../store/records.js';
 import { blankDocument } from '../seed/casefiles.js';
@@ -68,7 +70,7 @@ function fileHold(state: State, hold: IntakeHoldRow, caseId: number) {
       : [`${hold.filename ?? 'Intake document'}\n\nFiled from the intake holds.\n\nPage 1 of 1`],
   });
   state.documents.push(doc);
-  startProcessing(doc, Date.now());
+  startProcessing(doc, workflowNow(state));
   hold.staging_status = 'approved';
   hold.case_id = caseId;
   return {
@@ -313,11 +315,6 @@ export function pipelineOpsRoutes(app: FastifyInstance, ctx: Context): void {
     const run = state.workflows.find((w) => w.kind === 'intake_run' && w.id === id);
     const mine = run && (user.role === 'admin' || run.started_by === user.id);
     if (!run || !mine) fail(404, 'Intake run not found');
-    return {
-      workflow_id: run.id,
-      status: run.status === 'running' ? 'RUNNING' : run.status === 'completed' ? 'COMPLETED' : 'FAILED',
-      note:
-        run.status === 'completed' && run.case_id !== null ? `Filed into case #${run.case_id}` : undefined,
-    };
+    return { workflow_id: run.id, ...intakeRunStatus(run, workflowNow(state)) };
   });
 }

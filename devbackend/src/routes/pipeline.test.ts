@@ -26,7 +26,7 @@ async function pdfBytes(pages: number, marker = 'x'): Promise<Uint8Array> {
 
 async function upload(
   fields: Record<string, string>,
-  file?: { name: string; bytes: Uint8Array },
+  file?: { name: string; bytes: Uint8Array; type?: string },
   userId = 'u-attorney',
 ) {
   const form = multipart(fields, file);
@@ -148,26 +148,107 @@ describe('uploads', () => {
     expect(retry).toMatchObject({ ok: false, status: 'failed', reason: 'damaged' });
   });
 
-  it.each([
+  it.each<
+    [
+      string,
+      Record<string, string>,
+      { name: string; bytes: Uint8Array; type?: string } | undefined,
+      number,
+      RegExp,
+    ]
+  >([
     [
       'a file type the pipeline cannot read',
-      { source: 'Manual_Upload' },
+      {},
       { name: 'setup.exe', bytes: new Uint8Array([1]) },
       415,
+      /"\.exe" cannot be processed/,
     ],
-    ['an empty file', { source: 'Manual_Upload' }, { name: 'empty.pdf', bytes: new Uint8Array() }, 400],
-    ['an unknown source', { source: 'Fax' }, { name: 'a.pdf', bytes: new Uint8Array([1]) }, 422],
     [
-      'an unknown mode',
-      { source: 'Manual_Upload', mode: 'later' },
-      { name: 'a.pdf', bytes: new Uint8Array([1]) },
-      422,
+      'a file without an extension',
+      {},
+      { name: 'README', bytes: new Uint8Array([1]) },
+      415,
+      /without an extension/,
     ],
-    ['no file', { source: 'Manual_Upload' }, undefined, 400],
-  ])('refuses %s', async (_what, fields, file, status) => {
-    const res = await upload({ case_id: String(firmCase().id), ...fields }, file);
+    [
+      'a declared type that contradicts the name',
+      {},
+      { name: 'scan.pdf', bytes: new Uint8Array([1]), type: 'image/png' },
+      415,
+      /sent as image\/png/,
+    ],
+    ['an empty file', {}, { name: 'empty.pdf', bytes: new Uint8Array() }, 422, /empty \(0 bytes\)/],
+    ['an unknown source', { source: 'Fax' }, { name: 'a.pdf', bytes: new Uint8Array([1]) }, 422, /source/],
+    ['an unknown mode', { mode: 'later' }, { name: 'a.pdf', bytes: new Uint8Array([1]) }, 422, /mode/],
+    ['no file', {}, undefined, 422, /No file/],
+    ['no case', { case_id: '' }, { name: 'a.pdf', bytes: new Uint8Array([1]) }, 422, /case_id/],
+  ])('refuses %s', async (_what, fields, file, status, detail) => {
+    const res = await upload({ case_id: String(firmCase().id), source: 'Manual_Upload', ...fields }, file);
     expect(res.statusCode).toBe(status);
-    expect(typeof res.json().detail).toBe('string');
+    expect(res.json().detail).toMatch(detail);
+  });
+
+  it.each([
+    ['an image sent with its own image type', 'photo.jpg', 'image/jpeg'],
+    ['an image sent with a near image type', 'photo.jpg', 'image/pjpeg'],
+    ['a document sent without a type', 'letter.docx', 'application/octet-stream'],
+    ['a message sent with parameters on its type', 'note.msg', 'application/vnd.ms-outlook; charset=binary'],
+  ])('takes %s', async (_what, name, type) => {
+    const res = await upload(
+      { case_id: String(firmCase().id), source: 'Manual_Upload', mode: 'process' },
+      { name, bytes: new Uint8Array([1, 2, 3]), type },
+    );
+    expect(res.statusCode).toBe(201);
+  });
+
+  it('refuses a file over the limit with 413 and stores nothing; takes one of exactly the limit', async () => {
+    // A limit of 1 MiB stands for the 100 MiB of a normal start.
+    await backend.app.close();
+    backend = await testBackend({ DEVBACKEND_UPLOAD_LIMIT_MB: '1' });
+    const c = firmCase();
+    const before = state().documents.length;
+    const send = (size: number) =>
+      upload(
+        { case_id: String(c.id), source: 'Manual_Upload', mode: 'process' },
+        { name: 'huge.tif', bytes: new Uint8Array(size) },
+      );
+    const over = await send(1024 * 1024 + 1);
+    expect(over.statusCode).toBe(413);
+    expect(over.json().detail).toBe('File is too large: the limit is 1 MB.');
+    expect(state().documents.length).toBe(before);
+    expect((await send(1024 * 1024)).statusCode).toBe(201);
+  });
+
+  it('follows a processed upload on the held clock through its stages until it is searchable', async () => {
+    const c = firmCase();
+    state().workflowClock = Date.parse('2026-03-02T10:00:00Z');
+    const res = await upload(
+      { case_id: String(c.id), source: 'Manual_Upload', mode: 'process' },
+      { name: 'Medical records.pdf', bytes: await pdfBytes(2) },
+    );
+    const trace = async () =>
+      (await attorney()({ method: 'GET', url: `/api/pipeline/trace/${res.json().document_id}` })).json();
+    const seen = [];
+    for (let step = 0; step < 7; step++) {
+      const t = await trace();
+      seen.push([t.stage, t.indexing.status, t.queryable]);
+      state().workflowClock! += 1000;
+    }
+    expect(seen).toEqual([
+      ['queued', 'not_indexed', false],
+      ['downloading', 'not_indexed', false],
+      ['text_extraction', 'not_indexed', false],
+      ['text_extraction', 'not_indexed', false],
+      ['grok_triage', 'not_indexed', false],
+      ['claude_extraction', 'not_indexed', false],
+      ['complete', 'queryable', true],
+    ]);
+    expect(await trace()).toMatchObject({
+      status: 'complete',
+      indexing: { chunk_count: 6 },
+      document_type: 'medical_record',
+    });
   });
 
   it.each([

@@ -14,10 +14,10 @@ import {
   integrityBreakdown,
   isEmptyOcr,
   isRetryEligible,
-  isSupported,
   pipelineCounts,
   retriesUsedUp,
   retryLimit,
+  typeRefusal,
 } from '../store/files.js';
 import {
   BRIEF_MS,
@@ -27,8 +27,10 @@ import {
   findDocument,
   retryFiles,
   runningWorkflow,
+  processAtOnce,
   startProcessing,
   startWorkflow,
+  workflowNow,
 } from '../store/processing.js';
 import { caseDocumentRows } from '../store/records.js';
 import { nextId, type State } from '../store/state.js';
@@ -36,21 +38,31 @@ import type { DocumentRow } from '../store/types.js';
 import { caseIdOfText, caseScope, documentScope, jsonBody, namedCase, queryText } from './scope.js';
 
 interface UploadForm {
-  file: { filename: string; bytes: Buffer } | null;
+  file: { filename: string; mimetype: string; bytes: Buffer } | null;
   fields: Record<string, string>;
 }
 
-async function readUploadForm(request: FastifyRequest): Promise<UploadForm> {
-  if (!request.isMultipart()) fail(400, 'The upload must be a multipart form');
+async function fileBytes(file: MultipartFile, limitMb: number): Promise<Buffer> {
+  try {
+    return await file.toBuffer();
+  } catch (error) {
+    if ((error as { statusCode?: number }).statusCode === 413)
+      fail(413, `File is too large: the limit is ${limitMb} MB.`);
+    throw error;
+  }
+}
+
+async function readUploadForm(request: FastifyRequest, limitMb: number): Promise<UploadForm> {
+  if (!request.isMultipart()) fail(415, 'The upload must be a multipart form');
   const form: UploadForm = { file: null, fields: {} };
-  for await (const part of request.parts()) {
+  for await (const part of request.parts({ limits: { fileSize: limitMb * 1024 * 1024 } })) {
     if (part.type === 'file') {
       const file = part as MultipartFile;
       if (file.fieldname !== 'file' || form.file) {
-        await file.toBuffer();
-        fail(400, 'Send exactly one file, in the field "file"');
+        await fileBytes(file, limitMb);
+        fail(422, 'Send exactly one file, in the field "file"');
       }
-      form.file = { filename: file.filename, bytes: await file.toBuffer() };
+      form.file = { filename: file.filename, mimetype: file.mimetype, bytes: await fileBytes(file, limitMb) };
     } else form.fields[part.fieldname] = String(part.value);
   }
   return form;
@@ -150,7 +162,7 @@ export function pipelineRoutes(app: FastifyInstance, ctx: Context): void {
   app.post('/api/pipeline/upload', async (request, reply) => {
     const user = await requireUser(ctx, request);
     assertWrite(user);
-    const form = await readUploadForm(request);
+    const form = await readUploadForm(request, ctx.settings.uploadLimitMb);
     const caseId = caseIdOfText(form.fields.case_id);
     const state = ctx.store.state;
     advance(state);
@@ -161,18 +173,19 @@ export function pipelineRoutes(app: FastifyInstance, ctx: Context): void {
     if (mode !== undefined && mode !== 'stage' && mode !== 'process')
       fail(422, 'mode must be "stage" or "process"');
     const allowOverwrite = form.fields.allow_overwrite === 'true';
-    if (!form.file) fail(400, 'No file was sent');
+    if (!form.file) fail(422, 'No file was sent, in the field "file"');
     const filename = cleanFilename(form.file.filename);
-    if (!filename) fail(400, 'The file has no name');
-    if (form.file.bytes.length === 0) fail(400, 'The file is empty');
-    if (!isSupported(filename)) fail(415, `Files of this type cannot be processed: ${filename}`);
+    if (!filename) fail(422, 'The file has no name');
+    if (form.file.bytes.length === 0) fail(422, `The file is empty (0 bytes): ${filename}`);
+    const refusal = typeRefusal(filename, form.file.mimetype);
+    if (refusal) fail(415, refusal);
 
     const bytes = new Uint8Array(form.file.bytes);
     const sha256 = contentDigest(bytes);
     // Checked before the file is read, so a duplicate is answered without opening it.
     const before = onFileMatch(state, c.id, sha256, filename, allowOverwrite);
     if (before.skipped) return reply.code(200).send(before.skipped);
-    const now = Date.now();
+    const now = workflowNow(state);
     const doc = await documentFromUpload(
       nextId(state.documents, (d) => d.id),
       c.id,
@@ -193,10 +206,12 @@ export function pipelineRoutes(app: FastifyInstance, ctx: Context): void {
       const position = caseDocumentRows(state, c.id).filter((d) => d.file_state === 'staged').length;
       return reply.code(201).send(uploadResult(doc, 'staged', { queue_position: position }));
     }
-    startProcessing(doc, now);
-    if (mode === 'process') return reply.code(201).send(uploadResult(doc, 'processing'));
+    if (mode === 'process') {
+      startProcessing(doc, now);
+      return reply.code(201).send(uploadResult(doc, 'processing'));
+    }
     // Without a mode the file is processed before the answer.
-    advance(state, doc.ready_at!);
+    processAtOnce(state, doc, now);
     const failed = doc.file_state === 'failed';
     return reply
       .code(201)
@@ -208,7 +223,7 @@ export function pipelineRoutes(app: FastifyInstance, ctx: Context): void {
     assertWrite(user);
     const c = namedCase(ctx, user, caseIdOfText(queryText(request, 'case_id')));
     const staged = caseDocumentRows(ctx.store.state, c.id).filter((d) => d.file_state === 'staged');
-    const now = Date.now();
+    const now = workflowNow(ctx.store.state);
     for (const doc of staged) startProcessing(doc, now);
     return { processed: staged.length, failed: 0 };
   });
@@ -250,7 +265,7 @@ export function pipelineRoutes(app: FastifyInstance, ctx: Context): void {
         detail: `Document #${doc.id} reached its limit of ${retryLimit(doc)} retries — dismiss it or upload a new source file.`,
       };
     doc.retry_count += 1;
-    startProcessing(doc, Date.now());
+    startProcessing(doc, workflowNow(ctx.store.state));
     return { ok: true, status: 'reprocessing', detail: 'Retry started' };
   });
 
@@ -264,7 +279,7 @@ export function pipelineRoutes(app: FastifyInstance, ctx: Context): void {
 
   app.get('/api/pipeline/trace/:documentId', async (request) => {
     const { doc } = await documentScope(ctx, request);
-    const now = Date.now();
+    const now = workflowNow(ctx.store.state);
     return {
       status: traceStatus(doc),
       stage: currentStage(doc, now),

@@ -54,9 +54,30 @@ export function extensionOf(filename: string): string {
   return dot < 0 ? '' : filename.slice(dot).toLowerCase();
 }
 
-export function isSupported(filename: string): boolean {
+function typeOfExtension(ext: string): string | undefined {
+  return TEXT_TYPES[ext] ?? PHOTO_TYPES[ext] ?? MEDIA_TYPES[ext];
+}
+
+/** Types a sender gives when it does not know the file's type. */
+const UNDECLARED_TYPES = new Set(['', 'application/octet-stream', 'binary/octet-stream']);
+const family = (type: string) => type.slice(0, type.indexOf('/') + 1);
+
+/**
+ * Why a file cannot be taken in by its name and declared type, or null: an unknown extension,
+ * or a declared type that contradicts the extension (a ".pdf" sent as an image, say).
+ */
+export function typeRefusal(filename: string, declaredType: string | undefined): string | null {
   const ext = extensionOf(filename);
-  return ext in TEXT_TYPES || ext in PHOTO_TYPES || ext in MEDIA_TYPES;
+  const expected = typeOfExtension(ext);
+  if (!expected)
+    return `Files of type ${ext ? `"${ext}"` : 'without an extension'} cannot be processed: "${filename}". Accepted: PDF, DOC, DOCX, MSG, EML, TXT, PNG, JPEG, TIFF, HEIC, MP4, MOV, MP3, WAV.`;
+  const declared = (declaredType ?? '').split(';')[0]!.trim().toLowerCase();
+  if (UNDECLARED_TYPES.has(declared) || declared === expected) return null;
+  const sameFamily =
+    ['image/', 'video/', 'audio/'].includes(family(expected)) && family(expected) === family(declared);
+  return sameFamily
+    ? null
+    : `"${filename}" was sent as ${declared}, which does not match its extension ${ext}.`;
 }
 
 /** The content digest that duplicate checks compare. */
@@ -84,7 +105,7 @@ export async function documentFromUpload(
     created_at: new Date(now).toISOString(),
     bytes,
     sha256,
-    content_type: TEXT_TYPES[ext] ?? PHOTO_TYPES[ext] ?? MEDIA_TYPES[ext] ?? 'application/octet-stream',
+    content_type: typeOfExtension(ext) ?? 'application/octet-stream',
     file_state: 'queued',
     stage: 'queued',
   });

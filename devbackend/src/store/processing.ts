@@ -1,5 +1,6 @@
 // Durable work on the backend is simulated in time: a running job records when it finishes,
-// and every read first moves the state past the jobs whose time has come.
+// and every read first moves the state past the jobs whose time has come. Document processing and
+// workflows run on one clock, which the test control surface can hold and move.
 import { blankDocument, briefingFor } from '../seed/casefiles.js';
 import { caseDocumentRows } from './records.js';
 import { nextId, type State } from './state.js';
@@ -64,6 +65,12 @@ function failsNow(doc: DocumentRow, now: number): boolean {
   if (!at || stageIndex(currentStage(doc, now)) < stageIndex(at.stage)) return false;
   failProcessing(doc, at.stage, at.error);
   return true;
+}
+
+/** An upload processed before its answer: it ends at once, as it would once its time came. */
+export function processAtOnce(state: State, doc: DocumentRow, now: number): void {
+  startProcessing(doc, now);
+  finishProcessing(state, doc, now);
 }
 
 function finishProcessing(state: State, doc: DocumentRow, now: number): void {
@@ -132,7 +139,7 @@ export function retryFiles(
   userId: string,
   docs: DocumentRow[],
 ): WorkflowRow {
-  const now = Date.now();
+  const now = workflowNow(state);
   for (const doc of docs) {
     doc.retry_count += 1;
     startProcessing(doc, now);
@@ -178,8 +185,14 @@ function toldOutcome(state: State, workflow: WorkflowRow): WorkflowOutcome['stat
   return state.workflowOutcomes.splice(at, 1)[0]!.status;
 }
 
-function finishWorkflow(state: State, workflow: WorkflowRow, now: number): void {
+function finishWorkflow(state: State, workflow: WorkflowRow, clock: number, now: number): void {
   const told = toldOutcome(state, workflow);
+  if (told === 'continued_as_new') {
+    // The run starts over under the same workflow id; the next read of it says so once.
+    workflow.continued_as_new = true;
+    workflow.ready_at = clock + INTAKE_RUN_MS;
+    return;
+  }
   if (told) {
     workflow.status = told;
     return;
@@ -201,16 +214,16 @@ function finishWorkflow(state: State, workflow: WorkflowRow, now: number): void 
 
 /** Moves every simulated job whose time has come to its end. */
 export function advance(state: State, now = Date.now()): void {
-  for (const doc of state.documents) {
-    if (doc.file_state !== 'processing' || doc.ready_at === null || failsNow(doc, now)) continue;
-    if (now >= doc.ready_at) finishProcessing(state, doc, now);
-  }
-  // Workflows follow real time unless the test control surface holds their clock.
+  // Durable work follows real time unless the test control surface holds its clock.
   const clock = state.workflowClock ?? now;
+  for (const doc of state.documents) {
+    if (doc.file_state !== 'processing' || doc.ready_at === null || failsNow(doc, clock)) continue;
+    if (clock >= doc.ready_at) finishProcessing(state, doc, clock);
+  }
   for (const workflow of state.workflows) {
     if (workflow.status !== 'running') continue;
     if (workflow.kind === 'extract') advanceExtract(state, workflow, clock, now);
-    if (clock >= workflow.ready_at) finishWorkflow(state, workflow, now);
+    if (clock >= workflow.ready_at) finishWorkflow(state, workflow, clock, now);
   }
   // Docket refreshes and acquisitions are durable workflows too, on the same clock.
   for (const docket of state.dockets) {
@@ -285,6 +298,38 @@ function advanceAcquisition(
     can_acquire: false,
     linked_document_id: doc.id,
   });
+}
+
+const RUN_STATUS: Record<WorkflowRow['status'], string> = {
+  running: 'RUNNING',
+  completed: 'COMPLETED',
+  failed: 'FAILED',
+  terminated: 'TERMINATED',
+  canceled: 'CANCELED',
+  timed_out: 'TIMED_OUT',
+};
+
+/** An intake run as its status read tells it, with how far it got. */
+export function intakeRunStatus(run: WorkflowRow, clock: number): { status: string; note?: string } {
+  const files = run.intake?.file_count ?? 0;
+  if (run.continued_as_new) {
+    run.continued_as_new = false;
+    return { status: 'CONTINUED_AS_NEW', note: 'The run continues as a new run of the same workflow.' };
+  }
+  if (run.status === 'running') {
+    const share = 1 - Math.max(0, run.ready_at - clock) / INTAKE_RUN_MS;
+    const done = Math.min(files, Math.max(0, Math.floor(share * files)));
+    return {
+      status: 'RUNNING',
+      note: `Downloading and processing the folder: ${done} of ${files} files done.`,
+    };
+  }
+  if (run.status === 'completed')
+    return {
+      status: 'COMPLETED',
+      note: run.case_id !== null ? `Filed into case #${run.case_id}` : undefined,
+    };
+  return { status: RUN_STATUS[run.status], note: 'The run ended before every file was filed.' };
 }
 
 /** A finished intake run files the folder's documents into its case, making the case when it is new. */

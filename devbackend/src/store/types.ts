@@ -318,8 +318,10 @@ export type WorkflowEnd = 'completed' | 'failed' | 'terminated' | 'canceled' | '
 
 export interface WorkflowOutcome {
   kind: WorkflowKind;
-  case_id: number;
-  status: Exclude<WorkflowEnd, 'completed'>;
+  /** Null only for an intake run into a new case. */
+  case_id: number | null;
+  /** An intake run may also continue as new: it starts over under the same workflow id. */
+  status: Exclude<WorkflowEnd, 'completed'> | 'continued_as_new';
 }
 
 export interface WorkflowRow {
@@ -334,6 +336,8 @@ export interface WorkflowRow {
   started_by: string;
   /** Intake runs: what to take in and where. */
   intake?: { folder_ref: string; claimant_name: string | null; with_briefing: boolean; file_count: number };
+  /** An intake run that continued as new, until its status has been read once. */
+  continued_as_new?: boolean;
 }
 
 export interface SnapshotRow {

@@ -499,22 +499,24 @@ describe('uploadDocumentWithProgress', () => {
   });
 
   it.each([
-    [true, true],
-    [false, false],
-  ])(
-    'an answer that is not JSON after a complete send (%s) raises with uploadComplete %s',
-    async (complete, flag) => {
-      const { xhr, promise } = await start();
-      if (complete) xhr.upload.onload?.();
-      xhr.answer(502, '<html>Bad gateway</html>');
-      await expect(promise).resolves.toMatchObject({ message: 'Upload error: 502', uploadComplete: flag });
-      expect(marks()[0]).toEqual({
-        name: 'document.upload.accepted',
-        metadata: { case_id: 4, mode: 'process', status: 502, parse_error: true },
-        options: { always: true },
-      });
-    },
-  );
+    ['an error page after a complete send', 502, true, false],
+    ['an error page part-way', 502, false, false],
+    ['an unreadable success after a complete send', 201, true, true],
+    ['an unreadable success part-way', 201, false, false],
+  ])('%s raises "Upload error" with uploadComplete %s', async (_what, status, complete, flag) => {
+    const { xhr, promise } = await start();
+    if (complete) xhr.upload.onload?.();
+    xhr.answer(status, '<html>not JSON</html>');
+    await expect(promise).resolves.toMatchObject({
+      message: `Upload error: ${status}`,
+      uploadComplete: flag,
+    });
+    expect(marks()[0]).toEqual({
+      name: 'document.upload.accepted',
+      metadata: { case_id: 4, mode: 'process', status, parse_error: true },
+      options: { always: true },
+    });
+  });
 
   it.each([
     ['onerror', true, 'network_error', 'The file finished uploading but the server never confirmed it.'],

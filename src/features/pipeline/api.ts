@@ -199,7 +199,10 @@ export async function uploadDocumentWithProgress(
       const answer = parseObject(xhr.responseText);
       if (!answer) {
         perfMark('document.upload.accepted', start, { ...base, status, parse_error: true }, { always: true });
-        reject(new UploadError(`Upload error: ${status}`, sentCompletely));
+        // An error answer (a proxy's error page, say) is a failure, however much was sent; only a
+        // success whose text cannot be read leaves the upload's fate open.
+        const accepted = status >= 200 && status < 300;
+        reject(new UploadError(`Upload error: ${status}`, accepted && sentCompletely));
         return;
       }
       perfMark(

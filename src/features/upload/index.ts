@@ -1,1 +1,10 @@
 export { collectDroppedFiles } from './droppedFiles';
+export { DocumentUploadPanel, type DocumentUploadPanelProps } from './components/DocumentUploadPanel';
+export {
+  ACCEPTED_UPLOAD_EXTENSIONS,
+  ACCEPTED_UPLOAD_MIME_TYPES,
+  MAX_UPLOAD_MB,
+  validateUploadFile,
+  type UploadSource,
+} from './model';
+export { isDesktopShell } from './desktopFolder';

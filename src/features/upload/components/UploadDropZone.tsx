@@ -1,0 +1,75 @@
+import { useId, useRef, useState, type DragEvent } from 'react';
+import { IconSet } from '../../../components/icons';
+import { collectDroppedFiles } from '../droppedFiles';
+import { ACCEPTED_UPLOAD_EXTENSIONS, MAX_UPLOAD_MB } from '../model';
+
+export interface UploadDropZoneProps {
+  onFiles: (files: File[]) => void;
+  /** Below the zone: the desktop folder control. */
+  children?: React.ReactNode;
+}
+
+/** Drops of files and folders anywhere on the zone, or the file picker. */
+export function UploadDropZone({ onFiles, children }: UploadDropZoneProps) {
+  const [dragging, setDragging] = useState(false);
+  const input = useRef<HTMLInputElement>(null);
+  const hint = useId();
+
+  const over = (event: DragEvent) => {
+    event.preventDefault();
+    if (event.dataTransfer) event.dataTransfer.dropEffect = 'copy';
+    setDragging(true);
+  };
+  const drop = (event: DragEvent) => {
+    event.preventDefault();
+    setDragging(false);
+    // The drop's entries are taken before the first wait, while the drop still holds them.
+    void collectDroppedFiles(event.dataTransfer).then(onFiles);
+  };
+
+  return (
+    <div
+      onDragEnter={over}
+      onDragOver={over}
+      onDragLeave={(event) => {
+        if (!event.currentTarget.contains(event.relatedTarget as Node | null)) setDragging(false);
+      }}
+      onDrop={drop}
+      data-dragging={dragging || undefined}
+      className={`rounded-lg border border-dashed px-4 py-4 ${
+        dragging ? 'border-accent bg-accent-faint' : 'border-kes-border bg-kes-surface'
+      }`}
+    >
+      <button
+        type="button"
+        aria-label="Add source"
+        aria-describedby={hint}
+        onClick={() => input.current?.click()}
+        className="flex w-full items-center gap-3 rounded-md text-left focus-visible:outline-2 focus-visible:outline-accent"
+      >
+        <IconSet.UploadCloud aria-hidden="true" className="h-6 w-6 shrink-0 text-kes-muted" />
+        <span className="min-w-0">
+          <span className="block text-[13px] font-semibold text-kes-ink">Add source</span>
+          <span id={hint} className="block text-[12.5px] text-kes-muted">
+            {dragging ? 'Drop files to upload' : 'Drop files here or click to browse'}
+            <span className="block text-[11.5px]">{`PDF, PNG, JPEG, TIFF, DOC, DOCX · Max ${MAX_UPLOAD_MB} MB each`}</span>
+          </span>
+        </span>
+      </button>
+      <input
+        ref={input}
+        type="file"
+        multiple
+        hidden
+        data-testid="upload-file-input"
+        accept={ACCEPTED_UPLOAD_EXTENSIONS.join(',')}
+        onChange={(event) => {
+          const files = Array.from(event.target.files ?? []);
+          event.target.value = '';
+          onFiles(files);
+        }}
+      />
+      {children}
+    </div>
+  );
+}

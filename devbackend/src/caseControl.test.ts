@@ -24,6 +24,14 @@ describe('case control', () => {
     expect((await control('/__control/cases/9999/documents', {})).statusCode).toBe(404);
   });
 
+  it('replaces a case’s action items, refusing anything but a list of items', async () => {
+    const items = [{ id: 1, action: 'Depose the foreman', deadline: '2024-03-05', priority: 'urgent' }];
+    expect((await control('/__control/cases/12/action-items', { items })).statusCode).toBe(200);
+    expect((await admin('/api/cases/12')).json().action_items).toEqual(items);
+    expect((await control('/__control/cases/12/action-items', { items: ['x'] })).statusCode).toBe(400);
+    expect((await control('/__control/cases/9999/action-items', { items })).statusCode).toBe(404);
+  });
+
   it('ends the next briefing of a case as told, writing no briefing, and advances running work', async () => {
     expect(
       (await control('/__control/workflows/outcome', { kind: 'brief', case_id: 12, status: 'failed' }))

@@ -1,11 +1,12 @@
 // The test control surface's hold on cases and their durable work: a change to a case that its
-// matter pulse shows, how a case's next workflow ends, and the clock the workflows run on.
+// matter pulse shows, its action items, analysis answers that name the case wrongly, how a
+// case's next workflow ends, and the clock the workflows run on.
 import type { FastifyInstance } from 'fastify';
 import type { Context } from './context.js';
 import { blankDocument } from './seed/casefiles.js';
 import { advance } from './store/processing.js';
 import { nextId } from './store/state.js';
-import type { WorkflowKind, WorkflowOutcome } from './store/types.js';
+import type { ActionItemRow, AnalysisBinding, WorkflowKind, WorkflowOutcome } from './store/types.js';
 
 const WORKFLOW_KINDS: WorkflowKind[] = [
   'extract',
@@ -18,6 +19,8 @@ const WORKFLOW_KINDS: WorkflowKind[] = [
 const FAILED_ENDS: WorkflowOutcome['status'][] = ['failed', 'terminated', 'canceled', 'timed_out'];
 // Only an intake run may continue as new, and only one into a new case names no case.
 const INTAKE_ENDS: WorkflowOutcome['status'][] = [...FAILED_ENDS, 'continued_as_new'];
+const ANALYSIS_BINDINGS = ['number', 'padded'];
+const SNAPSHOT_BINDINGS = ['superseded_other_case', 'payload_other_case'];
 
 type Body = Record<string, unknown>;
 const bodyOf = (body: unknown): Body =>
@@ -54,6 +57,33 @@ export function installCaseControl(app: FastifyInstance, ctx: Context): void {
     });
     state.documents.push(doc);
     return { document_id: doc.id };
+  });
+
+  // From now on the case's analysis answers name it wrongly (a field left out is bound rightly).
+  app.post('/__control/cases/:id/analysis-binding', async (request, reply) => {
+    const id = Number((request.params as { id: string }).id);
+    if (!ctx.store.state.cases.some((c) => c.id === id))
+      return reply.code(404).send({ detail: 'No such case' });
+    const { analysis, snapshots } = bodyOf(request.body);
+    if (analysis !== undefined && !ANALYSIS_BINDINGS.includes(analysis as string))
+      return reply.code(400).send({ detail: `analysis must be one of ${ANALYSIS_BINDINGS.join(', ')}` });
+    if (snapshots !== undefined && !SNAPSHOT_BINDINGS.includes(snapshots as string))
+      return reply.code(400).send({ detail: `snapshots must be one of ${SNAPSHOT_BINDINGS.join(', ')}` });
+    const binding = { analysis, snapshots } as AnalysisBinding;
+    ctx.store.state.analysisBindings[id] = binding;
+    return binding;
+  });
+
+  // The case's action items from now on, as given (a list of objects).
+  app.post('/__control/cases/:id/action-items', async (request, reply) => {
+    const id = Number((request.params as { id: string }).id);
+    const c = ctx.store.state.cases.find((row) => row.id === id);
+    if (!c) return reply.code(404).send({ detail: 'No such case' });
+    const { items } = bodyOf(request.body);
+    if (!Array.isArray(items) || !items.every((item) => item && typeof item === 'object'))
+      return reply.code(400).send({ detail: 'items must be a list of action items' });
+    c.action_items = items as ActionItemRow[];
+    return { items };
   });
 
   // The next workflow of this kind on this case ends with the given status instead of completing.

@@ -74,3 +74,13 @@ export const followProcessing = (caseId: number, scenario: ProcessingScenario = 
 /** Moves a followed document on to the stage ("complete" ends its processing). */
 export const moveProcessing = (documentId: number, stage: string) =>
   control('POST', `/documents/${documentId}/processing`, { stage });
+
+/** From now on the case's analysis answers name it wrongly, as the binding says. */
+export const bindAnalysis = (
+  caseId: number,
+  binding: { analysis?: 'number' | 'padded'; snapshots?: 'superseded_other_case' | 'payload_other_case' },
+) => control('POST', `/cases/${caseId}/analysis-binding`, binding);
+
+/** The case's action items from now on. */
+export const setActionItems = (caseId: number, items: Record<string, unknown>[]) =>
+  control('POST', `/cases/${caseId}/action-items`, { items });

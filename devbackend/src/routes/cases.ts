@@ -1,5 +1,5 @@
 // The case service: cases list and record, hot flag, notes, fact and date corrections,
-// the matter pulse, the statutory analysis with its sealed snapshots, new-since-briefing.
+// the matter pulse, new-since-briefing.
 import type { FastifyInstance } from 'fastify';
 import { requireUser, type Context } from '../context.js';
 import { fail, pathId } from '../http.js';
@@ -15,7 +15,6 @@ import {
 } from '../store/records.js';
 import { nextId } from '../store/state.js';
 import { CASE_STATUSES } from '../store/types.js';
-import { laborLawAnalysis, snapshotRecord } from '../store/analysis.js';
 import { caseScope, isDateOnly, jsonBody, queryLimit, queryText } from './scope.js';
 
 const NOTE_TAGS = ['strategy', 'coverage', 'discovery', 'settlement', 'alert'];
@@ -243,19 +242,6 @@ export function caseRoutes(app: FastifyInstance, ctx: Context): void {
         created_at: d.created_at,
       })),
     };
-  });
-
-  app.get('/api/cases/:id/labor-law-analysis', async (request) => {
-    const { c } = await caseScope(ctx, request);
-    return laborLawAnalysis(ctx.store.state, c);
-  });
-
-  app.get('/api/cases/:id/labor-law-analysis/snapshots', async (request) => {
-    const { c } = await caseScope(ctx, request);
-    return ctx.store.state.snapshots
-      .filter((s) => s.case_id === c.id)
-      .sort((a, b) => b.snapshot_version - a.snapshot_version)
-      .map(snapshotRecord);
   });
 
   app.get('/api/cases/:id/new-since-briefing', async (request) => {

@@ -3,6 +3,7 @@ import type { FastifyInstance } from 'fastify';
 import type { Context } from '../context.js';
 import { accessRoutes } from './access.js';
 import { agentKeyRoutes } from './agentKeys.js';
+import { analysisRoutes } from './analysis.js';
 import { assignmentRoutes } from './assignments.js';
 import { authRoutes } from './auth.js';
 import { caseRoutes } from './cases.js';
@@ -30,6 +31,7 @@ export function registerRoutes(app: FastifyInstance, ctx: Context): void {
   settingsRoutes(app, ctx);
   telemetryRoutes(app);
   caseRoutes(app, ctx);
+  analysisRoutes(app, ctx);
   assignmentRoutes(app, ctx);
   threadRoutes(app, ctx);
   docketRoutes(app, ctx);

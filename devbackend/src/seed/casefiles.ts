@@ -3,12 +3,15 @@
 // it only when asked for (see pdfs.ts), so start-up stays fast.
 import pools from './portfolio.json' with { type: 'json' };
 import users from './users.json' with { type: 'json' };
+import { caseCoverages } from './coverages.js';
 import { seededRandom, type Random } from './random.js';
+import { caseSnapshots } from './snapshots.js';
 import { specimenDocuments } from './specimens.js';
 import type {
   ActionItemRow,
   CaseBriefingRow,
   CaseRow,
+  CoverageRow,
   DocketEntryRow,
   DocketRow,
   DocumentRow,
@@ -45,6 +48,7 @@ export interface CaseFiles {
   threadReads: ThreadReadMark[];
   dockets: DocketRow[];
   snapshots: SnapshotRow[];
+  coverages: CoverageRow[];
   intakeHolds: IntakeHoldRow[];
 }
 
@@ -485,111 +489,6 @@ function caseDocket(c: CaseRow, docs: DocumentRow[], rnd: Random, nextId: () => 
   };
 }
 
-/** A quote that really stands on a page of a document, for sealed facts and analyses. */
-export function quoteFrom(doc: DocumentRow, pattern: RegExp): { page: number; quote: string } | null {
-  for (const [index, text] of (doc.pages ?? []).entries()) {
-    const match = pattern.exec(text);
-    if (match) return { page: index + 1, quote: match[0] };
-  }
-  return null;
-}
-
-function caseSnapshots(c: CaseRow, docs: DocumentRow[], nextId: () => number): SnapshotRow[] {
-  if (c.id % 5 !== 0) return [];
-  const complaint = docs.find((d) => d.document_type === 'verified_complaint');
-  const fact = complaint && quoteFrom(complaint, /Defendants failed to furnish[^.]*240\(1\)/);
-  if (!complaint || !fact) return [];
-  const older = nextId();
-  const current = nextId();
-  const payload = (version: number) => ({
-    case_id: String(c.id),
-    memo_projection: {
-      conclusion: {
-        statement: `A triable issue of fact exists on the Labor Law 240(1) claim of ${c.claimant_name}.`,
-      },
-      applications: [
-        {
-          edge_id: `e-${c.id}-1`,
-          proposition: 'The complaint pleads the failure to furnish a proper safety device.',
-          fact_ref: `f-${c.id}-1`,
-          authority_refs: ['runner-v-nyse'],
-          direction: 'supports_plaintiff',
-          confidence: 0.82,
-          rationale: 'Pleaded elevation hazard and device failure.',
-        },
-      ],
-      counterapplications: [],
-      unresolved: { included_edges: [], review_exclusions: [], authority_gaps: [] },
-      conflicts: [],
-      missing_facts: ['Whether a tie-off point was available'],
-      law: { authority_refs: ['runner-v-nyse'], current_law_status: 'current' },
-      source_receipt: {
-        scope_digest: `sha256:scope-${c.id}-${version}`,
-        corpus_version: '2026.11',
-        corpus_root: 'ny-labor-law',
-        record_manifest_digest: `sha256:record-${c.id}-${version}`,
-      },
-    },
-    source_index: {
-      facts: [
-        {
-          fact_ref: `f-${c.id}-1`,
-          document_id: complaint.id,
-          locator: { page_number: fact.page, citation_text: `Verified Complaint, p. ${fact.page}` },
-          verbatim_quote: fact.quote,
-          subject: 'Defendants',
-          predicate: 'failed to furnish',
-          object_text: 'safety devices',
-          review_state: 'unreviewed',
-        },
-      ],
-      authorities: [
-        {
-          selection_key: 'runner-v-nyse',
-          caption: 'Runner v. New York Stock Exch., Inc.',
-          citation: '13 N.Y.3d 599 (2009)',
-          official_source_binding: {
-            official_reporter_citation: '13 N.Y.3d 599',
-            official_source_status: 'available',
-          },
-        },
-      ],
-    },
-    citation_validation: {
-      valid: true,
-      validated_edge_count: 1,
-      validated_fact_ref_count: 1,
-      validated_authority_ref_count: 1,
-      errors: [],
-    },
-  });
-  const created = Date.parse(complaint.created_at);
-  return [
-    {
-      id: older,
-      case_id: c.id,
-      superseded_by_id: current,
-      snapshot_version: 1,
-      created_at: iso(created + DAY),
-      stale_at: iso(created + 20 * DAY),
-      stale_reason: 'Superseded by a newer snapshot',
-      review_state: 'approved',
-      payload: payload(1),
-    },
-    {
-      id: current,
-      case_id: c.id,
-      superseded_by_id: null,
-      snapshot_version: 2,
-      created_at: iso(created + 21 * DAY),
-      stale_at: null,
-      stale_reason: null,
-      review_state: 'unreviewed',
-      payload: payload(2),
-    },
-  ];
-}
-
 function intakeHolds(cases: CaseRow[]): IntakeHoldRow[] {
   const files = [
     ['Scan_2026-11-14_0931.pdf', 0.92],
@@ -617,7 +516,7 @@ function intakeHolds(cases: CaseRow[]): IntakeHoldRow[] {
 /** Builds every case's files; fills each case's briefing, action items and analysis time. */
 export function buildCaseFiles(cases: CaseRow[]): CaseFiles {
   const rnd = seededRandom(7_202_612);
-  const counters = { document: 0, note: 0, thread: 0, docket: 0, snapshot: 0 };
+  const counters = { document: 0, note: 0, thread: 0, docket: 0, snapshot: 0, coverage: 0 };
   const next = (key: keyof typeof counters) => () => ++counters[key];
   const files: CaseFiles = {
     documents: [],
@@ -626,6 +525,7 @@ export function buildCaseFiles(cases: CaseRow[]): CaseFiles {
     threadReads: [],
     dockets: [],
     snapshots: [],
+    coverages: [],
     intakeHolds: intakeHolds(cases),
   };
   for (const c of cases) {
@@ -638,6 +538,7 @@ export function buildCaseFiles(cases: CaseRow[]): CaseFiles {
     const docket = caseDocket(c, docs, rnd, next('docket'));
     if (docket) files.dockets.push(docket);
     files.snapshots.push(...caseSnapshots(c, docs, next('snapshot')));
+    files.coverages.push(...caseCoverages(c, next('coverage')));
     c.action_items = actionItems(c, rnd);
     const analysed = docs.filter((d) => d.has_intelligence);
     c.last_analyzed_at = analysed.length

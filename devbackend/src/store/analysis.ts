@@ -1,6 +1,8 @@
-// The statutory analysis of a case and its sealed application snapshots, built from the
-// case's own documents so that every cited passage really stands in a document.
-import { quoteFrom } from '../seed/casefiles.js';
+// The statutory analysis of a case, its sealed application snapshots and its insurance
+// coverages, built from the case's own documents so that every cited passage really stands
+// in a document; and the wrong bindings the test control surface asks for.
+import { documentPassages } from '../seed/passages.js';
+import { quoteFrom } from '../seed/snapshots.js';
 import { caseDocumentRows } from './records.js';
 import type { State } from './state.js';
 import type { CaseRow, DocumentRow, SnapshotRow } from './types.js';
@@ -96,6 +98,15 @@ export function laborLawAnalysis(state: State, c: CaseRow) {
   };
 }
 
+/** The analysis as answered: bound to its case by id text, unless the control surface says otherwise. */
+export function analysisAnswer(state: State, c: CaseRow) {
+  const analysis: Record<string, unknown> = laborLawAnalysis(state, c);
+  const binding = state.analysisBindings[c.id]?.analysis;
+  if (binding === 'number') analysis.case_id = c.id;
+  if (binding === 'padded') analysis.case_id = `0${c.id}`;
+  return analysis;
+}
+
 /** The wire form of a sealed snapshot: its payload with its bookkeeping fields. */
 export function snapshotRecord(row: SnapshotRow) {
   return {
@@ -111,4 +122,52 @@ export function snapshotRecord(row: SnapshotRow) {
     application_payload: { case_id: String(row.case_id) },
     ...row.payload,
   };
+}
+
+type Fact = { document_id?: unknown; verbatim_quote?: unknown; locator?: Record<string, unknown> };
+
+/** Gives a fact the character offsets of its quote in the extracted text of its document. */
+async function locateFact(fact: Fact, docs: DocumentRow[]): Promise<void> {
+  const doc = docs.find((d) => d.id === fact.document_id);
+  const quote = fact.verbatim_quote;
+  if (!doc || typeof quote !== 'string' || !fact.locator) return;
+  const passage = (await documentPassages(doc)).find(
+    (p) => p.page === fact.locator!.page_number && p.quote.includes(quote),
+  );
+  if (!passage) return;
+  const start = passage.char_start + passage.quote.indexOf(quote);
+  Object.assign(fact.locator, { char_start: start, char_end: start + quote.length });
+}
+
+/** The case's snapshots, newest first, as answered: facts located, bindings as the control surface says. */
+export async function snapshotAnswers(state: State, c: CaseRow) {
+  const docs = caseDocumentRows(state, c.id);
+  const records: Record<string, unknown>[] = structuredClone(
+    state.snapshots
+      .filter((s) => s.case_id === c.id)
+      .sort((a, b) => b.snapshot_version - a.snapshot_version)
+      .map(snapshotRecord),
+  );
+  for (const record of records) {
+    const facts = (record.source_index as { facts?: Fact[] } | undefined)?.facts ?? [];
+    for (const fact of facts) await locateFact(fact, docs);
+  }
+  const other = String(c.id + 1);
+  const binding = state.analysisBindings[c.id]?.snapshots;
+  if (binding === 'payload_other_case' && records[0]) records[0].application_payload = { case_id: other };
+  if (binding === 'superseded_other_case')
+    records.push({
+      id: 900_000 + c.id,
+      case_id: other,
+      application_payload: { case_id: other },
+      superseded_by_id: records[0]?.id ?? 1,
+      snapshot_version: 0,
+      review_state: 'approved',
+    });
+  return records;
+}
+
+/** The policies recorded for the case, in the order they were recorded. */
+export function coverageRecords(state: State, c: CaseRow) {
+  return state.coverages.filter((p) => p.case_id === c.id).map(({ case_id: _case, ...policy }) => policy);
 }

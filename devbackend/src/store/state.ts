@@ -8,6 +8,7 @@ import { seededAgentKeys } from './agentKeys.js';
 import { seedAssignments, type AssignmentRow } from './assignments.js';
 import type {
   AccountLinkRow,
+  AnalysisBinding,
   AgentKeyRow,
   CaseGrant,
   ConversationRow,
@@ -48,6 +49,8 @@ export interface State extends CaseFiles {
   workflowOutcomes: WorkflowOutcome[];
   /** The workflows' own clock (epoch ms) while the test control surface holds it; else real time. */
   workflowClock: number | null;
+  /** Cases whose analysis answers the test control surface binds wrongly, by case id. */
+  analysisBindings: Record<number, AnalysisBinding>;
 }
 
 /** The next free id of a table. */
@@ -94,6 +97,7 @@ export function seedState(portfolioSize = PORTFOLIO_SIZE): State {
     assignments: seedAssignments(cases, people, new Date(SEED_NOW).toISOString()),
     workflowOutcomes: [],
     workflowClock: null,
+    analysisBindings: {},
   };
 }
 

@@ -352,6 +352,29 @@ export interface SnapshotRow {
   payload: Record<string, unknown>;
 }
 
+/** An insurance policy recorded for a case; amounts in US dollars, dates "YYYY-MM-DD". */
+export interface CoverageRow {
+  id: number;
+  case_id: number;
+  coverage_basis: string | null;
+  coverage_status: string | null;
+  policy_number?: string;
+  policy_start?: string;
+  policy_end?: string;
+  per_occurrence_limit?: number;
+  aggregate_limit?: number;
+  limits?: { per_occurrence?: number; aggregate?: number };
+  deductible?: number;
+}
+
+/** How the test control surface makes a case's analysis answers name the case wrongly. */
+export interface AnalysisBinding {
+  /** The analysis's `case_id` as a number, or as text with a leading zero. */
+  analysis?: 'number' | 'padded';
+  /** A superseded snapshot of another case among the case's own, or a current one whose payload names another case. */
+  snapshots?: 'superseded_other_case' | 'payload_other_case';
+}
+
 /** One message of a stored assistant conversation, as the conversation read answers it. */
 export interface ConversationMessageRow {
   id: string;

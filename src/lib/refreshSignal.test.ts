@@ -88,6 +88,8 @@ describe('withTimeout', () => {
     await vi.advanceTimersByTimeAsync(1000);
     await expect(outcome).resolves.toBe('too slow');
     expect(seen!.aborted).toBe(true);
+    // A request cut by the abort fails with the same words.
+    expect((seen!.reason as Error).message).toBe('too slow');
   });
 
   it('turns work that throws at once into a rejection', async () => {

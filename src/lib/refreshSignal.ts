@@ -12,6 +12,8 @@ export interface RefreshSignal {
 }
 
 export const REFRESH_TIMEOUT_MS = 30_000;
+/** Why a refresh that took too long was stopped; panels that show the failure show this. */
+export const REFRESH_TIMED_OUT = 'The refresh took longer than 30 seconds and was stopped.';
 
 /** Two signals with the same key are the same change. */
 export function refreshSignalKey(signal: Pick<RefreshSignal, 'caseId' | 'cursor'>): string {
@@ -19,15 +21,16 @@ export function refreshSignalKey(signal: Pick<RefreshSignal, 'caseId' | 'cursor'
 }
 
 /**
- * Runs `work` with an abort signal and gives up after `ms`: the work is aborted and the
- * promise rejects with `message`, whether or not the work notices the abort.
+ * Runs `work` with an abort signal and gives up after `ms`: the work is aborted with `message`
+ * as the reason (so a request it cut reads the same in every browser) and the promise rejects
+ * with `message`, whether or not the work notices the abort.
  */
 export function withTimeout<T>(work: (signal: AbortSignal) => Promise<T>, ms: number, message: string) {
   const controller = new AbortController();
   let timer: ReturnType<typeof setTimeout> | undefined;
   const expired = new Promise<never>((_, reject) => {
     timer = setTimeout(() => {
-      controller.abort();
+      controller.abort(new DOMException(message, 'TimeoutError'));
       reject(new Error(message));
     }, ms);
   });
@@ -72,7 +75,7 @@ export function useRefreshAck(
   const tick = refreshSignal?.tick;
   useEffect(() => {
     if (key === null || !ready || key === acknowledged.current || key === running.current?.key) return;
-    const attempt = withTimeout(latest.current.refresh, REFRESH_TIMEOUT_MS, 'refresh timed out');
+    const attempt = withTimeout(latest.current.refresh, REFRESH_TIMEOUT_MS, REFRESH_TIMED_OUT);
     const mine = { key, abort: attempt.abort };
     running.current = mine;
     attempt.promise

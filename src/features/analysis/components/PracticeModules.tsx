@@ -1,4 +1,5 @@
 import { useCallback, useMemo, useState } from 'react';
+import type { RefreshSignal } from '../../../lib/refreshSignal';
 import { useAccessRole } from '../../auth';
 import type { CaseDocument, EvidenceCitation } from '../../documents';
 import {
@@ -26,10 +27,20 @@ export interface PracticeModulesProps {
   /** Shows a document (a record or its id) in the Documents tab, with an optional citation. */
   onOpenDoc: (document: unknown, citation?: EvidenceCitation | null) => void;
   onOpenTab: (tab: string) => void;
+  /** "<county> Supreme Court", else the court; for the statutory analysis. */
+  venueName?: string | null;
+  refreshSignal?: RefreshSignal | null;
 }
 
 /** The case's work by stage of defence practice: documents, drafting workflows and work product. */
-export function PracticeModules({ caseId, docs, onOpenDoc, onOpenTab }: PracticeModulesProps) {
+export function PracticeModules({
+  caseId,
+  docs,
+  onOpenDoc,
+  onOpenTab,
+  venueName,
+  refreshSignal,
+}: PracticeModulesProps) {
   const { readOnly } = useAccessRole();
   const { layout, change } = useModuleLayout();
   const templates = useWorkflowTemplates();
@@ -56,6 +67,9 @@ export function PracticeModules({ caseId, docs, onOpenDoc, onOpenTab }: Practice
             templates={templates}
             historyKey={historyKey}
             onOpenTab={onOpenTab}
+            onOpenDoc={onOpenDoc}
+            venueName={venueName}
+            refreshSignal={refreshSignal}
           />
         ) : (
           <ModuleDocumentList docs={groups[module.key]} onOpenDoc={onOpenDoc} />

@@ -1,7 +1,9 @@
 import { Link } from 'react-router';
-import { NotInThisBuild } from '../../../components/NotInThisBuild';
+import type { RefreshSignal } from '../../../lib/refreshSignal';
+import type { EvidenceCitation } from '../../documents';
 import type { WorkflowTemplate } from '../model';
 import { BetaHeading } from './BetaHeading';
+import { StatutoryAnalysisCard } from './StatutoryAnalysisCard';
 import { WorkflowRunHistory } from './WorkflowRunHistory';
 
 export interface WorkProductBodyProps {
@@ -9,12 +11,26 @@ export interface WorkProductBodyProps {
   templates: readonly WorkflowTemplate[];
   historyKey: number;
   onOpenTab: (tab: string) => void;
+  onOpenDoc: (documentId: unknown, citation: EvidenceCitation) => void;
+  venueName?: string | null;
+  refreshSignal?: RefreshSignal | null;
 }
 
 const LINK = 'text-[12.5px] font-medium text-accent underline-offset-2 hover:underline';
 
-/** What the drafts module holds instead of documents: links to the briefing and reports, and the run history. */
-export function WorkProductBody({ caseId, templates, historyKey, onOpenTab }: WorkProductBodyProps) {
+/**
+ * What the drafts module holds instead of documents: links to the briefing and reports, the
+ * statutory analysis and the run history.
+ */
+export function WorkProductBody({
+  caseId,
+  templates,
+  historyKey,
+  onOpenTab,
+  onOpenDoc,
+  venueName,
+  refreshSignal,
+}: WorkProductBodyProps) {
   return (
     <div className="flex flex-col gap-4">
       <p className="text-[12.5px] text-kes-muted">
@@ -29,7 +45,12 @@ export function WorkProductBody({ caseId, templates, historyKey, onOpenTab }: Wo
           Portfolio reports
         </Link>
       </div>
-      <NotInThisBuild>The statutory analysis is not available in this build.</NotInThisBuild>
+      <StatutoryAnalysisCard
+        caseId={caseId}
+        onOpenDoc={onOpenDoc}
+        venueName={venueName}
+        refreshSignal={refreshSignal}
+      />
       <section aria-label="Workflow run history" className="flex flex-col gap-2">
         <BetaHeading>Workflow run history</BetaHeading>
         <WorkflowRunHistory caseId={caseId} templates={templates} refreshKey={historyKey} />

@@ -2,6 +2,7 @@ import { API_BASE, ApiError } from '../../lib/api';
 import {
   deleteWorkflowRun,
   downloadWorkflowRun,
+  getCaseCoverages,
   getWorkflowRunStatus,
   listWorkflowRuns,
   listWorkflowTemplates,
@@ -160,5 +161,49 @@ describe('writing the module layout', () => {
       false,
     );
     expect(prefsCalls().map((c) => c.method)).toEqual(['GET']);
+  });
+});
+
+describe('the coverages of a case', () => {
+  /** The telemetry events the calls sent, by their metadata. */
+  const events = () =>
+    fetchMock.mock.calls
+      .filter(([input]) => String(input).endsWith('/api/telemetry/perf'))
+      .map(([, init]) => JSON.parse(String(init?.body)).events[0]);
+
+  beforeEach(() => fetchMock.mockImplementation(async () => reply(200, {})));
+
+  it.each([
+    ['a list', reply(200, [{ id: 1 }, { id: 2 }]), [{ id: 1 }, { id: 2 }], 2],
+    ['an answer that is no list', reply(200, { policies: [] }), { policies: [] }, 0],
+  ])('answers %s as sent, counting its policies', async (_, answer, expected, count) => {
+    fetchMock.mockResolvedValueOnce(answer);
+    await expect(getCaseCoverages(12)).resolves.toEqual(expected);
+    expect(sent().path).toBe('/api/cases/12/coverages');
+    expect(sent().init.credentials).toBeUndefined();
+    // A quick read that went well is not reported.
+    expect(events()).toEqual([]);
+    void count;
+  });
+
+  it.each([
+    [
+      'a failed answer, without reading its body',
+      () => reply(500, { detail: 'Hidden' }),
+      'Coverages error: 500',
+      500,
+    ],
+    ['no answer', () => Promise.reject(new TypeError('Failed to fetch')), 'Failed to fetch', 'error'],
+  ])('reports %s every time', async (_, answer, message, status) => {
+    fetchMock.mockImplementationOnce(answer as () => Promise<Response>);
+    await expect(getCaseCoverages(12)).rejects.toThrow(message);
+    expect(events()).toEqual([
+      expect.objectContaining({ name: 'case.coverages', metadata: { case_id: 12, count: 0, status } }),
+    ]);
+  });
+
+  it('never asks for a case id that names no case', async () => {
+    await expect(getCaseCoverages('12/../13')).rejects.toThrow('Coverages error: 404');
+    expect(fetchMock).not.toHaveBeenCalled();
   });
 });

@@ -1,8 +1,10 @@
 // The workflow service client (every call sends the browser's credentials; path parts are
 // encoded, so an id from an answer can never reshape a request), the download of a run's
-// Word document, and the write of the module layout preference.
+// Word document, the write of the module layout preference, and a case's coverages.
+import { queryOptions, useQuery } from '@tanstack/react-query';
 import { apiUrl } from '../../lib/api';
-import { answerFailure, jsonInit, okJson } from '../../lib/request';
+import { toPositiveId } from '../../lib/ids';
+import { answerFailure, jsonInit, okJson, timedRead } from '../../lib/request';
 import { getPrefs, updatePrefs } from '../../theme';
 import { applyLayoutChange, readModuleLayout, type LayoutChange, type ModuleLayout } from './modules';
 import {
@@ -97,4 +99,41 @@ export function updateModulePrefs(change: LayoutChange): Promise<boolean> {
     ...fresh,
     case_modules: applyLayoutChange(readModuleLayout(fresh.case_modules), change),
   }));
+}
+
+const COVERAGES_STALE_MS = 60_000;
+
+export const coverageKeys = {
+  all: () => ['coverages'] as const,
+  case: (caseId: number | string) => ['coverages', caseId] as const,
+};
+
+/** The policies recorded for the case: the answer as sent, which the tab reads as a list. */
+export async function getCaseCoverages(caseId: number | string): Promise<unknown> {
+  const id = toPositiveId(caseId);
+  if (id === null) throw new Error('Coverages error: 404');
+  return timedRead(
+    'case.coverages',
+    apiUrl(`/api/cases/${id}/coverages`),
+    async (response) => {
+      // The body of a failed answer is not read.
+      if (!response.ok) throw new Error(`Coverages error: ${response.status}`);
+      return (await response.json()) as unknown;
+    },
+    (answer) => ({ case_id: caseId, count: Array.isArray(answer) ? answer.length : 0 }),
+  );
+}
+
+export function caseCoveragesQueryOptions(caseId: number | string) {
+  return queryOptions({
+    queryKey: coverageKeys.case(caseId),
+    queryFn: () => getCaseCoverages(caseId),
+    staleTime: COVERAGES_STALE_MS,
+  });
+}
+
+/** The shared coverages query of a case; retried and refetched by the cache's own rules. */
+export function useCaseCoverages(caseId: number | string | null | undefined) {
+  const given = caseId !== null && caseId !== undefined && caseId !== '';
+  return useQuery({ ...caseCoveragesQueryOptions(given ? caseId : ''), enabled: given });
 }

@@ -14,12 +14,17 @@ import type { CasePageOperations } from '../useCasePage';
 import { NotInThisBuild } from '../../../components/NotInThisBuild';
 
 const PracticeModules = lazy(() => import('../../analysis').then((m) => ({ default: m.PracticeModules })));
+const DefenseTab = lazy(() => import('../../analysis').then((m) => ({ default: m.DefenseTab })));
+const CaseCoverage = lazy(() => import('../../analysis').then((m) => ({ default: m.CaseCoverage })));
 
-const LATER: Record<Exclude<CaseTab, 'Overview' | 'Modules' | 'Docket'>, string> = {
+const LATER: Record<Exclude<CaseTab, 'Overview' | 'Modules' | 'Docket' | 'Defense' | 'Coverage'>, string> = {
   Documents: 'The documents tab is not available in this build.',
-  Defense: 'The defense brief and briefing are not available in this build.',
-  Coverage: 'The coverage tab is not available in this build.',
 };
+
+/** "<county> Supreme Court", else the court, for the statutory analysis. */
+function venueNameOf(record: CaseRecord): string | null {
+  return record.county ? `${record.county} Supreme Court` : record.court || null;
+}
 
 /** What the page hands every tab. */
 export interface CaseTabContext {
@@ -62,7 +67,30 @@ export function CaseTabBody({ tab, page }: CaseTabBodyProps) {
           docs={page.record.documents}
           onOpenDoc={openDoc}
           onOpenTab={operations.setTab}
+          venueName={venueNameOf(page.record)}
+          refreshSignal={page.refreshSignal}
         />
+      </Suspense>
+    );
+  if (tab === 'Defense')
+    return (
+      <Suspense fallback={<FullAreaLoader />}>
+        <DefenseTab
+          key={page.routeId}
+          caseId={page.caseId}
+          refreshSignal={page.refreshSignal}
+          onOpenSource={openDoc}
+          briefing={page.record.case_briefing}
+          actionItems={page.record.action_items}
+          onGenerate={page.intelligence.regenerateBriefing}
+          generating={page.intelligence.regenerating}
+        />
+      </Suspense>
+    );
+  if (tab === 'Coverage')
+    return (
+      <Suspense fallback={<FullAreaLoader />}>
+        <CaseCoverage caseId={page.caseId} />
       </Suspense>
     );
   if (tab === 'Overview')

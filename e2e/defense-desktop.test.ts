@@ -1,0 +1,58 @@
+// The Defense tab in the real desktop window (WebKitGTK, on the shell's own origin): the sealed
+// snapshot shows with its law linked only at web addresses, a missing briefing is generated and
+// shown in sections, and a sealed fact opens the Documents tab.
+import { advanceWorkflows, holdWorkflows, requests, resetBackend } from './support/backend';
+import { DesktopWindow, VirtualDisplay } from './support/desktopWindow';
+
+let display: VirtualDisplay;
+let window: DesktopWindow;
+beforeAll(async () => {
+  display = await VirtualDisplay.start();
+  window = await DesktopWindow.launch(display);
+});
+afterAll(async () => {
+  await window?.close();
+  await display?.stop();
+});
+beforeEach(async () => {
+  await resetBackend();
+  await holdWorkflows();
+});
+
+const section = (name: string) => `document.querySelector('section[aria-label=${JSON.stringify(name)}]')`;
+const buttonIn = (scope: string, name: string) =>
+  `[...(${scope})?.querySelectorAll('button') ?? []].find((b) => b.textContent.trim() === ${JSON.stringify(name)})`;
+
+test('shows the sealed snapshot, generates the missing briefing and opens a sealed fact', async () => {
+  // Case 30 has a current sealed snapshot and no briefing yet.
+  await window.signInAs('u-attorney', '/cases/30?tab=Defense');
+  const snapshot = section('Sealed application snapshot');
+  await window.waitFor(
+    `${snapshot}?.textContent.includes('Defense Brief — Application snapshot v2')`,
+    30_000,
+  );
+  const links = await window.evaluate<string[]>(
+    `[...${section('Law')}.querySelectorAll('a')].map((a) => a.getAttribute('href'))`,
+  );
+  expect(links.every((href) => href.startsWith('https://'))).toBe(true);
+  expect(links).toHaveLength(2);
+
+  const briefing = section('Briefing');
+  await window.waitFor(`${buttonIn(briefing, 'Generate Briefing')} !== undefined`);
+  await window.evaluate(`${buttonIn(briefing, 'Generate Briefing')}.click()`);
+  await window.waitFor(`${buttonIn(briefing, 'Generating…')}?.disabled === true`);
+  await advanceWorkflows(10_000);
+  // The next status poll, 6 s on, finds the briefing written.
+  await window.waitFor(
+    `${briefing}?.querySelector('h3')?.textContent.startsWith('Generated briefing · as of ')`,
+    30_000,
+  );
+  await window.waitFor(`${buttonIn(briefing, 'CASE OVERVIEW')}?.getAttribute('aria-expanded') === 'true'`);
+
+  await window.evaluate(
+    `[...${snapshot}.querySelectorAll('button')].find((b) => /^Doc #\\d+ p\\.\\d+ · chars \\d+–\\d+$/.test(b.textContent)).click()`,
+  );
+  await window.waitFor(`new URLSearchParams(location.search).get('tab') === 'Documents'`);
+  const read = await requests((r) => r.path === '/api/cases/30/labor-law-analysis/snapshots');
+  expect(read.map((r) => r.origin)).toEqual(['kestrin://localhost']);
+}, 90_000);

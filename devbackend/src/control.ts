@@ -4,6 +4,7 @@ import type { FastifyInstance, FastifyReply, FastifyRequest } from 'fastify';
 import { installCaseControl } from './caseControl.js';
 import { installProcessingControl } from './processingControl.js';
 import type { Context } from './context.js';
+import { installExhibitControl } from './exhibitControl.js';
 import { AGENT_KEY_PREFIX } from './store/agentKeys.js';
 import { readSwitches } from './streamSwitches.js';
 
@@ -191,6 +192,7 @@ export function installControl(app: FastifyInstance, ctx: Context): void {
   app.post('/__control/chat-stream/release', async () => ({ released: ctx.streams.release() }));
   installCaseControl(app, ctx);
   installProcessingControl(app, ctx);
+  installExhibitControl(app, ctx);
   app.post('/__control/faults', async (request) => {
     const fault = request.body as Fault;
     if (!fault || typeof fault.path !== 'string') return { ok: false };

@@ -10,6 +10,7 @@ import { caseRoutes } from './cases.js';
 import { chatRoutes } from './chat.js';
 import { docketRoutes } from './docket.js';
 import { documentRoutes } from './documents.js';
+import { exhibitRoutes } from './exhibits.js';
 import { healthRoutes } from './health.js';
 import { pipelineOpsRoutes } from './pipeline-ops.js';
 import { pipelineRoutes } from './pipeline.js';
@@ -17,6 +18,7 @@ import { portalRoutes } from './portal.js';
 import { prefsRoutes } from './prefs.js';
 import { reportRoutes } from './reports.js';
 import { settingsRoutes } from './settings.js';
+import { siloRoutes } from './silos.js';
 import { telemetryRoutes } from './telemetry.js';
 import { threadRoutes } from './thread.js';
 import { workflowRoutes } from './workflows.js';
@@ -39,6 +41,8 @@ export function registerRoutes(app: FastifyInstance, ctx: Context): void {
   pipelineRoutes(app, ctx);
   pipelineOpsRoutes(app, ctx);
   chatRoutes(app, ctx);
+  siloRoutes(app, ctx);
+  exhibitRoutes(app, ctx);
   reportRoutes(app, ctx);
   workflowRoutes(app, ctx);
 }

@@ -6,7 +6,7 @@ import type { Passage } from '../seed/passages.js';
 import { caseSources, type ResponseMode, type ScopeDisclosure, type Source } from './chatSources.js';
 import { topicHits, topicOf, type Topic } from './chatTopics.js';
 import { caseDocumentRows } from './records.js';
-import { SILOS, siloDocuments } from './silos.js';
+import { ACTIVE_SILOS, siloDocuments } from './silos.js';
 import type { State } from './state.js';
 import { CASE_STATUSES, type CaseRow, type DocumentRow } from './types.js';
 
@@ -210,7 +210,7 @@ async function portfolioDraft(state: State, q: ChatQuestion, topic: Topic): Prom
 
 /** The silos armed for the question that the assistant knows, in arming order. */
 function siloEvents(state: State, q: ChatQuestion) {
-  const armed = SILOS.filter((silo) => q.armedSilos.includes(silo.slug)).sort(
+  const armed = ACTIVE_SILOS.filter((silo) => q.armedSilos.includes(silo.slug)).sort(
     (a, b) => q.armedSilos.indexOf(a.slug) - q.armedSilos.indexOf(b.slug),
   );
   const docs = q.caseRow

@@ -47,6 +47,13 @@ export const SILOS: SiloRow[] = [
     keywords: ['policy', 'coverage_letter', 'denial'],
   },
   {
+    slug: 'dravolt',
+    name: 'Dravolt provider registry',
+    description: '',
+    active: false,
+    keywords: ['fraudemic', 'rico_alert', 'provider_registry'],
+  },
+  {
     slug: 'correspondence',
     name: 'Correspondence',
     description: 'Letters and memoranda between counsel and carriers',
@@ -54,6 +61,9 @@ export const SILOS: SiloRow[] = [
     keywords: ['attorney_correspondence', 'letter', 'memo'],
   },
 ];
+
+/** The silos a question may arm. */
+export const ACTIVE_SILOS = SILOS.filter((silo) => silo.active);
 
 /** The documents a silo covers. */
 export function siloDocuments(silo: SiloRow, docs: DocumentRow[]): DocumentRow[] {

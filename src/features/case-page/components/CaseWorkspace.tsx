@@ -3,6 +3,7 @@ import { Group, Panel, Separator } from 'react-resizable-panels';
 import { toPositiveId } from '../../../lib/ids';
 import { caseRecordCaption, type CaseRecord } from '../../cases';
 import { AcquireConfirmDialog } from '../../docket';
+import { ExhibitBasketButton } from '../../exhibits';
 import { SIDECAR_MODES, type SidecarMode } from '../addressState';
 import { useLayoutStore } from '../layoutStore';
 import { useIsMobile, useWideLayout } from '../../../lib/useMediaQuery';
@@ -85,6 +86,7 @@ export function CaseWorkspace({ routeId, record, readOnly, offline, onRetry }: C
           operations.closeCaseDocument();
           operations.setTab(tab);
         }}
+        trailing={caseNumber !== null && <ExhibitBasketButton caseId={caseNumber} docs={record.documents} />}
       />
       <div className="relative min-h-0 flex-1">
         <div className="h-full overflow-y-auto">

@@ -1,7 +1,7 @@
 import { useRef } from 'react';
 import { ModalDialog } from '../../../components/ModalDialog';
 import { docketEntryTitle, formatDocketDate, needsCourtOrder, type DocketEntry } from '../model';
-import { Spinner } from './Spinner';
+import { Spinner } from '../../../components/Spinner';
 import { buttonClass, primaryButtonClass } from './tones';
 
 export interface AcquireConfirmDialogProps {

@@ -1,7 +1,7 @@
 import { formatCandidateDate, tierLabel, type CandidateGroup, type DocketLinkCandidate } from '../links';
 import { ALL_KEY, declineKey, groupKey, rowKey, type VerifiedLinks } from '../useVerifiedLinks';
 import { Badge } from './DocketBadges';
-import { Spinner } from './Spinner';
+import { Spinner } from '../../../components/Spinner';
 import { buttonClass, primaryButtonClass } from './tones';
 
 export interface CandidateGroupBlockProps {

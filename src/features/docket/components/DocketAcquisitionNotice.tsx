@@ -1,6 +1,6 @@
 import type { StatusTone } from '../model';
 import type { AcquisitionNotice } from '../notice';
-import { Spinner } from './Spinner';
+import { Spinner } from '../../../components/Spinner';
 import { BOX_TONES, buttonClass } from './tones';
 
 export interface DocketAcquisitionNoticeProps {

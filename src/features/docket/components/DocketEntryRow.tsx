@@ -2,7 +2,7 @@ import { humanizeValue } from '../../../lib/format';
 import { acquisitionFailed, entryAction, eventNote } from '../entryRow';
 import { docketEntryTitle, formatDocketDate, type DocketEntry } from '../model';
 import { Badge, DocketStatusBadge } from './DocketBadges';
-import { Spinner } from './Spinner';
+import { Spinner } from '../../../components/Spinner';
 import { buttonClass } from './tones';
 
 export interface DocketEntryRowProps {

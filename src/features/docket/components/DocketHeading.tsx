@@ -1,7 +1,7 @@
 import { IconSet } from '../../../components/icons';
 import { formatShortDate } from '../../../lib/format';
 import type { DocketPollHealth, DocketRecord } from '../model';
-import { Spinner } from './Spinner';
+import { Spinner } from '../../../components/Spinner';
 import { buttonClass } from './tones';
 import logoUrl from './unicourt-logo.svg';
 

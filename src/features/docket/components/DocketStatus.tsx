@@ -1,5 +1,5 @@
 import type { DocketPollHealth, DocketRecord, StatusTone } from '../model';
-import { Spinner } from './Spinner';
+import { Spinner } from '../../../components/Spinner';
 import { BOX_TONES } from './tones';
 
 export function DocketPollNotice({ pollHealth }: { pollHealth: DocketPollHealth }) {

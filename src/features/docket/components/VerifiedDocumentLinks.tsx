@@ -4,7 +4,7 @@ import { groupCandidatesByDocument } from '../links';
 import { ALL_KEY, useVerifiedLinks } from '../useVerifiedLinks';
 import { CandidateGroupBlock } from './CandidateGroupBlock';
 import { LinkAllDialog } from './LinkAllDialog';
-import { Spinner } from './Spinner';
+import { Spinner } from '../../../components/Spinner';
 import { buttonClass } from './tones';
 
 export interface VerifiedDocumentLinksProps {

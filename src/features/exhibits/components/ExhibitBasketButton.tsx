@@ -1,0 +1,54 @@
+import { lazy, Suspense, useRef, useState } from 'react';
+import { IconSet } from '../../../components/icons';
+import { useAccessRole } from '../../auth';
+import type { CaseDocument } from '../../documents';
+import { useExhibitStore } from '../store';
+
+// The basket and its export load when it is first opened, not with the page.
+const ExhibitBasketDialog = lazy(() =>
+  import('./ExhibitBasketDialog').then((m) => ({ default: m.ExhibitBasketDialog })),
+);
+
+export interface ExhibitBasketButtonProps {
+  caseId: number | string;
+  /** The case's documents, for their names. */
+  docs?: readonly CaseDocument[] | null;
+}
+
+const NO_DOCS: readonly CaseDocument[] = [];
+
+/** The case's exhibit basket: a count in the tab bar that opens the basket below it. */
+export function ExhibitBasketButton({ caseId, docs }: ExhibitBasketButtonProps) {
+  const { readOnly } = useAccessRole();
+  const count = useExhibitStore((s) => s.baskets[String(caseId)]?.length ?? 0);
+  const [open, setOpen] = useState(false);
+  const button = useRef<HTMLButtonElement>(null);
+  if (readOnly) return null;
+  const close = () => {
+    setOpen(false);
+    button.current?.focus();
+  };
+  return (
+    <div className="relative shrink-0">
+      <button
+        ref={button}
+        type="button"
+        aria-label={count ? `Exhibits (${count})` : 'Exhibits (empty)'}
+        aria-expanded={open}
+        onClick={() => (open ? close() : setOpen(true))}
+        className="inline-flex items-center gap-1.5 rounded-md px-2.5 py-1.5 text-[13px] font-medium text-kes-muted hover:bg-bg-hover hover:text-kes-ink aria-expanded:text-kes-ink"
+      >
+        <IconSet.Bookmark aria-hidden="true" className="h-3.5 w-3.5" />
+        Exhibits
+        {count > 0 && (
+          <span className="rounded-full bg-accent-soft px-1.5 text-[11px] text-kes-accent">{count}</span>
+        )}
+      </button>
+      {open && (
+        <Suspense fallback={null}>
+          <ExhibitBasketDialog caseId={caseId} docs={Array.isArray(docs) ? docs : NO_DOCS} onClose={close} />
+        </Suspense>
+      )}
+    </div>
+  );
+}

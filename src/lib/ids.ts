@@ -38,3 +38,10 @@ export function docIdOf(value: unknown): number | null {
   }
   return toPositiveId(value);
 }
+
+const UUID_V4 = /^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$/;
+
+/** A lower-case UUID version 4 text, as conversation and message ids are written. */
+export function isUuidV4(value: unknown): value is string {
+  return typeof value === 'string' && UUID_V4.test(value);
+}

@@ -1,6 +1,7 @@
 // Case-level records as the backend sends them, and the small helpers that read them.
 // Any field may be missing; a missing field shows as "—", never as an error.
 import { isRecord } from '../../lib/records';
+import { isUuidV4 } from '../../lib/ids';
 import type { CaseDocument } from '../documents';
 import type { CanonicalTruth } from '../pipeline';
 import { formatCaption } from './caption';
@@ -306,15 +307,8 @@ export function latestIntelligenceAt(record: CaseRecord | null | undefined): str
   return candidates.reduce((a, b) => (b.time > a.time ? b : a)).text;
 }
 
-const UUID_V4 = /^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$/;
-
 /** A note promoted from an assistant answer names its conversation and message, both UUID v4. */
 export function hasPromotionSource(note: CaseNote | null | undefined): boolean {
   const { source_conversation_id: conversation, source_message_id: message } = note ?? {};
-  return (
-    typeof conversation === 'string' &&
-    typeof message === 'string' &&
-    UUID_V4.test(conversation) &&
-    UUID_V4.test(message)
-  );
+  return isUuidV4(conversation) && isUuidV4(message);
 }

@@ -13,7 +13,9 @@ import {
   type ChatStreamRequest,
   type CorrectionProposal,
   type RoutePayload,
+  type Silo,
   type SiloActivity,
+  type SiloDirective,
   type StatusPayload,
   type StoredConversation,
 } from './model';
@@ -263,4 +265,33 @@ export async function fetchConversation(conversationId: string): Promise<StoredC
   const response = await fetch(apiUrl(`/api/chat/conversations/${encodeURIComponent(conversationId)}`));
   if (!response.ok) throw new Error(`Conversation not found: ${response.status}`);
   return (await response.json()) as StoredConversation;
+}
+
+export const SILO_REGISTRY_INVALID = 'Silo registry returned an invalid payload';
+
+/** The intelligence silos the backend offers the assistant. */
+export async function fetchSiloRegistry(signal?: AbortSignal): Promise<Silo[]> {
+  const response = await fetch(apiUrl('/api/silos'), signal ? { signal } : {});
+  if (!response.ok) throw new Error(`Silo registry error: ${response.status}`);
+  const answer: unknown = await response.json();
+  const silos = asRecord(answer)?.silos;
+  if (!Array.isArray(silos)) throw new Error(SILO_REGISTRY_INVALID);
+  return silos.filter(isRecord) as Silo[];
+}
+
+/**
+ * The engine's cross-silo directives for a case: the list answered, or null when a good answer
+ * holds no list (what was shown stays). A failed answer raises.
+ */
+export async function fetchSiloDirectives(
+  caseId: number,
+  signal?: AbortSignal,
+): Promise<SiloDirective[] | null> {
+  const response = await fetch(
+    apiUrl(`/api/admin/orvane-directives/${encodeURIComponent(String(caseId))}`),
+    signal ? { signal } : {},
+  );
+  if (!response.ok) throw new Error(`Directives error: ${response.status}`);
+  const answer: unknown = await response.json();
+  return Array.isArray(answer) ? (answer.filter(isRecord) as SiloDirective[]) : null;
 }

@@ -67,6 +67,15 @@ export interface Silo {
   [field: string]: unknown;
 }
 
+/** One of the engine's cross-silo directives for a case. */
+export interface SiloDirective {
+  id?: unknown;
+  directive_type?: string;
+  priority?: string;
+  title?: string;
+  description?: string;
+}
+
 export interface CorrectionProposal {
   proposal_id?: unknown;
   field?: string;
@@ -145,6 +154,8 @@ export interface ChatMessage {
   sourceConversationId?: string | null;
   sourceMessageId?: string | null;
   proposal?: CorrectionProposal;
+  /** The case the question that brought the proposal was asked about; only it may be corrected. */
+  proposalCaseId?: number | null;
   proposalState?: ProposalState;
   proposalError?: string | null;
 }

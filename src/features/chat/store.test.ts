@@ -190,7 +190,11 @@ describe('thread switching', () => {
   it('drops the answer of a stream superseded by a switch, in either thread', () => {
     let generation = 1;
     const mine = generation;
-    const callbacks = chatStoreCallbacks({ isCurrent: () => generation === mine, withProposals: true });
+    const callbacks = chatStoreCallbacks({
+      isCurrent: () => generation === mine,
+      withProposals: true,
+      proposalCaseId: 7,
+    });
     store().restoreThread('case:7');
     store().addUserMessage('q');
     store().startStreaming();

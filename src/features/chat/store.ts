@@ -57,7 +57,7 @@ export interface ChatActions {
   setAvailableSilos(list: unknown): void;
   toggleSilo(slug: string): void;
   addSiloActivity(activity: SiloActivity): void;
-  addCorrectionProposal(proposal: CorrectionProposal): void;
+  addCorrectionProposal(proposal: CorrectionProposal, caseId?: number | null): void;
   setProposalState(proposalId: unknown, state: ProposalState, error?: string | null): void;
   finishStreaming(answer: ChatAnswer): void;
   setError(error: unknown): void;
@@ -197,7 +197,7 @@ export const useChatStore = create<ChatState>()((set) => ({
       ],
     })),
 
-  addCorrectionProposal: (proposal) =>
+  addCorrectionProposal: (proposal, caseId = null) =>
     set((s) => {
       const proposalId = proposal?.proposal_id;
       if (proposalId === undefined || proposalId === null || proposalId === '') return s;
@@ -206,7 +206,14 @@ export const useChatStore = create<ChatState>()((set) => ({
       return {
         messages: [
           ...s.messages,
-          { role: 'proposal', id, proposal, proposalState: 'pending', proposalError: null },
+          {
+            role: 'proposal',
+            id,
+            proposal,
+            proposalCaseId: caseId,
+            proposalState: 'pending',
+            proposalError: null,
+          },
         ],
       };
     }),

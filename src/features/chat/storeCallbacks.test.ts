@@ -40,9 +40,11 @@ describe('stream callbacks into the store', () => {
         block('token', { text: 'Do' }) +
         block('correction_proposal', { proposal_id: 'cp-1' }) +
         block('done', ANSWER),
-      { afterDone, onSettled, withProposals: true },
+      { afterDone, onSettled, withProposals: true, proposalCaseId: 7 },
     );
     expect(store().messages.map((m) => m.role)).toEqual(['user', 'proposal', 'assistant']);
+    // Stamped with the case asked about, the only one its confirmation may correct.
+    expect(store().messages[1]).toMatchObject({ proposalCaseId: 7, proposalState: 'pending' });
     expect(store()).toMatchObject({ isStreaming: false, conversationId: 'c-1' });
     expect(afterDone).toHaveBeenCalledWith(expect.objectContaining({ conversation_id: 'c-1' }));
     expect(onSettled).toHaveBeenCalledTimes(1);

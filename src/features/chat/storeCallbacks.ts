@@ -5,21 +5,26 @@ import type { ChatStreamCallbacks } from './api';
 import type { ChatAnswer } from './model';
 import { useChatStore } from './store';
 
-export interface StoreCallbackOptions {
+interface CommonOptions {
   /** Whether this stream still counts; a superseded stream changes nothing. */
   isCurrent?: () => boolean;
   /** Called once the store holds the final answer or the error. */
   onSettled?: () => void;
   /** Shown instead of the stream's own error text. */
   errorMessage?: string;
-  /** Whether correction proposals join the thread. */
-  withProposals?: boolean;
   /** Runs after the final answer is in the store. */
   afterDone?: (answer: ChatAnswer) => void;
 }
 
+/**
+ * Correction proposals join the thread only when asked for, each stamped with the case the
+ * question was asked about (null across the portfolio): a proposal corrects that case or none.
+ */
+export type StoreCallbackOptions = CommonOptions &
+  ({ withProposals: true; proposalCaseId: number | null } | { withProposals?: false });
+
 export function chatStoreCallbacks(options: StoreCallbackOptions = {}): ChatStreamCallbacks {
-  const { isCurrent = () => true, onSettled, errorMessage, withProposals = false, afterDone } = options;
+  const { isCurrent = () => true, onSettled, errorMessage, afterDone } = options;
   const store = () => useChatStore.getState();
   const whileCurrent =
     <T>(act: (value: T) => void) =>
@@ -31,8 +36,8 @@ export function chatStoreCallbacks(options: StoreCallbackOptions = {}): ChatStre
     onStatus: whileCurrent((status) => store().setStatus(status)),
     onRoute: whileCurrent((route) => store().setRoute(route)),
     onSiloActivity: whileCurrent((activity) => store().addSiloActivity(activity)),
-    onCorrectionProposal: withProposals
-      ? whileCurrent((proposal) => store().addCorrectionProposal(proposal))
+    onCorrectionProposal: options.withProposals
+      ? whileCurrent((proposal) => store().addCorrectionProposal(proposal, options.proposalCaseId))
       : undefined,
     // The store is told first, so a caller's step that throws cannot leave it streaming.
     onDone: whileCurrent((answer) => {

@@ -1,26 +1,9 @@
 import { useState } from 'react';
 import { useAccessRole } from '../../../auth';
 import { NOTE_TAGS, createCaseNote, noteTagLabel, type CaseNote, type NoteTag } from '../../../cases';
+import { rememberNoteAuthor, storedNoteAuthor } from '../../../../lib/noteAuthor';
 import { Card } from '../../components/Card';
 import { CaseNoteItem } from './CaseNoteItem';
-
-export const NOTE_AUTHOR_KEY = 'kestrin_note_author';
-
-function storedAuthor(): string {
-  try {
-    return localStorage.getItem(NOTE_AUTHOR_KEY) ?? '';
-  } catch {
-    return '';
-  }
-}
-
-function rememberAuthor(author: string): void {
-  try {
-    localStorage.setItem(NOTE_AUTHOR_KEY, author);
-  } catch {
-    // A full or blocked storage only loses the remembered name.
-  }
-}
 
 export interface CaseNotesCardProps {
   caseId: number;
@@ -35,7 +18,7 @@ export function CaseNotesCard({ caseId, notes, onCreated }: CaseNotesCardProps) 
   const { readOnly } = useAccessRole();
   const [text, setText] = useState('');
   const [tag, setTag] = useState<NoteTag | ''>('');
-  const [author, setAuthor] = useState(storedAuthor);
+  const [author, setAuthor] = useState(storedNoteAuthor);
   const [saving, setSaving] = useState(false);
   const [error, setError] = useState<string | null>(null);
   const list = Array.isArray(notes) ? notes.filter((n) => n !== null && typeof n === 'object') : [];
@@ -48,7 +31,7 @@ export function CaseNotesCard({ caseId, notes, onCreated }: CaseNotesCardProps) 
     setError(null);
     try {
       await createCaseNote(caseId, { content, tag: tag || null, author: by });
-      rememberAuthor(by);
+      rememberNoteAuthor(by);
       setText('');
       setTag('');
       onCreated();

@@ -1,4 +1,5 @@
-import { render, screen } from '@testing-library/react';
+import { fireEvent, render, screen } from '@testing-library/react';
+import { createMemoryRouter, RouterProvider, useLocation } from 'react-router';
 import { MarkdownView } from './MarkdownView';
 
 describe('MarkdownView', () => {
@@ -15,7 +16,7 @@ describe('MarkdownView', () => {
     ['[site](https://example.com/a)', 'site', 'https://example.com/a', '_blank'],
     ['[mail](mailto:dana@example.com)', 'mail', 'mailto:dana@example.com', '_blank'],
     ['[docs](/cases/12?tab=Documents)', 'docs', '/cases/12?tab=Documents', null],
-    ['[run](javascript:alert(1))', 'run', '', null],
+    ['[run](javascript:alert(1))', 'run', null, null],
   ])('%s keeps only a safe address', (markdown, name, href, target) => {
     render(<MarkdownView>{markdown}</MarkdownView>);
     const link = screen.getByText(name).closest('a')!;
@@ -31,5 +32,24 @@ describe('MarkdownView', () => {
       'href',
       'https://example.com/p.png',
     );
+  });
+
+  it('moves within the app on a relative link, so nothing held in memory is lost to a page load', () => {
+    function Page() {
+      return (
+        <>
+          <p data-testid="at">{useLocation().pathname}</p>
+          <MarkdownView>
+            {'See [the docket](/cases/12?tab=Docket) and [nothing](javascript:void(0)).'}
+          </MarkdownView>
+        </>
+      );
+    }
+    const router = createMemoryRouter([{ path: '*', element: <Page /> }], { initialEntries: ['/chat'] });
+    render(<RouterProvider router={router} />);
+    expect(screen.getByText('nothing').closest('a')).not.toHaveAttribute('href');
+    fireEvent.click(screen.getByRole('link', { name: 'the docket' }));
+    expect(screen.getByTestId('at')).toHaveTextContent('/cases/12');
+    expect(router.state.location.search).toBe('?tab=Docket');
   });
 });

@@ -2,12 +2,22 @@
 // relative addresses or those of a few safe schemes kept (the library's own rules for both).
 import type { ReactNode } from 'react';
 import Markdown, { type Components } from 'react-markdown';
+import { Link, useInRouterContext } from 'react-router';
 import remarkGfm from 'remark-gfm';
 
 const ABSOLUTE = /^[a-z][a-z0-9+.-]*:/i;
 
+/**
+ * A relative link moves within the app, so nothing held in memory (threads, drafts, baskets) is
+ * lost to a page load; outside a router it stays a plain link.
+ */
+function RelativeLink({ href, children }: { href: string; children: ReactNode }) {
+  return useInRouterContext() ? <Link to={href}>{children}</Link> : <a href={href}>{children}</a>;
+}
+
 // An image is never fetched: a remote one would send data out as soon as the text renders.
-// An absolute link opens outside the page, so a click never navigates away from it.
+// An absolute link opens outside the page, so a click never navigates away from it; a link
+// whose address was dropped as unsafe is no link at all (an empty address reloads the page).
 const SAFE: Components = {
   img: ({ src, alt }) =>
     typeof src === 'string' && src !== '' ? (
@@ -17,14 +27,20 @@ const SAFE: Components = {
     ) : (
       <span>{alt}</span>
     ),
-  a: ({ href, children }) =>
-    typeof href === 'string' && ABSOLUTE.test(href) ? (
-      <a href={href} target="_blank" rel="noopener noreferrer">
-        {children}
-      </a>
-    ) : (
+  a: ({ href, children }) => {
+    if (typeof href !== 'string' || href === '') return <a>{children}</a>;
+    if (ABSOLUTE.test(href))
+      return (
+        <a href={href} target="_blank" rel="noopener noreferrer">
+          {children}
+        </a>
+      );
+    return href.startsWith('#') ? (
       <a href={href}>{children}</a>
-    ),
+    ) : (
+      <RelativeLink href={href}>{children}</RelativeLink>
+    );
+  },
 };
 
 const PROSE =

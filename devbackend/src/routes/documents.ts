@@ -1,7 +1,6 @@
 // Reading a stored document: where its bytes can be loaded (the content path, or a signed storage
 // address outside /api/ for photographs), the bytes themselves, its extracted text, and the
 // correction of its type with what that clears and schedules.
-import { createHmac, randomBytes, timingSafeEqual } from 'node:crypto';
 import type { FastifyInstance, FastifyReply, FastifyRequest } from 'fastify';
 import type { Context } from '../context.js';
 import { fail, pathId } from '../http.js';
@@ -14,7 +13,8 @@ import {
   startWorkflow,
 } from '../store/processing.js';
 import type { DocumentRow } from '../store/types.js';
-import { documentScope, jsonBody, queryText } from './scope.js';
+import { documentScope, jsonBody } from './scope.js';
+import { linkSigner } from './signedLinks.js';
 
 const STORAGE_LINK_MS = 15 * 60 * 1000;
 const TYPE_KEY = /^[a-z0-9_]{2,80}$/;
@@ -48,10 +48,7 @@ function derivedRows(doc: DocumentRow): Record<string, number> {
 }
 
 export function documentRoutes(app: FastifyInstance, ctx: Context): void {
-  // Signs storage links for this run only: a link outlives neither its expiry nor a restart.
-  const key = randomBytes(32);
-  const signature = (id: number, expires: number) =>
-    createHmac('sha256', key).update(`${id}.${expires}`).digest('hex');
+  const links = linkSigner();
 
   app.get('/api/pipeline/document/:documentId/url', async (request) => {
     const { doc } = await documentScope(ctx, request);
@@ -59,7 +56,7 @@ export function documentRoutes(app: FastifyInstance, ctx: Context): void {
     let url = `${origin}/api/pipeline/document/${doc.id}/content`;
     if (inOutsideStorage(doc)) {
       const expires = Date.now() + STORAGE_LINK_MS;
-      url = `${origin}/storage/documents/${doc.id}?expires=${expires}&signature=${signature(doc.id, expires)}`;
+      url = `${origin}/storage/documents/${doc.id}?${links.query(doc.id, expires)}`;
     }
     return { url, content_type: doc.content_type, filename: doc.filename };
   });
@@ -71,12 +68,7 @@ export function documentRoutes(app: FastifyInstance, ctx: Context): void {
 
   app.get('/storage/documents/:documentId', async (request, reply) => {
     const id = pathId((request.params as { documentId?: unknown }).documentId, 'Not found');
-    const expires = Number(queryText(request, 'expires'));
-    const given = Buffer.from(queryText(request, 'signature') ?? '', 'utf8');
-    const wanted = Buffer.from(signature(id, expires), 'utf8');
-    if (!Number.isSafeInteger(expires) || given.length !== wanted.length || !timingSafeEqual(given, wanted))
-      fail(403, 'The storage link is not valid');
-    if (Date.now() > expires) fail(403, 'The storage link has expired');
+    links.check(request, id, 'storage');
     const doc = findDocument(ctx.store.state, id);
     if (!doc) fail(404, 'Not found');
     return sendBytes(reply, doc);

@@ -1,7 +1,6 @@
 // Exhibit export: a case's basket, in lettering order, assembled on the backend as a PDF binder or
 // a ZIP; the job is followed by reads, and the finished package is reached through signed links
 // that need no token (they open outside the page), good for two days.
-import { createHmac, randomBytes, timingSafeEqual } from 'node:crypto';
 import type { FastifyInstance } from 'fastify';
 import type { Context } from '../context.js';
 import { fail } from '../http.js';
@@ -16,6 +15,7 @@ import {
   type ExportJob,
 } from '../store/exhibitExports.js';
 import { caseScope, jsonBody, queryText } from './scope.js';
+import { linkSigner } from './signedLinks.js';
 
 const FORMATS: ExportFormat[] = ['binder', 'zip'];
 const MAX_EXHIBITS = 200;
@@ -32,13 +32,10 @@ function documentIds(value: unknown): number[] {
 }
 
 export function exhibitRoutes(app: FastifyInstance, ctx: Context): void {
-  // Signs package links for this run only.
-  const key = randomBytes(32);
-  const signature = (id: string, expires: number) =>
-    createHmac('sha256', key).update(`${id}.${expires}`).digest('hex');
+  const signer = linkSigner();
   const links = (job: ExportJob, filename: string) => {
     const expires = job.createdAt + LINK_MS;
-    const base = `${ctx.settings.publicOrigin}/storage/exhibits/${job.id}/${encodeURIComponent(filename)}?expires=${expires}&signature=${signature(job.id, expires)}`;
+    const base = `${ctx.settings.publicOrigin}/storage/exhibits/${job.id}/${encodeURIComponent(filename)}?${signer.query(job.id, expires)}`;
     return { download_url: `${base}&download=1`, share_url: base };
   };
 
@@ -81,12 +78,7 @@ export function exhibitRoutes(app: FastifyInstance, ctx: Context): void {
 
   app.get('/storage/exhibits/:jobId/:filename', async (request, reply) => {
     const jobId = String((request.params as { jobId?: unknown }).jobId ?? '');
-    const expires = Number(queryText(request, 'expires'));
-    const given = Buffer.from(queryText(request, 'signature') ?? '', 'utf8');
-    const wanted = Buffer.from(signature(jobId, expires), 'utf8');
-    if (!Number.isSafeInteger(expires) || given.length !== wanted.length || !timingSafeEqual(given, wanted))
-      fail(403, 'The export link is not valid');
-    if (Date.now() > expires) fail(403, 'The export link has expired');
+    signer.check(request, jobId, 'export');
     const state = ctx.store.state;
     const job = exportById(state, jobId);
     const c = job && state.cases.find((row) => row.id === job.caseId);

@@ -13,7 +13,8 @@ const HARNESS_PATH = '/__lib-harness.js';
 // Never written to disk: the build plugin below answers for this path.
 const ENTRY_ID = resolve('e2e/support/lib-harness-entry.js');
 const lib = (file: string) => JSON.stringify(resolve('src/lib', file));
-const feature = (name: string) => JSON.stringify(resolve('src/features', name, 'index.ts'));
+// The chat services only, not the feature's views.
+const chat = (file: string) => JSON.stringify(resolve('src/features/chat', file));
 
 // What a test can reach as `window.lib` in the page.
 const ENTRY = `
@@ -24,7 +25,9 @@ import { RoutePaintTracker } from ${lib('RoutePaintTracker.tsx')};
 export { readSession, signInWithPassword, SESSION_CHANGE_EVENT } from ${lib('session.ts')};
 export { installFetchAuth } from ${lib('fetchAuth.ts')};
 export { perfMark, perfNow, perfReport } from ${lib('telemetry.ts')};
-export { streamChat, useChatStore, chatStoreCallbacks } from ${feature('chat')};
+export { streamChat } from ${chat('api.ts')};
+export { useChatStore } from ${chat('store.ts')};
+export { chatStoreCallbacks } from ${chat('storeCallbacks.ts')};
 export function mountRouteTracker() {
   const router = createBrowserRouter([{ path: '*', element: createElement(RoutePaintTracker) }]);
   const host = document.body.appendChild(document.createElement('div'));

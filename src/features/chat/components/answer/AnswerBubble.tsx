@@ -1,16 +1,18 @@
+import { memo } from 'react';
+import type { EvidenceCitation } from '../../../documents';
 import type { ChatMessage } from '../../model';
 import { answerScopeLabel, hasAnswerMeta } from '../../answerView';
 import { PromoteToCaseFile } from '../proposals/PromoteToCaseFile';
 import { AnswerNotes } from './AnswerNotes';
-import { CitedMarkdown, type DocClickHandler } from './CitedMarkdown';
+import { CitedMarkdown } from './CitedMarkdown';
 
 interface Props {
   msg: ChatMessage;
   caseId: number | null;
   width: string;
   isSource: boolean;
-  onSelect: () => void;
-  onChip: DocClickHandler;
+  onSelect: (messageId: string) => void;
+  onChip: (messageId: string, docId: number, citation: EvidenceCitation) => void;
 }
 
 function AnswerMeta({ msg }: { msg: ChatMessage }) {
@@ -28,18 +30,33 @@ function AnswerMeta({ msg }: { msg: ChatMessage }) {
   );
 }
 
-/** One answer: its cited Markdown, the line of scope, silos and model, its notes and promotion. */
-export function AnswerBubble({ msg, caseId, width, isSource, onSelect, onChip }: Props) {
+/**
+ * One answer: its cited Markdown, the line of scope, silos and model, its notes and promotion.
+ * It renders again only when its own message or selection changes, not on every streamed token.
+ */
+export const AnswerBubble = memo(function AnswerBubble({
+  msg,
+  caseId,
+  width,
+  isSource,
+  onSelect,
+  onChip,
+}: Props) {
   const cited = (msg.citations?.length ?? 0) > 0;
+  const select = () => onSelect(msg.id);
   return (
     <div className="flex justify-start">
       <div
         data-message-id={msg.id}
         data-source={isSource ? 'true' : undefined}
-        onClick={cited ? onSelect : undefined}
+        onClick={cited ? select : undefined}
         className={`${width} rounded-lg border bg-kes-surface px-3 py-2 ${isSource ? 'border-kes-accent ring-1 ring-kes-accent' : 'border-kes-border-subtle'}`}
       >
-        <CitedMarkdown content={msg.content ?? ''} citations={msg.citations} onDocClick={onChip} />
+        <CitedMarkdown
+          content={msg.content ?? ''}
+          citations={msg.citations}
+          onDocClick={(docId, citation) => onChip(msg.id, docId, citation)}
+        />
         <AnswerMeta msg={msg} />
         {cited && (
           <button
@@ -47,7 +64,7 @@ export function AnswerBubble({ msg, caseId, width, isSource, onSelect, onChip }:
             aria-pressed={isSource}
             onClick={(event) => {
               event.stopPropagation();
-              onSelect();
+              select();
             }}
             className="mt-1 text-[11px] text-kes-accent hover:underline"
           >
@@ -59,4 +76,4 @@ export function AnswerBubble({ msg, caseId, width, isSource, onSelect, onChip }:
       </div>
     </div>
   );
-}
+});

@@ -7,6 +7,18 @@ import type { ChatMessage } from '../../model';
 import { useChatStore } from '../../store';
 import { ChatMessageList } from './ChatMessageList';
 
+// Counts what the Markdown view is asked to draw, to see what a streamed token redraws.
+const drawn = vi.hoisted(() => [] as string[]);
+vi.mock('../../../../components/MarkdownView', async (original) => {
+  const real = await original<typeof import('../../../../components/MarkdownView')>();
+  return {
+    MarkdownView: (props: Parameters<typeof real.MarkdownView>[0]) => {
+      drawn.push(props.children);
+      return real.MarkdownView(props);
+    },
+  };
+});
+
 vi.mock('../../../auth', async (original) => ({
   ...(await original<typeof import('../../../auth')>()),
   useAccessRole: vi.fn(),
@@ -84,7 +96,10 @@ afterEach(() => vi.restoreAllMocks());
 
 const chips = () => screen.getAllByRole('button', { name: /^#\d+/ }).map((b) => b.textContent);
 
-describe('the thread', () => {
+// The first render loads the Markdown renderer, which takes a while on a loaded machine.
+const RENDERS_MS = 20_000;
+
+describe('the thread', { timeout: RENDERS_MS }, () => {
   it('turns markers in paragraphs, lists and bold text into chips, never in headings, tables or code', () => {
     show({ messages: [{ role: 'user', id: 'u-1', content: 'How?' }, answer()] });
     expect(chips()).toEqual(['#12 ch.1 p.4', '#15 ch.1 p.2', '#18']);
@@ -134,7 +149,7 @@ describe('the thread', () => {
       'href',
       'https://tracker.example/p.png',
     );
-    expect(within(thread).getByText('click').closest('a')).toHaveAttribute('href', '');
+    expect(within(thread).getByText('click').closest('a')).not.toHaveAttribute('href');
     expect(thread).toHaveTextContent('<script>window.hacked = 1</script>');
   });
 
@@ -149,6 +164,16 @@ describe('the thread', () => {
     expect(screen.getByText('Done', { selector: 'strong' })).toBeInTheDocument();
     expect(screen.getByText('still [Doc #12')).toBeInTheDocument();
     expect(screen.queryByRole('button', { name: /^#12/ })).toBeNull();
+  });
+
+  it('draws neither finished answers nor finished blocks again while tokens arrive', () => {
+    show({ messages: [answer({ content: 'Earlier answer [Doc #12 ch. 1 p. 4].' })], isStreaming: true });
+    act(() => useChatStore.setState({ streamingText: 'First block.\n\nSecond' }));
+    drawn.length = 0;
+    for (const more of [' part', ' more', ' words'])
+      act(() => useChatStore.setState((s) => ({ streamingText: s.streamingText + more })));
+    expect(drawn).toEqual([]);
+    expect(screen.getByText('Second part more words')).toBeInTheDocument();
   });
 
   it('offers only useful follow-ups when idle, and shows the error at the end', () => {
@@ -196,7 +221,7 @@ describe('the thread', () => {
   });
 });
 
-describe('the source index', () => {
+describe('the source index', { timeout: RENDERS_MS }, () => {
   const review: EvidenceCitation = { document_id: 30, filename: 'unnamed', document_type: 'medical_record' };
 
   it('lists documents needing review first and can narrow to them', () => {

@@ -1,4 +1,4 @@
-import { useEffect, useRef, useState } from 'react';
+import { useCallback, useEffect, useLayoutEffect, useRef, useState } from 'react';
 import { useCase } from '../../../cases';
 import type { EvidenceCitation } from '../../../documents';
 import { filterFollowUps } from '../../answerView';
@@ -51,6 +51,18 @@ export function ChatMessageList({
   // The inspector speaks about the case only from its record, read when it opens.
   const caseRecord = useCase(inspected && caseId !== null ? caseId : null).data;
   const end = useRef<HTMLDivElement>(null);
+  // The caller's handler may change on every render; the answers keep one that reaches it.
+  const docClick = useRef(onDocClick);
+  useLayoutEffect(() => {
+    docClick.current = onDocClick;
+  });
+  const onChip = useCallback(
+    (messageId: string, docId: number, citation: EvidenceCitation) => {
+      focus(messageId, citation);
+      docClick.current(docId, citation);
+    },
+    [focus],
+  );
 
   useEffect(() => {
     end.current?.scrollIntoView?.({ behavior: 'smooth', block: 'end' });
@@ -114,11 +126,8 @@ export function ChatMessageList({
               caseId={caseId}
               width={width}
               isSource={source?.id === msg.id}
-              onSelect={() => select(msg.id)}
-              onChip={(docId, citation) => {
-                focus(msg.id, citation);
-                onDocClick(docId, citation);
-              }}
+              onSelect={select}
+              onChip={onChip}
             />
           );
         })}

@@ -1,4 +1,4 @@
-import { useState } from 'react';
+import { useCallback, useState } from 'react';
 import { citationKey, type EvidenceCitation } from '../../../documents';
 import type { ChatMessage } from '../../model';
 
@@ -20,14 +20,11 @@ export function useSourceSelection(messages: readonly ChatMessage[]) {
   }
   const selected = messages.find((m) => m.id === selectedId);
   const source = hasCitations(selected) ? selected! : messages.findLast(hasCitations);
-  return {
-    source: source ?? null,
-    focusedKey,
-    select: (id: string) => setSelectedId(id),
-    /** A chip of the answer was clicked: its answer shows, that citation focused. */
-    focus: (messageId: string, citation: EvidenceCitation) => {
-      setSelectedId(messageId);
-      setFocusedKey(citationKey(citation));
-    },
-  };
+  const select = useCallback((id: string) => setSelectedId(id), []);
+  /** A chip of the answer was clicked: its answer shows, that citation focused. */
+  const focus = useCallback((messageId: string, citation: EvidenceCitation) => {
+    setSelectedId(messageId);
+    setFocusedKey(citationKey(citation));
+  }, []);
+  return { source: source ?? null, focusedKey, select, focus };
 }

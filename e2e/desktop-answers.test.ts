@@ -1,0 +1,103 @@
+// Cited answers in the real desktop window: the answer streams from the backend into the thread
+// view in WebKitGTK, its markers are chips, a chip opens the cited passage highlighted, and an
+// absolute link in an answer goes to the system's handler while the window keeps its thread.
+import type { Server } from 'node:http';
+import { chmodSync, existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { seedState } from '../devbackend/src/store/state';
+import { canSeeCase } from '../devbackend/src/store/access';
+import { requests, resetBackend } from './support/backend';
+import { DesktopWindow, LOCAL_ORIGIN, VirtualDisplay } from './support/desktopWindow';
+import { serveAnswersHarness } from './support/answersHarness';
+
+const seed = seedState();
+const attorney = seed.users.find((u) => u.id === 'u-attorney')!;
+const CASE = seed.cases.find(
+  (c) =>
+    canSeeCase(seed, attorney, c) &&
+    seed.documents.some((d) => d.case_id === c.id && d.document_type === 'accident_report'),
+)!;
+
+/**
+ * A home whose default handler for web addresses writes each address it is given to a file, so
+ * the test sees what the window handed to the system.
+ */
+function recordingHome() {
+  const home = mkdtempSync(join(tmpdir(), 'velbrook-answers-'));
+  const dataHome = join(home, '.local/share');
+  const opened = join(home, 'opened.txt');
+  const recorder = join(home, 'record-open');
+  writeFileSync(recorder, `#!/bin/sh\nprintf '%s\\n' "$1" >> '${opened}'\n`);
+  chmodSync(recorder, 0o700);
+  mkdirSync(join(dataHome, 'applications'), { recursive: true });
+  writeFileSync(
+    join(dataHome, 'applications/velbrook-fake-open.desktop'),
+    `[Desktop Entry]\nType=Application\nName=Fake opener\nNoDisplay=true\nExec=${recorder} %u\nMimeType=x-scheme-handler/http;x-scheme-handler/https;\n`,
+  );
+  mkdirSync(join(home, '.config'));
+  writeFileSync(
+    join(home, '.config/mimeapps.list'),
+    '[Default Applications]\nx-scheme-handler/http=velbrook-fake-open.desktop\nx-scheme-handler/https=velbrook-fake-open.desktop\n',
+  );
+  const env = { HOME: home, XDG_CONFIG_HOME: join(home, '.config') };
+  const openedAddresses = () =>
+    existsSync(opened) ? readFileSync(opened, 'utf8').split('\n').filter(Boolean) : [];
+  return { home, dataHome, env, openedAddresses };
+}
+
+let display: VirtualDisplay;
+let window: DesktopWindow;
+let harness: { url: string; server: Server };
+const profile = recordingHome();
+beforeAll(async () => {
+  harness = await serveAnswersHarness();
+  display = await VirtualDisplay.start();
+  window = await DesktopWindow.launch(display, { dataHome: profile.dataHome, env: profile.env });
+  await window.signInAs('u-attorney', '/cases');
+  await window.waitFor(`document.querySelector('[role="row"]') !== null`);
+  await window.evaluate(
+    `import(${JSON.stringify(harness.url)}).then((m) => { window.answersHarness = m; m.mount(${CASE.id}); return true; })`,
+  );
+});
+afterAll(async () => {
+  await window?.close();
+  await display?.stop();
+  harness?.server.close();
+  rmSync(profile.home, { recursive: true, force: true });
+});
+beforeEach(() => resetBackend());
+
+const log = `document.querySelector('[role="log"]')`;
+const chip = `${log}.querySelector('button[data-doc-id]')`;
+const mark = `document.querySelector('[data-page-number] [data-highlight] mark')`;
+
+test('streams a cited answer with chips, and a chip opens the passage it cites', async () => {
+  await window.evaluate(`(window.answersHarness.ask('How did the accident happen?'), true)`);
+  await window.waitFor(`${chip} !== null`, 30_000);
+  await window.waitFor(`!window.answersHarness.useChatStore.getState().isStreaming`, 30_000);
+  const cited = await window.evaluate<{ document_id: number; quote: string }>(
+    `window.answersHarness.useChatStore.getState().messages.at(-1).citations[0]`,
+  );
+  expect(await window.evaluate<string>(`${chip}.dataset.docId`)).toBe(String(cited.document_id));
+  await window.evaluate(`(${chip}.click(), true)`);
+  await window.waitFor(`document.querySelector('[data-focused="true"]') !== null`);
+  await window.waitFor(`${mark} !== null`, 30_000);
+  expect(await window.evaluate<string>(`${mark}.textContent`)).toBe(cited.quote);
+  const [stream] = await requests((r) => r.path === '/api/chat/stream');
+  expect(stream!.origin).toBe(LOCAL_ORIGIN);
+});
+
+test('opens an absolute link of an answer through the system, and the window keeps its thread', async () => {
+  const address = 'https://rules.example/part-23?section=1.7';
+  await window.evaluate(
+    `(window.answersHarness.useChatStore.getState().finishStreaming({ full_text: 'See [the rule](${address}) on hoisting.', citations: [] }), true)`,
+  );
+  const link = `[...${log}.querySelectorAll('a')].find((a) => a.textContent === 'the rule')`;
+  await window.waitFor(`${link} !== undefined`);
+  const before = await window.evaluate<string>('location.href');
+  await window.evaluate(`(${link}.click(), true)`);
+  await expect.poll(profile.openedAddresses, { timeout: 15_000 }).toContain(address);
+  expect(await window.evaluate<string>('location.href')).toBe(before);
+  expect(await window.evaluate<boolean>(`${log}.textContent.includes('on hoisting')`)).toBe(true);
+});

@@ -1,13 +1,14 @@
 // Cited answers in the real desktop window: the answer streams from the backend into the thread
 // view in WebKitGTK, its markers are chips, a chip opens the cited passage highlighted, and an
-// absolute link in an answer goes to the system's handler while the window keeps its thread.
+// absolute link in an answer goes to the system's handler while the window keeps its thread, and
+// an exhibit binder exported from the cited sources downloads through that handler too.
 import type { Server } from 'node:http';
 import { chmodSync, existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { seedState } from '../devbackend/src/store/state';
 import { canSeeCase } from '../devbackend/src/store/access';
-import { requests, resetBackend } from './support/backend';
+import { advanceWorkflows, holdWorkflows, requests, resetBackend } from './support/backend';
 import { DesktopWindow, LOCAL_ORIGIN, VirtualDisplay } from './support/desktopWindow';
 import { serveAnswersHarness } from './support/answersHarness';
 
@@ -100,4 +101,50 @@ test('opens an absolute link of an answer through the system, and the window kee
   await expect.poll(profile.openedAddresses, { timeout: 15_000 }).toContain(address);
   expect(await window.evaluate<string>('location.href')).toBe(before);
   expect(await window.evaluate<boolean>(`${log}.textContent.includes('on hoisting')`)).toBe(true);
+});
+
+const byLabel = (label: string) =>
+  `[...document.querySelectorAll('button')].find((b) => b.getAttribute('aria-label') === ${JSON.stringify(label)} || b.textContent.trim() === ${JSON.stringify(label)})`;
+const basket = `document.querySelector('[role="dialog"][aria-label="Exhibit basket"]')`;
+
+test('exports cited sources as a binder whose download and share link leave through the system', async () => {
+  await holdWorkflows();
+  await window.evaluate(`(window.answersHarness.ask('How did the accident happen?', 'full'), true)`);
+  await window.waitFor(
+    `${chip} !== null && !window.answersHarness.useChatStore.getState().isStreaming`,
+    30_000,
+  );
+  await window.evaluate(
+    `(((b) => b.getAttribute('aria-expanded') === 'true' || b.click())([...document.querySelectorAll('button')].find((b) => b.textContent.startsWith('Source Index'))), true)`,
+  );
+  for (let n = 0; n < 2; n++) {
+    await window.waitFor(`${byLabel('Add to exhibits')} !== undefined`);
+    await window.evaluate(`(${byLabel('Add to exhibits')}.click(), true)`);
+  }
+  await window.waitFor(`${byLabel('Exhibits (2)')} !== undefined`);
+  await window.evaluate(`(${byLabel('Exhibits (2)')}.click(), true)`);
+  await window.waitFor(`${basket} !== null`);
+  await window.evaluate(`(${byLabel('PDF binder')}.click(), true)`);
+  await window.waitFor(`${basket}.textContent.includes('Export queued…')`);
+  await advanceWorkflows(5000);
+  await window.waitFor(`${basket}.textContent.includes('Export ready — 2 exhibits.')`, 30_000);
+
+  const before = await window.evaluate<string>('location.href');
+  const download = await window.evaluate<string>(
+    `[...${basket}.querySelectorAll('a')].find((a) => a.textContent === 'Download').href`,
+  );
+  await window.evaluate(
+    `([...${basket}.querySelectorAll('a')].find((a) => a.textContent === 'Download').click(), true)`,
+  );
+  await expect.poll(profile.openedAddresses, { timeout: 15_000 }).toContain(download);
+  expect(await window.evaluate<string>('location.href')).toBe(before);
+  const file = await fetch(download);
+  expect(file.headers.get('content-type')).toBe('application/pdf');
+
+  // Clipboard writes need a user's press, as in a browser.
+  const share = await window.evaluate<string>(`${basket}.querySelector('span[title^="http"]').title`);
+  await window.evaluate(`(${byLabel('Copy share link')}.click(), true)`, undefined, { userGesture: true });
+  await expect
+    .poll(() => window.evaluate<string>('navigator.clipboard.readText()', undefined, { userGesture: true }))
+    .toBe(share);
 });

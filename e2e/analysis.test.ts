@@ -69,6 +69,19 @@ async function openedDocuments(page: Page) {
   return new URL(page.url()).searchParams.get('tab');
 }
 
+/** The automatic accessibility checks over the regions named. */
+async function violations(page: Page, ...regions: string[]) {
+  await page.addScriptTag({ path: 'node_modules/axe-core/axe.min.js' });
+  return page.evaluate(async (names) => {
+    const axe = (
+      window as unknown as { axe: { run: (context: unknown) => Promise<{ violations: { id: string }[] }> } }
+    ).axe;
+    const include = names.map((name) => document.querySelector(`section[aria-label="${name}"]`)!);
+    const { violations: found } = await axe.run({ include });
+    return found.map((v) => v.id);
+  }, regions);
+}
+
 describe('the statutory analysis card', () => {
   it.each([
     ['the number 12', 'number' as const],
@@ -200,6 +213,23 @@ describe('the sealed snapshot', () => {
       .first()
       .click();
     await expect(openedDocuments(page)).resolves.toBe('Documents');
+    await context.close();
+  });
+
+  it('passes the automatic accessibility checks with every part of a memo shown', async () => {
+    // Case 45's snapshot is stale and its approval expired.
+    const { page, context } = await openCase('/cases/45?tab=Defense');
+    await snapshotPanel(page).getByText('Defense Brief — Application snapshot v2').waitFor();
+    await region(page, 'Action Items').waitFor();
+    await expect(
+      violations(page, 'Sealed application snapshot', 'Briefing', 'Action Items'),
+    ).resolves.toEqual([]);
+    await page.getByRole('button', { name: 'Modules', exact: true }).click();
+    await card(page).getByText('M5 Legal Facts-to-Law Engine').waitFor();
+    await expect(violations(page, 'Statutory analysis')).resolves.toEqual([]);
+    await page.getByRole('button', { name: 'Coverage', exact: true }).click();
+    await region(page, 'Commercial General Liability').waitFor();
+    await expect(violations(page, 'Commercial General Liability')).resolves.toEqual([]);
     await context.close();
   });
 

@@ -44,7 +44,7 @@ test('shows the sealed snapshot, generates the missing briefing and opens a seal
   await advanceWorkflows(10_000);
   // The next status poll, 6 s on, finds the briefing written.
   await window.waitFor(
-    `${briefing}?.querySelector('h3')?.textContent.startsWith('Generated briefing · as of ')`,
+    `${briefing}?.querySelector('h2')?.textContent.startsWith('Generated briefing · as of ')`,
     30_000,
   );
   await window.waitFor(`${buttonIn(briefing, 'CASE OVERVIEW')}?.getAttribute('aria-expanded') === 'true'`);

@@ -17,7 +17,7 @@ export function ActionItems({ items }: { items: readonly ActionItem[] }) {
       aria-label="Action Items"
       className="flex flex-col gap-2 rounded-lg border border-kes-border-subtle bg-paper p-4"
     >
-      <h4 className={SECTION_HEADING}>Action Items</h4>
+      <h2 className={SECTION_HEADING}>Action Items</h2>
       <ul className="flex flex-col divide-y divide-kes-border-subtle">
         {items.map((item, index) => {
           const due = dueText(item.deadline);

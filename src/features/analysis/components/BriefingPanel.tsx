@@ -27,9 +27,9 @@ export function BriefingPanel({ briefing, actionItems, onGenerate, generating }:
       >
         {text.trim() !== '' ? (
           <>
-            <h3 className="text-[15px] font-semibold text-kes-ink">
+            <h2 className="text-[15px] font-semibold text-kes-ink">
               Generated briefing{asOf && ` · as of ${asOf}`}
-            </h3>
+            </h2>
             <BriefingSections text={text} />
           </>
         ) : (

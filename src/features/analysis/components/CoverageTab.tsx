@@ -65,7 +65,7 @@ export function CoverageTab({
               className="rounded-lg border border-kes-border-subtle bg-paper p-4"
             >
               <header className="mb-2 flex flex-wrap items-baseline gap-2">
-                <h3 className="text-[14px] font-semibold text-kes-ink">{coverageHeading(policy)}</h3>
+                <h2 className="text-[14px] font-semibold text-kes-ink">{coverageHeading(policy)}</h2>
                 {policy.policy_number && (
                   <span className="font-mono text-[12px] text-kes-muted">{policy.policy_number}</span>
                 )}

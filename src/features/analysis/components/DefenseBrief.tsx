@@ -51,7 +51,7 @@ function EdgeList({
   if (edges.length === 0) return null;
   return (
     <section aria-label={title} className="flex flex-col gap-1.5">
-      <h5 className={SECTION_HEADING}>{title}</h5>
+      <h3 className={SECTION_HEADING}>{title}</h3>
       <ul className="flex flex-col gap-2">
         {edges.map((edge, index) => (
           <SnapshotEdge
@@ -70,7 +70,7 @@ function TextList({ title, lines }: { title: string; lines: string[] }) {
   if (lines.length === 0) return null;
   return (
     <section aria-label={title} className="flex flex-col gap-1">
-      <h5 className={SECTION_HEADING}>{title}</h5>
+      <h3 className={SECTION_HEADING}>{title}</h3>
       <ul className="list-disc pl-5 text-[12.5px] text-kes-ink">
         {lines.map((line, index) => (
           <li key={index}>{line}</li>
@@ -88,9 +88,9 @@ function SnapshotHeader({ snapshot, onRefresh }: { snapshot: SealedSnapshot; onR
   return (
     <header className="flex flex-col gap-1">
       <div className="flex flex-wrap items-center gap-2">
-        <h3 className="text-[15px] font-semibold text-kes-ink">
+        <h2 className="text-[15px] font-semibold text-kes-ink">
           Defense Brief — Application snapshot v{snapshot.snapshot_version ?? '—'}
-        </h3>
+        </h2>
         <span className={`${CHIP} ${CHIP_TONES[review.tone]}`}>{review.label}</span>
         <span className={`${CHIP} ${CHIP_TONES[freshness === 'current' ? 'good' : 'warning']}`}>
           {FRESHNESS_LABELS[freshness]}
@@ -121,7 +121,7 @@ function SnapshotBody({ snapshot, onOpenSource }: { snapshot: SealedSnapshot; on
     <>
       {statement && (
         <section aria-label="Conclusion" className="flex flex-col gap-1">
-          <h5 className={SECTION_HEADING}>Conclusion</h5>
+          <h3 className={SECTION_HEADING}>Conclusion</h3>
           <p className="text-[13px] text-kes-ink">{statement}</p>
         </section>
       )}

@@ -38,7 +38,7 @@ export function SnapshotLaw({ snapshot }: { snapshot: SealedSnapshot }) {
   const entries = lawEntries(snapshot);
   return (
     <section aria-label="Law" className="flex flex-col gap-1.5">
-      <h5 className={SECTION_HEADING}>Law</h5>
+      <h3 className={SECTION_HEADING}>Law</h3>
       {entries.length === 0 ? (
         <p className="text-[12.5px] text-kes-muted">No authority references in this snapshot.</p>
       ) : (

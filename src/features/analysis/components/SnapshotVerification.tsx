@@ -15,7 +15,7 @@ export function CitationVerification({ snapshot }: { snapshot: SealedSnapshot })
   const valid = validation.valid === true;
   return (
     <section aria-label="Citation verification" className="flex flex-col gap-1">
-      <h5 className={SECTION_HEADING}>Citation verification</h5>
+      <h3 className={SECTION_HEADING}>Citation verification</h3>
       <p className={`flex items-center gap-1 text-[12.5px] ${valid ? 'text-granted' : 'text-denied'}`}>
         {valid ? (
           <IconSet.Check aria-hidden="true" className="h-3.5 w-3.5" />
@@ -68,7 +68,7 @@ export function SourceReceipt({ snapshot }: { snapshot: SealedSnapshot }) {
   ] as const;
   return (
     <section aria-label="Source receipt" className="flex flex-col gap-1">
-      <h5 className={SECTION_HEADING}>Source receipt</h5>
+      <h3 className={SECTION_HEADING}>Source receipt</h3>
       <p className="flex flex-wrap gap-3 font-mono text-[11.5px] text-kes-muted">
         {short.map(({ text, full }) => (
           <span key={text} title={full ?? undefined}>

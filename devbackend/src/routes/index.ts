@@ -14,6 +14,7 @@ import { exhibitRoutes } from './exhibits.js';
 import { healthRoutes } from './health.js';
 import { pipelineOpsRoutes } from './pipeline-ops.js';
 import { pipelineRoutes } from './pipeline.js';
+import { pipelineWorkbenchRoutes } from './pipeline-workbench.js';
 import { portalRoutes } from './portal.js';
 import { prefsRoutes } from './prefs.js';
 import { reportRoutes } from './reports.js';
@@ -40,6 +41,7 @@ export function registerRoutes(app: FastifyInstance, ctx: Context): void {
   documentRoutes(app, ctx);
   pipelineRoutes(app, ctx);
   pipelineOpsRoutes(app, ctx);
+  pipelineWorkbenchRoutes(app, ctx);
   chatRoutes(app, ctx);
   siloRoutes(app, ctx);
   exhibitRoutes(app, ctx);

@@ -4,15 +4,13 @@ import { createHash } from 'node:crypto';
 import type { FastifyInstance, FastifyRequest } from 'fastify';
 import { requireUser, type Context } from '../context.js';
 import { fail, pathId } from '../http.js';
-import { assertWrite, caseForUser, visibleCases } from '../store/access.js';
+import { caseForUser, visibleCases, visibleDocuments } from '../store/access.js';
 import { isEmptyOcr, isRetryEligible, retriesUsedUp } from '../store/files.js';
 import {
   BULK_RETRY_MS,
   INTAKE_RUN_MS,
   advance,
-  findDocument,
   retryFiles,
-  runningWorkflow,
   intakeRunStatus,
   startProcessing,
   startWorkflow,
@@ -21,24 +19,26 @@ import {
 import { caseDocumentRows, documentsByCase } from '../store/records.js';
 import { blankDocument } from '../seed/casefiles.js';
 import { nextId, type State } from '../store/state.js';
-import type { DocumentRow, IntakeHoldRow, UserRow } from '../store/types.js';
-import { jsonBody, namedCase, type Body } from './scope.js';
+import type { DocumentRow, IntakeHoldRow, UserRow, WorkflowKind } from '../store/types.js';
+import { jsonBody, namedCase, writerOf, type Body } from './scope.js';
 
 const FOLDER_ID = /^[A-Za-z0-9_-]{1,200}$/;
 
-async function writer(ctx: Context, request: FastifyRequest): Promise<UserRow> {
-  const user = await requireUser(ctx, request);
-  assertWrite(user);
-  advance(ctx.store.state);
-  return user;
-}
+const isNeedsDecision = (d: DocumentRow) => d.file_state === 'failed' && !d.non_text && retriesUsedUp(d);
 
-function visibleFiles(state: State, user: UserRow): DocumentRow[] {
-  const byCase = documentsByCase(state);
-  return visibleCases(state, user).flatMap((c) => byCase.get(c.id) ?? []);
+/** The running portfolio-wide workflow of the kind over any of these documents. */
+function runningOver(state: State, kind: WorkflowKind, docs: readonly DocumentRow[]) {
+  const ids = new Set(docs.map((d) => d.id));
+  const running = state.workflows.find(
+    (w) =>
+      w.kind === kind &&
+      w.case_id === null &&
+      w.status === 'running' &&
+      w.document_ids.some((id) => ids.has(id)),
+  );
+  // Another firm's share of the run stays out of the answer.
+  return running && docs.filter((d) => running.document_ids.includes(d.id));
 }
-
-const isNeedsDecision = (d: DocumentRow) => d.file_state === 'failed' && retriesUsedUp(d);
 
 function holdFor(ctx: Context, request: FastifyRequest, user: UserRow): IntakeHoldRow {
   const id = pathId((request.params as { intakeId: string }).intakeId, 'Intake hold not found');
@@ -157,7 +157,7 @@ function emptyTolerantJson(scope: FastifyInstance): void {
 
 export function pipelineOpsRoutes(app: FastifyInstance, ctx: Context): void {
   app.post('/api/pipeline/staging/:intakeId/approve', async (request) => {
-    const user = await writer(ctx, request);
+    const user = await writerOf(ctx, request);
     const hold = holdFor(ctx, request, user);
     if (hold.case_id === null)
       fail(409, `Intake #${hold.intake_id} has no case match — reassign it to a case`);
@@ -166,26 +166,26 @@ export function pipelineOpsRoutes(app: FastifyInstance, ctx: Context): void {
   });
 
   app.post('/api/pipeline/staging/:intakeId/reassign', async (request) => {
-    const user = await writer(ctx, request);
+    const user = await writerOf(ctx, request);
     const hold = holdFor(ctx, request, user);
     const c = namedCase(ctx, user, jsonBody(request).case_id);
     return fileHold(ctx.store.state, hold, c.id);
   });
 
   app.post('/api/pipeline/staging/:intakeId/reject', async (request) => {
-    const user = await writer(ctx, request);
+    const user = await writerOf(ctx, request);
     const hold = holdFor(ctx, request, user);
     hold.staging_status = 'rejected';
     return { intake_id: hold.intake_id, staging_status: hold.staging_status };
   });
 
   app.get('/api/pipeline/portfolio/retry-preview', async (request) => {
-    const user = await writer(ctx, request);
+    const user = await writerOf(ctx, request);
     const state = ctx.store.state;
     const byCase = documentsByCase(state);
     const cases = visibleCases(state, user)
       .map((c) => ({ c, files: byCase.get(c.id) ?? [] }))
-      .filter(({ files }) => files.some((d) => isEmptyOcr(d) || d.file_state === 'failed'));
+      .filter(({ files }) => files.some((d) => isEmptyOcr(d) || isRetryEligible(d) || isNeedsDecision(d)));
     const all = cases.flatMap(({ files }) => files);
     return {
       totals: {
@@ -203,27 +203,22 @@ export function pipelineOpsRoutes(app: FastifyInstance, ctx: Context): void {
   });
 
   app.post('/api/pipeline/portfolio/retry-failed', async (request) => {
-    const user = await writer(ctx, request);
+    const user = await writerOf(ctx, request);
     const body = jsonBody(request);
     if (typeof body.include_empty_ocr !== 'boolean') fail(422, 'include_empty_ocr must be true or false');
     const state = ctx.store.state;
-    const running = runningWorkflow(state, 'portfolio_recovery', null);
-    if (running)
-      return {
-        cases: new Set(running.document_ids.map((id) => findDocument(state, id)?.case_id)).size,
-        already_running: true,
-      };
-    const docs = visibleFiles(state, user).filter(
-      (d) => isRetryEligible(d) || (body.include_empty_ocr && isEmptyOcr(d)),
-    );
+    const mine = visibleDocuments(state, user);
+    const running = runningOver(state, 'portfolio_recovery', mine);
+    if (running) return { cases: new Set(running.map((d) => d.case_id)).size, already_running: true };
+    const docs = mine.filter((d) => isRetryEligible(d) || (body.include_empty_ocr && isEmptyOcr(d)));
     if (docs.length === 0) return { cases: 0, already_running: false };
     retryFiles(state, 'portfolio_recovery', null, user.id, docs);
     return { cases: new Set(docs.map((d) => d.case_id)).size, already_running: false };
   });
 
   app.get('/api/pipeline/review-queue/cleanup-preview', async (request) => {
-    const user = await writer(ctx, request);
-    const queue = visibleFiles(ctx.store.state, user).filter(
+    const user = await writerOf(ctx, request);
+    const queue = visibleDocuments(ctx.store.state, user).filter(
       (d) => d.review_pending && d.file_state === 'complete',
     );
     const poorOcr = queue.filter((d) => d.requires_attention && d.text_extracted);
@@ -238,11 +233,12 @@ export function pipelineOpsRoutes(app: FastifyInstance, ctx: Context): void {
   app.register(async (scope) => {
     emptyTolerantJson(scope);
     scope.post('/api/pipeline/review-queue/cleanup', async (request) => {
-      const user = await writer(ctx, request);
+      const user = await writerOf(ctx, request);
       const state = ctx.store.state;
-      const running = runningWorkflow(state, 'review_cleanup', null);
-      if (running) return { queued: running.document_ids.length, already_running: true };
-      const docs = visibleFiles(state, user).filter(
+      const mine = visibleDocuments(state, user);
+      const running = runningOver(state, 'review_cleanup', mine);
+      if (running) return { queued: running.length, already_running: true };
+      const docs = mine.filter(
         (d) =>
           d.review_pending &&
           d.file_state === 'complete' &&
@@ -264,7 +260,7 @@ export function pipelineOpsRoutes(app: FastifyInstance, ctx: Context): void {
   });
 
   app.post('/api/pipeline/intake/manifest', async (request) => {
-    const user = await writer(ctx, request);
+    const user = await writerOf(ctx, request);
     const body = jsonBody(request);
     const { folderRef, caseId } = intakeRequest(ctx, user, body);
     const margin = body.margin_multiplier ?? 2.5;
@@ -276,7 +272,7 @@ export function pipelineOpsRoutes(app: FastifyInstance, ctx: Context): void {
   });
 
   app.post('/api/pipeline/intake/run', async (request) => {
-    const user = await writer(ctx, request);
+    const user = await writerOf(ctx, request);
     const body = jsonBody(request);
     const { folderRef, caseId } = intakeRequest(ctx, user, body);
     const claimant = typeof body.claimant_name === 'string' ? body.claimant_name.trim() : '';

@@ -236,14 +236,24 @@ export function pipelineRoutes(app: FastifyInstance, ctx: Context): void {
         status: 'dismissed',
         detail: 'This document was dismissed; upload a new source file instead.',
       };
-    if (isEmptyOcr(doc)) {
-      // Text recovery and indexing run at once for a file that came back without text.
+    if (isEmptyOcr(doc) || doc.queue_legacy) {
+      // Text recovery and indexing run at once from the stored file, for a file that came back
+      // without text and for a legacy row that no worker would ever pick up.
       Object.assign(doc, {
+        file_state: 'complete',
+        stage: 'complete',
+        queue_legacy: false,
         text_extracted: true,
         has_chunks: true,
         chunk_count: Math.max(1, (doc.page_count ?? 1) * 3),
+        completed_at: doc.completed_at ?? new Date().toISOString(),
       });
       return { ok: true, status: 'reprocessing', work: 'ocr_reindex', chunks_indexed: doc.chunk_count };
+    }
+    if (doc.file_state === 'staged') {
+      // "Process" of one staged upload.
+      startProcessing(doc, Date.now());
+      return { ok: true, status: 'reprocessing', detail: 'Processing started' };
     }
     if (doc.file_state !== 'failed' && doc.file_state !== 'junk')
       return {

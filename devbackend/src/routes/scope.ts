@@ -21,6 +21,14 @@ export async function caseScope(ctx: Context, request: FastifyRequest, write = f
   return { user, c };
 }
 
+/** The signed-in user of a portfolio-wide route, who must be one that may write. */
+export async function writerOf(ctx: Context, request: FastifyRequest): Promise<UserRow> {
+  const user = await requireUser(ctx, request);
+  assertWrite(user);
+  advance(ctx.store.state);
+  return user;
+}
+
 export type Body = Record<string, unknown>;
 
 /** The JSON body as an object, else a 422. */

@@ -498,7 +498,7 @@ function intakeHolds(cases: CaseRow[]): IntakeHoldRow[] {
     ['Stipulation - signed.pdf', 0.87],
     ['Deposition notice copy.pdf', null],
   ] as const;
-  return files.map(([filename, confidence], i) => {
+  const pending: IntakeHoldRow[] = files.map(([filename, confidence], i) => {
     const match = confidence === null ? null : cases[(i * 11) % cases.length]!;
     return {
       intake_id: i + 1,
@@ -511,6 +511,29 @@ function intakeHolds(cases: CaseRow[]): IntakeHoldRow[] {
       document_type: filename.endsWith('.jpg') ? 'photograph' : 'correspondence',
     };
   });
+  // Two decided a day ago, which the list keeps showing with their status.
+  const decided = (
+    [
+      ['Verified Answer (copy).pdf', 'approved', 0.95, 11],
+      ['Blank page 0004.pdf', 'rejected', 0.33, 3],
+    ] as const
+  ).flatMap(([filename, status, confidence, caseIndex], i): IntakeHoldRow[] => {
+    const match = cases[caseIndex % cases.length];
+    if (!match) return [];
+    return [
+      {
+        intake_id: files.length + i + 1,
+        filename,
+        staging_status: status,
+        confidence,
+        created_at: iso(SEED_NOW - (30 + i) * 3600 * 1000),
+        case_id: match.id,
+        firm_id: match.firm_id,
+        document_type: 'correspondence',
+      },
+    ];
+  });
+  return [...pending, ...decided];
 }
 
 /** Builds every case's files; fills each case's briefing, action items and analysis time. */

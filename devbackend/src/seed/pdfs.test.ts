@@ -42,11 +42,12 @@ describe('demo PDFs', () => {
     expect(documentPdf(state.documents.find((d) => d.non_text === 'photograph')!)).toBeNull();
   });
 
-  // One generated PDF of every kind, taken from several cases.
+  // One generated PDF of every kind, taken from several cases; files still waiting in the
+  // processing queue have no chunks yet.
   const kinds = [
     ...new Map(
       state.documents
-        .filter((d) => d.pages?.length && d.content_type === 'application/pdf')
+        .filter((d) => d.pages?.length && d.content_type === 'application/pdf' && d.has_chunks)
         .map((d) => [d.document_type, d]),
     ).values(),
   ];

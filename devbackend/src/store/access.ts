@@ -1,7 +1,8 @@
 // Who may see and change what. The client only hides controls; these rules decide.
 import { forbidden, notFound } from '../http.js';
+import { documentsByCase } from './records.js';
 import type { State } from './state.js';
-import type { CaseRow, UserRow } from './types.js';
+import type { CaseRow, DocumentRow, UserRow } from './types.js';
 
 export const WRITE_ROLES = new Set(['admin', 'attorney']);
 export const KNOWN_ROLES = new Set(['admin', 'attorney', 'viewer', 'cfo']);
@@ -36,4 +37,10 @@ export function caseForUser(state: State, user: UserRow, id: number): CaseRow {
   if (!c) return notFound('Case not found');
   if (!canSeeCase(state, user, c)) forbidden('Not available on your access');
   return c;
+}
+
+/** Every listed document of the cases the user may see. */
+export function visibleDocuments(state: State, user: UserRow): DocumentRow[] {
+  const byCase = documentsByCase(state);
+  return visibleCases(state, user).flatMap((c) => byCase.get(c.id) ?? []);
 }

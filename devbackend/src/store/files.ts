@@ -150,8 +150,9 @@ export function retriesUsedUp(doc: DocumentRow): boolean {
   return doc.retry_count >= retryLimit(doc);
 }
 
+/** Photographs and media are never read for text, so a recovery leaves them alone. */
 export function isRetryEligible(doc: DocumentRow): boolean {
-  return doc.file_state === 'failed' && !doc.damaged && !retriesUsedUp(doc);
+  return doc.file_state === 'failed' && !doc.damaged && !doc.non_text && !retriesUsedUp(doc);
 }
 
 /** A text file that finished processing without any text: OCR can still recover it. */
@@ -239,6 +240,9 @@ export function pipelineCounts(state: State, caseId: number) {
     retryable_pending_docs: pending.filter((d) => d.intelligence_status !== 'failed').length,
     failed_pending_docs: pending.filter((d) => d.intelligence_status === 'failed').length,
     pending_ids: pending.filter((d) => d.intelligence_status !== 'failed').map((d) => d.id),
-    ingesting: files.some((d) => operationalState(d) === 'active' && d.file_state !== 'staged'),
+    // Staged files wait for a decision, and no worker will ever move a legacy row.
+    ingesting: files.some(
+      (d) => operationalState(d) === 'active' && d.file_state !== 'staged' && !d.queue_legacy,
+    ),
   };
 }

@@ -21,7 +21,8 @@ export function operationalState(doc: DocumentRow): OperationalState {
       return 'active';
     case 'failed':
     case 'junk':
-      return 'attention_required';
+      // Photographs and media that could not be read are a finished answer, not a failure.
+      return doc.non_text ? 'accepted_terminal' : 'attention_required';
     case 'skipped':
     case 'dismissed':
       return 'accepted_terminal';

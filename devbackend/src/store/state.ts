@@ -4,6 +4,7 @@ import users from '../seed/users.json' with { type: 'json' };
 import grants from '../seed/case-grants.json' with { type: 'json' };
 import { SEED_NOW, buildCaseFiles, type CaseFiles } from '../seed/casefiles.js';
 import { buildPortfolio, PORTFOLIO_SIZE } from '../seed/portfolio.js';
+import { queueFiles } from '../seed/queueFiles.js';
 import { seededAgentKeys } from './agentKeys.js';
 import { seedAssignments, type AssignmentRow } from './assignments.js';
 import type {
@@ -75,13 +76,15 @@ export function seedState(portfolioSize = PORTFOLIO_SIZE): State {
   const agentKeys = seededAgentKeys();
   const people = structuredClone(users) as UserRow[];
   const workflowRuns = seedWorkflowRuns(cases, people);
+  const files = buildCaseFiles(cases);
+  files.documents.push(...queueFiles(cases, files.documents));
   return {
     users: people,
     firms: structuredClone(firms) as FirmRow[],
     cases,
     caseGrants: structuredClone(grants) as CaseGrant[],
     prefs: {},
-    ...buildCaseFiles(cases),
+    ...files,
     workflows: [],
     workflowRuns,
     accountLinks: [],

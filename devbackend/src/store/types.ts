@@ -192,6 +192,8 @@ export interface DocumentRow {
   enrichment_fails: boolean;
   /** An updated version the backend refuses to put in place of the one it replaces. */
   supersession_refused: boolean;
+  /** Queued before the current pipeline: no worker consumes it, so it never advances by itself. */
+  queue_legacy?: boolean;
   /** The document this one replaced as an updated version. */
   supersedes_id: number | null;
   /** Replaced by a newer version: kept, but no longer on the case. */

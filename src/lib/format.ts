@@ -86,6 +86,12 @@ export function humanizeValue(value: unknown): string {
   return String(value);
 }
 
+/** The singular for exactly 1, else the plural ("document", "documents"). */
+export const plural = (count: number, one: string, many = `${one}s`) => (count === 1 ? one : many);
+
+/** A count with en-US digit grouping: 12,345. */
+export const formatCount = (count: number) => count.toLocaleString('en-US');
+
 /** "$1,234,568" (whole dollars); "—" when missing or not a number. */
 export function formatUsd(value: unknown): string {
   if (isEmpty(value)) return MISSING;

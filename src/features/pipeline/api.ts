@@ -2,6 +2,7 @@
 // JSON answer. Errors carry the message only; views humanise it (humanizeError).
 // Case, document and intake ids pass toPositiveId before they enter a path, and workflow
 // ids are percent-encoded, so text from an answer can never reshape a request.
+import { queryOptions, useQuery } from '@tanstack/react-query';
 import { apiUrl, detailText } from '../../lib/api';
 import { getAuthToken, type IdentityTokenGetter } from '../../lib/fetchAuth';
 import { toPositiveId } from '../../lib/ids';
@@ -15,12 +16,16 @@ import type {
   CasePipelineStatus,
   CleanupPreview,
   DocumentTrace,
+  IntakeHold,
   IntakeManifest,
   IntakeRun,
   IntegrityBreakdown,
   IntelligenceRunStart,
   NewSinceBriefing,
+  OcrReviewItem,
   ProcessStagedResult,
+  QueueItem,
+  QueueStats,
   RecoveryPreview,
   RecoveryRunResult,
   RetryResult,
@@ -530,3 +535,71 @@ export async function getCaseFailures(caseId: number | string): Promise<CaseFail
     case_id: id,
   });
 }
+
+// ---- The pipeline page's lists, shared through the server-state cache ----
+
+export const pipelineKeys = {
+  queue: (status: string | null = null) => ['pipeline-queue', status] as const,
+  /** Every status of the queue, for invalidation. */
+  queues: () => ['pipeline-queue'] as const,
+  stats: () => ['pipeline-stats'] as const,
+  review: () => ['pipeline-review'] as const,
+  staging: () => ['pipeline-staging'] as const,
+};
+
+/** A list read: the body is not read on failure, and an answer that is no list is an empty one. */
+async function listRead<T>(path: string, what: string): Promise<T[]> {
+  const response = await fetch(apiUrl(path));
+  if (!response.ok) throw new Error(`${what} error: ${response.status}`);
+  const answer: unknown = await response.json();
+  return Array.isArray(answer) ? (answer as T[]) : [];
+}
+
+export function fetchPipelineQueue(status: string | null = null): Promise<QueueItem[]> {
+  const query = new URLSearchParams({ limit: '100' });
+  if (status) query.set('status', status);
+  return listRead(`/api/pipeline/queue?${query}`, 'Queue');
+}
+
+export async function fetchPipelineStats(): Promise<QueueStats> {
+  const response = await fetch(apiUrl('/api/pipeline/queue/stats'));
+  if (!response.ok) throw new Error(`Stats error: ${response.status}`);
+  return (asRecord(await response.json()) ?? {}) as QueueStats;
+}
+
+export const fetchPipelineReview = () => listRead<OcrReviewItem>('/api/pipeline/review?limit=50', 'Review');
+
+export const fetchPipelineStaging = () => listRead<IntakeHold>('/api/pipeline/staging', 'Staging');
+
+export const pipelineQueueOptions = (status: string | null = null) =>
+  queryOptions({
+    queryKey: pipelineKeys.queue(status),
+    queryFn: () => fetchPipelineQueue(status),
+    refetchInterval: 5000,
+    staleTime: 3000,
+  });
+
+export const pipelineStatsOptions = () =>
+  queryOptions({
+    queryKey: pipelineKeys.stats(),
+    queryFn: fetchPipelineStats,
+    refetchInterval: 10_000,
+    staleTime: 5000,
+  });
+
+export const pipelineReviewOptions = () =>
+  queryOptions({ queryKey: pipelineKeys.review(), queryFn: fetchPipelineReview, staleTime: 10_000 });
+
+export const pipelineStagingOptions = () =>
+  queryOptions({
+    queryKey: pipelineKeys.staging(),
+    queryFn: fetchPipelineStaging,
+    refetchInterval: 10_000,
+    staleTime: 5000,
+  });
+
+export const usePipelineQueue = (status: string | null = null) => useQuery(pipelineQueueOptions(status));
+export const usePipelineStats = () => useQuery(pipelineStatsOptions());
+export const usePipelineReview = () => useQuery(pipelineReviewOptions());
+export const usePipelineStaging = ({ enabled = true }: { enabled?: boolean } = {}) =>
+  useQuery({ ...pipelineStagingOptions(), enabled });

@@ -60,8 +60,11 @@ export interface CanonicalCounts {
   buckets: Record<OperationalState, number>;
 }
 
-function count(value: unknown): number {
-  return typeof value === 'number' && Number.isFinite(value) ? value : 0;
+/** A count as a number (numeric text converts); anything missing or non-numeric counts as 0. */
+export function toCount(value: unknown): number {
+  const n =
+    typeof value === 'number' ? value : typeof value === 'string' && value.trim() ? Number(value) : NaN;
+  return Number.isFinite(n) ? n : 0;
 }
 
 /** The counts with every missing or malformed one read as 0. */
@@ -72,11 +75,10 @@ export function canonicalCounts(truth: unknown): CanonicalCounts {
       ? record.operational_buckets
       : {};
   return {
-    receivedTotal: count(record.received_total),
-    buckets: Object.fromEntries(OPERATIONAL_STATES.map((state) => [state, count(buckets[state])])) as Record<
-      OperationalState,
-      number
-    >,
+    receivedTotal: toCount(record.received_total),
+    buckets: Object.fromEntries(
+      OPERATIONAL_STATES.map((state) => [state, toCount(buckets[state])]),
+    ) as Record<OperationalState, number>,
   };
 }
 
@@ -264,6 +266,70 @@ export interface CaseFailures {
   junk?: FailureItem[];
   dismissed?: FailureItem[];
 }
+
+// ---- The workbench's lists ----
+
+/** One row of the processing queue. */
+export interface QueueItem {
+  queue_id?: number | null;
+  document_id?: number | null;
+  case_id?: number | null;
+  filename?: string | null;
+  document_type?: string | null;
+  priority?: number | null;
+  stage?: string | null;
+  is_legacy?: boolean | null;
+  retry_count?: number | null;
+  retryable?: boolean | null;
+  actionable_failure?: boolean | null;
+  needs_decision?: boolean | null;
+  error_message?: string | null;
+}
+
+/** The portfolio's processing statistics. */
+export interface QueueStats {
+  queued?: number | null;
+  needs_review?: number | null;
+  active?: number | null;
+  in_flight?: number | null;
+  pending_runnable?: number | null;
+  failed_attention?: number | null;
+  completed_7d?: number | null;
+  worker_available?: boolean | null;
+  by_stage?: Record<string, number | null> | null;
+  canonical_truth?: CanonicalTruth | null;
+  retryable_failures?: number | null;
+  decision_failures?: number | null;
+}
+
+/** A completed document waiting for its type to be confirmed. */
+export interface OcrReviewItem {
+  document_id: number;
+  case_id?: number | null;
+  document_type?: string | null;
+  ai_doc_class?: string | null;
+  operational_state?: string | null;
+  extraction_summary?: string | null;
+  ocr_confidence?: number | null;
+  classification_confidence?: number | null;
+  classification_method?: string | null;
+  classification_alternatives?: { document_type: string; confidence: number }[] | null;
+}
+
+export type StagingStatus = 'pending' | 'approved' | 'rejected';
+
+/** A file held for a decision before processing. */
+export interface IntakeHold {
+  intake_id: number;
+  filename?: string | null;
+  staging_status?: StagingStatus | string | null;
+  confidence?: number | null;
+  created_at?: string | null;
+}
+
+/** The holds still waiting for a decision: the workbench tab's badge. */
+export const pendingHolds = (holds: readonly IntakeHold[] | null | undefined) =>
+  (holds ?? []).filter((h) => h.staging_status === 'pending').length;
 
 // ---- Error humaniser ----
 

@@ -46,7 +46,7 @@ describe('header by window width', () => {
     ]);
     await expect(panel.innerText()).resolves.toContain('dana.okoro@harrowgate.com');
     await panel.getByRole('link', { name: 'Pipeline' }).click();
-    await page.getByRole('heading', { name: 'Pipeline', exact: true }).waitFor();
+    await page.getByRole('heading', { name: 'Case intelligence pipeline' }).waitFor();
     await expect(panel.count()).resolves.toBe(0);
     expect(await visible(page, 'button', 'Open menu')).toBe(true);
     await context.close();
@@ -88,7 +88,7 @@ describe('error boundary of a page', () => {
     expect(await visible(page, 'contentinfo')).toBe(true);
 
     await page.getByRole('navigation', { name: 'Main' }).getByRole('link', { name: 'Pipeline' }).click();
-    await page.getByRole('heading', { name: 'Pipeline', exact: true }).waitFor();
+    await page.getByRole('heading', { name: 'Case intelligence pipeline' }).waitFor();
     expect(pathOf(page)).toBe('/pipeline');
     await expect(page.getByText('Something went wrong').count()).resolves.toBe(0);
     expect(errors).toEqual([]);

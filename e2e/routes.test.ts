@@ -96,7 +96,7 @@ describe('route paints from the mounted router', () => {
       timeout: 5000,
     });
     await page.getByRole('navigation', { name: 'Main' }).getByRole('link', { name: 'Pipeline' }).click();
-    await page.getByRole('heading', { name: 'Pipeline', exact: true }).waitFor();
+    await page.getByRole('heading', { name: 'Case intelligence pipeline' }).waitFor();
     await vi.waitFor(async () => expect((await paints()).at(-1)).toMatchObject({ path: '/pipeline' }), {
       timeout: 5000,
     });

@@ -179,8 +179,11 @@ describe('route table', () => {
     mount('/');
     await screen.findByRole('heading', { name: 'Cases' });
     await userEvent.click(screen.getAllByRole('link', { name: 'Pipeline' })[0]!);
-    expect(await screen.findByRole('heading', { name: 'Pipeline' })).toBeInTheDocument();
+    // The page's module loads on first use, which can take a while in a busy test run.
+    expect(
+      await screen.findByRole('heading', { name: 'Case intelligence pipeline' }, { timeout: 10_000 }),
+    ).toBeInTheDocument();
     const meCalls = fetchMock.mock.calls.filter(([url]) => String(url).endsWith('/api/auth/me'));
     expect(meCalls).toHaveLength(1);
-  });
+  }, 20_000);
 });

@@ -1,0 +1,78 @@
+// The pipeline page in the real desktop window (WebKitGTK, on the shell's own origin): files
+// chosen in the file input are staged into a case one after another and processed, and the
+// workbench reads its lists and takes a review decision.
+import { requests, resetBackend } from './support/backend';
+import { DesktopWindow, LOCAL_ORIGIN, VirtualDisplay } from './support/desktopWindow';
+
+let display: VirtualDisplay;
+let window: DesktopWindow;
+beforeAll(async () => {
+  display = await VirtualDisplay.start();
+  window = await DesktopWindow.launch(display);
+});
+afterAll(async () => {
+  await window?.close();
+  await display?.stop();
+});
+beforeEach(() => resetBackend());
+
+const text = (selector: string) => `document.querySelector(${JSON.stringify(selector)})?.textContent ?? ''`;
+const region = (name: string) => `document.querySelector('section[aria-label=${JSON.stringify(name)}]')`;
+const button = (scope: string, name: string) =>
+  `[...(${scope})?.querySelectorAll('button') ?? []].find((b) => b.textContent.trim() === ${JSON.stringify(name)})`;
+
+test('stages chosen files into a case, processes them, and works the workbench', async () => {
+  await window.signInAs('u-attorney', '/pipeline');
+  const select = `document.getElementById('pipeline-case-select')`;
+  await window.waitFor(`${select}?.querySelector('option[value="12"]')`, 30_000);
+  await window.evaluate(
+    `(() => {
+      const select = ${select};
+      select.value = '12';
+      select.dispatchEvent(new Event('change', { bubbles: true }));
+      return true;
+    })()`,
+  );
+  await window.waitFor(`document.body.textContent.includes('Updating KES-12 · ')`);
+  await window.evaluate(
+    `(() => {
+      const input = document.getElementById('pipeline-file-input');
+      const files = new DataTransfer();
+      for (const name of ['Window Log A.pdf', 'Window Log B.pdf'])
+        files.items.add(new File(['%PDF-1.4\\n' + name], name, { type: 'application/pdf' }));
+      input.files = files.files;
+      input.dispatchEvent(new Event('change', { bubbles: true }));
+      return true;
+    })()`,
+  );
+  await window.waitFor(
+    `${text('section[aria-label="Upload results"] h3')} === '2 documents staged in queue'`,
+    30_000,
+  );
+  const sent = async () =>
+    (await requests((r) => r.method === 'POST' && r.path.startsWith('/api/pipeline/'))).map((r) => [
+      r.path,
+      r.origin,
+    ]);
+  await expect.poll(sent, { timeout: 15_000 }).toEqual([
+    ['/api/pipeline/upload', LOCAL_ORIGIN],
+    ['/api/pipeline/upload', LOCAL_ORIGIN],
+    ['/api/pipeline/queue/process-staged', LOCAL_ORIGIN],
+  ]);
+
+  await window.evaluate(`${button(region('Upload results'), 'Go to Workbench')}.click(), true`);
+  await window.waitFor(`document.querySelector('[data-testid="stat-needs-review"]')`, 30_000);
+  await window.waitFor(
+    `${region('Processing queue')}?.textContent.includes('Auto-refreshing every 5 seconds')`,
+    30_000,
+  );
+  await window.waitFor(`${region('Intake holds')}?.querySelector('tbody tr')`, 30_000);
+  const review = region('OCR review');
+  await window.waitFor(`${review}?.querySelector('li')`, 30_000);
+  const first = await window.evaluate<string>(`${review}.querySelector('li span').textContent`);
+  await window.evaluate(`${button(`${review}.querySelector('li')`, 'Approve')}.click(), true`);
+  await window.waitFor(
+    `${text('[data-testid="review-action-error-ok"]')} === ${JSON.stringify(`${first} approved.`)}`,
+    30_000,
+  );
+});

@@ -1,5 +1,0 @@
-import { PendingPage } from './PendingPage';
-
-export default function PipelineView() {
-  return <PendingPage title="Pipeline" />;
-}

@@ -1,0 +1,83 @@
+import { IconSet } from '../../../components/icons';
+import { formatCount, plural } from '../../../lib/format';
+import type { QueueCounts } from '../queue';
+import type { QueueActions } from './useQueueActions';
+import { RowButton } from './WorkbenchControls';
+
+const BANNER = 'flex flex-wrap items-center gap-2 rounded-md border px-3 py-2 text-[12.5px]';
+
+/** What the queue's counts mean, each only when there is something to say. */
+export function QueueBanners({
+  counts,
+  actions,
+  onProcessAll,
+}: {
+  counts: QueueCounts;
+  actions: QueueActions;
+  onProcessAll: () => void;
+}) {
+  const result = actions.processAllResult;
+  return (
+    <div className="flex flex-col gap-2">
+      {counts.staged > 0 && (
+        <div className={`${BANNER} border-sky-200 bg-sky-50 text-sky-900`}>
+          <span className="flex-1">
+            {counts.staged} {plural(counts.staged, 'document')} staged and waiting for processing.
+          </span>
+          <RowButton onClick={onProcessAll} disabled={actions.processingAll}>
+            {actions.processingAll ? (
+              <>
+                <IconSet.Loader2 aria-hidden="true" className="h-3.5 w-3.5 animate-spin" />
+                Processing…
+              </>
+            ) : (
+              'Process All'
+            )}
+          </RowButton>
+        </div>
+      )}
+      {result &&
+        ('error' in result ? (
+          <p role="alert" className="text-[12.5px] text-denied">
+            Processing failed: {result.error}
+          </p>
+        ) : (
+          <p role="status" className="text-[12.5px] text-granted">
+            {result.processed} processed, {result.failed} failed
+          </p>
+        ))}
+      {counts.legacy > 0 && (
+        <p className={`${BANNER} border-amber-200 bg-amber-50 text-amber-900`}>
+          <span>
+            {counts.legacy} of these rows are <em>legacy queued</em> from before the current pipeline. This
+            deployment has no standalone queue worker, so they are not actively processing and will not
+            advance on their own.
+          </span>
+        </p>
+      )}
+      {counts.retryable > 0 && (
+        <div className={`${BANNER} border-red-200 bg-red-50 text-red-900`}>
+          <span className="flex-1">
+            {counts.retryable} failed — retry the transient ones, or dismiss what can’t be processed.
+          </span>
+          <RowButton onClick={actions.retryAll} disabled={actions.retryingAll}>
+            {actions.retryingAll ? 'Retrying…' : 'Retry all failed'}
+          </RowButton>
+        </div>
+      )}
+      {counts.decision > 0 && (
+        <p className={`${BANNER} border-amber-200 bg-amber-50 text-amber-900`}>
+          {counts.decision} reached the five-attempt retry limit. Open the case to review, then dismiss the
+          retained failure or upload a new source file.
+        </p>
+      )}
+      {counts.additional > 0 && (
+        <p className="text-[12px] text-kes-muted">
+          {formatCount(counts.additional)} additional {plural(counts.additional, 'failure')}{' '}
+          {counts.additional === 1 ? 'is' : 'are'} included in the portfolio totals. Open the affected case
+          above to review its complete document inventory.
+        </p>
+      )}
+    </div>
+  );
+}

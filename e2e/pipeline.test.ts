@@ -91,6 +91,12 @@ describe('uploads into a case', () => {
       'Site Log B.pdf — Staged — waiting in queue for processing',
     );
     expect(order).toEqual([0, 1, 2]);
+    // Each staged document is followed until its processing ends.
+    const traces = page.getByRole('region', { name: /^Processing trace of document #\d+$/ });
+    await expect.poll(() => traces.count()).toBe(3);
+    await expect
+      .poll(() => traces.getByTestId('trace-status').allInnerTexts(), { timeout: 40_000 })
+      .toEqual(['complete', 'complete', 'complete']);
     await expect
       .poll(async () => (await processStaged()).map((r) => r.url))
       .toEqual(['/api/pipeline/queue/process-staged?case_id=12']);
@@ -149,6 +155,10 @@ describe('uploads into a case', () => {
     await results.getByRole('heading', { name: 'Document accepted' }).waitFor();
     await expect(results.innerText()).resolves.toContain('Incident Report.pdf — Processed');
     await results.getByRole('link', { name: 'Open in case' }).waitFor();
+    const { document_id: id } = (await (await sent[0]!.response())!.json()) as { document_id: number };
+    const trace = page.getByRole('region', { name: `Processing trace of document #${id}` });
+    await trace.getByTestId('trace-status').filter({ hasText: 'complete' }).waitFor();
+    await trace.getByText('Queryable — chat & search available').waitFor();
     expect(sent).toHaveLength(1);
     // Only an upload without a mode is processed before its answer.
     expect(await (await sent[0]!.response())!.json()).toMatchObject({
@@ -392,6 +402,36 @@ describe('intake holds', () => {
     const [reassign] = await requests((r) => r.method === 'POST' && r.path.endsWith('/reassign'));
     expect(reassign!.body).toEqual({ case_id: 12 });
     await row.getByText('approved').waitFor();
+    await context.close();
+  });
+});
+
+/** The automatic accessibility checks over the page's content. */
+async function scan(page: Page): Promise<string[]> {
+  await page.addScriptTag({ path: 'node_modules/axe-core/axe.min.js' });
+  return page.evaluate(async () => {
+    const axe = (
+      window as unknown as { axe: { run: (context: unknown) => Promise<{ violations: { id: string }[] }> } }
+    ).axe;
+    const { violations } = await axe.run({ include: [document.querySelector('main')!] });
+    return violations.map((v) => v.id);
+  });
+}
+
+describe('accessibility', () => {
+  it('passes the automatic checks on both tabs', async () => {
+    const { page, context } = await openPipeline('u-admin');
+    await page.getByRole('heading', { name: 'What happens to each document' }).waitFor();
+    await expect(scan(page)).resolves.toEqual([]);
+    await tab(page, 'Workbench').click();
+    for (const text of [
+      'Auto-refreshing every 5 seconds',
+      'Auto-refreshing every 10 seconds',
+      'Checking the review queue…',
+    ])
+      await page.getByText(text).waitFor({ state: text.startsWith('Checking') ? 'detached' : 'visible' });
+    await section(page, 'OCR review').getByRole('listitem').first().waitFor();
+    await expect(scan(page)).resolves.toEqual([]);
     await context.close();
   });
 });

@@ -1,8 +1,8 @@
 import { useState } from 'react';
 import type { QueryClient } from '@tanstack/react-query';
 import { IconSet } from '../../../components/icons';
-import { NotInThisBuild } from '../../../components/NotInThisBuild';
 import { CaseToUpdate } from './CaseToUpdate';
+import { DocumentTraceCard } from './DocumentTraceCard';
 import { PipelineSteps } from './PipelineSteps';
 import { UploadDropZone } from './UploadDropZone';
 import { UploadResultCard } from './UploadResultCard';
@@ -57,9 +57,9 @@ export function PipelineUploadTab({ queryClient, setActiveTab }: PipelineUploadT
           onGoToWorkbench={() => setActiveTab('workbench')}
         />
       )}
-      {traced.length > 0 && (
-        <NotInThisBuild>Live document traces are not available in this build.</NotInThisBuild>
-      )}
+      {traced.map((answer) => (
+        <DocumentTraceCard key={answer.document_id} documentId={answer.document_id} />
+      ))}
       {batch.error && (
         <p
           role="alert"

@@ -304,8 +304,12 @@ describe('the processing queue', () => {
     await limit.getByText('failed', { exact: true }).waitFor();
     expect(await limit.getByRole('button', { name: /^Retry/ }).count()).toBe(0);
 
+    // The row leaves with the refresh that follows, so its feedback may be gone before it is read.
+    const retried = page.waitForResponse((r) =>
+      /\/api\/pipeline\/queue\/\d+\/retry$/.test(new URL(r.url()).pathname),
+    );
     await legacy.getByRole('button', { name: /^Retry/ }).click();
-    await legacy.getByText(/^Re-OCR \+ indexed \(\d+ chunks\) — now queryable$/).waitFor();
+    expect(await (await retried).json()).toMatchObject({ status: 'reprocessing', work: 'ocr_reindex' });
     await expect.poll(() => legacy.count(), { timeout: 15_000 }).toBe(0);
     await context.close();
   });
@@ -419,9 +423,13 @@ async function scan(page: Page): Promise<string[]> {
 }
 
 describe('accessibility', () => {
-  it('passes the automatic checks on both tabs', async () => {
+  it('passes the automatic checks on every tab, the intake panel unlocked', async () => {
     const { page, context } = await openPipeline('u-admin');
     await page.getByRole('heading', { name: 'What happens to each document' }).waitFor();
+    await expect(scan(page)).resolves.toEqual([]);
+    await tab(page, 'Intake').click();
+    await page.getByRole('heading', { name: 'Run a case from a folder' }).waitFor();
+    await page.getByRole('button', { name: 'New case' }).waitFor();
     await expect(scan(page)).resolves.toEqual([]);
     await tab(page, 'Workbench').click();
     for (const text of [

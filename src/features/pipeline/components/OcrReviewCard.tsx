@@ -1,7 +1,7 @@
 import { Link } from 'react-router';
 import { typeLabel } from '../../documents';
 import { operationalStateBadge, type OcrReviewItem } from '../model';
-import { SMALL_BUTTON } from './chipTones';
+import { panelButtonClass } from './parts';
 import { RowButton } from './WorkbenchControls';
 import { ConfidenceBar } from './ConfidenceBar';
 
@@ -43,7 +43,7 @@ export function OcrReviewCard({ item, busy, onView, onDecide }: OcrReviewCardPro
         </p>
       )}
       <div className="flex flex-wrap gap-2">
-        <Link to={`/cases/${item.case_id}?tab=Documents`} className={SMALL_BUTTON}>
+        <Link to={`/cases/${item.case_id}?tab=Documents`} className={panelButtonClass}>
           Open case
         </Link>
         <RowButton onClick={() => onView(id)} label={`View ${name}`}>

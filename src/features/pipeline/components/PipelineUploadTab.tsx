@@ -1,6 +1,7 @@
 import { useState } from 'react';
 import type { QueryClient } from '@tanstack/react-query';
 import { IconSet } from '../../../components/icons';
+import { collectDroppedFiles } from '../../upload';
 import { CaseToUpdate } from './CaseToUpdate';
 import { DocumentTraceCard } from './DocumentTraceCard';
 import { PipelineSteps } from './PipelineSteps';
@@ -23,11 +24,11 @@ export function PipelineUploadTab({ queryClient, setActiveTab }: PipelineUploadT
   const batch = useUploadBatch(queryClient);
   const traced = (batch.results ?? []).filter((a) => typeof a.document_id === 'number');
 
-  const drop = (transfer: DataTransfer) => {
-    const files = Array.from(transfer.files);
-    if (files.length === 0) batch.fail(NO_FILES);
-    else void batch.send(files, caseId);
-  };
+  // Read at once: the browser empties the drop once its event is over.
+  const drop = (transfer: DataTransfer) =>
+    void collectDroppedFiles(transfer).then((files) =>
+      files.length === 0 ? batch.fail(NO_FILES) : batch.send(files, caseId),
+    );
 
   return (
     <div className="flex flex-col gap-4">

@@ -3,6 +3,7 @@ import { useQueryClient } from '@tanstack/react-query';
 import { FullAreaLoader } from '../../../components/FullAreaLoader';
 import { NotInThisBuild } from '../../../components/NotInThisBuild';
 import { useAccessRole, useMe } from '../../auth';
+import { IntakeRunPanel } from '../../intake';
 import { usePipelineStaging } from '../api';
 import { pendingHolds } from '../model';
 import { PipelineUploadTab, type PipelineTab } from './PipelineUploadTab';
@@ -48,8 +49,7 @@ function PipelinePage() {
         <PipelineUploadTab queryClient={queryClient} setActiveTab={setTab} />
       </>
     );
-  else if (tab === 'intake')
-    body = <NotInThisBuild>Folder intake is not available in this build.</NotInThisBuild>;
+  else if (tab === 'intake') body = <IntakeRunPanel />;
   else
     body = (
       <Suspense fallback={<FullAreaLoader label="Loading workbench…" />}>

@@ -1,4 +1,4 @@
-import { IconSet } from '../../../components/icons';
+import { PanelSpinner } from './parts';
 import { formatCount, plural } from '../../../lib/format';
 import type { QueueCounts } from '../queue';
 import type { QueueActions } from './useQueueActions';
@@ -27,7 +27,7 @@ export function QueueBanners({
           <RowButton onClick={onProcessAll} disabled={actions.processingAll}>
             {actions.processingAll ? (
               <>
-                <IconSet.Loader2 aria-hidden="true" className="h-3.5 w-3.5 animate-spin" />
+                <PanelSpinner />
                 Processing…
               </>
             ) : (

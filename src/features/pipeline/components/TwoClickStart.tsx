@@ -1,4 +1,4 @@
-import { IconSet } from '../../../components/icons';
+import { PanelSpinner } from './parts';
 
 export interface TwoClickStartProps {
   label: string;
@@ -32,7 +32,7 @@ export function TwoClickStart({
       >
         {starting ? (
           <>
-            <IconSet.Loader2 aria-hidden="true" className="h-3.5 w-3.5 animate-spin" />
+            <PanelSpinner />
             Starting…
           </>
         ) : armed ? (

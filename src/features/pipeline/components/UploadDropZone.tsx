@@ -1,5 +1,6 @@
 import { useRef, useState, type DragEvent, type KeyboardEvent } from 'react';
 import { IconSet } from '../../../components/icons';
+import { PanelSpinner } from './parts';
 import type { UploadProgress } from './useUploadBatch';
 
 const ACCEPT = '.pdf,.tiff,.tif,.jpg,.jpeg,.png,.doc,.docx,.msg';
@@ -89,7 +90,7 @@ function ZoneText({ caseChosen, sending, progress }: Omit<UploadDropZoneProps, '
   if (progress)
     return (
       <>
-        <IconSet.Loader2 aria-hidden="true" className="h-6 w-6 animate-spin text-kes-accent" />
+        <PanelSpinner className="h-6 w-6 text-kes-accent" />
         <span role="status" className="text-[13.5px] font-medium text-kes-ink">
           Staging {progress.done + 1} of {progress.total}…
         </span>
@@ -105,7 +106,7 @@ function ZoneText({ caseChosen, sending, progress }: Omit<UploadDropZoneProps, '
   return (
     <>
       {sending ? (
-        <IconSet.Loader2 aria-hidden="true" className="h-6 w-6 animate-spin text-kes-accent" />
+        <PanelSpinner className="h-6 w-6 text-kes-accent" />
       ) : (
         <IconSet.UploadCloud aria-hidden="true" className="h-6 w-6 text-kes-accent" />
       )}

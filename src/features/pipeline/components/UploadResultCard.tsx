@@ -2,7 +2,7 @@ import { Link } from 'react-router';
 import { IconSet } from '../../../components/icons';
 import type { UploadResult } from '../model';
 import { anyStaged, resultHeading, resultLine } from '../uploadOutcome';
-import { SMALL_BUTTON } from './chipTones';
+import { panelButtonClass } from './parts';
 import { RowButton } from './WorkbenchControls';
 
 export interface UploadResultCardProps {
@@ -48,7 +48,7 @@ export function UploadResultCard({ answers, caseId, stopped, onGoToWorkbench }: 
           <div className="flex flex-wrap gap-2">
             <RowButton onClick={onGoToWorkbench}>Go to Workbench</RowButton>
             {caseId && (
-              <Link to={`/cases/${caseId}`} className={SMALL_BUTTON}>
+              <Link to={`/cases/${caseId}`} className={panelButtonClass}>
                 Open case
               </Link>
             )}
@@ -62,7 +62,7 @@ export function UploadResultCard({ answers, caseId, stopped, onGoToWorkbench }: 
           </p>
           {caseId && (
             <div>
-              <Link to={`/cases/${caseId}`} className={SMALL_BUTTON}>
+              <Link to={`/cases/${caseId}`} className={panelButtonClass}>
                 Open in case
               </Link>
             </div>

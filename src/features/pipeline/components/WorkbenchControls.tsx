@@ -1,7 +1,7 @@
 // The small pieces the workbench's lists are made of.
 import type { ReactNode } from 'react';
 import type { UseQueryResult } from '@tanstack/react-query';
-import { SMALL_BUTTON } from './chipTones';
+import { panelButtonClass } from './parts';
 
 export interface RowButtonProps {
   children: ReactNode;
@@ -20,7 +20,7 @@ export function RowButton({ children, label, title, disabled = false, onClick }:
       disabled={disabled}
       title={title}
       aria-label={label}
-      className={SMALL_BUTTON}
+      className={panelButtonClass}
     >
       {children}
     </button>

@@ -5,7 +5,7 @@ import type { FastifyInstance } from 'fastify';
 import type { Context } from './context.js';
 import { blankDocument } from './seed/casefiles.js';
 import { advance } from './store/processing.js';
-import { nextId } from './store/state.js';
+import { nextId, type State } from './store/state.js';
 import type { ActionItemRow, AnalysisBinding, WorkflowKind, WorkflowOutcome } from './store/types.js';
 
 const WORKFLOW_KINDS: WorkflowKind[] = [
@@ -23,8 +23,19 @@ const ANALYSIS_BINDINGS = ['number', 'padded'];
 const SNAPSHOT_BINDINGS = ['superseded_other_case', 'payload_other_case'];
 
 type Body = Record<string, unknown>;
-const bodyOf = (body: unknown): Body =>
+export const bodyOf = (body: unknown): Body =>
   body && typeof body === 'object' && !Array.isArray(body) ? (body as Body) : {};
+
+/** A new document of the case under the name the test gave (else `fallback`), not yet stored. */
+export function namedTestDocument(state: State, caseId: number, filename: unknown, fallback: string) {
+  const name = typeof filename === 'string' && filename.trim() ? filename.trim() : fallback;
+  const doc = blankDocument(
+    nextId(state.documents, (d) => d.id),
+    caseId,
+  );
+  Object.assign(doc, { filename: name, original_filename: name, ai_doc_class: 'correspondence' });
+  return doc;
+}
 
 const isPositiveInteger = (value: unknown): value is number =>
   typeof value === 'number' && Number.isSafeInteger(value) && value > 0;
@@ -36,17 +47,11 @@ export function installCaseControl(app: FastifyInstance, ctx: Context): void {
     const id = Number((request.params as { id: string }).id);
     if (!state.cases.some((c) => c.id === id)) return reply.code(404).send({ detail: 'No such case' });
     const { filename } = bodyOf(request.body);
-    const name = typeof filename === 'string' && filename.trim() ? filename.trim() : 'Filed by the test.pdf';
     const now = new Date().toISOString();
-    const doc = blankDocument(
-      nextId(state.documents, (d) => d.id),
-      id,
-    );
+    const doc = namedTestDocument(state, id, filename, 'Filed by the test.pdf');
+    const name = doc.filename;
     Object.assign(doc, {
-      filename: name,
-      original_filename: name,
       document_type: 'correspondence',
-      ai_doc_class: 'correspondence',
       created_at: now,
       completed_at: now,
       pages: [`${name}\n\nFiled into the case by the test control surface.\n\nPage 1 of 1`],

@@ -3,7 +3,7 @@
 // document it updates) and moves from stage to stage only when the test moves it.
 import type { FastifyInstance } from 'fastify';
 import type { Context } from './context.js';
-import { blankDocument } from './seed/casefiles.js';
+import { bodyOf, namedTestDocument } from './caseControl.js';
 import {
   PROCESSING_STAGES,
   advance,
@@ -12,15 +12,10 @@ import {
   startProcessing,
   workflowNow,
 } from './store/processing.js';
-import { nextId } from './store/state.js';
 
 // Long enough that real time never moves a held document to its next stage during a test.
 const HELD_PROCESSING_MS = 24 * 60 * 60 * 1000;
 const STAGE_KEYS = PROCESSING_STAGES.map(([key]) => key);
-
-type Body = Record<string, unknown>;
-const bodyOf = (body: unknown): Body =>
-  body && typeof body === 'object' && !Array.isArray(body) ? (body as Body) : {};
 
 /** The middle of a stage's share of the processing time, so a small drift stays in it. */
 function stageMiddle(stage: string): number {
@@ -46,15 +41,9 @@ export function installProcessingControl(app: FastifyInstance, ctx: Context): vo
     if (replaces !== undefined && replaced?.case_id !== caseId)
       return reply.code(400).send({ detail: 'replaces must name a document of the case' });
 
-    const name = typeof filename === 'string' && filename.trim() ? filename.trim() : 'Followed upload.pdf';
-    const doc = blankDocument(
-      nextId(state.documents, (d) => d.id),
-      caseId,
-    );
+    const doc = namedTestDocument(state, caseId, filename, 'Followed upload.pdf');
+    const name = doc.filename;
     Object.assign(doc, {
-      filename: name,
-      original_filename: name,
-      ai_doc_class: 'correspondence',
       created_at: new Date().toISOString(),
       page_count: 2,
       pages: [`${name}\n\nFollowed through processing by the test.`, 'Page 2 of 2'],

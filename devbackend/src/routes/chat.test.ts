@@ -83,6 +83,8 @@ describe('asking within a case', () => {
         expect.objectContaining({ quote: citation.quote, page: citation.page }),
       );
       expect(answer.full_text).toContain(`[Doc #${doc.id} ch. ${citation.chunk_index} p. ${citation.page}]`);
+      // Only a document read for intelligence has extracted rows to link.
+      expect(citation.evidence_trace.extraction_refs.length > 0).toBe(doc.has_intelligence);
     }
     expect(answer.receipt).toMatchObject({
       schema: 'chat_provenance.v1',

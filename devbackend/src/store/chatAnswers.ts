@@ -88,6 +88,19 @@ function marker({ doc, passage }: Cited): string {
   return `[Doc #${doc.id} ch. ${passage.chunk_index} p. ${passage.page}]`;
 }
 
+/** The rows that the intelligence read of a document drew from the cited passage, if it ran. */
+function extractedRows(doc: DocumentRow, passage: Passage) {
+  if (!doc.has_intelligence) return [];
+  return [
+    {
+      table: 'extracted_facts',
+      row_id: doc.id * 1000 + passage.chunk_index,
+      cite: `${doc.filename}, p. ${passage.page}`,
+    },
+    { table: 'timeline_events', row_id: doc.id * 100 + passage.page },
+  ];
+}
+
 function citationOf(cited: Cited, index: number, run: Record<string, unknown>) {
   const { doc, passage, claim } = cited;
   const score = Math.round((0.94 - index * 0.06) * 1000) / 1000;
@@ -111,6 +124,7 @@ function citationOf(cited: Cited, index: number, run: Record<string, unknown>) {
     evidence_trace: {
       trace_status: 'chunk_explicit',
       confidence: { rerank_score: score },
+      extraction_refs: extractedRows(doc, passage),
       model_run: run,
       assertion_text: claim,
     },

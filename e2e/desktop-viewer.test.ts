@@ -1,10 +1,11 @@
 // The document viewer in the real desktop window: the PDF library's module worker starts from
-// the shell's own origin, pages draw in WebKitGTK, and a cited passage is found and highlighted.
+// the shell's own origin, pages draw in WebKitGTK, a cited passage is found and highlighted with
+// its receipt beside it; and an upload's live trace follows it to the end.
 import type { Server } from 'node:http';
 import { documentPassages } from '../devbackend/src/seed/passages';
 import { SPECIMEN_CASE_ID } from '../devbackend/src/seed/specimens';
 import { seedState } from '../devbackend/src/store/state';
-import { requests, resetBackend } from './support/backend';
+import { followProcessing, moveProcessing, requests, resetBackend } from './support/backend';
 import { DesktopWindow, VirtualDisplay } from './support/desktopWindow';
 import { serveViewerHarness } from './support/viewerHarness';
 
@@ -41,23 +42,79 @@ test('the case sidecar draws a pinned PDF with the embedded worker', async () =>
   expect(content.map((r) => r.origin)).toEqual(['kestrin://localhost']);
 });
 
-test('opens a document at its cited passage and highlights it on its page', async () => {
+/** The cases page, signed in, with the harness loaded. */
+async function openHarness() {
   await window.signInAs('u-attorney', '/cases');
   await window.waitFor(`document.querySelector('[role="row"]') !== null`);
-  const { quote } = (await documentPassages(records)).find((p) => p.page === 3)!;
   await window.evaluate(
     `import(${JSON.stringify(harness.url)}).then((m) => { window.viewerHarness = m; return true; })`,
   );
+}
+
+/** The viewer at a citation of page 3. */
+async function showCitedPassage() {
+  await openHarness();
+  const { quote, chunk_index } = (await documentPassages(records)).find((p) => p.page === 3)!;
   await window.evaluate(
     `(window.viewerHarness.showViewer(${JSON.stringify({
       documentId: records.id,
-      evidenceCitation: { document_id: records.id, page: 3, quote },
+      evidenceCitation: { document_id: records.id, page: 3, quote, chunk_index },
     })}), true)`,
   );
+  return quote;
+}
+
+test('opens a document at its cited passage and highlights it on its page', async () => {
+  const quote = await showCitedPassage();
   const mark = `document.querySelector('[data-page-number] [data-highlight] mark')`;
   await window.waitFor(`${mark} !== null`, 30_000);
   expect(await window.evaluate<string>(`${mark}.textContent`)).toBe(quote);
   expect(await window.evaluate<string>(`${mark}.closest('[data-page-number]').dataset.pageNumber`)).toBe('3');
   await window.waitFor(`document.body.innerText.includes('PDF highlight found on p.3')`);
   await window.waitFor(drawn(3));
+});
+
+test('shows the citation receipt beside the highlighted passage', async () => {
+  await showCitedPassage();
+  const receipt = `document.querySelector('aside[aria-label="Citation receipt"]')`;
+  const show = `${receipt}?.querySelector('button[aria-label="Show evidence"]')`;
+  await window.waitFor(`${show} != null`, 30_000);
+  await window.evaluate(`(${show}.click(), true)`);
+  await window.waitFor(`${receipt}.textContent.includes('Passage matched')`);
+  // Beside the pages, at the top of the viewer's body, between 300 and 360 px wide.
+  const place = await window.evaluate<{ left: number; right: number; top: number; width: number }>(
+    `(() => {
+      const aside = ${receipt}.getBoundingClientRect();
+      const preview = ${receipt}.previousElementSibling.getBoundingClientRect();
+      return { left: aside.left, right: preview.right, top: aside.top - preview.top, width: aside.width };
+    })()`,
+  );
+  expect(place.left).toBeGreaterThanOrEqual(place.right - 1);
+  expect(Math.abs(place.top)).toBeLessThan(1);
+  expect(place.width).toBeGreaterThanOrEqual(300);
+  expect(place.width).toBeLessThanOrEqual(360);
+  // The passage is highlighted on its page, and the receipt says so.
+  await window.waitFor(`${receipt}.textContent.includes('found on p.3')`, 60_000);
+  await window.waitFor(`document.querySelector('[data-page-number="3"] [data-highlight] mark') !== null`);
+  const text = await window.evaluate<string>(`${receipt}.textContent`);
+  expect(text).toContain(`Doc #${records.id}`);
+  expect(text).toContain('readable passage');
+  // The stored text holds the passage: its surroundings are on offer.
+  expect(text).toContain('Surrounding OCR text');
+}, 120_000);
+
+test('follows an uploaded document’s trace until it is complete', async () => {
+  const { document_id: id } = await followProcessing(SPECIMEN_CASE_ID, { filename: 'Site safety plan.pdf' });
+  await moveProcessing(id, 'grok_triage');
+  await openHarness();
+  await window.evaluate(`(window.viewerHarness.showTraceCard({ documentId: ${id} }), true)`);
+  const marks = `Array.from(document.querySelectorAll('[data-step]'), (s) => s.dataset.mark).join(' ')`;
+  await window.waitFor(`${marks} === 'done done done active idle idle'`);
+  await moveProcessing(id, 'complete');
+  // The next poll, 3 s on, finds it complete.
+  await window.waitFor(`${marks} === 'done done done done done done'`, 30_000);
+  const text = await window.evaluate<string>(
+    `document.querySelector('[data-testid="trace-status"]').textContent`,
+  );
+  expect(text).toBe('complete');
 });

@@ -190,7 +190,6 @@ describe('a cited passage', () => {
         .getAttribute('data-page-number'),
     ).resolves.toBe('3');
     await page.getByText('PDF highlight found on p.3').waitFor();
-    await page.getByText('Highlight: found on p.3').waitFor();
     // Scrolled there: the boxes stand in the visible stage, the toolbar on page 3.
     await page.getByText(`3 / ${records.page_count}`).waitFor();
     await expect
@@ -202,6 +201,9 @@ describe('a cited passage', () => {
         }),
       )
       .toBe(true);
+    // The receipt beside it tells the outcome.
+    await page.getByRole('button', { name: 'Show evidence' }).click();
+    await page.getByLabel('Evidence quality').getByText('found on p.3').waitFor();
     expect(errors).toEqual([]);
     await context.close();
   });

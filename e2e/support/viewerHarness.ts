@@ -18,21 +18,24 @@ import { DocumentTraceCard } from ${src('features/pipeline/index.ts')};
 import { ToastHost } from ${src('components/toast.tsx')};
 import { installFetchAuth } from ${src('lib/fetchAuth.ts')};
 let root = null;
+let host = null;
 export const closed = [];
 export const accessStates = [];
-function mount() {
+function mount(frame) {
   installFetchAuth();
   if (!root) {
-    const host = document.body.appendChild(document.createElement('div'));
+    host = document.body.appendChild(document.createElement('div'));
     root = createRoot(host);
   }
+  host.style.width = frame ? frame.width + 'px' : '';
+  host.style.height = frame ? frame.height + 'px' : '';
   return root;
 }
 export function showTraceCard(props) {
   mount().render(createElement(BrowserRouter, null, createElement(DocumentTraceCard, props)));
 }
-export function showViewer({ summary, ...props }) {
-  const root = mount();
+export function showViewer({ summary, frame, ...props }) {
+  const root = mount(frame);
   const footerSlot = summary ? createElement(ClassificationSummary, summary) : undefined;
   root.render(
     createElement(Fragment, null,
@@ -57,6 +60,8 @@ export interface ViewerHarnessProps {
   documentId: number;
   evidenceCitation?: EvidenceCitation | null;
   mode?: 'modal' | 'panel';
+  /** The size of the element a panel fills, in pixels. */
+  frame?: { width: number; height: number };
   summary?: {
     documentId: number;
     currentType: string;

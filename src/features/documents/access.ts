@@ -20,6 +20,9 @@ export interface DocumentText {
   text?: string | null;
 }
 
+/** The text the extracted-text call gives for a document that has none. */
+export const NO_TEXT_AVAILABLE = '[No text available]';
+
 export type DocumentAccessState = 'loading' | 'ready' | 'denied' | 'error';
 
 export const PREVIEWABLE_CONTENT_TYPES: readonly string[] = Object.freeze([

@@ -4,6 +4,7 @@ import axios, { type AxiosInstance } from 'axios';
 import { API_BASE, detailText } from '../../lib/api';
 import { addBearer } from '../../lib/fetchAuth';
 import { asRecord } from '../../lib/records';
+import { PERF_EVENTS, perfMark, perfNow, readThresholdMs } from '../../lib/telemetry';
 import type { DocumentText } from './access';
 
 export const VIEWER_TIMEOUT_MS = 15_000;
@@ -81,6 +82,38 @@ export async function getDocumentText(
   const response = await client.get<DocumentText>(`/api/chat/document/${documentId}/text`, { signal });
   const text = asRecord(response.data)?.text;
   return { status: response.status, text: typeof text === 'string' ? text : '' };
+}
+
+/** The view that asked for the extracted text, and what it reports when no answer came. */
+const TEXT_SOURCES = { pdf_highlight: 'error', citation_viewer: 'network_error' } as const;
+
+/**
+ * The extracted text, reported as "document.text" by the view that asked: when slow, and
+ * always when it failed. A request the view cancelled itself reports nothing.
+ */
+export async function timedDocumentText(
+  client: AxiosInstance,
+  documentId: number,
+  source: keyof typeof TEXT_SOURCES,
+  signal?: AbortSignal,
+): Promise<string> {
+  const start = perfNow();
+  let status: number | string | null = 'error';
+  try {
+    const answer = await getDocumentText(client, documentId, signal);
+    status = answer.status;
+    return answer.text;
+  } catch (error) {
+    const failure = viewerFailure(error);
+    status = failure.aborted ? null : (failure.status ?? (failure.noAnswer ? TEXT_SOURCES[source] : 'error'));
+    throw error;
+  } finally {
+    if (status !== null) {
+      const thresholdMs =
+        typeof status === 'number' ? readThresholdMs(PERF_EVENTS['document.text'], status) : 0;
+      perfMark('document.text', start, { document_id: documentId, status, source }, { thresholdMs });
+    }
+  }
 }
 
 /** What the backend cleared and scheduled after a change of type; every field may be missing. */

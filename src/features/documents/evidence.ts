@@ -365,6 +365,37 @@ export function locatorParts(citation: CitationInput): string[] {
   return parts;
 }
 
+/**
+ * Where the receipt tells a reader to look, in this order: the document (the viewer's when the
+ * citation names none), the page, the Bates range, the chunk and the text lines.
+ */
+export function receiptWhereChips(citation: CitationInput, documentId: number): string[] {
+  const fields = asRecord(citation) ?? {};
+  const locator = sourceLocatorOf(citation);
+  const chips = [`Doc #${isPresent(fields.document_id) ? displayText(fields.document_id) : documentId}`];
+  if (isPresent(locator?.page_start)) chips.push(range('p.', locator?.page_start, locator?.page_end));
+  else {
+    const stated = toFiniteNumber(fields.page);
+    const cited = stated !== null && stated > 0 ? stated : null;
+    const page = cited ?? citationPage(citation);
+    if (page !== null) chips.push(`p.${page}${cited === null ? ' inferred' : ''}`);
+  }
+  if (isPresent(locator?.bates_start)) chips.push(range('Bates ', locator?.bates_start, locator?.bates_end));
+  if (isPresent(fields.chunk_index)) chips.push(`Chunk ${displayText(fields.chunk_index)}`);
+  if (isPresent(locator?.line_start))
+    chips.push(range('Text lines ', locator?.line_start, locator?.line_end));
+  return chips;
+}
+
+/** How the passage's character offsets were obtained, as a sentence; empty when not told. */
+export function locatorConfidenceText(citation: CitationInput): string {
+  const method = asRecord(sourceLocatorOf(citation)?.confidence)?.char_offsets;
+  if (typeof method !== 'string' || method.trim() === '') return '';
+  if (method === 'exact') return 'Exact text match';
+  if (method === 'normalized_whitespace') return 'Whitespace-normalized text match';
+  return `Text location: ${method.trim().replace(/_/g, ' ')}`;
+}
+
 export function locatorText(citation: CitationInput): string {
   return locatorParts(citation).join(' · ');
 }

@@ -136,12 +136,18 @@ describe('the citation receipt’s place', () => {
     ['a page alone', { document_id: 7, page: 3 }, false],
     ['no citation', null, false],
   ])('is taken for %s: %s', async (_what, citation, shown) => {
+    const user = userEvent.setup();
     panel(citation);
     fake.answer(ADDRESS, 200, { url: 'https://storage.example/p.png', content_type: 'image/png' });
     await screen.findByRole('img');
     const receipt = screen.queryByRole('complementary', { name: 'Citation receipt' });
     expect(receipt !== null).toBe(shown);
-    if (receipt) expect(receipt).toHaveTextContent('Highlight: not available');
+    if (!receipt) return;
+    expect(fake.requests.filter((r) => r.url === TEXT)).toHaveLength(1);
+    // An image has no text layer to highlight in.
+    await user.click(screen.getByRole('button', { name: 'Show evidence' }));
+    const highlight = screen.getByText('Highlight', { selector: 'dt' });
+    expect(highlight.nextElementSibling).toHaveTextContent('not available');
   });
 });
 

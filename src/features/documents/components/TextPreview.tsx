@@ -1,8 +1,6 @@
 import type { DocumentAccess } from '../access';
-import { normalizeContentType } from '../access';
+import { NO_TEXT_AVAILABLE, normalizeContentType } from '../access';
 import { useDocumentText } from './useDocumentText';
-
-const NO_TEXT = '[No text available]';
 
 function OpenInNewTab({ url }: { url: string | null | undefined }) {
   if (!url) return null;
@@ -24,7 +22,7 @@ export function TextPreview({ access, documentId }: { access: DocumentAccess; do
       </p>
     );
   const text = load.state === 'ready' ? load.text.trim() : '';
-  if (!text || text === NO_TEXT)
+  if (!text || text === NO_TEXT_AVAILABLE)
     return (
       <div className="p-6 text-[13px] text-kes-ink">
         <p>This document type can’t be previewed inline.</p>

@@ -1,10 +1,11 @@
-import { useCallback, useState } from 'react';
+import { useCallback, useRef, useState, type ReactNode } from 'react';
 import { IconSet } from '../../../components/icons';
 import { normalizeContentType } from '../access';
 import { citationPassage, sourceLocatorOf, type EvidenceCitation } from '../evidence';
 import { HIGHLIGHT_CHECKING, HIGHLIGHT_UNAVAILABLE, type HighlightStatus } from '../highlightStatus';
 import { DocumentPreview } from './DocumentPreview';
-import { ReceiptPlaceholder } from './ReceiptPlaceholder';
+import { CitationReceipt } from './receipt/CitationReceipt';
+import { useReceiptPlacement } from './receipt/useReceiptPlacement';
 import type { AccessRecord } from './useDocumentAccess';
 
 /** A citation the receipt can explain: it quotes a passage or names a character range. */
@@ -64,17 +65,50 @@ export function ViewerBody({
     );
   const isPdf = normalizeContentType(access.data.content_type) === 'application/pdf' && access.data.url;
   return (
-    <div className="flex min-h-0 flex-1 flex-col md:flex-row">
-      <div className="min-h-0 min-w-0 flex-1 overflow-auto">
+    <PreviewWithReceipt
+      preview={
         <DocumentPreview
           access={access.data}
           documentId={documentId}
           citation={citation}
           onHighlightStatusChange={reportHighlight}
         />
-      </div>
-      {hasReceipt(citation) && (
-        <ReceiptPlaceholder highlight={isPdf ? (highlight ?? HIGHLIGHT_CHECKING) : HIGHLIGHT_UNAVAILABLE} />
+      }
+      receipt={hasReceipt(citation)}
+      documentId={documentId}
+      citation={citation}
+      highlight={isPdf ? (highlight ?? HIGHLIGHT_CHECKING) : HIGHLIGHT_UNAVAILABLE}
+    />
+  );
+}
+
+/** The preview and, for a citation it can explain, the receipt beside or below it. */
+function PreviewWithReceipt({
+  preview,
+  receipt,
+  documentId,
+  citation,
+  highlight,
+}: {
+  preview: ReactNode;
+  receipt: boolean;
+  documentId: number;
+  citation: EvidenceCitation | null;
+  highlight: HighlightStatus;
+}) {
+  const area = useRef<HTMLDivElement>(null);
+  const { beside, stackedMaxHeight } = useReceiptPlacement(area);
+  return (
+    <div ref={area} className={`flex min-h-0 flex-1 ${beside ? 'flex-row' : 'flex-col'}`}>
+      <div className="min-h-0 min-w-0 flex-1 overflow-auto">{preview}</div>
+      {receipt && (
+        <CitationReceipt
+          documentId={documentId}
+          citation={citation}
+          pdfHighlightStatus={highlight}
+          beside={beside}
+          stackedMaxHeight={stackedMaxHeight}
+        />
       )}
     </div>
   );

@@ -1,8 +1,7 @@
 // The search for the cited passage: pages one after another, the cited page first; the first
 // page that holds it wins. Every step checks that its search is still the current one.
 import { useEffect, useLayoutEffect, useRef, useState } from 'react';
-import { PERF_EVENTS, perfMark, perfNow, readThresholdMs } from '../../../../lib/telemetry';
-import { createViewerHttpClient, getDocumentText, viewerFailure } from '../../api';
+import { createViewerHttpClient, timedDocumentText } from '../../api';
 import { citationPage, citationPassage, sourceLocatorOf, type EvidenceCitation } from '../../evidence';
 import type { HighlightStatus } from '../../highlightStatus';
 import { findCitationOnPage, highlightSearchText, locatorRange, type HighlightMatch } from './highlight';
@@ -66,27 +65,7 @@ export function useHighlightSearch(
       { status: 'searching', label: 'searching' },
     );
 
-    const fetchText = async () => {
-      const start = perfNow();
-      let status: number | string = 'error';
-      try {
-        const answer = await getDocumentText(client, documentId);
-        status = answer.status;
-        return answer.text;
-      } catch (error) {
-        status = viewerFailure(error).status ?? 'error';
-        throw error;
-      } finally {
-        const thresholdMs =
-          typeof status === 'number' ? readThresholdMs(PERF_EVENTS['document.text'], status) : 0;
-        perfMark(
-          'document.text',
-          start,
-          { document_id: documentId, status, source: 'pdf_highlight' },
-          { thresholdMs },
-        );
-      }
-    };
+    const fetchText = () => timedDocumentText(client, documentId, 'pdf_highlight');
 
     (async () => {
       try {

@@ -1,0 +1,179 @@
+import { act, render, screen, within } from '@testing-library/react';
+import userEvent from '@testing-library/user-event';
+import { perfMark } from '../../../../lib/telemetry';
+import { fakeViewerClient, type FakeViewerClient } from '../../../../test/fakeViewerClient';
+import type { EvidenceCitation } from '../../evidence';
+import { HIGHLIGHT_CHECKING } from '../../highlightStatus';
+import { CitationReceipt } from './CitationReceipt';
+
+let fake: FakeViewerClient;
+vi.mock('../../api', async (original) => ({
+  ...(await original<typeof import('../../api')>()),
+  createViewerHttpClient: () => fake.client,
+}));
+vi.mock('../../../../lib/telemetry', async (original) => ({
+  ...(await original<typeof import('../../../../lib/telemetry')>()),
+  perfMark: vi.fn(() => null),
+}));
+
+const TEXT_URL = '/api/chat/document/7/text';
+const QUOTE = 'The plank shifted under his weight and he fell roughly eleven feet to the slab below.';
+const TEXT = `DEPOSITION OF R. ALVAREZ\n\nQ. What happened next?\n${QUOTE}\nA. I went to help him.`;
+const TRACED: EvidenceCitation = {
+  document_id: 7,
+  chunk_index: 3,
+  page: 5,
+  quote: QUOTE,
+  source_locator: { page_start: 5, char_start: 49, char_end: 134, confidence: { char_offsets: 'exact' } },
+  evidence_trace: {
+    trace_status: 'chunk_explicit',
+    confidence: { rerank_score: 0.94 },
+    assertion_text: 'The claimant fell about eleven feet.',
+    extraction_refs: [
+      { table: 'incident_facts', row_id: 31, cite: 'Dep. 14:3' },
+      { table: 'injuries', row_id: 8 },
+    ],
+    model_run: {
+      provider: 'velbrook',
+      model: 'velbrook-sonnet',
+      route: 'case_targeted',
+      context_tokens: 18000,
+    },
+  },
+};
+
+beforeEach(() => {
+  fake = fakeViewerClient();
+  vi.mocked(perfMark).mockClear();
+});
+
+const flush = () => act(() => new Promise((done) => setTimeout(done, 0)));
+const receipt = () => screen.getByRole('complementary', { name: 'Citation receipt' });
+
+function show(citation: EvidenceCitation | null, documentId = 7) {
+  const props = { documentId, pdfHighlightStatus: HIGHLIGHT_CHECKING, beside: true, stackedMaxHeight: 300 };
+  const view = render(<CitationReceipt {...props} citation={citation} />);
+  return {
+    ...view,
+    next: (other: EvidenceCitation) => view.rerender(<CitationReceipt {...props} citation={other} />),
+  };
+}
+
+describe('CitationReceipt', () => {
+  it.each<[string, EvidenceCitation | null]>([
+    ['no citation', null],
+    ['a citation with neither passage nor locator', { document_id: 7, page: 3 }],
+  ])('draws nothing and loads nothing for %s', (_what, citation) => {
+    const { container } = show(citation);
+    expect(container).toBeEmptyDOMElement();
+    expect(fake.requests).toEqual([]);
+  });
+
+  it('opens collapsed, expands to its chips and grid, and collapses for the next citation', async () => {
+    const user = userEvent.setup();
+    const { next } = show(TRACED);
+    const strip = screen.getByRole('button', { name: 'Show evidence' });
+    expect(strip).toHaveTextContent('Receipt');
+    // The text is already on its way while the receipt is collapsed.
+    expect(fake.waiting(TEXT_URL)).toBeDefined();
+
+    await user.click(strip);
+    expect(screen.getByRole('button', { name: 'Collapse citation receipt' })).toHaveFocus();
+    expect(receipt()).toHaveTextContent('Loading extracted text…');
+    fake.answer(TEXT_URL, 200, { text: TEXT });
+    await flush();
+    const chips = within(screen.getByRole('region', { name: 'Where to find it' })).getAllByRole('listitem');
+    expect(chips.map((chip) => chip.textContent)).toEqual(['Doc #7', 'p.5', 'Chunk 3']);
+    const grid = within(screen.getByLabelText('Evidence quality'));
+    expect(
+      grid.getAllByRole('term').map((t) => `${t.textContent}: ${t.nextElementSibling!.textContent}`),
+    ).toEqual([
+      'Evidence link: answer-cited passage',
+      'Where: page location',
+      'Passage: readable passage',
+      'Highlight: checking',
+      'Data rows: 2 rows',
+      'Match: 94%',
+    ]);
+    expect(receipt()).toHaveTextContent('Checked claimThe claimant fell about eleven feet.');
+    expect(receipt()).toHaveTextContent(`Passage matched${QUOTE}`);
+    expect(receipt()).toHaveTextContent('Exact text match');
+    expect(screen.getByText('Surrounding OCR text')).toBeInTheDocument();
+    expect(document.querySelector('mark')).toHaveTextContent(QUOTE);
+
+    next({ ...TRACED, quote: `${QUOTE} He landed on his back.` });
+    expect(screen.getByRole('button', { name: 'Show evidence' })).toBeInTheDocument();
+    await user.click(screen.getByRole('button', { name: 'Show evidence' }));
+    await user.click(screen.getByRole('button', { name: 'Collapse citation receipt' }));
+    expect(screen.getByRole('button', { name: 'Show evidence' })).toHaveFocus();
+  });
+
+  it('tells the audit trail of a traced citation', async () => {
+    const user = userEvent.setup();
+    show(TRACED);
+    await user.click(screen.getByRole('button', { name: 'Show evidence' }));
+    const trail = screen.getByText('Audit Trail').closest('details')!;
+    expect(trail.open).toBe(false);
+    expect(trail.querySelector('summary')).toHaveTextContent('Audit Trail Cited passage · 94%');
+    await user.click(screen.getByText('Audit Trail'));
+    expect(trail.open).toBe(true);
+    expect(trail).toHaveTextContent('Claim CheckedThe claimant fell about eleven feet.');
+    expect(trail).toHaveTextContent('Extraction Sourceincident_facts #31 · Dep. 14:3injuries #8');
+    expect(trail).toHaveTextContent('Locatorp.5');
+    expect(trail).toHaveTextContent('Model Runvelbrook / velbrook-sonnet / case_targeted · 18000 ctx');
+  });
+
+  it.each<[string, number | null, string, number | string]>([
+    ['a refusal', 403, 'This document is unavailable.', 403],
+    ['a missing document', 404, 'This document is unavailable.', 404],
+    ['a server failure', 500, 'Could not load extracted text.', 500],
+    ['no answer at all', null, 'Could not load extracted text.', 'network_error'],
+  ])(
+    'after %s tells so, keeps what the citation itself says, and always reports',
+    async (_w, status, text, reported) => {
+      const user = userEvent.setup();
+      show(TRACED);
+      await user.click(screen.getByRole('button', { name: 'Show evidence' }));
+      fake.fail(TEXT_URL, status);
+      await flush();
+      expect(receipt()).toHaveTextContent(text);
+      expect(receipt()).toHaveTextContent('Doc #7');
+      expect(receipt()).toHaveTextContent(`Passage matched${QUOTE}`);
+      expect(receipt()).toHaveTextContent('Checked claim');
+      expect(vi.mocked(perfMark).mock.calls).toEqual([
+        [
+          'document.text',
+          expect.any(Number),
+          { document_id: 7, status: reported, source: 'citation_viewer' },
+          { thresholdMs: 0 },
+        ],
+      ]);
+    },
+  );
+
+  it('reports a good answer by its threshold, and a request cut off by closing not at all', async () => {
+    show(TRACED);
+    fake.answer(TEXT_URL, 200, { text: TEXT });
+    await flush();
+    expect(vi.mocked(perfMark).mock.calls[0]?.[3]).toEqual({ thresholdMs: 700 });
+
+    vi.mocked(perfMark).mockClear();
+    const other = show({ document_id: 9, quote: QUOTE }, 9);
+    other.unmount();
+    await flush();
+    expect(perfMark).not.toHaveBeenCalled();
+  });
+
+  it('drops the answer for a citation it no longer shows', async () => {
+    const user = userEvent.setup();
+    const { next } = show({ document_id: 7, source_locator: { char_start: 0, char_end: 90 } });
+    const first = fake.waiting(TEXT_URL)!;
+    next({ document_id: 7, source_locator: { char_start: 49, char_end: 134 } });
+    fake.answer(TEXT_URL, 200, { text: TEXT });
+    first.resolve({ status: 200, data: { text: 'An older answer for the citation shown before.' } } as never);
+    await flush();
+    await user.click(screen.getByRole('button', { name: 'Show evidence' }));
+    expect(receipt()).toHaveTextContent(`Passage matched${QUOTE}`);
+    expect(receipt()).toHaveTextContent('Passagereconstructed from locator');
+  });
+});

@@ -219,7 +219,8 @@ describe('a cited passage', () => {
       },
     });
     await page.getByText('PDF highlight found on p.2').waitFor();
-    expect(await requests((r) => r.path === `/api/chat/document/${records.id}/text`)).toHaveLength(1);
+    // Read by the highlight search, and by the citation receipt beside it.
+    expect(await requests((r) => r.path === `/api/chat/document/${records.id}/text`)).toHaveLength(2);
     await expect(page.locator('[data-page-number="2"] [data-highlight] mark').innerText()).resolves.toBe(
       wanted,
     );

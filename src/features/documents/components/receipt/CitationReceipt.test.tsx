@@ -69,16 +69,14 @@ describe('CitationReceipt', () => {
     expect(fake.requests).toEqual([]);
   });
 
-  it('opens collapsed, expands to its chips and grid, and collapses for the next citation', async () => {
+  it('opens collapsed with its text on the way, and expands to its chips, grid, claim and passage', async () => {
     const user = userEvent.setup();
-    const { next } = show(TRACED);
+    show(TRACED);
     const strip = screen.getByRole('button', { name: 'Show evidence' });
     expect(strip).toHaveTextContent('Receipt');
-    // The text is already on its way while the receipt is collapsed.
     expect(fake.waiting(TEXT_URL)).toBeDefined();
 
     await user.click(strip);
-    expect(screen.getByRole('button', { name: 'Collapse citation receipt' })).toHaveFocus();
     expect(receipt()).toHaveTextContent('Loading extracted text…');
     fake.answer(TEXT_URL, 200, { text: TEXT });
     await flush();
@@ -100,9 +98,14 @@ describe('CitationReceipt', () => {
     expect(receipt()).toHaveTextContent('Exact text match');
     expect(screen.getByText('Surrounding OCR text')).toBeInTheDocument();
     expect(document.querySelector('mark')).toHaveTextContent(QUOTE);
+  });
 
+  it('collapses for the next citation, and moves the focus to the button that turns it back', async () => {
+    const user = userEvent.setup();
+    const { next } = show(TRACED);
+    await user.click(screen.getByRole('button', { name: 'Show evidence' }));
+    expect(screen.getByRole('button', { name: 'Collapse citation receipt' })).toHaveFocus();
     next({ ...TRACED, quote: `${QUOTE} He landed on his back.` });
-    expect(screen.getByRole('button', { name: 'Show evidence' })).toBeInTheDocument();
     await user.click(screen.getByRole('button', { name: 'Show evidence' }));
     await user.click(screen.getByRole('button', { name: 'Collapse citation receipt' }));
     expect(screen.getByRole('button', { name: 'Show evidence' })).toHaveFocus();

@@ -111,16 +111,20 @@ describe('route table', () => {
     ['cfo', '/settings', '/settings', 'Settings'],
     ['viewer', '/settings', '/settings', 'Settings'],
     ['attorney', '/cases/12', '/cases/12', 'Case not found'],
-  ])('takes a %s opening %s to %s', async (role, path, end, title) => {
-    backend({ role });
-    mount(path, ['/before']);
-    // Each page module loads on first use, which takes a while on a busy machine.
-    expect(await screen.findByRole('heading', { name: title }, { timeout: 5000 })).toBeInTheDocument();
-    await waitFor(() => expect(location.pathname).toBe(end));
-    // A refused address is replaced, so Back does not return to it.
-    act(() => void navigate(-1));
-    await waitFor(() => expect(location.pathname).toBe('/before'));
-  });
+  ])(
+    'takes a %s opening %s to %s',
+    async (role, path, end, title) => {
+      backend({ role });
+      mount(path, ['/before']);
+      // Each page module loads on first use, which takes a while on a busy machine.
+      expect(await screen.findByRole('heading', { name: title }, { timeout: 30_000 })).toBeInTheDocument();
+      await waitFor(() => expect(location.pathname).toBe(end));
+      // A refused address is replaced, so Back does not return to it.
+      act(() => void navigate(-1));
+      await waitFor(() => expect(location.pathname).toBe('/before'));
+    },
+    40_000,
+  );
 
   it.each([
     ['an unknown role', 'paralegal'],

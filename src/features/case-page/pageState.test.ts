@@ -15,6 +15,11 @@ describe('the case page’s memory', () => {
     [-4, null],
     [1.5, null],
     ['abc', null],
+    ['0x1A', null],
+    ['1e3', null],
+    [' 12', null],
+    ['012', null],
+    ['', null],
     [Number.MAX_SAFE_INTEGER + 1, null],
     [null, null],
   ])('opening the document %j leaves %j open', (documentId, open) => {

@@ -2,6 +2,7 @@
 // meant for, and the state belongs to one case: a change meant for another case is dropped, and
 // entering a case starts from nothing, so no document, question or expansion of case A ever
 // acts on case B.
+import { toPositiveId } from '../../lib/ids';
 import type { EvidenceCitation } from '../documents';
 
 export interface CasePageState {
@@ -24,19 +25,13 @@ export function initialCasePageState(caseId: string): CasePageState {
   return { caseId, openDocumentId: null, citation: null, seedQuestion: null, expanded: false };
 }
 
-/** A document id as the page accepts it: a positive safe integer, from a number or its text. */
-function documentNumber(value: unknown): number | null {
-  const id = typeof value === 'string' ? Number(value) : value;
-  return typeof id === 'number' && Number.isSafeInteger(id) && id > 0 ? id : null;
-}
-
 export function casePageReducer(state: CasePageState, action: CasePageAction): CasePageState {
   if (action.type === 'enter')
     return action.caseId === state.caseId ? state : initialCasePageState(action.caseId);
   if (action.caseId !== state.caseId) return state;
   switch (action.type) {
     case 'openDocument': {
-      const id = documentNumber(action.documentId);
+      const id = toPositiveId(action.documentId);
       if (id === null) return state;
       return { ...state, openDocumentId: id, citation: action.citation ?? null };
     }

@@ -1,4 +1,6 @@
-import { act, render } from '@testing-library/react';
+import { act, render, screen } from '@testing-library/react';
+import { useQuery } from '@tanstack/react-query';
+import { QueryClientProvider } from '@tanstack/react-query';
 import { MemoryRouter } from 'react-router';
 import { clearSession, saveSession } from '../lib/session';
 import { queryClient } from '../lib/queryClient';
@@ -34,5 +36,28 @@ describe('UserScope', () => {
     queryClient.setQueryData(['cases', {}], ['case of u-2']);
     act(() => clearSession());
     expect(cached()).toBeUndefined();
+  });
+
+  it('forgets outside render: a view showing the cache never updates while another renders', () => {
+    const errors = vi.spyOn(console, 'error').mockImplementation(() => {});
+    function Cases() {
+      const { data } = useQuery({ queryKey: ['cases', {}], queryFn: () => new Promise<string[]>(() => {}) });
+      return <p>{data?.join() ?? 'nothing'}</p>;
+    }
+    saveSession({ access_token: token('u-1') });
+    queryClient.setQueryData(['cases', {}], ['case of u-1']);
+    render(
+      <QueryClientProvider client={queryClient}>
+        <UserScope>
+          <Cases />
+        </UserScope>
+      </QueryClientProvider>,
+    );
+    expect(screen.getByText('case of u-1')).toBeInTheDocument();
+    act(() => void saveSession({ access_token: token('u-2') }));
+    expect(screen.queryByText('case of u-1')).toBeNull();
+    expect(screen.getByText('nothing')).toBeInTheDocument();
+    expect(errors.mock.calls.flat().join(' ')).not.toMatch(/while rendering a different component/);
+    errors.mockRestore();
   });
 });

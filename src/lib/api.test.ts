@@ -1,4 +1,11 @@
-import { ApiError, apiErrorStatus, readJsonOrNullOrThrow, readJsonOrThrow } from './api';
+import {
+  ApiError,
+  NETWORK_FAILURE_TEXT,
+  apiErrorStatus,
+  failureText,
+  readJsonOrNullOrThrow,
+  readJsonOrThrow,
+} from './api';
 
 const json = (status: number, body: unknown) =>
   new Response(JSON.stringify(body), { status, headers: { 'Content-Type': 'application/json' } });
@@ -40,5 +47,29 @@ describe('apiErrorStatus', () => {
     expect(apiErrorStatus(new Error('Case error: 410'))).toBeUndefined();
     expect(apiErrorStatus({ status: 410 })).toBeUndefined();
     expect(apiErrorStatus(null)).toBeUndefined();
+  });
+});
+
+describe('failureText', () => {
+  it.each<[string, unknown, string]>([
+    ['Chromium’s fetch without an answer', new TypeError('Failed to fetch'), NETWORK_FAILURE_TEXT],
+    ['WebKit’s', new TypeError('Load failed'), NETWORK_FAILURE_TEXT],
+    ['WebKit’s refused connection', new TypeError('Could not connect to the server.'), NETWORK_FAILURE_TEXT],
+    [
+      'another engine’s',
+      new TypeError('NetworkError when attempting to fetch resource.'),
+      NETWORK_FAILURE_TEXT,
+    ],
+    ['a backend’s own words', new ApiError('Invalid email or password', 401), 'Invalid email or password'],
+    ['a program fault that merely is a TypeError', new TypeError('x is undefined'), 'x is undefined'],
+    [
+      '"Failed to fetch" quoted inside a sentence',
+      new Error('Upload: Failed to fetch'),
+      'Upload: Failed to fetch',
+    ],
+    ['an error without a message', new Error(''), 'fallback'],
+    ['a value that is no error', 'Failed to fetch', 'fallback'],
+  ])('reads %s', (_what, error, text) => {
+    expect(failureText(error, 'fallback')).toBe(text);
   });
 });

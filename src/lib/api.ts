@@ -16,6 +16,25 @@ export class ApiError extends Error {
 /** The text of a failure, as messages quote it. */
 export const messageOf = (error: unknown): string => (error instanceof Error ? error.message : String(error));
 
+export const NETWORK_FAILURE_TEXT = 'Could not reach the server. Check your connection and try again.';
+
+// What a browser's fetch raises when no answer came at all: its own words, which mean nothing
+// to a reader (Chromium "Failed to fetch", WebKit "Load failed" or "Could not connect to the
+// server.", others "NetworkError when attempting to fetch resource.").
+const NO_ANSWER =
+  /^(failed to fetch|load failed|could not connect to the server|network ?error when attempting to fetch resource|network request failed|the network connection was lost)\.?$/i;
+
+/** Whether a failure is a request that got no answer (offline, server down, connection cut). */
+export function isNetworkFailure(error: unknown): boolean {
+  return error instanceof TypeError && NO_ANSWER.test(error.message.trim());
+}
+
+/** A failure as a reader sees it: the plain network sentence, else its message, else `fallback`. */
+export function failureText(error: unknown, fallback = ''): string {
+  if (isNetworkFailure(error)) return NETWORK_FAILURE_TEXT;
+  return (error instanceof Error && error.message) || fallback;
+}
+
 /** The HTTP status a failure carries, when it is an `ApiError`. */
 export function apiErrorStatus(error: unknown): number | undefined {
   return error instanceof ApiError ? error.status : undefined;

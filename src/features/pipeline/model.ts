@@ -1,7 +1,7 @@
 // The pipeline's shared vocabulary: operational states, per-scope counts, the records its
 // service client returns, the terminal statuses of intake runs, the error humaniser, byte-count
 // formatting and cloud-folder references.
-import { detailText } from '../../lib/api';
+import { NETWORK_FAILURE_TEXT, detailText } from '../../lib/api';
 
 export const OPERATIONAL_STATES = Object.freeze([
   'complete',
@@ -364,10 +364,7 @@ const ERROR_PATTERNS: readonly (readonly [RegExp, string])[] = [
   [/\b(503|service unavailable)\b/i, 'The service is temporarily unavailable. Try again shortly.'],
   [/\b504\b/i, 'The request timed out waiting for the server. Try again in a moment.'],
   // Chromium says "Failed to fetch" when a request gets no answer; WebKit says "Load failed".
-  [
-    /\b(network|failed to fetch|load failed)\b/i,
-    'Could not reach the server. Check your connection and try again.',
-  ],
+  [/\b(network|failed to fetch|load failed)\b/i, NETWORK_FAILURE_TEXT],
 ];
 
 const PLAIN_LIMIT = 140;

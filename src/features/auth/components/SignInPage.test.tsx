@@ -88,8 +88,16 @@ describe('password sign-in', () => {
       'Incorrect email or password.',
     ],
     ['the fallback', json(401, {}), 'Sign-in failed. Check your email and password.'],
-  ])('shows %s on a refusal and keeps the form', async (_what, response, message) => {
-    fetchMock.mockResolvedValueOnce(response);
+    [
+      'a plain sentence when no answer came',
+      new TypeError('Failed to fetch'),
+      'Could not reach the server. Check your connection and try again.',
+    ],
+  ])('shows %s on a refusal and keeps the form', async (_what, answer, message) => {
+    fetchMock.mockImplementationOnce(async () => {
+      if (answer instanceof Error) throw answer;
+      return answer;
+    });
     const user = open();
     await fill(user, 'jane@gmail.com', 'secret');
     await user.click(screen.getByRole('button', { name: 'Sign in' }));

@@ -1,6 +1,7 @@
 import { useRef, useState, type FormEvent } from 'react';
 import { BrandMark } from '../../../components/BrandMark';
 import { IconSet } from '../../../components/icons';
+import { failureText } from '../../../lib/api';
 import { config } from '../../../lib/config';
 import { SIGN_IN_FAILED, signInWithPassword } from '../../../lib/session';
 import { requestPasswordReset } from '../api';
@@ -10,8 +11,6 @@ import { DemoMatterCard } from './DemoMatterCard';
 import { GoogleMark } from './GoogleMark';
 
 export const RESET_NEEDS_ADDRESS = 'Enter your work email first, then choose Forgot password.';
-
-const messageOf = (error: unknown, fallback: string) => (error instanceof Error && error.message) || fallback;
 
 const inputClass =
   'mt-1.5 block w-full rounded-md border border-hairline-input bg-bg-hover px-3 py-2 text-[14px] text-ink-900 ' +
@@ -38,7 +37,7 @@ export function SignInPage() {
       await signInWithPassword(address, password);
       // The session gate replaces this page; it stays busy until then.
     } catch (failure) {
-      setError(messageOf(failure, SIGN_IN_FAILED));
+      setError(failureText(failure, SIGN_IN_FAILED));
       setBusy(false);
       running.current = false;
     }
@@ -59,7 +58,7 @@ export function SignInPage() {
     try {
       setNotice((await requestPasswordReset(address)) ?? '');
     } catch (failure) {
-      setError(messageOf(failure, ''));
+      setError(failureText(failure));
     } finally {
       setBusy(false);
       running.current = false;
@@ -73,7 +72,7 @@ export function SignInPage() {
         authorizationParams: { connection: GOOGLE_CONNECTION },
         appState: { returnTo: `${pathname}${search}${hash}` },
       })
-      .catch((failure: unknown) => setError(messageOf(failure, SIGN_IN_FAILED)));
+      .catch((failure: unknown) => setError(failureText(failure, SIGN_IN_FAILED)));
   }
 
   const shownError = error || idpErrorText(identity.error);

@@ -1,7 +1,7 @@
 import { QueryClient, QueryClientProvider } from '@tanstack/react-query';
 import { act, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
 import type { ReactNode } from 'react';
-import { ApiError } from '../../../lib/api';
+import { ApiError, NETWORK_FAILURE_TEXT } from '../../../lib/api';
 import { useAccessRole } from '../../auth';
 import { getCaseThread, markCaseThreadRead, postCaseMessage, type CaseThreadFeed } from '../../cases';
 import { CaseThread } from './CaseThread';
@@ -118,7 +118,7 @@ describe('reading the thread', () => {
       .mockRejectedValueOnce(new TypeError('Failed to fetch'));
     await shown(<CaseThread caseId={7} />);
     fireEvent.click(screen.getByRole('button', { name: 'Refresh thread' }));
-    expect(await screen.findByRole('alert')).toHaveTextContent('Failed to fetch');
+    expect(await screen.findByRole('alert')).toHaveTextContent(NETWORK_FAILURE_TEXT);
     expect(screen.getByText('Deposition moved.')).toBeInTheDocument();
   });
 });
@@ -184,7 +184,7 @@ describe('sending', () => {
     const { rerender } = await shown(<CaseThread caseId={7} documentIds={[5, 9]} />);
     type('Site visit Friday');
     fireEvent.click(sendButton());
-    expect(await screen.findByRole('alert')).toHaveTextContent('Failed to fetch');
+    expect(await screen.findByRole('alert')).toHaveTextContent(NETWORK_FAILURE_TEXT);
     fireEvent.click(sendButton());
     await waitFor(() => expect(post).toHaveBeenCalledTimes(2));
     type('Site visit Friday!');

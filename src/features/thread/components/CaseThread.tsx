@@ -1,6 +1,6 @@
 import { useEffect, useLayoutEffect, useRef, useState, type KeyboardEvent } from 'react';
 import { IconSet } from '../../../components/icons';
-import { apiErrorStatus } from '../../../lib/api';
+import { apiErrorStatus, failureText } from '../../../lib/api';
 import { toPositiveId } from '../../../lib/ids';
 import { useAccessRole } from '../../auth';
 import { isThreadMessage, type CaseThreadEntry } from '../../cases';
@@ -40,17 +40,13 @@ interface PendingSend {
 const EMPTY_TEXT =
   "The case's conversation and activity live here. Messages email the other participants; replies land back in the thread.";
 
-function messageOf(error: unknown): string {
-  return error instanceof Error ? error.message : '';
-}
-
 const NO_ENTRIES: CaseThreadEntry[] = [];
 
 /** The feed as this view shows it: the shared query's answer, or its failure over what it had. */
 function shownFeed(feed: ReturnType<typeof useCaseThreadFeed>): Shown | null {
   const { data, error } = feed;
   const base = { entries: NO_ENTRIES, error: null, unprovisioned: false, verified: false };
-  if (data === undefined) return error ? { ...base, error: messageOf(error) || LOAD_FAILED_TEXT } : null;
+  if (data === undefined) return error ? { ...base, error: failureText(error, LOAD_FAILED_TEXT) } : null;
   switch (data.state) {
     case 'foreign':
       return { ...base, error: LOAD_FAILED_TEXT };
@@ -61,7 +57,7 @@ function shownFeed(feed: ReturnType<typeof useCaseThreadFeed>): Shown | null {
     case 'entries':
       // A failed reload keeps the entries, but they are no longer verified.
       return error
-        ? { ...base, entries: data.entries, error: messageOf(error) || LOAD_FAILED_TEXT }
+        ? { ...base, entries: data.entries, error: failureText(error, LOAD_FAILED_TEXT) }
         : { ...base, entries: data.entries, verified: true };
   }
 }
@@ -176,7 +172,7 @@ export function CaseThread({ caseId, documentIds = null, onUnreadCleared, onAcce
       // A send that fails after the view moved to another case leaves that case alone.
       if (String(shownCase.current ?? '') === key) {
         if (status === 403 || status === 404) actions.deny(id);
-        else setError(messageOf(error) || SEND_FAILED_TEXT);
+        else setError(failureText(error, SEND_FAILED_TEXT));
       }
     } finally {
       if (sendingNow.current.get(key) === seq) markSending(key, null);

@@ -167,6 +167,27 @@ describe('CitationReceipt', () => {
     expect(perfMark).not.toHaveBeenCalled();
   });
 
+  it('shows markup in the stored text and in a noisy quote as text, never as elements', async () => {
+    const user = userEvent.setup();
+    const markup = '<img src="x" onerror="window.hacked = 1"><b>bold</b>';
+    const { next } = show({ document_id: 7, quote: QUOTE });
+    await user.click(screen.getByRole('button', { name: 'Show evidence' }));
+    fake.answer(TEXT_URL, 200, { text: `${markup}\n${QUOTE}\n<script>window.hacked = 2</script>` });
+    await flush();
+    await user.click(screen.getByText('Surrounding OCR text'));
+    expect(receipt()).toHaveTextContent(markup);
+    expect(receipt()).toHaveTextContent('<script>window.hacked = 2</script>');
+
+    next({ document_id: 7, quote: `(cid:12)(cid:7) ~~ \\x9 ${markup} (cid:3) ~~~` });
+    await user.click(screen.getByRole('button', { name: 'Show evidence' }));
+    fake.answer(TEXT_URL, 200, { text: TEXT });
+    await flush();
+    await user.click(screen.getByText('Raw extracted text'));
+    expect(receipt()).toHaveTextContent(markup);
+    expect(receipt().querySelector('img, b, script')).toBeNull();
+    expect((window as { hacked?: number }).hacked).toBeUndefined();
+  });
+
   it('drops the answer for a citation it no longer shows', async () => {
     const user = userEvent.setup();
     const { next } = show({ document_id: 7, source_locator: { char_start: 0, char_end: 90 } });

@@ -96,11 +96,44 @@ test('shows the citation receipt beside the highlighted passage', async () => {
   // The passage is highlighted on its page, and the receipt says so.
   await window.waitFor(`${receipt}.textContent.includes('found on p.3')`, 60_000);
   await window.waitFor(`document.querySelector('[data-page-number="3"] [data-highlight] mark') !== null`);
+  // The stored text holds the passage: its surroundings are on offer once it has loaded.
+  await window.waitFor(`${receipt}.textContent.includes('Surrounding OCR text')`);
   const text = await window.evaluate<string>(`${receipt}.textContent`);
   expect(text).toContain(`Doc #${records.id}`);
   expect(text).toContain('readable passage');
-  // The stored text holds the passage: its surroundings are on offer.
-  expect(text).toContain('Surrounding OCR text');
+}, 120_000);
+
+test('stacks the receipt under a viewer 880 px wide and puts it beside one 1000 px wide', async () => {
+  await openHarness();
+  const { quote } = (await documentPassages(records)).find((p) => p.page === 3)!;
+  const receipt = `document.querySelector('aside[aria-label="Citation receipt"]')`;
+  const place = async (width: number) => {
+    await window.evaluate(
+      `(window.viewerHarness.showViewer(${JSON.stringify({
+        documentId: records.id,
+        mode: 'panel',
+        frame: { width, height: 700 },
+        evidenceCitation: { document_id: records.id, page: 3, quote },
+      })}), true)`,
+    );
+    const show = `${receipt}?.querySelector('button[aria-label="Show evidence"]')`;
+    await window.waitFor(`${show} != null`, 30_000);
+    await window.evaluate(`(${show}.click(), true)`);
+    await window.waitFor(`${receipt}.textContent.includes('Passage matched')`);
+    return window.evaluate<{ below: boolean; beside: boolean; width: number }>(
+      `(() => {
+        const aside = ${receipt}.getBoundingClientRect();
+        const preview = ${receipt}.previousElementSibling.getBoundingClientRect();
+        return {
+          below: aside.top >= preview.bottom - 1,
+          beside: aside.left >= preview.right - 1 && Math.abs(aside.top - preview.top) < 1,
+          width: Math.round(aside.width),
+        };
+      })()`,
+    );
+  };
+  expect(await place(880)).toEqual({ below: true, beside: false, width: 880 });
+  expect(await place(1000)).toEqual({ below: false, beside: true, width: 320 });
 }, 120_000);
 
 test('follows an uploaded document’s trace until it is complete', async () => {

@@ -144,6 +144,29 @@ describe('asking within a case', () => {
     expect(foreign.statusCode).toBe(404);
   });
 
+  it('lists each asker’s own conversations, the one asked in last first, named by its first question', async () => {
+    const c = visibleTo('u-attorney');
+    const first = await finalAnswer('u-attorney', { query: 'Who is the owner?' });
+    const second = await finalAnswer('u-attorney', {
+      query: 'What injuries are claimed?',
+      scope: 'within_case',
+      case_id: c.id,
+    });
+    await finalAnswer('u-attorney', { query: 'And the employer?', conversation_id: first.conversation_id });
+    const list = (userId: string) =>
+      backend
+        .as(userId)({ method: 'GET', url: '/api/chat/conversations' })
+        .then((r) => r.json());
+    const { conversations } = await list('u-attorney');
+    expect(
+      conversations.map((v: Record<string, unknown>) => [v.conversation_id, v.title, v.message_count]),
+    ).toEqual([
+      [first.conversation_id, 'Who is the owner?', 4],
+      [second.conversation_id, 'What injuries are claimed?', 2],
+    ]);
+    expect(await list('u-attorney2')).toEqual({ conversations: [] });
+  });
+
   it('answers from pinned documents only, disclosing those of another case, retired, without text or over budget', async () => {
     const c = visibleTo(
       'u-admin',
@@ -248,8 +271,8 @@ describe('refusals', () => {
     ['a user of no known role', 'u-paralegal', 403],
   ])('refuses %s', async (_, userId, status) => {
     expect((await ask(userId, { query: 'q' })).statusCode).toBe(status);
-    const read = await backend.as(userId)({ method: 'GET', url: '/api/chat/conversations/x' });
-    expect(read.statusCode).toBe(status);
+    for (const url of ['/api/chat/conversations/x', '/api/chat/conversations'])
+      expect((await backend.as(userId)({ method: 'GET', url })).statusCode).toBe(status);
   });
 
   it('follows the case rules: a case of another firm is refused, a missing one is not found', async () => {

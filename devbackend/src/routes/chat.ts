@@ -1,5 +1,6 @@
 // The assistant: a question answered as a stream of named events, and stored conversations read
-// back. Only the roles that may ask (admin, attorney) reach either; a case follows the case rules.
+// back and listed. Only the roles that may ask (admin, attorney) reach these; a case follows the
+// case rules.
 import type { OutgoingHttpHeaders } from 'node:http';
 import type { FastifyInstance, FastifyReply, FastifyRequest } from 'fastify';
 import { requireUser, type Context } from '../context.js';
@@ -11,7 +12,12 @@ import {
   type ChatQuestion,
   type ScriptedAnswer,
 } from '../store/chatAnswers.js';
-import { conversationRecord, ownConversation, storeExchange } from '../store/conversations.js';
+import {
+  conversationList,
+  conversationRecord,
+  ownConversation,
+  storeExchange,
+} from '../store/conversations.js';
 import type { CaseRow, UserRow } from '../store/types.js';
 import { jsonBody, namedCase, type Body } from './scope.js';
 
@@ -191,6 +197,11 @@ export function chatRoutes(app: FastifyInstance, ctx: Context): void {
     const asked = readQuestion(ctx, user, jsonBody(request));
     const script = await scriptAnswer(ctx.store.state, asked.question);
     await streamAnswer(ctx, reply, user, asked, script);
+  });
+
+  app.get('/api/chat/conversations', async (request) => {
+    const user = await askingUser(ctx, request);
+    return { conversations: conversationList(ctx.store.state, user) };
   });
 
   app.get('/api/chat/conversations/:conversationId', async (request) => {

@@ -1,5 +1,6 @@
 // One toast host for the whole page; any view raises toasts through `showToast`.
 import { Toaster, toast } from 'sonner';
+import { STAYS_REACHABLE } from '../lib/modalFocus';
 
 export type ToastVariant = 'success' | 'error' | 'info' | 'warning';
 
@@ -15,7 +16,11 @@ export function showToast(variant: ToastVariant, title: string, options: ToastOp
   toast[variant](title, { description: options.description, duration: options.duration });
 }
 
-/** Mounted once, outside the gates, so toasts show on the sign-in page too. */
+/** Mounted once, outside the gates, so toasts show on the sign-in page too; a dialog leaves it reachable. */
 export function ToastHost() {
-  return <Toaster position="top-right" richColors visibleToasts={3} duration={TOAST_DURATION_MS} />;
+  return (
+    <div {...{ [STAYS_REACHABLE]: '' }} className="contents">
+      <Toaster position="top-right" richColors visibleToasts={3} duration={TOAST_DURATION_MS} />
+    </div>
+  );
 }

@@ -17,17 +17,33 @@ export function focusableIn(root: HTMLElement): HTMLElement[] {
   );
 }
 
+/** An element a dialog leaves out of the inert page: the toast host, so toasts still read out. */
+export const STAYS_REACHABLE = 'data-stays-reachable';
+
+const REACHABLE_SELECTOR = `[${STAYS_REACHABLE}]`;
+
+/** Marks the element inert, or, when it holds a reachable one, everything in it but that. */
+function markInert(element: Element, marked: HTMLElement[]): void {
+  const pending = [element];
+  for (let next = pending.pop(); next; next = pending.pop()) {
+    if (!(next instanceof HTMLElement) || next.inert || next.hasAttribute(STAYS_REACHABLE)) continue;
+    if (next.querySelector(REACHABLE_SELECTOR)) {
+      pending.push(...Array.from(next.children));
+      continue;
+    }
+    next.inert = true;
+    marked.push(next);
+  }
+}
+
 /** Marks every sibling of the element and of its ancestors inert; gives back the undo. */
 export function makeOthersInert(element: HTMLElement): () => void {
   const marked: HTMLElement[] = [];
   for (let node: HTMLElement | null = element; node && node !== document.body; node = node.parentElement) {
     const parent: HTMLElement | null = node.parentElement;
     if (!parent) break;
-    for (const sibling of Array.from<Element>(parent.children)) {
-      if (sibling === node || !(sibling instanceof HTMLElement) || sibling.inert) continue;
-      sibling.inert = true;
-      marked.push(sibling);
-    }
+    for (const sibling of Array.from<Element>(parent.children))
+      if (sibling !== node) markInert(sibling, marked);
   }
   return () => {
     for (const el of marked) el.inert = false;

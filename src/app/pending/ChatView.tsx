@@ -1,5 +1,0 @@
-import { PendingPage } from './PendingPage';
-
-export default function ChatView() {
-  return <PendingPage title="Chat" />;
-}

@@ -74,7 +74,17 @@ beforeEach(() => useChatStore.setState(useChatStore.getInitialState(), true));
 
 describe('asking, stopping and switching threads', () => {
   it.each<[string, Step[], (string | undefined)[], string | null, boolean[]]>([
-    ['an answer ends in the thread', [['ask', 'q'], ['token', 0, 'An'], ['done', 0, 'Answer']], ['q', 'Answer'], null, [false]],
+    [
+      'an answer ends in the thread',
+      [
+        ['ask', 'q'],
+        ['token', 0, 'An'],
+        ['done', 0, 'Answer'],
+      ],
+      ['q', 'Answer'],
+      null,
+      [false],
+    ],
     [
       'a stop after some text keeps it, marked as stopped, and a late answer adds nothing',
       [['ask', 'q'], ['token', 0, 'Part '], ['stop'], ['done', 0, 'Late'], ['token', 0, 'more']],
@@ -91,14 +101,24 @@ describe('asking, stopping and switching threads', () => {
     ],
     [
       'a newer question drops the partial text of the one before, whose late answer adds nothing',
-      [['ask', 'first'], ['token', 0, 'Half'], ['ask', 'second'], ['done', 0, 'Late'], ['done', 1, 'Second answer']],
+      [
+        ['ask', 'first'],
+        ['token', 0, 'Half'],
+        ['ask', 'second'],
+        ['done', 0, 'Late'],
+        ['done', 1, 'Second answer'],
+      ],
       ['first', 'second', 'Second answer'],
       null,
       [true, false],
     ],
     [
       'a failure shows the fixed text, keeping the partial answer',
-      [['ask', 'q'], ['token', 0, 'Part'], ['fail', 0, 'Stream error: 500']],
+      [
+        ['ask', 'q'],
+        ['token', 0, 'Part'],
+        ['fail', 0, 'Stream error: 500'],
+      ],
       ['q', 'Part\n\n[Answer interrupted before completion.]'],
       PANEL_ERROR_TEXT,
       [false],
@@ -139,7 +159,14 @@ describe('asking, stopping and switching threads', () => {
     );
     expect(contents()).toEqual([]);
     expect(store().conversationId).toBeNull();
-    run([['leave', 'case:9'], ['enter', 'case:7']], asker, calls);
+    run(
+      [
+        ['leave', 'case:9'],
+        ['enter', 'case:7'],
+      ],
+      asker,
+      calls,
+    );
     expect(contents()).toEqual(['q', `Part\n\n${CLOSED_MARKER}`]);
     expect(store().isStreaming).toBe(false);
   });
@@ -154,9 +181,26 @@ describe('asking, stopping and switching threads', () => {
     expect(afterDone).toHaveBeenCalledTimes(1);
     asker.ask({ query: 'two', conversation_id: 'c-0' }, afterDone);
     expect(calls[1]!.request.conversation_id).toBe('c-0');
-    run([['enter', 'portfolio'], ['done', 1, 'Late']], asker, calls);
+    run(
+      [
+        ['enter', 'portfolio'],
+        ['done', 1, 'Late'],
+      ],
+      asker,
+      calls,
+    );
     expect(afterDone).toHaveBeenCalledTimes(1);
     expect(asker.asking).toBe(false);
+  });
+
+  it.each<[string, ChatStreamRequest, number | null]>([
+    ['within a case', { query: 'q', scope: 'within_case', case_id: 7 }, 7],
+    ['across the portfolio', { query: 'q', scope: 'cross_portfolio' }, null],
+  ])('stamps a correction proposal of a question %s with the case asked about', (_, request, caseId) => {
+    const { stream, calls } = fakeStream();
+    new ChatAsker({ stream, withProposals: true }).ask(request);
+    calls[0]!.callbacks.onCorrectionProposal?.({ proposal_id: 'cp-1', field: 'court' });
+    expect(store().messages.at(-1)).toMatchObject({ role: 'proposal', proposalCaseId: caseId });
   });
 
   it('keeps the handle of a stream that is still running, and none of one that settled at once', () => {

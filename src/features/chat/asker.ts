@@ -2,6 +2,7 @@
 // and thread switch takes a new generation and aborts the stream in hand, and a stream's
 // callbacks act only while their generation is current, so a superseded answer (a late "done"
 // or error included) never lands in the thread on screen.
+import { toPositiveId } from '../../lib/ids';
 import { streamChat, type ChatStreamHandle } from './api';
 import type { ChatAnswer, ChatStreamRequest } from './model';
 import { CANCELLED_TEXT } from './scope';
@@ -41,18 +42,23 @@ export class ChatAsker {
     const { errorMessage, withProposals, stream = streamChat } = this.options;
     const isCurrent = () => this.generation === generation;
     let settled = false;
+    const common = {
+      isCurrent,
+      onSettled: () => {
+        settled = true;
+        this.handle = null;
+      },
+      errorMessage,
+      afterDone,
+    };
     const handle = stream(
       request,
-      chatStoreCallbacks({
-        isCurrent,
-        onSettled: () => {
-          settled = true;
-          this.handle = null;
-        },
-        errorMessage,
-        withProposals,
-        afterDone,
-      }),
+      chatStoreCallbacks(
+        // A proposal may correct only the case the question was asked about.
+        withProposals
+          ? { ...common, withProposals: true, proposalCaseId: toPositiveId(request.case_id) }
+          : common,
+      ),
     );
     // A callback may already have superseded this question or ended it.
     if (!isCurrent()) handle.abort();

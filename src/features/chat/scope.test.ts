@@ -31,7 +31,11 @@ describe('what a question sends', () => {
 
   it.each<[string, Partial<typeof question> & { mode: ScopeMode }, object]>([
     ['within the case', { mode: 'case' }, { scope: 'within_case', case_id: 7 }],
-    ['from the pinned documents', { mode: 'docs' }, { scope: 'within_case', case_id: 7, document_ids: [12, 9] }],
+    [
+      'from the pinned documents',
+      { mode: 'docs' },
+      { scope: 'within_case', case_id: 7, document_ids: [12, 9] },
+    ],
     ['across the portfolio, without the case', { mode: 'portfolio' }, { scope: 'cross_portfolio' }],
     ['from a panel without a case', { mode: 'case', caseId: null }, { scope: 'cross_portfolio' }],
     [
@@ -39,7 +43,11 @@ describe('what a question sends', () => {
       { mode: 'case', conversationId: 'c-1' },
       { scope: 'within_case', case_id: 7, conversation_id: 'c-1' },
     ],
-    ['documents mode with none pinned', { mode: 'docs', documentIds: [] }, { scope: 'within_case', case_id: 7 }],
+    [
+      'documents mode with none pinned',
+      { mode: 'docs', documentIds: [] },
+      { scope: 'within_case', case_id: 7 },
+    ],
   ])('%s', (_, change, expected) => {
     expect(panelRequest({ ...question, ...change })).toEqual({
       query: 'Who is the owner?',
@@ -50,9 +58,7 @@ describe('what a question sends', () => {
   });
 
   it('sends from the chat page across the portfolio only', () => {
-    expect(
-      pageRequest({ query: 'q', responseMode: 'full', conversationId: 'c-2', armedSilos: [] }),
-    ).toEqual({
+    expect(pageRequest({ query: 'q', responseMode: 'full', conversationId: 'c-2', armedSilos: [] })).toEqual({
       query: 'q',
       scope: 'cross_portfolio',
       response_mode: 'full',

@@ -19,3 +19,4 @@ export { PromoteToCaseFile } from './components/proposals/PromoteToCaseFile';
 export { SiloPicker, type SiloPickerProps } from './components/silos/SiloPicker';
 export { SiloScopeBar } from './components/silos/SiloScopeBar';
 export { SiloInspector, type SiloInspectorProps } from './components/silos/SiloInspector';
+export { ChatSidebar, type ChatSidebarProps } from './components/panel/ChatSidebar';

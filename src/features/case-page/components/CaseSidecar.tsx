@@ -1,13 +1,18 @@
-import { useId, useRef, useState } from 'react';
+import { lazy, Suspense, useId, useRef, useState } from 'react';
 import { IconSet } from '../../../components/icons';
+import type { CaseRecord } from '../../cases';
+import { FullAreaLoader } from '../../../components/FullAreaLoader';
 import type { EvidenceCitation } from '../../documents';
 import { SIDECAR_MODES, type SidecarMode } from '../addressState';
 import { modalKeyDown, useModalFocus } from '../../../lib/modalFocus';
 import { CorrespondencePanel } from './CorrespondencePanel';
-import { NotInThisBuild } from '../../../components/NotInThisBuild';
 import { PinnedDocumentsBar } from './PinnedDocumentsBar';
 import { RestrictedPanel } from './RestrictedPanel';
 import { SidecarPreview, type PreviewAccess } from './SidecarPreview';
+
+// The assistant (with its Markdown) and the intelligence libraries load when their mode first opens.
+const ChatSidebar = lazy(() => import('../../chat').then((m) => ({ default: m.ChatSidebar })));
+const IntelligencePanel = lazy(() => import('./IntelligencePanel'));
 
 const MODE_BUTTONS: readonly { mode: SidecarMode; label: string }[] = [
   { mode: SIDECAR_MODES.ASK, label: 'Ask Velbrook' },
@@ -20,6 +25,7 @@ export interface CaseSidecarProps {
   mode: SidecarMode;
   caseId: number;
   caseCaption: string;
+  caseData: CaseRecord | null;
   documentIds: readonly number[];
   /** The open document's citation, while it is the first pinned one in preview. */
   evidenceCitation?: EvidenceCitation | null;
@@ -30,21 +36,58 @@ export interface CaseSidecarProps {
   onClose: () => void;
   onToggleExpanded: () => void;
   onRemoveDocument: (id: number) => void;
+  seedQuery: string | null;
+  onSeedConsumed: () => void;
+  onOpenDocument: (documentId: number, citation: EvidenceCitation | null) => void;
+  onOpenDefense: () => void;
+  onUpdateIntelligence: () => void;
+  /** An update or a briefing regeneration runs. */
+  intelligenceBusy: boolean;
+  /** An update is being started or followed. */
+  intelligenceUpdating: boolean;
+  /** The last update did not start. */
+  intelligenceError: boolean;
 }
 
 function ModeBody({
   mode,
   caseId,
+  caseCaption,
+  caseData,
   documentIds,
   evidenceCitation,
+  readOnly,
   onRemoveDocument,
   onAccessState,
+  ...props
 }: CaseSidecarProps & { onAccessState: (access: PreviewAccess) => void }) {
   switch (mode) {
     case SIDECAR_MODES.ASK:
-      return <NotInThisBuild>The case assistant is not available in this build.</NotInThisBuild>;
+      return (
+        <ChatSidebar
+          embedded
+          caseId={caseId}
+          caseCaption={caseCaption}
+          onClose={props.onClose}
+          onDocClick={props.onOpenDocument}
+          seedQuery={props.seedQuery}
+          onSeedConsumed={props.onSeedConsumed}
+          documentIds={documentIds}
+          onRemoveDocument={onRemoveDocument}
+        />
+      );
     case SIDECAR_MODES.INTELLIGENCE:
-      return <NotInThisBuild>Case intelligence is not available in this build.</NotInThisBuild>;
+      return (
+        <IntelligencePanel
+          caseData={caseData}
+          onOpenDefense={props.onOpenDefense}
+          onUpdate={props.onUpdateIntelligence}
+          busy={props.intelligenceBusy}
+          updating={props.intelligenceUpdating}
+          error={props.intelligenceError}
+          readOnly={readOnly}
+        />
+      );
     case SIDECAR_MODES.PREVIEW:
       return (
         <SidecarPreview
@@ -137,15 +180,17 @@ export function CaseSidecar(props: CaseSidecarProps) {
       </div>
       {pinsShown && <PinnedDocumentsBar documentIds={documentIds} onRemove={props.onRemoveDocument} />}
       <div className="min-h-0 flex-1 overflow-y-auto">
-        {restricted ? (
-          <RestrictedPanel />
-        ) : mode === SIDECAR_MODES.CORRESPONDENCE || mode === SIDECAR_MODES.PREVIEW ? (
-          <ModeBody {...props} onAccessState={setPreview} />
-        ) : (
-          <div className="p-4">
+        <Suspense fallback={<FullAreaLoader label="Loading workspace…" />}>
+          {restricted ? (
+            <RestrictedPanel />
+          ) : mode !== SIDECAR_MODES.INTELLIGENCE ? (
             <ModeBody {...props} onAccessState={setPreview} />
-          </div>
-        )}
+          ) : (
+            <div className="p-4">
+              <ModeBody {...props} onAccessState={setPreview} />
+            </div>
+          )}
+        </Suspense>
       </div>
     </section>
   );

@@ -1,5 +1,5 @@
 import { useEffect, useRef } from 'react';
-import { Group, Panel, Separator } from 'react-resizable-panels';
+import { SidePaneSplit } from '../../../components/SidePaneSplit';
 import { toPositiveId } from '../../../lib/ids';
 import { caseRecordCaption, type CaseRecord } from '../../cases';
 import { AcquireConfirmDialog } from '../../docket';
@@ -24,6 +24,8 @@ export interface CaseWorkspaceProps {
   offline: boolean;
   onRetry: () => void;
 }
+
+const SIDECAR_SIZES = { main: '65%', mainMin: '40%', side: '35%', sideMin: '20%', sideMax: '60%' };
 
 /** The rail folds away once each time a document and the sidecar come to be open together. */
 function useRailCollapse(bothOpen: boolean): void {
@@ -62,6 +64,7 @@ export function CaseWorkspace({ routeId, record, readOnly, offline, onRetry }: C
       mode={address.sidecar!}
       caseId={caseNumber}
       caseCaption={caption}
+      caseData={record}
       documentIds={address.pinned}
       evidenceCitation={
         address.sidecar === SIDECAR_MODES.PREVIEW && state.openDocumentId === address.pinned[0]
@@ -75,6 +78,17 @@ export function CaseWorkspace({ routeId, record, readOnly, offline, onRetry }: C
       onClose={operations.closeSidecar}
       onToggleExpanded={operations.toggleExpanded}
       onRemoveDocument={operations.unpinDocument}
+      seedQuery={state.seedQuestion}
+      onSeedConsumed={operations.consumeSeed}
+      onOpenDocument={(id, citation) => {
+        operations.setTab('Documents');
+        operations.openCaseDocument(id, citation);
+      }}
+      onOpenDefense={operations.openDefense}
+      onUpdateIntelligence={intelligence.startIntelligenceUpdate}
+      intelligenceBusy={intelligence.busy}
+      intelligenceUpdating={intelligence.extracting}
+      intelligenceError={intelligence.extractStatus === 'error'}
     />
   );
 
@@ -146,22 +160,13 @@ export function CaseWorkspace({ routeId, record, readOnly, offline, onRetry }: C
         </div>
       )}
       <div className="relative min-h-0 flex-1">
-        <Group orientation="horizontal" className="h-full">
-          <Panel id="canvas" defaultSize="65%" minSize="40%">
-            {canvas}
-          </Panel>
-          {docked && (
-            <>
-              <Separator
-                aria-label="Resize case workspace"
-                className="w-2 shrink-0 bg-kes-border-subtle/40 hover:bg-kes-border-subtle"
-              />
-              <Panel id="sidecar" defaultSize="35%" minSize="20%" maxSize="60%">
-                {sidecar}
-              </Panel>
-            </>
-          )}
-        </Group>
+        <SidePaneSplit
+          main={canvas}
+          side={docked && sidecar}
+          handleLabel="Resize case workspace"
+          ids={{ main: 'canvas', side: 'sidecar' }}
+          sizes={SIDECAR_SIZES}
+        />
         {open && !docked && !expanded && <div className="absolute inset-0 z-20">{sidecar}</div>}
       </div>
       <AcquireConfirmDialog

@@ -6,6 +6,7 @@ import { resetMeCache } from '../../auth';
 import { useLayoutStore } from '../../case-page';
 import { caseKeys } from '../api';
 import type { CaseSummary } from '../model';
+import { stubResizeObserver } from '../../../test/resizeObserver';
 import CasesView from './CasesView';
 
 vi.mock('../../../lib/telemetry', async (importOriginal) => ({
@@ -109,6 +110,7 @@ beforeEach(() => {
   resetMeCache();
   useLayoutStore.setState(useLayoutStore.getInitialState());
   stubWidth(false);
+  stubResizeObserver();
   stubBackend();
 });
 afterEach(() => vi.unstubAllGlobals());

@@ -1,16 +1,25 @@
 // The cases page: every case on the user's access, hot cases first, then by year of loss; the
 // grid on wide screens, the card list below 768 px.
-import { useMemo, useState } from 'react';
+import { lazy, Suspense, useMemo, useState } from 'react';
 import { FullAreaLoader } from '../../../components/FullAreaLoader';
+import { IconSet } from '../../../components/icons';
+import { SidePaneSplit } from '../../../components/SidePaneSplit';
 import { useIsMobile } from '../../../lib/useMediaQuery';
 import { useAccessRole, useMe } from '../../auth';
+import { useLayoutStore } from '../../case-page';
 import { CASES_LIST_LIMIT, useCases } from '../api';
+import { caseSummaryCaption } from '../model';
 import { CaseCardList } from './CaseCardList';
 import { CasesGrid } from './CasesGrid';
 import { hotFirst } from './grouping';
 import { useCasesWorkspace } from './useCasesWorkspace';
 import { caseCountLabel, caseGridRow } from './workspace';
 import { WorkspaceContext } from './workspaceContext';
+
+// The assistant (with its Markdown) loads when the panel first opens.
+const ChatSidebar = lazy(() => import('../../chat').then((m) => ({ default: m.ChatSidebar })));
+
+const CHAT_SIZES = { main: '70%', mainMin: '40%', side: '30%', sideMin: '20%', sideMax: '55%' };
 
 export default function CasesView() {
   const cases = useCases();
@@ -19,6 +28,8 @@ export default function CasesView() {
   const narrow = useIsMobile();
   const { context, hotError } = useCasesWorkspace();
   const [search, setSearch] = useState('');
+  const [chatOpen, setChatOpen] = useState(false);
+  const activeCaseId = useLayoutStore((state) => state.activeCaseId);
   const ordered = useMemo(() => hotFirst(cases.data ?? []), [cases.data]);
   const rows = useMemo(() => ordered.map((c) => caseGridRow(c)), [ordered]);
 
@@ -35,6 +46,20 @@ export default function CasesView() {
         </p>
       </section>
     );
+
+  const active = activeCaseId === null ? undefined : ordered.find((c) => c.id === activeCaseId);
+  const chat = chatOpen && (
+    <Suspense fallback={<FullAreaLoader label="Loading assistant…" />}>
+      <ChatSidebar
+        caseId={activeCaseId}
+        caseCaption={active ? caseSummaryCaption(active) : null}
+        onClose={() => setChatOpen(false)}
+        onDocClick={() => {
+          if (activeCaseId !== null) context.navigate(`/cases/${activeCaseId}`);
+        }}
+      />
+    </Suspense>
+  );
 
   return (
     <WorkspaceContext.Provider value={context}>
@@ -53,6 +78,17 @@ export default function CasesView() {
             onChange={(event) => setSearch(event.target.value)}
             className="ml-auto w-full max-w-[260px] rounded-md border border-hairline-input bg-bg px-3 py-1.5 text-[13px] text-ink-900 outline-none placeholder:text-ink-500 focus:border-accent focus:ring-1 focus:ring-accent"
           />
+          {!readOnly && (
+            <button
+              type="button"
+              aria-pressed={chatOpen}
+              onClick={() => setChatOpen((open) => !open)}
+              className="inline-flex items-center gap-1.5 rounded-md border border-kes-border px-2.5 py-1.5 text-[12.5px] font-medium text-ink-900 hover:bg-bg-hover aria-pressed:bg-ink-900 aria-pressed:text-ink-fill-foreground"
+            >
+              <IconSet.MessageSquare aria-hidden="true" className="h-3.5 w-3.5" />
+              Chat
+            </button>
+          )}
         </header>
         {hotError ? (
           <p role="alert" className="shrink-0 px-4 pb-2 text-[12.5px] text-denied md:px-6">
@@ -63,9 +99,16 @@ export default function CasesView() {
           {narrow ? (
             <CaseCardList cases={ordered} search={search} canWrite={!readOnly} />
           ) : (
-            <CasesGrid rows={rows} search={search} canWrite={!readOnly} />
+            <SidePaneSplit
+              main={<CasesGrid rows={rows} search={search} canWrite={!readOnly} />}
+              side={chat}
+              handleLabel="Resize chat panel"
+              ids={{ main: 'cases-grid', side: 'cases-chat' }}
+              sizes={CHAT_SIZES}
+            />
           )}
         </div>
+        {narrow && chat && <div className="fixed inset-0 z-50 bg-kes-surface">{chat}</div>}
       </section>
     </WorkspaceContext.Provider>
   );

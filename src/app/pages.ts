@@ -4,7 +4,7 @@ import { lazy } from 'react';
 
 export const CasesView = lazy(() => import('../features/cases/components/CasesView'));
 export const CaseDetailView = lazy(() => import('../features/case-page/components/CaseDetailView'));
-export const ChatView = lazy(() => import('./pending/ChatView'));
+export const ChatView = lazy(() => import('../features/chat/components/ChatView'));
 export const PipelineView = lazy(() => import('../features/pipeline/components/PipelineView'));
 export const ReportsView = lazy(() =>
   import('../features/reports').then((m) => ({ default: m.ReportsView })),

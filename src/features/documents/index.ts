@@ -11,3 +11,4 @@ export type { HighlightStatus } from './highlightStatus';
 export { DocumentViewer, type DocumentViewerProps } from './components/DocumentViewer';
 export { ClassificationSummary, type ClassificationSummaryProps } from './components/ClassificationSummary';
 export { DocTypeCorrector, type DocTypeCorrectorProps } from './components/DocTypeCorrector';
+export { useDocumentText, type TextLoad } from './components/useDocumentText';

@@ -1,0 +1,101 @@
+import { act, render, screen } from '@testing-library/react';
+import { MemoryRouter, Route, Routes, useLocation } from 'react-router';
+import { deferred } from '../../../test/deferred';
+import { resetMeCache } from '../../auth';
+import { useChatStore } from '../store';
+import ChatView from './ChatView';
+
+vi.mock('./silos/SiloPicker', () => ({ SiloPicker: () => null }));
+vi.mock('./answer/ChatMessageList', () => import('./threadStub'));
+
+const CONVERSATION = '6f1c2d3e-4a5b-4c6d-8e7f-8091a2b3c4d5';
+const json = (status: number, body: unknown) => new Response(JSON.stringify(body), { status });
+
+function stubBackend(role: string, conversation: () => Promise<Response>) {
+  const me = deferred<Response>();
+  const fetch = vi.fn(async (input: RequestInfo | URL) => {
+    const path = new URL(String(input)).pathname;
+    if (path === '/api/auth/me') return me.promise;
+    if (path === `/api/chat/conversations/${CONVERSATION}`) return conversation();
+    return json(404, {});
+  });
+  vi.stubGlobal('fetch', fetch);
+  return { fetch, answerMe: () => act(async () => me.resolve(json(200, { id: 'u', email: 'u@x', role }))) };
+}
+
+function Address() {
+  const location = useLocation();
+  return <p data-testid="address">{location.pathname}</p>;
+}
+
+function show(path: string) {
+  render(
+    <MemoryRouter initialEntries={[path]}>
+      <Routes>
+        <Route path="/chat" element={<ChatView />} />
+        <Route path="/chat/:conversationId" element={<ChatView />} />
+      </Routes>
+      <Address />
+    </MemoryRouter>,
+  );
+}
+
+const conversationReads = (fetch: ReturnType<typeof vi.fn>) =>
+  fetch.mock.calls.filter(([input]) => String(input).includes('/api/chat/conversations/')).length;
+
+beforeEach(() => {
+  resetMeCache();
+  useChatStore.setState(useChatStore.getInitialState(), true);
+});
+afterEach(() => vi.unstubAllGlobals());
+
+describe('the chat page', { timeout: 20_000 }, () => {
+  it('is read-only while the role loads, then loads the conversation its address names', async () => {
+    const stored = {
+      messages: [
+        { role: 'user', content: 'Who is the owner?' },
+        { role: 'assistant', content: 'The owner.' },
+      ],
+    };
+    const backend = stubBackend('attorney', async () => json(200, stored));
+    show(`/chat/${CONVERSATION}`);
+    expect(screen.getByTestId('read-only-chat')).toHaveTextContent(
+      'This access level is limited to authorized read surfaces.',
+    );
+    expect(conversationReads(backend.fetch)).toBe(0);
+    await backend.answerMe();
+    expect((await screen.findAllByRole('listitem')).map((li) => li.textContent)).toEqual([
+      'Who is the owner?',
+      'The owner.',
+    ]);
+    expect(useChatStore.getState().conversationId).toBe(CONVERSATION);
+    expect(screen.getByRole('button', { name: 'New chat' })).toBeInTheDocument();
+  });
+
+  it('stays read-only for a viewer and reads nothing', async () => {
+    const backend = stubBackend('viewer', async () => json(200, { messages: [] }));
+    show(`/chat/${CONVERSATION}`);
+    await backend.answerMe();
+    expect(screen.getByTestId('read-only-chat')).toBeInTheDocument();
+    expect(conversationReads(backend.fetch)).toBe(0);
+  });
+
+  it('loads nothing when the store already holds the addressed conversation', async () => {
+    useChatStore.getState().loadConversation([{ role: 'user', content: 'Kept' }], CONVERSATION);
+    const backend = stubBackend('attorney', async () => json(200, { messages: [] }));
+    show(`/chat/${CONVERSATION}`);
+    await backend.answerMe();
+    expect(await screen.findByText('Kept')).toBeInTheDocument();
+    expect(conversationReads(backend.fetch)).toBe(0);
+  });
+
+  it('empties the thread and returns to /chat when the conversation cannot be read', async () => {
+    useChatStore.getState().addUserMessage('From the panel');
+    const backend = stubBackend('attorney', async () => json(404, { detail: 'Conversation not found' }));
+    show(`/chat/${CONVERSATION}`);
+    await backend.answerMe();
+    await vi.waitFor(() => expect(screen.getByTestId('address')).toHaveTextContent(/^\/chat$/));
+    expect(useChatStore.getState().messages).toEqual([]);
+    expect(conversationReads(backend.fetch)).toBe(1);
+  });
+});

@@ -58,7 +58,7 @@ describe('case page address state', () => {
   });
 
   it.each([
-    ['/cases/12?chat=1', 'Ask Velbrook', 'The case assistant is not available in this build.'],
+    ['/cases/12?chat=1', 'Ask Velbrook', 'This case: '],
     ['/cases/12?sidecar=bogus&chat=0', null, null],
     // Document 12 lies in a case of another firm: the preview tells so.
     [

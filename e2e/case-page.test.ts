@@ -78,7 +78,10 @@ describe('case page address state', () => {
         'true',
       );
       await sidecar(page).getByText(body!).waitFor();
-      await sidecar(page).getByRole('button', { name: 'Correspondence' }).click();
+      await sidecar(page)
+        .getByRole('group', { name: 'Sidecar mode' })
+        .getByRole('button', { name: 'Correspondence' })
+        .click();
       // The old assistant flag goes; the pins stay.
       await sidecar(page).getByText('Activity Thread').waitFor();
       expect(query(page).has('chat')).toBe(false);
@@ -260,9 +263,9 @@ describe('case page states', () => {
       await page.getByRole('dialog', { name: 'Case workspace' }).waitFor();
       await page.getByRole('button', { name: 'Close sidecar' }).click();
       // Focus goes back to the bottom button, drawn anew once the sidecar closed.
-      await expect(
-        page.evaluate(() => document.activeElement?.getAttribute('data-sidecar-focus-return')),
-      ).resolves.toBe('mobile-ask');
+      await expect
+        .poll(() => page.evaluate(() => document.activeElement?.getAttribute('data-sidecar-focus-return')))
+        .toBe('mobile-ask');
     }
     await context.close();
   });

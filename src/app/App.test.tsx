@@ -102,12 +102,8 @@ describe('route table', () => {
     ['cfo', '/admin', '/reports', 'Reports'],
     ['attorney', '/admin', '/cases', 'Cases'],
     ['admin', '/admin', '/admin', 'System Operations & Governance'],
-    [
-      'attorney',
-      '/chat/6f1c2f0e-8a57-4a1b-9d6e-2b3c4d5e6f70',
-      '/chat/6f1c2f0e-8a57-4a1b-9d6e-2b3c4d5e6f70',
-      'Chat',
-    ],
+    // A conversation that cannot be read returns the page to /chat, replacing the address.
+    ['attorney', '/chat/6f1c2f0e-8a57-4a1b-9d6e-2b3c4d5e6f70', '/chat', 'Kestrin'],
     ['cfo', '/settings', '/settings', 'Settings'],
     ['viewer', '/settings', '/settings', 'Settings'],
     ['attorney', '/cases/12', '/cases/12', 'Case not found'],

@@ -1,5 +1,4 @@
-// The page modules of the route table, each loaded on first use. A page whose view lands
-// replaces its line here with the import of its own module.
+// The page modules of the route table, each loaded on first use.
 import { lazy } from 'react';
 
 export const CasesView = lazy(() => import('../features/cases/components/CasesView'));

@@ -179,7 +179,8 @@ export class DesktopWindow {
   private async connect() {
     // The inspector server crashes the program when a socket opens before the page has its first
     // address, so wait for the page to be listed first.
-    await until('the page in the inspector listing', 20_000, async () => {
+    // A bound for a start that hangs: on a loaded machine the page takes 15 s and more to be listed.
+    await until('the page in the inspector listing', 60_000, async () => {
       if (this.process.exitCode !== null) throw new Error('exited');
       const listing = await fetch(`http://127.0.0.1:${this.port}/`).then((r) => r.text());
       return listing.includes(`class="targeturl">${LOCAL_ORIGIN}`) ? true : undefined;

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "bridge/byte_transport.hpp"
 #include "bridge/command.hpp"
 #include "shell/local_origin.hpp"
 
@@ -68,8 +69,9 @@ constexpr std::string_view kClient = R"js((() => {
   const waitingSet = Map.prototype.set;
   const waitingDelete = Map.prototype.delete;
   const isArray = Array.isArray;
-  const fetchOnce = window.fetch.bind(window);
-  const arrayBuffer = Response.prototype.arrayBuffer;
+  const Pending = Promise;
+  // Given by the shell's extension in the web view's process before any script runs.
+  const takeBytes = window[@TAKE@];
   const waiting = new Waiting();
   let last = 0;
   listen.call(document, @REPLY@, (event) => {
@@ -88,14 +90,14 @@ constexpr std::string_view kClient = R"js((() => {
       waitingSet.call(waiting, id, settle);
       dispatch.call(document, new Event(@REQUEST@, { detail }));
     });
-  const bytes = async (token) => {
-    const response = await fetchOnce(@BYTES_AT@ + token);
-    if (!response.ok) throw 'the result is no longer available';
-    return arrayBuffer.call(response);
-  };
+  const bytes = (token) =>
+    new Pending((resolve, reject) => {
+      if (typeof takeBytes !== 'function') reject('the desktop app cannot hand file bytes to this page');
+      else takeBytes(token, resolve, reject);
+    });
   const invoke = async (cmd, args = {}, _options) => {
     const reply = await send(cmd, args);
-    // A byte result names where to fetch it; everything else is JSON.
+    // A byte result names the token its bytes come under; everything else is JSON.
     if (startsWith.call(reply, @BYTES@)) return bytes(slice.call(reply, @BYTES@.length));
     const answer = parse(reply);
     if (has.call(answer, 'err')) throw answer.err;
@@ -152,7 +154,7 @@ std::string bridge_client_script() {
   return with_constants(kClient, {{"PAGES", local_pages()},
                                   {"REQUEST", std::string(kRequestEvent)},
                                   {"REPLY", std::string(kReplyEvent)},
-                                  {"BYTES_AT", std::string(kBytesAddress)},
+                                  {"TAKE", std::string(kTakeBytesFunction)},
                                   {"BYTES", std::string(kBytesReplyPrefix)}});
 }
 

@@ -26,15 +26,15 @@ class ReplyChannel {
   virtual ~ReplyChannel() = default;
   // `reply` is the JSON text of {"ok": value} or {"err": text}.
   virtual void send(std::string reply) = 0;
-  // A byte result. It does not travel in the message: the page is told where
-  // to fetch it once (`kBytesReplyPrefix` and a one-time address), and takes
-  // it as an array buffer. The bytes keep their share of the read budget
-  // until the page fetched them or they were dropped unfetched.
+  // A byte result. It does not travel in the message: the reply names a
+  // one-time token (`kBytesReplyPrefix` and the token), and the bytes reach
+  // the page apart from it as an array buffer (bridge/byte_transport.hpp).
+  // They keep their share of the read budget until they have left the shell.
   virtual void send_bytes(HeldBytes bytes) = 0;
 };
 
-// Marks a reply that names bytes to fetch. Large files would be several
-// times their size as a JSON array of numbers, and slow to encode and parse.
+// Marks a reply that names a byte result. Large files would be several times
+// their size as a JSON array of numbers, and slow to encode and parse.
 inline constexpr std::string_view kBytesReplyPrefix = "b:";
 
 // Sends exactly one answer back to the page; later answers are dropped.

@@ -7,7 +7,7 @@
 namespace velbrook {
 
 // The bytes of file reads the shell may hold at once: reads in progress and
-// results the page has not fetched yet, together. Shared by worker threads.
+// results not sent to the page yet, together. Shared by worker threads.
 class ReadBudget {
  public:
   // `total` for all holds together, `per_read` for any one of them.

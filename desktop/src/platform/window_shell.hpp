@@ -26,6 +26,8 @@ struct WindowShellPlan {
   std::string start_address;
   // Where downloads of the page are saved.
   std::string downloads_folder;
+  // The folder of the shell's extension for the web view's process.
+  std::string web_extensions_folder;
   // Injected into the bridge's own script world of a local top document (the
   // only world where the command channel exists), before its page scripts.
   std::string bridge_script;

@@ -9,11 +9,6 @@ namespace velbrook {
 inline constexpr std::string_view kLocalScheme = "kestrin";
 inline constexpr std::string_view LOCAL_APP_ORIGIN = "kestrin://localhost";
 
-// Byte results of page commands are fetched from this scheme, once each, by
-// the token their reply names.
-inline constexpr std::string_view kBytesScheme = "kestrin-bytes";
-inline constexpr std::string_view kBytesAddress = "kestrin-bytes://localhost/";
-
 // Whether a document address belongs to the local origin.
 bool is_local_address(std::string_view address);
 

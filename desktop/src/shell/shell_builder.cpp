@@ -9,6 +9,7 @@
 
 #include "assets/serving.hpp"
 #include "bridge/bridge_script.hpp"
+#include "bridge/byte_transport.hpp"
 #include "bridge/capability.hpp"
 #include "bridge/command_key.hpp"
 #include "bridge/dispatcher.hpp"
@@ -18,6 +19,7 @@
 #include "plugins/core_modules.hpp"
 #include "shell/local_origin.hpp"
 #include "shell/profile_folder.hpp"
+#include "shell/program_folder.hpp"
 
 namespace velbrook {
 namespace {
@@ -133,6 +135,7 @@ void Application::run() {
   plan.start_address = std::string(LOCAL_APP_ORIGIN) + "/";
   plan.downloads_folder =
       runtime_->folders.downloads.value_or(runtime_->folders.home + "/Downloads");
+  plan.web_extensions_folder = program_folder() + "/" + std::string(kWebExtensionsFolder);
   plan.bridge_script = bridge_script(command_key_);
   plan.page_scripts.push_back(bridge_client_script());
   for (const std::string& script : context_.global_api_scripts) plan.page_scripts.push_back(script);

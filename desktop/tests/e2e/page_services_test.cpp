@@ -50,14 +50,19 @@ TEST_F(PageServices, ReadsInsideTheScopeAndRefusesOutside) {
            ").then((l) => l.sort((x, y) => x.name.localeCompare(y.name)))",
        {{"ok",
          {entry(".hidden", false, true, false), entry("a b.txt", false, true, false),
-          entry("a.txt", false, true, false), entry("empty.bin", false, true, false),
-          entry("sub", true, false, false), entry("to-sub", false, false, true)}}}},
+          entry("a.txt", false, true, false), entry("chunks.bin", false, true, false),
+          entry("empty.bin", false, true, false), entry("sub", true, false, false),
+          entry("to-sub", false, false, true)}}}},
       {"a file's bytes",
        bytes(quoted(docs + "/a.txt")),
        {{"ok", {"Uint8Array", {104, 101, 108, 108, 111}}}}},
       {"an empty file",
        bytes(quoted(docs + "/empty.bin")),
        {{"ok", {"Uint8Array", json::array()}}}},
+      {"a file of several chunks, every byte in its place",
+       "__DESKTOP__.fs.readFile(" + quoted(docs + "/chunks.bin") +
+           ").then((b) => [b.length, b.every((v, i) => v === ((i * 31 + 7) & 255))])",
+       {{"ok", {9 * 1024 * 1024 + 3, true}}}},
       {"a file address",
        bytes("new URL('file://' + " + quoted(docs + "/a b.txt") + ")"),
        {{"ok", {"Uint8Array", {98}}}}},
@@ -150,7 +155,7 @@ TEST_F(PageServices, APickedFolderIsReadableAtItsFirstLevelUntilTheNextStart) {
   const Expect cases[] = {
       {"the folder's listing", read_dir(picked), {{"ok", 2}}},
       {"a file in it", read_file(picked / "top.txt"), {{"ok", 3}}},
-      {"a subfolder's listing", read_dir(picked / "sub"), {{"ok", 2}}},
+      {"a subfolder's listing", read_dir(picked / "sub"), {{"ok", 3}}},
       {"a file in a subfolder",
        read_file(picked / "sub/inner.txt"),
        {{"err", "forbidden path: " + (picked / "sub/inner.txt").string()}}},
@@ -166,6 +171,37 @@ TEST_F(PageServices, APickedFolderIsReadableAtItsFirstLevelUntilTheNextStart) {
   close_and_wait();
   start();
   EXPECT_EQ(settle(read_dir(picked)), forbidden);
+}
+
+// The folder ingest asks for this: a folder outside the built-in ones,
+// nested files and all.
+TEST_F(PageServices, AFolderPickedWithItsSubfoldersIsReadableToItsDepthButNotItsHiddenNames) {
+  const fs::path picked = sandbox_.picked;
+  ASSERT_TRUE(app_.page->eval(
+      "(window.__pick = null, __DESKTOP__.dialog.open({ directory: true, recursive: true, "
+      "title: 'Choose a folder to ingest', defaultPath: " +
+      quoted(picked) +
+      " }).then((v) => { window.__pick = { ok: v }; }, (e) => { "
+      "window.__pick = { err: String(e) }; }), true)"));
+  ASSERT_TRUE(pick_in_chooser("Choose a folder to ingest"));
+  ASSERT_TRUE(app_.page->wait_for("window.__pick !== null"));
+  ASSERT_EQ(app_.page->eval("window.__pick"), json({{"ok", picked.string()}}));
+
+  const auto read_file = [&](const fs::path& p) {
+    return "__DESKTOP__.fs.readFile(" + quoted(p) + ").then((b) => b.length)";
+  };
+  const auto forbidden = [](const fs::path& p) {
+    return json{{"err", "forbidden path: " + p.string()}};
+  };
+  const Expect cases[] = {
+      {"a file in a subfolder", read_file(picked / "sub/inner.txt"), {{"ok", 5}}},
+      {"a file two levels down", read_file(picked / "sub/deeper/deepest.txt"), {{"ok", 7}}},
+      {"a file in a hidden subfolder", read_file(picked / "sub/.git/config"),
+       forbidden(picked / "sub/.git/config")},
+      {"the folder's parent", "__DESKTOP__.fs.readDir(" + quoted(sandbox_.root) + ")",
+       forbidden(sandbox_.root)},
+  };
+  for (const Expect& c : cases) EXPECT_EQ(settle(c.call), c.settled) << c.label;
 }
 
 TEST_F(PageServices, ACancelledPickAnswersNull) {

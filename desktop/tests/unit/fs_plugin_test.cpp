@@ -55,14 +55,14 @@ struct Harness {
 };
 
 // Each read was checked against the budget alone, so reads in flight and
-// results waiting to be fetched could hold more than it together.
-TEST(FsPlugin, ReadsAndUnfetchedResultsShareOneBudget) {
+// results waiting to be sent could hold more than it together.
+TEST(FsPlugin, ReadsAndUnsentResultsShareOneBudget) {
   Harness h;
   std::shared_ptr<AwaitedReply> first = h.read("a.bin");
   ASSERT_EQ(first->wait(), "6 bytes");
-  EXPECT_EQ(h.reads.held(), 6u) << "the page has not fetched the bytes yet";
+  EXPECT_EQ(h.reads.held(), 6u) << "the bytes have not gone to the page yet";
   EXPECT_EQ(h.read("b.bin")->wait(), h.too_large("b.bin", "4 bytes"));
-  first.reset();  // fetched
+  first.reset();  // sent
   EXPECT_EQ(h.reads.held(), 0u);
   std::shared_ptr<AwaitedReply> second = h.read("b.bin");
   EXPECT_EQ(second->wait(), "6 bytes");

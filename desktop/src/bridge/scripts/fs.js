@@ -14,7 +14,7 @@
     api.core.invoke(`plugin:fs|${command}`, { path: pathText(path), options });
   const fs = {
     readDir: async (path, options) => call('read_dir', path, options),
-    // The bytes arrive as an array buffer, fetched once from the bytes scheme.
+    // The bytes arrive as an array buffer, apart from the reply (bridge/byte_transport.hpp).
     readFile: async (path, options) => new Uint8Array(await call('read_file', path, options)),
     stat: async (path, options) => call('stat', path, options),
   };

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "bridge/bridge_script.hpp"
-#include "bridge/byte_handoff.hpp"
+#include "bridge/byte_transport.hpp"
 #include "core/panic.hpp"
 #include "platform/gtk/browser_behaviour.hpp"
 #include "platform/gtk/gobject_ptr.hpp"
@@ -23,11 +23,7 @@ struct LoopState {
   const WindowShellPlan* plan = nullptr;
   WebKitWebContext* web_context = nullptr;
   int open_windows = 0;
-  ByteHandoff bytes;
 };
-
-// A byte result the page never fetched (it went away first) is dropped.
-constexpr guint kUnfetchedBytesSeconds = 60;
 
 struct WindowState {
   const WindowShellPlan* plan;
@@ -36,13 +32,66 @@ struct WindowState {
   WebKitWebView* view = nullptr;
 };
 
+// Sends a byte result to the web view's process chunk by chunk, one chunk per
+// turn of the event loop so that the window keeps drawing and answering while
+// a large file goes. The bytes keep their share of the read budget until the
+// last chunk has gone. Lives and dies on the main thread.
+class ByteSender {
+ public:
+  static void start(WebKitWebView* view, std::string token, HeldBytes bytes) {
+    auto* sender = new ByteSender(view, std::move(token), std::move(bytes));
+    if (sender->send_next()) {
+      g_idle_add_full(
+          G_PRIORITY_DEFAULT_IDLE,
+          [](gpointer data) -> gboolean {
+            return static_cast<ByteSender*>(data)->send_next() ? G_SOURCE_CONTINUE
+                                                               : G_SOURCE_REMOVE;
+          },
+          sender, [](gpointer data) { delete static_cast<ByteSender*>(data); });
+    } else {
+      delete sender;
+    }
+  }
+
+ private:
+  ByteSender(WebKitWebView* view, std::string token, HeldBytes bytes)
+      : view_(ref(view)),
+        token_(std::move(token)),
+        bytes_(std::make_shared<HeldBytes>(std::move(bytes))),
+        chunks_(byte_chunks(bytes_->size())) {}
+
+  // Whether chunks are left.
+  bool send_next() {
+    const ByteChunk chunk = chunks_[next_++];
+    // The chunk's bytes stay where they are until the message has been written.
+    auto* keep = new std::shared_ptr<HeldBytes>(bytes_);
+    GBytesPtr data(g_bytes_new_with_free_func(
+        bytes_->data() + chunk.offset, chunk.length,
+        [](gpointer p) { delete static_cast<std::shared_ptr<HeldBytes>*>(p); }, keep));
+    GVariant* fields[] = {g_variant_new_string(token_.c_str()),
+                          g_variant_new_uint64(bytes_->size()), g_variant_new_uint64(chunk.offset),
+                          g_variant_new_from_bytes(G_VARIANT_TYPE_BYTESTRING, data.get(), TRUE)};
+    GVariant* parameters = g_variant_new_tuple(fields, G_N_ELEMENTS(fields));
+    const std::string name(kBytesMessage);
+    webkit_web_view_send_message_to_page(
+        view_.get(), webkit_user_message_new(name.c_str(), parameters), nullptr, nullptr, nullptr);
+    return next_ < chunks_.size();
+  }
+
+  GObjectPtr<WebKitWebView> view_;
+  std::string token_;
+  std::shared_ptr<HeldBytes> bytes_;
+  std::vector<ByteChunk> chunks_;
+  std::size_t next_ = 0;
+};
+
 // Answers go back on the main thread. The channel is shared with the worker
 // that answers, but its WebKit references are taken, used and let go of on
 // the main thread only (`MainThread::share`).
 class ScriptReply final : public ReplyChannel, public std::enable_shared_from_this<ScriptReply> {
  public:
-  ScriptReply(WebKitScriptMessageReply* reply, JSCContext* context, ByteHandoff* bytes)
-      : reply_(webkit_script_message_reply_ref(reply)), context_(ref(context)), bytes_(bytes) {}
+  ScriptReply(WebKitScriptMessageReply* reply, JSCContext* context, WebKitWebView* view)
+      : reply_(webkit_script_message_reply_ref(reply)), context_(ref(context)), view_(ref(view)) {}
 
   void send(std::string text) override {
     main_thread().run([self = shared_from_this(), text = std::move(text)] {
@@ -51,27 +100,23 @@ class ScriptReply final : public ReplyChannel, public std::enable_shared_from_th
     });
   }
 
+  // The reply names the token first, so the page is waiting when the chunks
+  // come in; they follow on the same channel to the web view's process.
   void send_bytes(HeldBytes bytes) override {
-    struct Expiry {
-      ByteHandoff* bytes;
-      std::string token;
-    };
-    std::string token = bytes_->put(std::move(bytes));
-    g_timeout_add_seconds_full(
-        G_PRIORITY_DEFAULT, kUnfetchedBytesSeconds,
-        [](gpointer data) -> gboolean {
-          auto* expiry = static_cast<Expiry*>(data);
-          expiry->bytes->take(expiry->token);
-          return G_SOURCE_REMOVE;
-        },
-        new Expiry{bytes_, token}, [](gpointer data) { delete static_cast<Expiry*>(data); });
-    send(std::string(kBytesReplyPrefix) + token);
+    auto held = std::make_shared<HeldBytes>(std::move(bytes));
+    main_thread().run([self = shared_from_this(), held] {
+      std::string token = byte_result_token();
+      GObjectPtr<JSCValue> value = adopt(jsc_value_new_string(
+          self->context_.get(), (std::string(kBytesReplyPrefix) + token).c_str()));
+      webkit_script_message_reply_return_value(self->reply_.get(), value.get());
+      ByteSender::start(self->view_.get(), std::move(token), std::move(*held));
+    });
   }
 
  private:
   std::unique_ptr<WebKitScriptMessageReply, ReleaseWith<webkit_script_message_reply_unref>> reply_;
   GObjectPtr<JSCContext> context_;
-  ByteHandoff* bytes_;
+  GObjectPtr<WebKitWebView> view_;
 };
 
 // Only the bridge's own script world has the channel, and the bridge runs
@@ -82,7 +127,7 @@ gboolean on_script_message(WebKitUserContentManager*, JSCValue* value,
                            WebKitScriptMessageReply* reply, gpointer data) {
   auto* window = static_cast<WindowState*>(data);
   std::shared_ptr<ScriptReply> channel = main_thread().share(
-      std::make_unique<ScriptReply>(reply, jsc_value_get_context(value), &window->loop->bytes));
+      std::make_unique<ScriptReply>(reply, jsc_value_get_context(value), window->view));
   // Every byte of the text, NUL bytes included, so that the dispatcher sees
   // what was sent and not a part of it.
   std::string text;
@@ -131,23 +176,6 @@ void on_scheme_request(WebKitURISchemeRequest* request, gpointer data) {
   finish(request, answer, std::move(body));
 }
 
-// A byte result, handed over once to the local page that was told its token.
-void on_bytes_request(WebKitURISchemeRequest* request, gpointer data) {
-  auto* loop = static_cast<LoopState*>(data);
-  const std::string_view uri = webkit_uri_scheme_request_get_uri(request);
-  AssetResponse answer{404, "application/octet-stream", {}, {}};
-  answer.headers.emplace_back("Access-Control-Allow-Origin", loop->plan->origin);
-  // The bytes keep their share of the read budget until WebKit lets go of
-  // them.
-  std::optional<HeldBytes> bytes;
-  if (uri.starts_with(kBytesAddress)) {
-    bytes = loop->bytes.take(std::string(uri.substr(kBytesAddress.size())));
-  }
-  if (bytes) answer.status = 200;
-  finish(request, answer,
-         bytes ? bytes_owning(std::move(*bytes)) : bytes_owning(std::vector<unsigned char>{}));
-}
-
 // Lives as long as the process.
 WebKitWebContext* make_web_context(LoopState& loop) {
   const WindowShellPlan& plan = *loop.plan;
@@ -166,11 +194,9 @@ WebKitWebContext* make_web_context(LoopState& loop) {
   webkit_security_manager_register_uri_scheme_as_cors_enabled(security, plan.scheme.c_str());
   webkit_web_context_register_uri_scheme(context, plan.scheme.c_str(), on_scheme_request,
                                          const_cast<WindowShellPlan*>(&plan), nullptr);
-  const std::string bytes_scheme(kBytesScheme);
-  webkit_security_manager_register_uri_scheme_as_secure(security, bytes_scheme.c_str());
-  webkit_security_manager_register_uri_scheme_as_cors_enabled(security, bytes_scheme.c_str());
-  webkit_web_context_register_uri_scheme(context, bytes_scheme.c_str(), on_bytes_request, &loop,
-                                         nullptr);
+  // Byte results reach the page through the shell's extension in the web
+  // view's process (bridge/byte_transport.hpp).
+  webkit_web_context_set_web_extensions_directory(context, plan.web_extensions_folder.c_str());
   save_downloads(context, plan.downloads_folder);
   return context;
 }

@@ -34,7 +34,9 @@ Running launch(const std::string& binary, const std::string& data_home,
   Running r;
   r.process = std::make_unique<Process>(std::vector<std::string>{binary}, all);
   r.page = std::make_unique<Inspector>(inspector_port(), "kestrin://localhost/");
-  EXPECT_TRUE(r.page->connect(15s))
+  // A bound for a start that hangs, not a measure: on a loaded machine the first page takes
+  // 15 s and more to be listed.
+  EXPECT_TRUE(r.page->connect(60s))
       << "exit " << r.process->wait(0ms).value_or(-1) << ": " << r.process->stderr_text();
   EXPECT_TRUE(r.page->wait_for("document.readyState === 'complete'"));
   return r;

@@ -24,6 +24,10 @@ Sandbox::Sandbox() {
   write(home / "docs/.hidden", "h");
   write(home / "docs/a b.txt", "b");
   write(home / "docs/empty.bin", "");
+  // Larger than two chunks of the byte transport, each byte telling its place.
+  std::string chunks(std::size_t{9} * 1024 * 1024 + 3, '\0');
+  for (std::size_t i = 0; i < chunks.size(); ++i) chunks[i] = static_cast<char>((i * 31 + 7) & 255);
+  write(home / "docs/chunks.bin", chunks);
   fs::create_directories(home / "docs/sub");
   fs::create_directory_symlink("sub", home / "docs/to-sub");
   write(home / ".ssh/id", "secret");
@@ -33,7 +37,8 @@ Sandbox::Sandbox() {
   fs::resize_file(home / "huge.bin", std::uintmax_t{5} << 30);  // sparse
   write(picked / "top.txt", "top");
   write(picked / "sub/inner.txt", "inner");
-  fs::create_directories(picked / "sub/deeper");
+  write(picked / "sub/deeper/deepest.txt", "deepest");
+  write(picked / "sub/.git/config", "hidden");
 
   const fs::path recorder = root / "record-open";
   write(recorder, "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" + opened.string() + "'\n");

@@ -1,4 +1,4 @@
-#include "bridge/byte_handoff.hpp"
+#include "bridge/byte_transport.hpp"
 
 #include <gtest/gtest.h>
 
@@ -10,26 +10,30 @@
 namespace velbrook {
 namespace {
 
-std::optional<std::vector<unsigned char>> bytes_of(std::optional<HeldBytes> held) {
-  if (!held) return std::nullopt;
-  return held->bytes;
+TEST(ByteTransport, TokensAreUnguessableAndNeverRepeat) {
+  std::set<std::string> seen;
+  for (int i = 0; i < 1000; ++i) {
+    const std::string token = byte_result_token();
+    EXPECT_EQ(token.size(), 32u);
+    EXPECT_EQ(token.find_first_not_of("0123456789abcdef"), std::string::npos) << token;
+    seen.insert(token);
+  }
+  EXPECT_EQ(seen.size(), 1000u);
 }
 
-TEST(ByteHandoff, HandsEachResultOverOnceByAnUnguessableTokenWithItsShareOfTheBudget) {
-  ReadBudget reads(100, 100);
-  ByteHandoff handoff;
-  ReadBudget::Hold hold = reads.hold();
-  ASSERT_TRUE(hold.resize(2));
-  const std::string first = handoff.put({{'h', 'i'}, std::move(hold)});
-  const std::string second = handoff.put({{}, reads.hold()});
-  EXPECT_EQ(first.size(), 32u);
-  EXPECT_NE(first, second);
-  EXPECT_EQ(reads.held(), 2u) << "waiting bytes keep their share";
-  EXPECT_EQ(bytes_of(handoff.take(first)), (std::vector<unsigned char>{'h', 'i'}));
-  EXPECT_EQ(reads.held(), 0u) << "taken and dropped, they give it back";
-  EXPECT_EQ(bytes_of(handoff.take(first)), std::nullopt);
-  EXPECT_EQ(bytes_of(handoff.take(second)), std::vector<unsigned char>{});
-  EXPECT_EQ(bytes_of(handoff.take("not-a-token")), std::nullopt);
+TEST(ByteTransport, ChunksCoverEveryByteOnceInOrder) {
+  using Chunks = std::vector<std::pair<std::size_t, std::size_t>>;
+  const auto chunks = [](std::size_t size, std::size_t chunk) {
+    Chunks out;
+    for (const ByteChunk& c : byte_chunks(size, chunk)) out.emplace_back(c.offset, c.length);
+    return out;
+  };
+  EXPECT_EQ(chunks(0, 4), (Chunks{{0, 0}})) << "an empty result is still sent";
+  EXPECT_EQ(chunks(3, 4), (Chunks{{0, 3}}));
+  EXPECT_EQ(chunks(8, 4), (Chunks{{0, 4}, {4, 4}}));
+  EXPECT_EQ(chunks(9, 4), (Chunks{{0, 4}, {4, 4}, {8, 1}}));
+  EXPECT_EQ(chunks(2, 0), (Chunks{{0, 1}, {1, 1}})) << "a chunk holds at least one byte";
+  EXPECT_EQ(byte_chunks(std::size_t{100} << 20).size(), 25u) << "100 MiB in 4 MiB chunks";
 }
 
 using testing::RecordingReply;

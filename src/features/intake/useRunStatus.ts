@@ -5,12 +5,16 @@ import { RUN_NOT_FOUND_LIMIT, RUN_POLL_MS, isRunNotFound, runGoesOn } from './mo
 export interface RunStatus {
   /** The last status known: the start answer's, then each poll's. */
   status: string | null;
+  /** The backend's last remark on the run (how far it got, where it filed), likewise. */
+  note: string | null;
   /** The backend said several times over that it does not know the run: it is no longer asked. */
   lost: boolean;
 }
 
+const textOrNull = (value: unknown) => (typeof value === 'string' && value !== '' ? value : null);
+
 function startStatus(run: IntakeRun | null): RunStatus {
-  return { status: typeof run?.status === 'string' ? run.status : null, lost: false };
+  return { status: textOrNull(run?.status), note: textOrNull(run?.note), lost: false };
 }
 
 /**
@@ -44,8 +48,9 @@ export function useRunStatus(run: IntakeRun | null): RunStatus {
         const answer = await getIntakeRun(workflowId);
         if (!live) return;
         notFound = 0;
-        const status = typeof answer?.status === 'string' ? answer.status : null;
-        update((state) => ({ status: status ?? state.status, lost: false }));
+        const status = textOrNull(answer?.status);
+        const note = textOrNull(answer?.note);
+        update((state) => ({ status: status ?? state.status, note: note ?? state.note, lost: false }));
         goOn = runGoesOn(status);
       } catch (error) {
         if (!live) return;

@@ -96,9 +96,14 @@ describe('IntakeRunPanel', () => {
 
     await wait(5000);
     expect(status).toHaveBeenCalledTimes(2);
-    status.mockResolvedValue({ workflow_id: 'intake-run/12/1', status: 'COMPLETED' });
+    status.mockResolvedValue({
+      workflow_id: 'intake-run/12/1',
+      status: 'COMPLETED',
+      note: 'Filed into case #12',
+    });
     await wait(5000);
     expect(screen.getByTestId('intake-run-status')).toHaveTextContent('COMPLETED');
+    expect(screen.getByText('Filed into case #12')).toBeInTheDocument();
     await wait(30_000);
     expect(status).toHaveBeenCalledTimes(3);
   });

@@ -4,7 +4,7 @@ import { useRunStatus } from '../useRunStatus';
 
 /** The started run and its status, followed until it ends. */
 export function IntakeRunStatus({ run }: { run: IntakeRun }) {
-  const { status, lost } = useRunStatus(run);
+  const { status, note, lost } = useRunStatus(run);
   const shown = status ?? 'started';
   return (
     <div aria-live="polite" className="space-y-1 text-[12.5px]">
@@ -24,7 +24,7 @@ export function IntakeRunStatus({ run }: { run: IntakeRun }) {
           Workflow <code className="font-mono text-mono-xs text-kes-ink">{run.workflow_id}</code>
         </p>
       )}
-      {run.note && <p className="text-kes-muted">{run.note}</p>}
+      {note && <p className="text-kes-muted">{note}</p>}
       {lost && (
         <p className="text-kes-muted">The server no longer knows this run, so its status is not followed.</p>
       )}

@@ -1,6 +1,7 @@
 // The pipeline page in the real desktop window (WebKitGTK, on the shell's own origin): files
 // chosen in the file input are staged into a case one after another and processed, and the
-// workbench reads its lists and takes a review decision.
+// workbench reads its lists and takes a review decision; a case folder is handed over for
+// review and an administrator approves it.
 import { requests, resetBackend } from './support/backend';
 import { DesktopWindow, LOCAL_ORIGIN, VirtualDisplay } from './support/desktopWindow';
 
@@ -75,4 +76,55 @@ test('stages chosen files into a case, processes them, and works the workbench',
     `${text('[data-testid="review-action-error-ok"]')} === ${JSON.stringify(`${first} approved.`)}`,
     30_000,
   );
+});
+
+test('hands a case folder over for review, and an administrator approves it onto a new case', async () => {
+  await window.signInAs('u-attorney', '/pipeline');
+  const input = `document.querySelector('[data-testid="submission-folder-input"]')`;
+  await window.waitFor(input, 30_000);
+  await window.evaluate(
+    `(() => {
+      const caption = document.querySelector('input[aria-label="Case name"]');
+      Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value').set.call(caption, 'Window v. Desktop');
+      caption.dispatchEvent(new Event('input', { bubbles: true }));
+      return true;
+    })()`,
+  );
+  await window.evaluate(
+    `(() => {
+      const files = new DataTransfer();
+      for (const name of ['Window Folder A.pdf', 'Window Folder B.pdf'])
+        files.items.add(new File(['%PDF-1.4\\n' + name], name, { type: 'application/pdf' }));
+      const input = ${input};
+      input.files = files.files;
+      input.dispatchEvent(new Event('change', { bubbles: true }));
+      return true;
+    })()`,
+  );
+  const submission = region('Submit a case');
+  await window.waitFor(`${button(submission, 'Upload 2 files')}`, 30_000);
+  await window.evaluate(`${button(submission, 'Upload 2 files')}.click(), true`);
+  await window.waitFor(`${submission}?.textContent.includes('Submitted — awaiting review.')`, 30_000);
+  const sent = async () =>
+    (await requests((r) => r.method === 'POST' && r.path.startsWith('/api/submissions'))).map((r) => [
+      r.path.replace(/\d+/, '<id>'),
+      r.origin,
+    ]);
+  await expect.poll(sent, { timeout: 15_000 }).toEqual([
+    ['/api/submissions', LOCAL_ORIGIN],
+    ['/api/submissions/<id>/files', LOCAL_ORIGIN],
+    ['/api/submissions/<id>/files', LOCAL_ORIGIN],
+    ['/api/submissions/<id>/submit', LOCAL_ORIGIN],
+  ]);
+
+  await window.signInAs('u-admin', '/admin');
+  const tabButton = button('document', 'Submissions');
+  await window.waitFor(tabButton, 30_000);
+  await window.evaluate(`${tabButton}.click(), true`);
+  const row = `[...(${region('Submissions')})?.querySelectorAll('tr') ?? []].find((tr) => tr.textContent.includes('Window v. Desktop'))`;
+  await window.waitFor(`${row}`, 30_000);
+  await window.evaluate(`${row}.querySelector('button').click(), true`);
+  await window.waitFor(`${button(row, 'Confirm approve')}`);
+  await window.evaluate(`${button(row, 'Confirm approve')}.click(), true`);
+  await window.waitFor(`/approved → KES-\\d+/.test(${row}?.textContent ?? '')`, 30_000);
 });

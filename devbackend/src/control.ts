@@ -3,6 +3,7 @@
 import type { FastifyInstance, FastifyReply, FastifyRequest } from 'fastify';
 import { installCaseControl } from './caseControl.js';
 import { installProcessingControl } from './processingControl.js';
+import { installSubmissionControl } from './submissionControl.js';
 import type { Context } from './context.js';
 import { installExhibitControl } from './exhibitControl.js';
 import { AGENT_KEY_PREFIX } from './store/agentKeys.js';
@@ -193,6 +194,7 @@ export function installControl(app: FastifyInstance, ctx: Context): void {
   installCaseControl(app, ctx);
   installProcessingControl(app, ctx);
   installExhibitControl(app, ctx);
+  installSubmissionControl(app, ctx);
   app.post('/__control/faults', async (request) => {
     const fault = request.body as Fault;
     if (!fault || typeof fault.path !== 'string') return { ok: false };

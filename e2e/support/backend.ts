@@ -84,3 +84,9 @@ export const bindAnalysis = (
 /** The case's action items from now on. */
 export const setActionItems = (caseId: number, items: Record<string, unknown>[]) =>
   control('POST', `/cases/${caseId}/action-items`, { items });
+
+/** Why an approval's processing run does not start, and which report the silo probe gives. */
+export const setSubmissionSwitches = (switches: {
+  batch_error?: string | null;
+  silo_health?: 'canned' | 'empty' | 'failing';
+}) => control('POST', '/submissions', switches);

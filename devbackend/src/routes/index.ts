@@ -20,6 +20,7 @@ import { prefsRoutes } from './prefs.js';
 import { reportRoutes } from './reports.js';
 import { settingsRoutes } from './settings.js';
 import { siloRoutes } from './silos.js';
+import { submissionRoutes } from './submissions.js';
 import { telemetryRoutes } from './telemetry.js';
 import { threadRoutes } from './thread.js';
 import { workflowRoutes } from './workflows.js';
@@ -47,4 +48,5 @@ export function registerRoutes(app: FastifyInstance, ctx: Context): void {
   exhibitRoutes(app, ctx);
   reportRoutes(app, ctx);
   workflowRoutes(app, ctx);
+  submissionRoutes(app, ctx);
 }

@@ -52,7 +52,7 @@ async function fileBytes(file: MultipartFile, limitMb: number): Promise<Buffer> 
   }
 }
 
-async function readUploadForm(request: FastifyRequest, limitMb: number): Promise<UploadForm> {
+export async function readUploadForm(request: FastifyRequest, limitMb: number): Promise<UploadForm> {
   if (!request.isMultipart()) fail(415, 'The upload must be a multipart form');
   const form: UploadForm = { file: null, fields: {} };
   for await (const part of request.parts({ limits: { fileSize: limitMb * 1024 * 1024 } })) {
@@ -69,7 +69,7 @@ async function readUploadForm(request: FastifyRequest, limitMb: number): Promise
 }
 
 /** The stored file name: its last path segment, without control characters. */
-function cleanFilename(name: string): string {
+export function cleanFilename(name: string): string {
   const base = name.split(/[\\/]/).pop() ?? '';
   const printable = [...base].filter((ch) => ch.charCodeAt(0) > 0x1f && ch.charCodeAt(0) !== 0x7f).join('');
   return printable.trim().slice(0, 255);

@@ -36,8 +36,17 @@ export function siloRoutes(app: FastifyInstance, ctx: Context): void {
     const user = await requireUser(ctx, request);
     assertAdmin(user);
     const state = ctx.store.state;
+    if (state.siloHealth === 'empty') return { checked: 0, healthy: 0, silos: [] };
     const docs = visibleCases(state, user).flatMap((c) => caseDocumentRows(state, c.id));
-    const silos = ACTIVE_SILOS.map((silo) => {
+    const silos = ACTIVE_SILOS.map((silo, index) => {
+      // Told by the test control surface: every other silo refuses the probe, the first is slow.
+      if (state.siloHealth === 'failing' && index % 2 === 1)
+        return {
+          slug: silo.slug,
+          connector: 'postgres_view',
+          ok: false,
+          detail: `connection refused by ${silo.slug}`,
+        };
       const linked = siloDocuments(silo, docs).length;
       // A steady figure per silo, so a probe reads the same on every run.
       const latency = 12 + (createHash('sha256').update(silo.slug).digest().readUInt8(0) % 40);
@@ -47,6 +56,7 @@ export function siloRoutes(app: FastifyInstance, ctx: Context): void {
         ok: linked > 0,
         detail: { latency_ms: latency, documents: linked },
         ...(linked > 0 ? {} : { warning: 'No documents are linked to this silo yet' }),
+        ...(state.siloHealth === 'failing' && index === 0 ? { warning: 'Answered slowly' } : {}),
       };
     });
     return { checked: silos.length, healthy: silos.filter((s) => s.ok).length, silos };

@@ -58,6 +58,14 @@ function typeOfExtension(ext: string): string | undefined {
   return TEXT_TYPES[ext] ?? PHOTO_TYPES[ext] ?? MEDIA_TYPES[ext];
 }
 
+/** What a file is by its name: text to read, a photograph, media, or nothing taken in. */
+export function fileKind(filename: string): 'text' | 'photo' | 'media' | null {
+  const ext = extensionOf(filename);
+  if (TEXT_TYPES[ext]) return 'text';
+  if (PHOTO_TYPES[ext]) return 'photo';
+  return MEDIA_TYPES[ext] ? 'media' : null;
+}
+
 /** Types a sender gives when it does not know the file's type. */
 const UNDECLARED_TYPES = new Set(['', 'application/octet-stream', 'binary/octet-stream']);
 const family = (type: string) => type.slice(0, type.indexOf('/') + 1);

@@ -332,6 +332,35 @@ export function intakeRunStatus(run: WorkflowRow, clock: number): { status: stri
   return { status: RUN_STATUS[run.status], note: 'The run ended before every file was filed.' };
 }
 
+/** A new pre-suit case of the firm (the first firm when none is known), with its caption. */
+export function openCase(state: State, firmId: number | null, caption: string, claimant: string): CaseRow {
+  const firm = state.firms.find((f) => f.id === firmId) ?? state.firms[0]!;
+  const created: CaseRow = {
+    id: nextId(state.cases, (row) => row.id),
+    firm_id: firm.id,
+    case_caption: caption,
+    claimant_name: claimant,
+    nyscef_index_number: null,
+    court: null,
+    county: null,
+    accident_date: null,
+    operating_entity: null,
+    is_priority: false,
+    defense_firm: firm.name,
+    docket_entry_count: null,
+    last_docket_count: null,
+    case_status: 'pre_suit',
+    assigned_judge: null,
+    labor_law_sections: [],
+    action_items: [],
+    case_briefing: null,
+    field_corrections: [],
+    current_counsel: [{ role: 'defendant', counsel_firm_name: firm.name }],
+  };
+  state.cases.push(created);
+  return created;
+}
+
 /** A finished intake run files the folder's documents into its case, making the case when it is new. */
 function fileIntakeRun(state: State, workflow: WorkflowRow, now: number): void {
   const intake = workflow.intake;
@@ -339,32 +368,8 @@ function fileIntakeRun(state: State, workflow: WorkflowRow, now: number): void {
   let target = state.cases.find((row) => row.id === workflow.case_id);
   if (!target) {
     const user = state.users.find((u) => u.id === workflow.started_by);
-    const firm = state.firms.find((f) => f.id === user?.org_id) ?? state.firms[0]!;
     const claimant = intake.claimant_name ?? 'New claimant';
-    const created: CaseRow = {
-      id: nextId(state.cases, (row) => row.id),
-      firm_id: firm.id,
-      case_caption: `${claimant} v. Unknown Defendant`,
-      claimant_name: claimant,
-      nyscef_index_number: null,
-      court: null,
-      county: null,
-      accident_date: null,
-      operating_entity: null,
-      is_priority: false,
-      defense_firm: firm.name,
-      docket_entry_count: null,
-      last_docket_count: null,
-      case_status: 'pre_suit',
-      assigned_judge: null,
-      labor_law_sections: [],
-      action_items: [],
-      case_briefing: null,
-      field_corrections: [],
-      current_counsel: [{ role: 'defendant', counsel_firm_name: firm.name }],
-    };
-    state.cases.push(created);
-    target = created;
+    target = openCase(state, user?.org_id ?? null, `${claimant} v. Unknown Defendant`, claimant);
   }
   workflow.case_id = target.id;
   for (let n = 1; n <= intake.file_count; n++) {

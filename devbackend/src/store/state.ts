@@ -6,6 +6,7 @@ import { SEED_NOW, buildCaseFiles, type CaseFiles } from '../seed/casefiles.js';
 import { buildPortfolio, PORTFOLIO_SIZE } from '../seed/portfolio.js';
 import { queueFiles } from '../seed/queueFiles.js';
 import { seededAgentKeys } from './agentKeys.js';
+import { seedSubmissions, type SubmissionRow } from './submissions.js';
 import { seedAssignments, type AssignmentRow } from './assignments.js';
 import type {
   AccountLinkRow,
@@ -52,7 +53,15 @@ export interface State extends CaseFiles {
   workflowClock: number | null;
   /** Cases whose analysis answers the test control surface binds wrongly, by case id. */
   analysisBindings: Record<number, AnalysisBinding>;
+  /** Case folders handed over by client organisations. */
+  submissions: SubmissionRow[];
+  /** Set through the test control surface: why an approval's processing run does not start. */
+  submissionBatchError: string | null;
+  /** Which report the silo probe gives, as the test control surface sets it. */
+  siloHealth: SiloHealthMode;
 }
+
+export type SiloHealthMode = 'canned' | 'empty' | 'failing';
 
 /** The next free id of a table. */
 export function nextId<T>(rows: readonly T[], id: (row: T) => number): number {
@@ -101,6 +110,9 @@ export function seedState(portfolioSize = PORTFOLIO_SIZE): State {
     workflowOutcomes: [],
     workflowClock: null,
     analysisBindings: {},
+    submissions: seedSubmissions(),
+    submissionBatchError: null,
+    siloHealth: 'canned',
   };
 }
 

@@ -1,16 +1,19 @@
-// Backend calls of the agent-key sections; the firm, user and case-access calls are the
-// access calls of the auth feature.
+// Backend calls of the agent-key sections, the submissions review and the silo probe; the
+// firm, user and case-access calls are the access calls of the auth feature.
 import { apiCall as call, apiSend as send, errorFromResponse } from '../../lib/api';
 import {
   OPERATOR_KEY_SCOPES,
   USER_KEY_SCOPES,
   credentialsOf,
   revokedCountOf,
+  siloHealthReportOf,
   unusedTestKeyPreviewOf,
   type IssuedCredential,
   type McpCredential,
+  type SiloHealthReport,
   type UnusedTestKeyPreview,
 } from './model';
+import type { CaseSubmission } from '../pipeline';
 
 const BASE = '/api/admin/mcp';
 const segment = (id: string | number) => encodeURIComponent(String(id));
@@ -47,3 +50,39 @@ export async function deleteCredential(keyId: string | number): Promise<void> {
   const response = await send('DELETE', `${BASE}/credentials/${segment(keyId)}`);
   if (!response.ok) throw await errorFromResponse(response, 'Delete key');
 }
+
+// ---- Submissions review and silo health ----
+
+export interface SubmissionApproval {
+  case_id: number;
+  created_case: boolean;
+  documents_staged: number;
+  batch_already_running: boolean;
+  batch_error: string | null;
+}
+
+export async function listSubmissionsForReview(): Promise<CaseSubmission[]> {
+  const body: unknown = await call('GET', '/api/admin/submissions', 'Submissions queue');
+  const list = body && typeof body === 'object' ? (body as { submissions?: unknown }).submissions : null;
+  return Array.isArray(list) ? (list as CaseSubmission[]) : [];
+}
+
+/** Onto the case of `caseId`, or a new case for null. */
+export const approveSubmission = (submissionId: number, caseId: number | null) =>
+  call<SubmissionApproval>(
+    'POST',
+    `/api/admin/submissions/${segment(submissionId)}/approve`,
+    'Approve submission',
+    {
+      case_id: caseId,
+    },
+  );
+
+/** The answer is not read. */
+export async function rejectSubmission(submissionId: number, reason: string): Promise<void> {
+  const response = await send('POST', `/api/admin/submissions/${segment(submissionId)}/reject`, { reason });
+  if (!response.ok) throw await errorFromResponse(response, 'Reject submission');
+}
+
+export const getSiloHealth = async (): Promise<SiloHealthReport> =>
+  siloHealthReportOf(await call('GET', '/api/admin/silos/health', 'Silo health'));

@@ -249,3 +249,74 @@ export const revokedCountOf = (body: unknown) => countOf(isRecord(body) ? body.r
 export const keysWord = (n: number) => (n === 1 ? 'key' : 'keys');
 
 export const CONSOLE_VERSION = 'v8.7';
+
+// ---- Submissions review and silo health ----
+
+/** The size of a submission: GB or MB with one decimal, else whole kilobytes (at least 1). */
+export { formatFileSize as formatSubmissionSize } from '../pipeline';
+
+/** When a submission was sent (else made), as "Mar 5" in "en-US"; "—" when unknown. */
+export function submissionDate(s: { submitted_at?: string | null; created_at?: string | null }): string {
+  const value = s.submitted_at || s.created_at;
+  if (!value) return '—';
+  const date = new Date(value);
+  return Number.isNaN(date.getTime())
+    ? '—'
+    : date.toLocaleDateString('en-US', { month: 'short', day: 'numeric' });
+}
+
+/** Text colour of a decided submission's status word. */
+export function submissionStatusClass(status: string): string {
+  switch (status) {
+    case 'submitted':
+      return 'text-accent';
+    case 'approved':
+      return 'text-granted';
+    case 'rejected':
+      return 'text-denied';
+    case 'draft':
+      return 'text-ink-500';
+    default:
+      return 'text-ink-900';
+  }
+}
+
+export interface SiloHealthEntry {
+  slug: string;
+  connector: string;
+  ok: boolean;
+  detail: unknown;
+  warning?: string | null;
+}
+
+export interface SiloHealthReport {
+  checked: number;
+  healthy: number;
+  silos: SiloHealthEntry[];
+}
+
+/** A probe's answer; one whose `silos` is not a list counts as nothing probed. */
+export function siloHealthReportOf(body: unknown): SiloHealthReport {
+  const record = isRecord(body) ? body : {};
+  if (!Array.isArray(record.silos)) return { checked: 0, healthy: 0, silos: [] };
+  const count = (value: unknown) => (typeof value === 'number' && Number.isFinite(value) ? value : 0);
+  return {
+    checked: count(record.checked),
+    healthy: count(record.healthy),
+    silos: record.silos.filter(isRecord) as unknown as SiloHealthEntry[],
+  };
+}
+
+/** A silo's detail: text as it is, an object as "name value" pairs joined by " · ". */
+export function siloDetailText(detail: unknown): string {
+  if (detail === null || detail === undefined) return '—';
+  if (typeof detail === 'string') return detail;
+  if (isRecord(detail))
+    return Object.entries(detail)
+      .map(
+        ([name, value]) =>
+          `${name} ${typeof value === 'object' && value !== null ? JSON.stringify(value) : String(value)}`,
+      )
+      .join(' · ');
+  return String(detail);
+}

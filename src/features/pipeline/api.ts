@@ -3,7 +3,7 @@
 // Case, document and intake ids pass toPositiveId before they enter a path, and workflow
 // ids are percent-encoded, so text from an answer can never reshape a request.
 import { queryOptions, useQuery } from '@tanstack/react-query';
-import { apiUrl, detailText } from '../../lib/api';
+import { apiCall, apiUrl, detailText, errorFromResponse } from '../../lib/api';
 import { getAuthToken, type IdentityTokenGetter } from '../../lib/fetchAuth';
 import { toPositiveId } from '../../lib/ids';
 import { asRecord } from '../../lib/records';
@@ -31,6 +31,7 @@ import type {
   RetryResult,
   UploadResult,
 } from './model';
+import { captionOf, type CaseSubmission, type ManifestEntry } from './submissions';
 
 type Json = Record<string, unknown>;
 
@@ -603,3 +604,32 @@ export const usePipelineStats = () => useQuery(pipelineStatsOptions());
 export const usePipelineReview = () => useQuery(pipelineReviewOptions());
 export const usePipelineStaging = ({ enabled = true }: { enabled?: boolean } = {}) =>
   useQuery({ ...pipelineStagingOptions(), enabled });
+
+// ---- Case submissions of client organisations ----
+
+export const createSubmission = (caption: string, manifest: readonly ManifestEntry[]) =>
+  apiCall<CaseSubmission>('POST', '/api/submissions', 'Create submission', {
+    case_caption: captionOf(caption),
+    manifest,
+  });
+
+/** One file of the draft, under its own name; the answer is not read. */
+export async function uploadSubmissionFile(submissionId: number, file: File): Promise<void> {
+  const id = pathId(submissionId, 'Upload file');
+  const form = new FormData();
+  form.append('file', file, file.name);
+  const response = await fetch(apiUrl(`/api/submissions/${id}/files`), { method: 'POST', body: form });
+  if (!response.ok) throw await errorFromResponse(response, 'Upload file');
+}
+
+export async function submitSubmission(submissionId: number): Promise<void> {
+  const id = pathId(submissionId, 'Submit case');
+  const response = await fetch(apiUrl(`/api/submissions/${id}/submit`), { method: 'POST' });
+  if (!response.ok) throw await errorFromResponse(response, 'Submit case');
+}
+
+/** The caller's organisation's submissions; an answer without a list reads as none. */
+export async function listSubmissions(): Promise<CaseSubmission[]> {
+  const body = asRecord(await apiCall('GET', '/api/submissions', 'Submissions'));
+  return Array.isArray(body?.submissions) ? (body.submissions as CaseSubmission[]) : [];
+}

@@ -1,6 +1,7 @@
 export * from './model';
 export * from './api';
 export * from './trace';
+export * from './submissions';
 export { DocumentTraceCard, type DocumentTraceCardProps } from './components/DocumentTraceCard';
 export { ErrorNotice, type ErrorNoticeProps } from './components/ErrorNotice';
 export {

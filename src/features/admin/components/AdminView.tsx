@@ -1,5 +1,4 @@
 import { useRef, useState, type ReactNode } from 'react';
-import { NotInThisBuild } from '../../../components/NotInThisBuild';
 import { listFirms, useMe, type AccessUser } from '../../auth';
 import {
   ADMIN_TABS,
@@ -16,6 +15,8 @@ import { AdminHeader } from './AdminHeader';
 import { FirmCaseAssignments } from './FirmCaseAssignments';
 import { FirmsSection } from './FirmsSection';
 import { OPERATOR_KEYS_SECTION_ID, OperatorKeysSection } from './OperatorKeysSection';
+import { SiloHealthSection } from './SiloHealthSection';
+import { SubmissionsReview } from './SubmissionsReview';
 import { UserCaseAccess } from './UserCaseAccess';
 import { USER_KEYS_SECTION_ID, UserKeysSection } from './UserKeysSection';
 import { UsersTable } from './UsersTable';
@@ -44,7 +45,7 @@ function AdminConsole({ currentUserId, email }: { currentUserId: string | number
   const sections: Record<AdminSection, { label: string; id?: string; body: () => ReactNode }> = {
     submissions: {
       label: 'Submissions',
-      body: () => <NotInThisBuild>Submissions review is not available in this build.</NotInThisBuild>,
+      body: () => <SubmissionsReview />,
     },
     firms: {
       label: 'Firms',
@@ -72,7 +73,7 @@ function AdminConsole({ currentUserId, email }: { currentUserId: string | number
     },
     siloHealth: {
       label: 'Silo health',
-      body: () => <NotInThisBuild>Silo health is not available in this build.</NotInThisBuild>,
+      body: () => <SiloHealthSection />,
     },
     caseAssignments: { label: 'Case assignments', body: () => <FirmCaseAssignments firms={firmList} /> },
     userCaseAccess: { label: 'User case access', body: () => <UserCaseAccess /> },

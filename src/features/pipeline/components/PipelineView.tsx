@@ -1,11 +1,11 @@
 import { lazy, Suspense, useState, type ReactNode } from 'react';
 import { useQueryClient } from '@tanstack/react-query';
 import { FullAreaLoader } from '../../../components/FullAreaLoader';
-import { NotInThisBuild } from '../../../components/NotInThisBuild';
 import { useAccessRole, useMe } from '../../auth';
 import { IntakeRunPanel } from '../../intake';
 import { usePipelineStaging } from '../api';
 import { pendingHolds } from '../model';
+import { CaseSubmissionPanel } from './CaseSubmissionPanel';
 import { PipelineUploadTab, type PipelineTab } from './PipelineUploadTab';
 
 // The workbench (with the document viewer of its OCR review) loads when it is first opened.
@@ -43,9 +43,7 @@ function PipelinePage() {
   if (tab === 'upload')
     body = (
       <>
-        {me?.org_id != null && (
-          <NotInThisBuild>Case submission is not available in this build.</NotInThisBuild>
-        )}
+        {me?.org_id != null && <CaseSubmissionPanel />}
         <PipelineUploadTab queryClient={queryClient} setActiveTab={setTab} />
       </>
     );

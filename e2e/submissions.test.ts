@@ -12,6 +12,7 @@ import {
   type LoggedRequest,
 } from './support/backend';
 import { launchBrowser, openPage } from './support/browser';
+import { hold } from './support/hold';
 import { BACKEND, CLIENT } from './support/ports';
 import { signInAs, type SeedUserId } from './support/session';
 
@@ -44,29 +45,6 @@ async function open(user: SeedUserId, path: string, { clock = false } = {}) {
   if (clock) await opened.page.clock.install();
   await opened.page.goto(`${CLIENT}${path}`);
   return { ...opened, token };
-}
-
-/** Holds the next matching request of the page until the test lets it go. */
-async function holdNext(context: BrowserContext, method: string, path: string) {
-  let route: Route | null = null;
-  let arrived!: () => void;
-  const came = new Promise<void>((resolve) => (arrived = resolve));
-  await context.route(
-    (url) => url.origin === BACKEND && url.pathname === path,
-    async (r) => {
-      if (r.request().method() !== method) return r.fallback();
-      route = r;
-      arrived();
-    },
-    { times: 1 },
-  );
-  return {
-    came,
-    release: async () => {
-      await came;
-      await route!.continue();
-    },
-  };
 }
 
 /** Answers the case list of the approval targets 500 while `broken()` holds. */
@@ -361,9 +339,9 @@ describe('silo health', () => {
     expect(before).toBeGreaterThan(1);
 
     await setSubmissionSwitches({ silo_health: 'failing' });
-    const probe = await holdNext(context, 'GET', '/api/admin/silos/health');
+    const probe = await hold(context, 'GET', '/api/admin/silos/health');
     await section.getByRole('button', { name: 'Refresh' }).click();
-    await probe.came;
+    await probe.held;
     await expect.poll(() => section.getByRole('button', { name: 'Refresh' }).isDisabled()).toBe(true);
     expect(await rows.count()).toBe(before);
     expect(await section.getByText('Answered slowly').count()).toBe(0);

@@ -5,6 +5,9 @@
 import { requests, resetBackend } from './support/backend';
 import { DesktopWindow, LOCAL_ORIGIN, VirtualDisplay } from './support/desktopWindow';
 
+// Each test signs in and walks a whole flow in the window: more than the usual time on a busy machine.
+vi.setConfig({ testTimeout: 90_000 });
+
 let display: VirtualDisplay;
 let window: DesktopWindow;
 beforeAll(async () => {
@@ -101,7 +104,7 @@ test('hands a case folder over for review, and an administrator approves it onto
       return true;
     })()`,
   );
-  const submission = region('Submit a case');
+  const submission = `document.getElementById('case-submission-heading')?.closest('section')`;
   await window.waitFor(`${button(submission, 'Upload 2 files')}`, 30_000);
   await window.evaluate(`${button(submission, 'Upload 2 files')}.click(), true`);
   await window.waitFor(`${submission}?.textContent.includes('Submitted — awaiting review.')`, 30_000);

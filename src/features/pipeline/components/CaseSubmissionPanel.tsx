@@ -2,7 +2,7 @@ import { useRef } from 'react';
 import { IconSet } from '../../../components/icons';
 import { plural } from '../../../lib/format';
 import { formatFileSize } from '../model';
-import { flaggedFiles, submissionFlagsText } from '../submissions';
+import { flaggedFiles, submissionFlagsText, type CaseSubmission } from '../submissions';
 import { EarlierSubmissions } from './EarlierSubmissions';
 import { PanelSpinner, panelButtonClass, panelPrimaryButtonClass } from './parts';
 import { SubmissionEstimate } from './SubmissionEstimate';
@@ -99,7 +99,7 @@ export function CaseSubmissionPanel() {
 }
 
 interface SubmissionPreviewProps {
-  submission: NonNullable<ReturnType<typeof useCaseSubmission>['submission']>;
+  submission: CaseSubmission;
   stored: number;
   failed: number;
   onUpload: () => void;

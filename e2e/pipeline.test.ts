@@ -4,6 +4,7 @@ import type { Browser, Locator, Page, Request } from 'playwright-core';
 import { PDFDocument } from 'pdf-lib';
 import { addFault, requests, resetBackend } from './support/backend';
 import { launchBrowser, openPage } from './support/browser';
+import { axeViolations } from './support/axe';
 import { hold } from './support/hold';
 import { BACKEND, CLIENT } from './support/ports';
 import { signInAs, type SeedUserId } from './support/session';
@@ -410,27 +411,15 @@ describe('intake holds', () => {
   });
 });
 
-/** The automatic accessibility checks over the page's content. */
-async function scan(page: Page): Promise<string[]> {
-  await page.addScriptTag({ path: 'node_modules/axe-core/axe.min.js' });
-  return page.evaluate(async () => {
-    const axe = (
-      window as unknown as { axe: { run: (context: unknown) => Promise<{ violations: { id: string }[] }> } }
-    ).axe;
-    const { violations } = await axe.run({ include: [document.querySelector('main')!] });
-    return violations.map((v) => v.id);
-  });
-}
-
 describe('accessibility', () => {
   it('passes the automatic checks on every tab, the intake panel unlocked', async () => {
     const { page, context } = await openPipeline('u-admin');
     await page.getByRole('heading', { name: 'What happens to each document' }).waitFor();
-    await expect(scan(page)).resolves.toEqual([]);
+    await expect(axeViolations(page)).resolves.toEqual([]);
     await tab(page, 'Intake').click();
     await page.getByRole('heading', { name: 'Run a case from a folder' }).waitFor();
     await page.getByRole('button', { name: 'New case' }).waitFor();
-    await expect(scan(page)).resolves.toEqual([]);
+    await expect(axeViolations(page)).resolves.toEqual([]);
     await tab(page, 'Workbench').click();
     for (const text of [
       'Auto-refreshing every 5 seconds',
@@ -439,7 +428,7 @@ describe('accessibility', () => {
     ])
       await page.getByText(text).waitFor({ state: text.startsWith('Checking') ? 'detached' : 'visible' });
     await section(page, 'OCR review').getByRole('listitem').first().waitFor();
-    await expect(scan(page)).resolves.toEqual([]);
+    await expect(axeViolations(page)).resolves.toEqual([]);
     await context.close();
   });
 });

@@ -11,6 +11,7 @@ import {
   setSubmissionSwitches,
   type LoggedRequest,
 } from './support/backend';
+import { axeViolations } from './support/axe';
 import { launchBrowser, openPage } from './support/browser';
 import { hold } from './support/hold';
 import { BACKEND, CLIENT } from './support/ports';
@@ -311,6 +312,31 @@ describe('the submissions review', () => {
     await alert.getByRole('button', { name: 'Retry' }).click();
     await row.locator('option[value="12"]').waitFor({ state: 'attached' });
     expect(await alert.count()).toBe(0);
+    await context.close();
+  });
+});
+
+describe('accessibility', () => {
+  it('passes the automatic checks on the panel’s preview and a review row being approved', async () => {
+    const client = await open('u-attorney', '/pipeline');
+    await chooseFolder(client.page);
+    await panel(client.page).getByRole('list', { name: 'Flagged files' }).waitFor();
+    await panel(client.page).getByRole('table', { name: 'Earlier submissions' }).waitFor();
+    await expect(axeViolations(client.page)).resolves.toEqual([]);
+    await client.context.close();
+
+    const { page, context } = await openReview();
+    const row = reviewRow(page, 'Alvarez v. Bridgeview Towers');
+    await row.getByRole('button', { name: /^Approve/ }).click();
+    await row
+      .getByRole('combobox', { name: 'Approval target' })
+      .locator('option[value="12"]')
+      .waitFor({ state: 'attached' });
+    await page
+      .getByRole('region', { name: 'Silo health' })
+      .getByText(/healthy$/)
+      .waitFor();
+    await expect(axeViolations(page)).resolves.toEqual([]);
     await context.close();
   });
 });

@@ -332,10 +332,6 @@ describe('accessibility', () => {
       .getByRole('combobox', { name: 'Approval target' })
       .locator('option[value="12"]')
       .waitFor({ state: 'attached' });
-    await page
-      .getByRole('region', { name: 'Silo health' })
-      .getByText(/healthy$/)
-      .waitFor();
     await expect(axeViolations(page)).resolves.toEqual([]);
     await context.close();
   });

@@ -176,6 +176,25 @@ describe('the thread', { timeout: RENDERS_MS }, () => {
     expect(screen.getByText('Second part more words')).toBeInTheDocument();
   });
 
+  it('follows the bottom of the thread once a frame, however many tokens arrive in it', () => {
+    const frames: FrameRequestCallback[] = [];
+    vi.spyOn(window, 'requestAnimationFrame').mockImplementation((run) => frames.push(run));
+    const scrollTo = vi.fn();
+    const jsdomScroll = Object.getOwnPropertyDescriptor(Element.prototype, 'scrollTo');
+    Element.prototype.scrollTo = scrollTo;
+    show({ messages: [{ role: 'user', id: 'u-1', content: 'q' }], isStreaming: true });
+    for (const token of ['One', ' two', '\n\nthree'])
+      act(() => useChatStore.setState((s) => ({ streamingText: s.streamingText + token })));
+    expect(frames).toHaveLength(1);
+    act(() => frames.shift()!(0));
+    expect(scrollTo).toHaveBeenCalledExactlyOnceWith({ top: expect.any(Number), behavior: 'smooth' });
+    expect(scrollTo.mock.contexts[0]).toBe(screen.getByRole('log'));
+    act(() => useChatStore.setState((s) => ({ streamingText: s.streamingText + ' four' })));
+    expect(frames).toHaveLength(1);
+    if (jsdomScroll) Object.defineProperty(Element.prototype, 'scrollTo', jsdomScroll);
+    else delete (Element.prototype as Partial<Element>).scrollTo;
+  });
+
   it('offers only useful follow-ups when idle, and shows the error at the end', () => {
     const { onFollowUp } = show({
       messages: [answer()],

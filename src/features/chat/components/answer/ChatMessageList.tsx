@@ -11,6 +11,7 @@ import { AnswerBubble } from './AnswerBubble';
 import { EmptyThread } from './EmptyThread';
 import { SourceIndexPanel } from './SourceIndexPanel';
 import { StreamingBubble } from './StreamingBubble';
+import { useFollowBottom } from './useFollowBottom';
 import { useSourceSelection } from './useSourceSelection';
 
 export interface ChatMessageListProps {
@@ -50,7 +51,7 @@ export function ChatMessageList({
   const [inspected, setInspected] = useState<Silo | null>(null);
   // The inspector speaks about the case only from its record, read when it opens.
   const caseRecord = useCase(inspected && caseId !== null ? caseId : null).data;
-  const end = useRef<HTMLDivElement>(null);
+  const log = useRef<HTMLDivElement>(null);
   // The caller's handler may change on every render; the answers keep one that reaches it.
   const docClick = useRef(onDocClick);
   useLayoutEffect(() => {
@@ -64,9 +65,8 @@ export function ChatMessageList({
     [focus],
   );
 
-  useEffect(() => {
-    end.current?.scrollIntoView?.({ behavior: 'smooth', block: 'end' });
-  }, [messages, streamingText, status]);
+  const followBottom = useFollowBottom(log);
+  useEffect(followBottom, [followBottom, messages, streamingText, status]);
 
   const width = compact ? 'max-w-[94%]' : 'max-w-[75%]';
   const empty = messages.length === 0 && !isStreaming;
@@ -102,6 +102,7 @@ export function ChatMessageList({
     <div className="flex min-h-0 flex-1 flex-col">
       {scopeBar}
       <div
+        ref={log}
         role="log"
         aria-label="Conversation"
         className="flex min-h-0 flex-1 flex-col gap-2 overflow-y-auto p-3"
@@ -156,7 +157,6 @@ export function ChatMessageList({
             {error}
           </p>
         )}
-        <div ref={end} />
       </div>
       {source && (
         <div className="border-t border-kes-border-subtle p-2">

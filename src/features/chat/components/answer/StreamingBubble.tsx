@@ -16,7 +16,9 @@ export function StreamingBubble({ text, status, activity, width }: Props) {
     <div className="flex justify-start">
       <div
         aria-busy="true"
-        className={`${width} rounded-lg border border-kes-border-subtle bg-kes-surface px-3 py-2`}
+        // A set width: sized to its content, the bubble would measure the whole answer again
+        // on every token.
+        className={`${width} w-full min-w-0 rounded-lg border border-kes-border-subtle bg-kes-surface px-3 py-2`}
       >
         <SiloActivityLines activity={activity} />
         {text ? (

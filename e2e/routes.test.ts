@@ -1,5 +1,5 @@
 import type { Browser } from 'playwright-core';
-import { requests, resetBackend } from './support/backend';
+import { addFault, requests, resetBackend } from './support/backend';
 import { BLANK_ENTRY, pathOf } from './support/app';
 import { launchBrowser, openPage } from './support/browser';
 import { CLIENT } from './support/ports';
@@ -60,6 +60,32 @@ describe('landing and redirects by role', () => {
     await expect(page.getByRole('navigation', { name: 'Main' }).getByRole('link').count()).resolves.toBe(0);
     await page.getByRole('button', { name: 'Open account menu' }).click();
     await expect(page.getByRole('button', { name: 'Sign out' }).isVisible()).resolves.toBe(true);
+    await context.close();
+  });
+
+  it('shows a failed current-user read as a failure with a retry, never as a missing surface', async () => {
+    await addFault({ method: 'GET', path: '/api/auth/me', status: 500, count: 1 });
+    const { page, context } = await openAs('u-attorney');
+    await page.goto(`${CLIENT}/cases`);
+    const failure = page.getByRole('alert').filter({ hasText: 'Your account could not be loaded.' });
+    await failure.waitFor();
+    await expect(page.getByText(/No authorized application surface/).count()).resolves.toBe(0);
+    await failure.getByRole('button', { name: 'Retry' }).click();
+    await page.getByRole('heading', { name: 'Cases', exact: true }).waitFor();
+    await page.getByRole('button', { name: 'Open account menu' }).waitFor();
+    await context.close();
+  });
+
+  it('asks for the current user again when the connection returns', async () => {
+    const { page, context } = await openAs('u-attorney');
+    // The read gets no answer, as it would while the machine is offline.
+    await context.route('**/api/auth/me', (route) => route.abort('internetdisconnected'));
+    await page.goto(`${CLIENT}/cases`);
+    await page.getByRole('alert').filter({ hasText: 'Could not reach the server.' }).waitFor();
+    await context.unroute('**/api/auth/me');
+    await context.setOffline(true);
+    await context.setOffline(false);
+    await page.getByRole('heading', { name: 'Cases', exact: true }).waitFor();
     await context.close();
   });
 

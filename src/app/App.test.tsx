@@ -4,6 +4,7 @@ import { useEffect } from 'react';
 import userEvent from '@testing-library/user-event';
 import { MemoryRouter, useLocation, useNavigate, type NavigateFunction } from 'react-router';
 import { resetMeCache } from '../features/auth';
+import { clearSession, saveSession } from '../lib/session';
 import { applyTheme } from '../theme';
 import { App } from './App';
 
@@ -64,7 +65,10 @@ beforeEach(() => {
   resetMeCache();
   vi.stubGlobal('requestAnimationFrame', () => 0);
 });
-afterEach(() => vi.unstubAllGlobals());
+afterEach(() => {
+  vi.unstubAllGlobals();
+  clearSession();
+});
 
 describe('server theme', () => {
   it('switches to the theme stored on the server', async () => {
@@ -122,13 +126,10 @@ describe('route table', () => {
     40_000,
   );
 
-  it.each([
-    ['an unknown role', 'paralegal'],
-    ['a failed current-user read', null],
-  ])('tells %s that no surface is available, on every path', async (_what, role) => {
+  it('tells an unknown role that no surface is available, on every path', async () => {
     for (const path of ['/', '/cases', '/settings', '/reports', '/admin']) {
       resetMeCache();
-      backend({ role });
+      backend({ role: 'paralegal' });
       const view = render(
         <MemoryRouter initialEntries={[path]}>
           <App />
@@ -141,6 +142,41 @@ describe('route table', () => {
       await waitFor(() => expect(location.pathname).toBe(path === '/admin' ? '/cases' : path));
       view.unmount();
     }
+  });
+
+  it('shows a failed current-user read as a failure on every path, never as a missing surface', async () => {
+    for (const path of ['/', '/cases', '/settings', '/reports', '/admin']) {
+      resetMeCache();
+      backend({ role: null });
+      const view = render(
+        <MemoryRouter initialEntries={[path]}>
+          <App />
+          <Spy />
+        </MemoryRouter>,
+      );
+      expect(await screen.findByRole('alert')).toHaveTextContent('Your account could not be loaded.');
+      expect(screen.queryByText(/No authorized application surface/)).toBeNull();
+      expect(location.pathname).toBe(path);
+      view.unmount();
+    }
+  });
+
+  it('lands where the role belongs once a retry of a failed read succeeds, and shows no name before', async () => {
+    let answer: (() => Promise<Response>) | null = () => Promise.reject(new TypeError('Failed to fetch'));
+    let hold!: (response: Response) => void;
+    backend({ me: () => answer?.() ?? new Promise((resolve) => (hold = resolve)) });
+    saveSession({ access_token: 'h.e30.s' });
+    mount('/cases');
+    expect(await screen.findByRole('alert')).toHaveTextContent(
+      'Could not reach the server. Check your connection and try again.',
+    );
+    answer = null;
+    await userEvent.setup().click(screen.getByRole('button', { name: 'Retry' }));
+    expect(screen.getByRole('status', { name: 'Loading your account' })).toBeInTheDocument();
+    expect(screen.queryByText('Your account')).toBeNull();
+    await act(async () => hold(json(200, { id: 'u', email: 'u@x.law', role: 'attorney' })));
+    expect(await screen.findByRole('heading', { name: 'Cases' })).toBeInTheDocument();
+    await waitFor(() => expect(location.pathname).toBe('/cases'));
   });
 
   it('sends a signed-in attorney from /login straight to /cases, without drawing the layout first', async () => {

@@ -2,6 +2,7 @@ import { useState } from 'react';
 import { Link, NavLink, useLocation } from 'react-router';
 import { BrandMark } from '../../components/BrandMark';
 import { IconSet } from '../../components/icons';
+import { Skeleton } from '../../components/Skeleton';
 import { UserAvatar } from '../../components/UserAvatar';
 import { displayEmail, displayName, useIdentitySession, useMe, useSignOut } from '../../features/auth';
 import { useHasLocalSession } from '../../lib/session';
@@ -11,7 +12,7 @@ import { navItemsForRole, settingsLabel } from './chrome';
 const rowClass = 'block rounded-md px-3 py-2.5 text-[14px] hover:bg-bg-hover';
 
 export function AppHeader() {
-  const { me } = useMe();
+  const { me, isLoading } = useMe();
   const identity = useIdentitySession();
   const hasLocal = useHasLocalSession();
   const { pathname } = useLocation();
@@ -43,7 +44,20 @@ export function AppHeader() {
           ))}
         </nav>
         <div className="ml-auto hidden md:block">
-          {signedIn && <AccountMenu me={me} user={identity.user} onSignOut={onSignOut} pathname={pathname} />}
+          {signedIn &&
+            (isLoading ? (
+              // The account's name is not known yet: its outline, not a placeholder name.
+              <div
+                role="status"
+                aria-label="Loading your account"
+                className="flex items-center gap-2 py-1 pr-2.5 pl-1"
+              >
+                <Skeleton className="h-6 w-6 rounded-full" />
+                <Skeleton className="h-3.5 w-24" />
+              </div>
+            ) : (
+              <AccountMenu me={me} user={identity.user} onSignOut={onSignOut} pathname={pathname} />
+            ))}
         </div>
         <button
           type="button"

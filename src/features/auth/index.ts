@@ -1,7 +1,16 @@
 export * from './model';
 export * from './api';
 export { signInWithPassword } from '../../lib/session';
-export { useMe, resetMeCache, useAccessRole, accessRoleOf, type MeState, type AccessRole } from './me';
+export {
+  useMe,
+  resetMeCache,
+  refreshMe,
+  useAccessRole,
+  accessRoleOf,
+  type MeState,
+  type MeView,
+  type AccessRole,
+} from './me';
 export { IdentityProvider, useIdentitySession, type IdentitySession } from './identity';
 export { useSessionOwner } from './sessionOwner';
 export { useSignOut } from './useSignOut';

@@ -1,5 +1,5 @@
-import { render, screen } from '@testing-library/react';
-import { accessRoleOf, resetMeCache, useAccessRole, useMe } from './me';
+import { act, fireEvent, render, screen, waitFor } from '@testing-library/react';
+import { accessRoleOf, refreshMe, resetMeCache, useAccessRole, useMe } from './me';
 
 const ME = {
   id: 'u-1',
@@ -43,35 +43,60 @@ describe('useMe', () => {
     expect(fetchMock).toHaveBeenCalledTimes(1);
   });
 
-  it('asks again after a failure for the next view, while the earlier view keeps its error', async () => {
-    fetchMock.mockResolvedValueOnce(json(500, {}));
-    const { rerender } = render(<Probe name="first" />);
-    await screen.findByText('error:Auth me error: 500');
-    rerender(
+  it('shows a failure in every view, asks again on retry and when the connection returns', async () => {
+    fetchMock.mockResolvedValueOnce(json(500, {})).mockRejectedValueOnce(new TypeError('Failed to fetch'));
+    function Retry() {
+      return <button onClick={useMe().retry}>Retry</button>;
+    }
+    render(
       <>
-        <Probe name="first" />
-        <Probe name="second" />
+        <Probe name="a" />
+        <Probe name="b" />
+        <Retry />
       </>,
     );
-    await screen.findByText('me:a@b.law');
-    expect(stateOf('first')).toBe('error:Auth me error: 500');
-    expect(fetchMock).toHaveBeenCalledTimes(2);
+    await waitFor(() => expect(stateOf('b')).toBe('error:Auth me error: 500'));
+    expect(stateOf('a')).toBe('error:Auth me error: 500');
+    fireEvent.click(screen.getByRole('button', { name: 'Retry' }));
+    expect(stateOf('a')).toBe('loading');
+    await waitFor(() => expect(stateOf('a')).toBe('error:Failed to fetch'));
+    act(() => void window.dispatchEvent(new Event('online')));
+    await waitFor(() => expect(stateOf('b')).toBe('me:a@b.law'));
+    expect(stateOf('a')).toBe('me:a@b.law');
+    expect(fetchMock).toHaveBeenCalledTimes(3);
+    // Back online with a user in hand asks nothing more.
+    act(() => void window.dispatchEvent(new Event('online')));
+    expect(fetchMock).toHaveBeenCalledTimes(3);
   });
 
-  it('reuses a settled answer for later views, until the cache is reset', async () => {
+  it('reuses a settled answer for later views; a refresh keeps it until the new one, a reset forgets it', async () => {
     const first = render(<Probe name="a" />);
     await screen.findByText('me:a@b.law');
     first.unmount();
-    render(<Probe name="b" />);
+    const second = render(<Probe name="b" />);
     expect(stateOf('b')).toBe('me:a@b.law');
     expect(fetchMock).toHaveBeenCalledTimes(1);
 
     fetchMock.mockResolvedValueOnce(json(200, { ...ME, email: 'c@d.law' }));
-    resetMeCache();
-    render(<Probe name="c" />);
-    await screen.findByText('me:c@d.law');
+    act(() => refreshMe());
     expect(stateOf('b')).toBe('me:a@b.law');
-    expect(fetchMock).toHaveBeenCalledTimes(2);
+    await screen.findByText('me:c@d.law');
+
+    fetchMock.mockResolvedValueOnce(json(500, {}));
+    act(() => refreshMe());
+    await waitFor(() => expect(fetchMock).toHaveBeenCalledTimes(3));
+    expect(stateOf('b')).toBe('me:c@d.law');
+    second.unmount();
+
+    let answer!: (response: Response) => void;
+    fetchMock.mockImplementationOnce(() => new Promise((resolve) => (answer = resolve)));
+    render(<Probe name="c" />);
+    act(() => resetMeCache());
+    expect(stateOf('c')).toBe('loading');
+    // Another person signs in before the first reset's answer came: that answer is never shown.
+    act(() => resetMeCache());
+    await act(async () => answer(json(200, { ...ME, email: 'old@d.law' })));
+    await screen.findByText('me:a@b.law');
   });
 });
 

@@ -1,5 +1,7 @@
-// The current user, asked for once per page load and shared by every view.
-import { useEffect, useState } from 'react';
+// The current user, asked for once per page load and shared by every view. A failed read is a
+// failure, not an answer: every view sees it, any of them may ask again, and the page asks again
+// by itself when the connection comes back.
+import { useEffect, useMemo, useSyncExternalStore } from 'react';
 import { getMe } from './api';
 import { WRITE_ROLES, type CurrentUser } from './model';
 
@@ -9,51 +11,75 @@ export interface MeState {
   error: unknown;
 }
 
+export interface MeView extends MeState {
+  /** Asks again after a failure (nothing while a request is in flight). */
+  retry: () => void;
+}
+
 const LOADING: MeState = { me: null, isLoading: true, error: null };
 
+let state: MeState = LOADING;
 let shared: Promise<CurrentUser> | null = null;
-// The answer of the shared request once it arrived, so views mounted later start with it.
-let settled: CurrentUser | null = null;
+const listeners = new Set<() => void>();
 
-function sharedRequest(): Promise<CurrentUser> {
-  if (!shared) {
-    const request = getMe();
-    shared = request;
-    request.then(
-      (me) => {
-        if (shared === request) settled = me;
-      },
-      () => {
-        // A failure is forgotten at once, so the next view that mounts asks again.
-        if (shared === request) shared = null;
-      },
-    );
-  }
-  return shared;
+function publish(next: MeState): void {
+  state = next;
+  for (const listener of listeners) listener();
 }
 
-/** Forgets the shared request; the next view that mounts asks again, mounted views keep theirs. */
+function load(): void {
+  if (shared) return;
+  const request = getMe();
+  shared = request;
+  if (!state.isLoading && !state.me) publish(LOADING);
+  request.then(
+    (me) => {
+      if (shared === request) publish({ me, isLoading: false, error: null });
+    },
+    (error: unknown) => {
+      if (shared !== request) return;
+      shared = null;
+      // A refresh that fails keeps the user already shown.
+      if (!state.me) publish({ me: null, isLoading: false, error });
+    },
+  );
+}
+
+function retryMe(): void {
+  if (state.error) load();
+}
+
+/** Forgets the current user (another person, or none, is signed in now) and asks again for views shown. */
 export function resetMeCache(): void {
   shared = null;
-  settled = null;
+  publish(LOADING);
+  if (listeners.size > 0) load();
 }
 
-export function useMe(): MeState {
-  const [state, setState] = useState<MeState>(() =>
-    settled ? { me: settled, isLoading: false, error: null } : LOADING,
-  );
+/** Asks for the current user again, keeping what views show until the new answer arrives. */
+export function refreshMe(): void {
+  shared = null;
+  if (listeners.size > 0) load();
+}
+
+function subscribe(listener: () => void): () => void {
+  listeners.add(listener);
+  if (listeners.size === 1) window.addEventListener('online', retryMe);
+  return () => {
+    listeners.delete(listener);
+    if (listeners.size === 0) window.removeEventListener('online', retryMe);
+  };
+}
+
+const snapshot = () => state;
+
+export function useMe(): MeView {
+  const current = useSyncExternalStore(subscribe, snapshot, snapshot);
+  const settled = current.me !== null || current.error !== null;
   useEffect(() => {
-    let live = true;
-    sharedRequest().then(
-      (me) =>
-        live && setState((current) => (current.me === me ? current : { me, isLoading: false, error: null })),
-      (error: unknown) => live && setState({ me: null, isLoading: false, error }),
-    );
-    return () => {
-      live = false;
-    };
-  }, []);
-  return state;
+    if (!settled) load();
+  }, [settled]);
+  return useMemo(() => ({ ...current, retry: retryMe }), [current]);
 }
 
 export interface AccessRole {

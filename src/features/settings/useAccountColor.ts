@@ -1,7 +1,7 @@
 // The colour that signs the user's work: shown from this visit's choice, else the record's.
 import { useRef, useState } from 'react';
 import { messageOf } from '../../lib/api';
-import { resetMeCache, saveMyColor } from '../auth';
+import { refreshMe, saveMyColor } from '../auth';
 
 export function useAccountColor(recordColor: string | null | undefined) {
   // undefined until a choice of this visit; null once cleared.
@@ -19,8 +19,8 @@ export function useAccountColor(recordColor: string | null | undefined) {
     try {
       await saveMyColor(slug);
       setChosen(slug);
-      // Views that read the current user from now on see the new colour.
-      resetMeCache();
+      // Views that read the current user see the new colour once it is read back.
+      refreshMe();
     } catch (failure) {
       setError(messageOf(failure));
     } finally {

@@ -1,11 +1,11 @@
 import { render, screen } from '@testing-library/react';
-import { useMe, type MeState } from '../../auth';
+import { useMe, type MeView } from '../../auth';
 import AdminView from './AdminView';
 
 vi.mock('../../auth', () => ({ useMe: vi.fn(), listFirms: vi.fn(() => new Promise(() => {})) }));
 
-const me = (state: Partial<MeState>) =>
-  vi.mocked(useMe).mockReturnValue({ me: null, isLoading: false, error: null, ...state } as MeState);
+const me = (state: Partial<MeView>) =>
+  vi.mocked(useMe).mockReturnValue({ me: null, isLoading: false, error: null, ...state } as MeView);
 
 describe('the console page checks the role itself', () => {
   it.each([
@@ -14,7 +14,7 @@ describe('the console page checks the role itself', () => {
     ['for an unknown role', { me: { role: 'paralegal' } }, 'Management access required.'],
     ['when the user could not be read', { error: new Error('down') }, 'Management access required.'],
   ])('%s shows only %j', (_what, state, text) => {
-    me(state as Partial<MeState>);
+    me(state as Partial<MeView>);
     const { container } = render(<AdminView />);
     expect(container).toHaveTextContent(new RegExp(`^${text}$`));
     expect(screen.queryByRole('navigation')).toBeNull();

@@ -1,7 +1,7 @@
 import { act, fireEvent, render, screen, within } from '@testing-library/react';
 import { showToast } from '../../../../components/toast';
 import { ApiError } from '../../../../lib/api';
-import { listUsers, useAccessRole, useMe, type MeState } from '../../../auth';
+import { listUsers, useAccessRole, useMe, type MeView } from '../../../auth';
 import { correctCaseField, createCaseNote, type CaseRecord } from '../../../cases';
 import { addCaseAssignment, listCaseAssignments, removeCaseAssignment } from '../api';
 import { CaseOverview } from './CaseOverview';
@@ -52,7 +52,7 @@ function signedInAs(role: string, id = 'u-attorney') {
     me: { id, role, email: 'x@y.z' },
     isLoading: false,
     error: null,
-  } as MeState);
+  } as MeView);
   vi.mocked(useAccessRole).mockReturnValue({
     readOnly: !['admin', 'attorney'].includes(role),
     roleLoading: false,

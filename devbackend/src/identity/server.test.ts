@@ -52,6 +52,16 @@ async function codeFor(email = 'jordan.kim@gmail.com') {
   return back.searchParams.get('code')!;
 }
 
+/** Where an answer sends the browser: its redirect, else the address its hand-off page refreshes to. */
+function returnAddress(res: { headers: Record<string, unknown>; body: string }): string | undefined {
+  if (typeof res.headers.location === 'string') return res.headers.location;
+  const refresh = /<meta http-equiv="refresh" content="0;url=([^"]*)">/.exec(res.body)?.[1];
+  return refresh?.replace(
+    /&(amp|lt|gt|quot|#39);/g,
+    (_, name: string) => ({ amp: '&', lt: '<', gt: '>', quot: '"', '#39': "'" })[name]!,
+  );
+}
+
 const exchange = (fields: Record<string, string>) =>
   idp.inject({
     method: 'POST',
@@ -224,9 +234,10 @@ describe('identity-provider tenant', () => {
 
   it.each([
     [`returnTo=${encodeURIComponent(CLIENT)}&client_id=velbrook-desktop-dev`, 302, CLIENT],
+    // A web view follows no HTTP redirect to the desktop window's scheme: a page navigates there.
     [
       `returnTo=${encodeURIComponent('kestrin://localhost')}&client_id=velbrook-desktop-dev`,
-      302,
+      200,
       'kestrin://localhost',
     ],
     [`returnTo=${encodeURIComponent('other://localhost')}&client_id=velbrook-desktop-dev`, 400, undefined],
@@ -236,9 +247,22 @@ describe('identity-provider tenant', () => {
       undefined,
     ],
     ['client_id=velbrook-desktop-dev', 200, undefined],
-  ])('logs out with %s', async (query, status, location) => {
+  ])('logs out with %s', async (query, status, back) => {
     const res = await idp.inject({ method: 'GET', url: `/v2/logout?${query}` });
-    expect([res.statusCode, res.headers.location]).toEqual([status, location]);
+    expect([res.statusCode, returnAddress(res)]).toEqual([status, back]);
+  });
+
+  it('hands a code for the desktop window’s scheme back through a page, its address escaped', async () => {
+    const res = await signIn('jordan.kim@gmail.com', {
+      redirect_uri: 'kestrin://localhost',
+      state: '"><script>x</script>',
+    });
+    expect(res.statusCode).toBe(200);
+    expect(res.body).not.toContain('<script>');
+    const back = new URL(returnAddress(res)!);
+    expect(`${back.protocol}//${back.host}`).toBe('kestrin://localhost');
+    expect(back.searchParams.get('state')).toBe('"><script>x</script>');
+    expect(back.searchParams.get('code')).toMatch(/./);
   });
 
   it('publishes the public half of its signing key only', async () => {

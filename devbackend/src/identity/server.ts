@@ -64,6 +64,28 @@ function withQuery(address: string, query: Params): string {
   return url.toString();
 }
 
+/**
+ * Back to a checked client address. A web view refuses an HTTP redirect to any scheme but
+ * http(s) ("Redirection to URL with a scheme that is not HTTP(S)"), so the desktop window's own
+ * scheme is reached by a page that navigates there itself, as a provider's hand-off page does.
+ */
+function backToClient(reply: FastifyReply, address: string) {
+  const { protocol } = new URL(address);
+  if (protocol === 'http:' || protocol === 'https:') return reply.redirect(address);
+  const target = escapeHtml(address);
+  return reply
+    .code(200)
+    .header('content-type', 'text/html; charset=utf-8')
+    .header('cache-control', 'no-store')
+    .header('referrer-policy', 'no-referrer')
+    .header('content-security-policy', "default-src 'none'")
+    .send(
+      `<!doctype html><html lang="en"><head><meta charset="utf-8"><title>Returning to the application</title>` +
+        `<meta http-equiv="refresh" content="0;url=${target}"></head>` +
+        `<body><p><a href="${target}">Continue to the application</a></p></body></html>`,
+    );
+}
+
 function tokenError(reply: FastifyReply, status: number, error: string, description: string) {
   return reply
     .code(status)
@@ -127,7 +149,8 @@ export async function buildIdentityServer(ctx: Context): Promise<FastifyInstance
     if ('refuse' in checked)
       return page(reply, 400, 'Sign-in refused', `<p>${escapeHtml(checked.refuse)}</p>`);
     const back = (error: string, description: string) =>
-      reply.redirect(
+      backToClient(
+        reply,
         withQuery(checked.request.redirectUri, {
           error,
           error_description: description,
@@ -151,7 +174,10 @@ export async function buildIdentityServer(ctx: Context): Promise<FastifyInstance
     const user = googleUser(params.email ?? '');
     if (!user) return signInForm(reply, params, 'No Google account with that address can sign in here.');
     const code = tenant.issueCode(checked.request, user);
-    return reply.redirect(withQuery(checked.request.redirectUri, { code, state: checked.request.state }));
+    return backToClient(
+      reply,
+      withQuery(checked.request.redirectUri, { code, state: checked.request.state }),
+    );
   });
 
   app.post('/oauth/token', async (request, reply) => {
@@ -216,7 +242,7 @@ export async function buildIdentityServer(ctx: Context): Promise<FastifyInstance
     if (params.returnTo === undefined) return page(reply, 200, 'Signed out', '<p>You are signed out.</p>');
     if (!isClientAddress(params.returnTo))
       return page(reply, 400, 'Sign-out refused', '<p>This return address is not allowed.</p>');
-    return reply.redirect(params.returnTo);
+    return backToClient(reply, params.returnTo);
   });
 
   return app;

@@ -135,6 +135,32 @@ describe('the cases grid', () => {
     await context.close();
   });
 
+  it.each(['Docs', 'County'])(
+    'closes the %s column menu on Escape and gives focus back to its button',
+    async (label) => {
+      const { page, context } = await openAs('u-admin');
+      const menuButton = page.getByRole('button', { name: `${label} column menu` });
+      await menuButton.click();
+      const options = page.getByRole('group', { name: `${label} column options` });
+      await options.waitFor();
+      await page.keyboard.press('Escape');
+      await options.waitFor({ state: 'detached' });
+      await expect.poll(() => menuButton.evaluate((b) => b === document.activeElement)).toBe(true);
+      await context.close();
+    },
+  );
+
+  it('gives each column-resize separator its width and range', async () => {
+    const { page, context } = await openAs('u-admin');
+    const separator = page.getByRole('separator', { name: 'Resize Docs column' });
+    await separator.waitFor();
+    const values = await separator.evaluate((s) =>
+      ['aria-valuenow', 'aria-valuemin', 'aria-valuemax'].map((name) => Number(s.getAttribute(name))),
+    );
+    expect(values).toEqual([96, 40, 1200]);
+    await context.close();
+  });
+
   it('sorts inside the groups by a column header, keeps the groups in order, and resizes a column', async () => {
     const { page, context, cases } = await openAs('u-admin');
     const groups = expectedGroups(cases);

@@ -3,7 +3,7 @@
 import { memo, useEffect, useRef, useState, type KeyboardEvent, type PointerEvent } from 'react';
 import { flexRender, type Column, type Header, type SortDirection } from '@tanstack/react-table';
 import { IconSet } from '../../../components/icons';
-import { clampWidth } from './gridLayout';
+import { MAX_COLUMN_WIDTH, MIN_COLUMN_WIDTH, clampWidth } from './gridLayout';
 import type { CaseGridRow } from './workspace';
 
 type GridColumn = Column<CaseGridRow, unknown>;
@@ -24,8 +24,22 @@ function ColumnMenu({ column, label }: { column: GridColumn; label: string }) {
       const target = event.target as Node;
       if (!panel.current?.contains(target) && !button.current?.contains(target)) setOpen(false);
     };
+    // A menu with nothing to focus in it (Docs sorts only) keeps focus on its button, so Escape
+    // is heard from there too.
+    const closeOnEscape = (event: globalThis.KeyboardEvent) => {
+      if (event.key !== 'Escape') return;
+      const target = event.target as Node;
+      if (!panel.current?.contains(target) && !button.current?.contains(target)) return;
+      event.stopPropagation();
+      setOpen(false);
+      button.current?.focus();
+    };
     document.addEventListener('pointerdown', closeOutside);
-    return () => document.removeEventListener('pointerdown', closeOutside);
+    document.addEventListener('keydown', closeOnEscape);
+    return () => {
+      document.removeEventListener('pointerdown', closeOutside);
+      document.removeEventListener('keydown', closeOnEscape);
+    };
   }, [open]);
 
   const close = () => {
@@ -63,12 +77,6 @@ function ColumnMenu({ column, label }: { column: GridColumn; label: string }) {
           ref={panel}
           role="group"
           aria-label={`${label} column options`}
-          onKeyDown={(event) => {
-            if (event.key === 'Escape') {
-              event.stopPropagation();
-              close();
-            }
-          }}
           className="absolute top-full right-0 z-20 mt-1 w-56 rounded-md border border-paper-border bg-paper p-1.5 text-[12.5px] tracking-normal normal-case shadow-lg"
         >
           {column.getCanSort() ? (
@@ -146,8 +154,9 @@ function ResizeHandle({ header, label }: { header: Header<CaseGridRow, unknown>;
       role="separator"
       aria-orientation="vertical"
       aria-label={`Resize ${label} column`}
-      aria-valuenow={width}
-      aria-valuemin={layout.minWidth}
+      aria-valuenow={Math.round(width ?? layout.width ?? layout.minWidth ?? MIN_COLUMN_WIDTH)}
+      aria-valuemin={layout.minWidth ?? MIN_COLUMN_WIDTH}
+      aria-valuemax={MAX_COLUMN_WIDTH}
       tabIndex={0}
       onPointerDown={onPointerDown}
       onPointerMove={onPointerMove}

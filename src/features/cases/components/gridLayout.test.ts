@@ -21,7 +21,8 @@ describe('grid column widths', () => {
     [columns[1]!, 100, 280],
     [columns[1]!, 333.6, 334],
     [{ id: 'docs', width: 96 }, 10, 40],
-  ])('keeps a resized column at or above its minimum', (column, asked, width) => {
+    [{ id: 'docs', width: 96 }, 5000, 1200],
+  ])('keeps a resized column between its minimum and the largest width', (column, asked, width) => {
     expect(clampWidth(column, asked)).toBe(width);
   });
 });

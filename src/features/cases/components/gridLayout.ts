@@ -36,6 +36,9 @@ export function gridMinWidth(columns: readonly ColumnWidth[], sized: Record<stri
 }
 
 /** A width the user asked for, kept at or above the column's minimum. */
+export const MIN_COLUMN_WIDTH = 40;
+export const MAX_COLUMN_WIDTH = 1200;
+
 export function clampWidth(column: ColumnWidth, width: number): number {
-  return Math.max(Math.round(width), column.minWidth ?? 40);
+  return Math.min(Math.max(Math.round(width), column.minWidth ?? MIN_COLUMN_WIDTH), MAX_COLUMN_WIDTH);
 }

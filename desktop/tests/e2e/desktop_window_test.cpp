@@ -44,10 +44,15 @@ TEST_F(DesktopWindow, OpensTitledAtItsConfiguredSize) {
   const std::string id = window_of(app_.process->pid());
   ASSERT_FALSE(id.empty());
   EXPECT_EQ(e2e::run_and_read("xdotool getwindowname " + id), "Velbrook Intelligence");
-  const std::string geometry = e2e::run_and_read("xdotool getwindowgeometry --shell " + id);
-  EXPECT_NE(geometry.find("WIDTH=1400"), std::string::npos) << geometry;
-  EXPECT_NE(geometry.find("HEIGHT=900"), std::string::npos) << geometry;
-  EXPECT_EQ(app_.page->eval("[innerWidth, innerHeight]"), nlohmann::json({1400, 900}));
+  // The window manager may map the window before it settles its size.
+  std::string geometry;
+  EXPECT_TRUE(e2e::eventually([&] {
+    geometry = e2e::run_and_read("xdotool getwindowgeometry --shell " + id);
+    return geometry.find("WIDTH=1400") != std::string::npos &&
+           geometry.find("HEIGHT=900") != std::string::npos;
+  })) << geometry;
+  EXPECT_TRUE(app_.page->wait_for("innerWidth === 1400 && innerHeight === 900"))
+      << app_.page->eval("[innerWidth, innerHeight]").value_or(nullptr);
 }
 
 std::string read_text(const std::string& file) {
@@ -62,10 +67,13 @@ TEST_F(DesktopWindow, TheProcessKeepsItsNameAndNamesItsWorkers) {
   const std::string proc = "/proc/" + std::to_string(app_.process->pid());
   EXPECT_EQ(read_text(proc + "/comm"), "velbrook");
   std::set<std::string> threads;
-  for (const auto& task : std::filesystem::directory_iterator(proc + "/task")) {
-    threads.insert(read_text(task.path().string() + "/comm"));
-  }
-  EXPECT_TRUE(threads.contains("async-worker")) << "threads of the shell's task runtime";
+  EXPECT_TRUE(e2e::eventually([&] {
+    threads.clear();
+    for (const auto& task : std::filesystem::directory_iterator(proc + "/task")) {
+      threads.insert(read_text(task.path().string() + "/comm"));
+    }
+    return threads.contains("async-worker");
+  })) << "threads of the shell's task runtime";
   EXPECT_FALSE(threads.contains("main"));
 }
 
@@ -150,7 +158,7 @@ TEST_F(DesktopWindow, ClosingTheWindowExitsWithZero) {
   const std::string id = window_of(app_.process->pid());
   ASSERT_FALSE(id.empty());
   close_window(id);
-  EXPECT_EQ(app_.process->wait(10s), 0) << app_.process->stderr_text();
+  EXPECT_EQ(app_.process->wait(e2e::kPatience), 0) << app_.process->stderr_text();
 }
 
 TEST(DesktopProfile, PageStorageSurvivesARestart) {
@@ -159,7 +167,7 @@ TEST(DesktopProfile, PageStorageSurvivesARestart) {
     Running first = launch(data_home);
     ASSERT_EQ(first.page->eval("(localStorage.setItem('kestrin.theme', 'dark'), true)"), true);
     close_window(window_of(first.process->pid()));
-    ASSERT_EQ(first.process->wait(10s), 0);
+    ASSERT_EQ(first.process->wait(e2e::kPatience), 0);
   }
   EXPECT_TRUE(std::filesystem::is_directory(data_home + "/law.velbrook.intelligence"));
   Running second = launch(data_home);
@@ -192,7 +200,7 @@ TEST(DesktopFailures, FatalStartsExitWith101AndTheirReport) {
   for (const FatalStart& c : cases) {
     e2e::Process process({c.binary}, {{"XDG_DATA_HOME", e2e::temp_dir("velbrook-data")}},
                          c.unset_env);
-    EXPECT_EQ(process.wait(10s), 101) << c.label;
+    EXPECT_EQ(process.wait(e2e::kPatience), 101) << c.label;
     const std::string report = process.stderr_text();
     std::size_t at = 0;
     for (const std::string& line : c.report_lines) {
@@ -201,7 +209,7 @@ TEST(DesktopFailures, FatalStartsExitWith101AndTheirReport) {
       if (found != std::string::npos) at = found + line.size();
     }
     EXPECT_TRUE(report.ends_with(c.last_line)) << c.label << ": " << report;
-    EXPECT_TRUE(window_of(process.pid(), 1).empty()) << c.label;
+    EXPECT_TRUE(window_of(process.pid(), 0ms).empty()) << c.label;
   }
 }
 

@@ -85,7 +85,7 @@ class HostilePage : public e2e::SandboxedWindow {
   json report_from(const std::string& path, const char* field) {
     const std::string match =
         "__reports.find((r) => r.from === '" + path + "' && '" + field + "' in r)";
-    EXPECT_TRUE(app_.page->wait_for(match, 15s)) << path << " did not report " << field;
+    EXPECT_TRUE(app_.page->wait_for(match)) << path << " did not report " << field;
     return app_.page->eval(match).value_or(json());
   }
 

@@ -264,7 +264,7 @@ TEST_F(PageServices, ClosingTheMainWindowWhileAMessageDialogIsOpenEndsTheProgram
     return e2e::windows_named(app_.process->pid(), "Velbrook Intelligence").size() == 2;
   })) << "the main window and the message dialog";
   e2e::request_close(main);
-  EXPECT_EQ(app_.process->wait(15s), 0) << app_.process->stderr_text();
+  EXPECT_EQ(app_.process->wait(e2e::kPatience), 0) << app_.process->stderr_text();
 }
 
 TEST_F(PageServices, TheSaveChooserAnswersTheChosenFileAndMakesItReadable) {

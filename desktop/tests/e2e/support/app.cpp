@@ -34,9 +34,7 @@ Running launch(const std::string& binary, const std::string& data_home,
   Running r;
   r.process = std::make_unique<Process>(std::vector<std::string>{binary}, all);
   r.page = std::make_unique<Inspector>(inspector_port(), "kestrin://localhost/");
-  // A bound for a start that hangs, not a measure: on a loaded machine the first page takes
-  // 15 s and more to be listed.
-  EXPECT_TRUE(r.page->connect(60s))
+  EXPECT_TRUE(r.page->connect(kPatience))
       << "exit " << r.process->wait(0ms).value_or(-1) << ": " << r.process->stderr_text();
   EXPECT_TRUE(r.page->wait_for("document.readyState === 'complete'"));
   return r;
@@ -73,14 +71,16 @@ std::string wait_for_window(const std::string& title) {
   return id.substr(0, id.find('\n'));
 }
 
-std::string window_of(pid_t pid, int attempts) {
-  for (int i = 0; i < attempts; ++i) {
-    std::string id =
-        run_and_read("xdotool search --onlyvisible --pid " + std::to_string(pid) + " 2>/dev/null");
-    if (!id.empty()) return id.substr(0, id.find('\n'));
-    std::this_thread::sleep_for(50ms);
-  }
-  return {};
+std::string window_of(pid_t pid, std::chrono::milliseconds timeout) {
+  std::string id;
+  eventually(
+      [&] {
+        id = run_and_read("xdotool search --onlyvisible --pid " + std::to_string(pid) +
+                          " 2>/dev/null");
+        return !id.empty();
+      },
+      timeout);
+  return id.substr(0, id.find('\n'));
 }
 
 std::vector<std::string> windows_of_process(pid_t pid) {

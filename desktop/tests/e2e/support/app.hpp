@@ -9,6 +9,7 @@
 #include <string>
 
 #include "inspector.hpp"
+#include "patience.hpp"
 #include "process.hpp"
 #include "shell_env.hpp"
 
@@ -30,14 +31,13 @@ Running launch(const std::string& binary, const std::string& data_home,
 bool run_on_click(Running& app, const std::string& action);
 
 // Polls `done` until it holds or the deadline passes; whether it held.
-bool eventually(const std::function<bool()>& done,
-                std::chrono::milliseconds timeout = std::chrono::seconds(15));
+bool eventually(const std::function<bool()>& done, std::chrono::milliseconds timeout = kPatience);
 
 // The first visible window titled exactly `title`, once it shows, or "".
 std::string wait_for_window(const std::string& title);
 
 // The first visible window of a process, or "" when none shows in time.
-std::string window_of(pid_t pid, int attempts = 100);
+std::string window_of(pid_t pid, std::chrono::milliseconds timeout = kPatience);
 // Every visible window of a process.
 std::vector<std::string> windows_of_process(pid_t pid);
 // Every visible window of a process whose title is `title`.

@@ -9,6 +9,8 @@
 #include <stdexcept>
 #include <thread>
 
+#include "patience.hpp"
+
 namespace e2e {
 
 std::string run_and_read(const std::string& command) {
@@ -81,11 +83,11 @@ VirtualDisplay::VirtualDisplay() {
   window_manager_ = std::make_unique<Process>(std::vector<std::string>{"/usr/bin/openbox"},
                                               std::map<std::string, std::string>{});
   // openbox is ready once it has claimed the window-manager selection.
-  for (int i = 0; i < 100; ++i) {
-    if (run_and_read("xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null").find("window id") !=
-        std::string::npos) {
-      break;
-    }
+  const auto deadline = std::chrono::steady_clock::now() + kPatience;
+  while (run_and_read("xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null").find("window id") ==
+         std::string::npos) {
+    if (std::chrono::steady_clock::now() > deadline)
+      throw std::runtime_error("openbox did not start");
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
 }

@@ -196,10 +196,6 @@ std::optional<std::string> Inspector::bridge_source() {
   return std::nullopt;
 }
 
-// Stopping, rewriting and resuming the bridge takes several turns of a page
-// that may be busy on a loaded machine.
-constexpr std::chrono::seconds kSlow(30);
-
 std::optional<nlohmann::json> Inspector::post_from_bridge(const std::string& message) {
   std::optional<std::string> source = bridge_source();
   if (!source) return std::nullopt;
@@ -224,18 +220,18 @@ std::optional<nlohmann::json> Inspector::post_from_bridge(const std::string& mes
                                ".then((v) => { " +
                                slot + " = { ok: v }; }, (e) => { " + slot +
                                " = { err: String(e) }; }), true)"}});
-  std::optional<nlohmann::json> paused = event("Debugger.paused", kSlow);
+  std::optional<nlohmann::json> paused = event("Debugger.paused", kPatience);
   if (paused) {
     const std::string frame = (*paused)["params"]["callFrames"][0].value("callFrameId", "");
     call("Debugger.evaluateOnCallFrame",
-         {{"callFrameId", frame}, {"expression", "message = " + message}}, kSlow);
-    call("Debugger.resume", nlohmann::json::object(), kSlow);
+         {{"callFrameId", frame}, {"expression", "message = " + message}}, kPatience);
+    call("Debugger.resume", nlohmann::json::object(), kPatience);
   }
   call("Debugger.removeBreakpoint", {{"breakpointId", breakpoint->value("breakpointId", "")}},
-       kSlow);
-  answer(started, kSlow);
+       kPatience);
+  answer(started, kPatience);
   if (!paused) return std::nullopt;
-  auto deadline = std::chrono::steady_clock::now() + kSlow;
+  auto deadline = std::chrono::steady_clock::now() + kPatience;
   while (std::chrono::steady_clock::now() < deadline) {
     std::optional<nlohmann::json> value = eval(slot);
     if (value && value->is_object()) return value;

@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "patience.hpp"
+
 typedef struct _GMainContext GMainContext;
 typedef struct _SoupSession SoupSession;
 typedef struct _SoupWebsocketConnection SoupWebsocketConnection;
@@ -29,20 +31,19 @@ class Inspector {
   // The JSON value of an expression in the page, or nothing when it threw or
   // the page did not answer in time.
   std::optional<nlohmann::json> eval(const std::string& expression,
-                                     std::chrono::milliseconds timeout = std::chrono::seconds(5));
+                                     std::chrono::milliseconds timeout = kPatience);
 
   // Settles a promise-valued expression: {"ok": value} or {"err": text}.
   std::optional<nlohmann::json> settle(const std::string& promise_expression,
-                                       std::chrono::milliseconds timeout = std::chrono::seconds(5));
+                                       std::chrono::milliseconds timeout = kPatience);
 
   // Sends one protocol command to the page and returns its "result", or
   // nothing when it failed or did not answer in time.
   std::optional<nlohmann::json> call(const std::string& method, const nlohmann::json& params,
-                                     std::chrono::milliseconds timeout = std::chrono::seconds(5));
+                                     std::chrono::milliseconds timeout = kPatience);
 
   // Polls an expression until it is true.
-  bool wait_for(const std::string& expression,
-                std::chrono::milliseconds timeout = std::chrono::seconds(10));
+  bool wait_for(const std::string& expression, std::chrono::milliseconds timeout = kPatience);
 
   // The source of the command bridge, which runs in a script world of its
   // own (the page cannot read it; the debugger can), or nothing.

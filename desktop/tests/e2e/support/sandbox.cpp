@@ -5,6 +5,8 @@
 #include <sstream>
 #include <thread>
 
+#include "patience.hpp"
+
 namespace e2e {
 
 namespace fs = std::filesystem;
@@ -69,7 +71,7 @@ std::vector<std::string> Sandbox::opened_addresses() const {
 }
 
 std::vector<std::string> Sandbox::opened_through(const std::string& address) const {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+  const auto deadline = std::chrono::steady_clock::now() + kPatience;
   for (;;) {
     std::vector<std::string> seen = opened_addresses();
     if (std::find(seen.begin(), seen.end(), address) != seen.end() ||

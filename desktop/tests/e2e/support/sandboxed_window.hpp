@@ -25,11 +25,10 @@ class SandboxedWindow : public ::testing::Test {
 
   void close_and_wait() {
     close_window(window_of(app_.process->pid()));
-    ASSERT_EQ(app_.process->wait(std::chrono::seconds(10)), 0) << app_.process->stderr_text();
+    ASSERT_EQ(app_.process->wait(kPatience), 0) << app_.process->stderr_text();
   }
 
-  nlohmann::json settle(const std::string& call,
-                        std::chrono::milliseconds timeout = std::chrono::seconds(10)) {
+  nlohmann::json settle(const std::string& call, std::chrono::milliseconds timeout = kPatience) {
     std::optional<nlohmann::json> settled = app_.page->settle(call, timeout);
     return settled ? *settled : nlohmann::json("no answer");
   }

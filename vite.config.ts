@@ -4,6 +4,11 @@ import tailwindcss from '@tailwindcss/vite';
 import { VitePWA } from 'vite-plugin-pwa';
 import { brandImages } from './scripts/brand-images.ts';
 
+// Tests wait on fake timers and on the DOM, never on the clock; these limits only bound a hang.
+// A test renders whole views or builds a whole backend, which alone can take seconds on a loaded
+// machine.
+const HANG_LIMITS = { testTimeout: 30_000, hookTimeout: 60_000 };
+
 export default defineConfig({
   plugins: [
     react(),
@@ -65,6 +70,7 @@ export default defineConfig({
         extends: true,
         test: {
           name: 'web',
+          ...HANG_LIMITS,
           environment: 'jsdom',
           include: ['src/**/*.test.{ts,tsx}'],
           globals: true,
@@ -74,6 +80,7 @@ export default defineConfig({
       {
         test: {
           name: 'devbackend',
+          ...HANG_LIMITS,
           environment: 'node',
           globals: true,
           include: ['devbackend/**/*.test.ts', 'scripts/**/*.test.ts'],

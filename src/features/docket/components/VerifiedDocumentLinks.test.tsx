@@ -1,4 +1,4 @@
-import { fireEvent, render, screen, within } from '@testing-library/react';
+import { fireEvent, render, screen, waitFor, within } from '@testing-library/react';
 import { deferred } from '../../../test/deferred';
 import { useAccessRole } from '../../auth';
 import { declineDocketCandidate, getDocketReconcile, linkDocketEntry } from '../../cases';
@@ -58,6 +58,9 @@ async function loadWith(candidates: DocketLinkCandidate[]) {
   panel();
   fireEvent.click(screen.getByRole('button', { name: 'Check verified links' }));
   await screen.findByRole('region', { name: 'Verified documents already in this case' });
+  await waitFor(() =>
+    expect(screen.getAllByRole('button', { name: 'Link' })).toHaveLength(candidates.length),
+  );
 }
 
 const candidateRow = (title: string) => screen.getByText(title).closest('li')!;

@@ -50,13 +50,14 @@ endif
 unit: node-deps
 	npx vitest run
 
+# On a network of its own, so the window's inspector port is free beside another run.
 desktop-test: desktop
 ifneq ($(HAVE_DESKTOP),)
-	ctest --test-dir $(DESKTOP_BUILD) --output-on-failure -j $(JOBS)
+	scripts/own-network.sh ctest --test-dir $(DESKTOP_BUILD) --output-on-failure -j $(JOBS)
 endif
 
 e2e: desktop
-	npx vitest run --config e2e/vitest.config.ts
+	scripts/e2e.sh
 
 # The desktop shell's fuzz targets: `fuzz` runs each for FUZZ_SECONDS (60 by
 # default), `fuzz-smoke` each briefly over its checked-in seeds.

@@ -1,6 +1,8 @@
 import { defineConfig } from 'vitest/config';
+import LaneSequencer from './support/lanes.ts';
 
-// Browser tests share one local backend and one served build, so files run one at a time.
+// Within a lane, files share one local backend and one served build, so they run one at a time;
+// scripts/e2e.sh runs lanes side by side, each on a network of its own (see e2e/README.md).
 export default defineConfig({
   test: {
     name: 'e2e',
@@ -9,7 +11,11 @@ export default defineConfig({
     include: ['e2e/**/*.test.ts'],
     globalSetup: ['e2e/support/global-setup.ts'],
     fileParallelism: false,
-    testTimeout: 30_000,
-    hookTimeout: 60_000,
+    sequence: { sequencer: LaneSequencer },
+    // Tests wait for what they check, never for the clock; these limits only bound a hang, and a
+    // loaded 2-core machine can take many seconds over what an idle one does in one.
+    testTimeout: 60_000,
+    hookTimeout: 120_000,
+    expect: { poll: { timeout: 20_000 } },
   },
 });

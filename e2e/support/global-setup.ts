@@ -5,10 +5,10 @@ import { preview } from 'vite';
 import { buildIdentityServer } from '../../devbackend/src/identity/server';
 import { buildServer } from '../../devbackend/src/server';
 import { readSettings } from '../../devbackend/src/settings';
-import { BACKEND_PORT, CLIENT, CLIENT_PORT, IDP_PORT } from './ports';
+import { BACKEND_PORT, CLIENT, CLIENT_PORT, DIST, IDP_PORT } from './ports';
 
 export default async function setup() {
-  if (!existsSync('dist/index.html')) throw new Error('dist/ is missing: run `npm run build` first');
+  if (!existsSync(`${DIST}/index.html`)) throw new Error(`${DIST}/ is missing: run \`npm run build\` first`);
   const { app, ctx } = await buildServer(
     readSettings({
       ...process.env,
@@ -27,6 +27,7 @@ export default async function setup() {
   const server = await preview({
     configFile: 'vite.config.ts',
     preview: { host: '127.0.0.1', port: CLIENT_PORT, strictPort: true },
+    build: { outDir: DIST },
     logLevel: 'warn',
   });
   return async () => {

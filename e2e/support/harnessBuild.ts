@@ -8,7 +8,7 @@ import { resolve } from 'node:path';
 import type { Page } from 'playwright-core';
 import { build, type Rolldown } from 'vite';
 import react from '@vitejs/plugin-react';
-import { BACKEND, CLIENT } from './ports';
+import { BACKEND, CLIENT, DIST } from './ports';
 
 const WORKER_IMPORT = 'pdfjs-dist/build/pdf.worker.min.mjs?url';
 const WORKER_ID = '\0harness-worker';
@@ -18,10 +18,10 @@ export const src = (file: string) => JSON.stringify(resolve('src', file));
 
 /** The built client's worker script, as the page asks for it. */
 function workerAsset(): string {
-  const name = readdirSync('dist/assets').find(
+  const name = readdirSync(`${DIST}/assets`).find(
     (file) => file.startsWith('pdf.worker') && file.endsWith('.mjs'),
   );
-  if (!name) throw new Error('dist/ holds no PDF worker: run `npm run build` first');
+  if (!name) throw new Error(`${DIST}/ holds no PDF worker: run \`npm run build\` first`);
   return `/assets/${name}`;
 }
 

@@ -10,3 +10,6 @@ export const IDP_PORT = port(process.env.E2E_IDP_PORT, 8788);
 export const BACKEND = `http://127.0.0.1:${BACKEND_PORT}`;
 export const CLIENT = `http://127.0.0.1:${CLIENT_PORT}`;
 export const IDP = `http://127.0.0.1:${IDP_PORT}`;
+
+/** The built client the tests serve: a lane of scripts/e2e.sh serves a copy of its own. */
+export const DIST = process.env.E2E_DIST_DIR || 'dist';

@@ -3,6 +3,12 @@ import globals from 'globals';
 import reactHooks from 'eslint-plugin-react-hooks';
 import tseslint from 'typescript-eslint';
 
+// What a locator or page reads of the page as it stands at that moment.
+const PAGE_READS =
+  '/^(count|isVisible|isHidden|isEnabled|isDisabled|isChecked|isEditable|innerText|innerHTML|textContent|inputValue|getAttribute|allInnerTexts|allTextContents|title|url)$/';
+const ONE_SHOT =
+  'A one-shot read races the page: use expect.poll(() => …) or a waiting locator (see e2e/README.md).';
+
 export default tseslint.config(
   { ignores: ['dist', 'build', 'dev-dist', 'node_modules', 'coverage', 'desktop'] },
   {
@@ -23,6 +29,23 @@ export default tseslint.config(
         'error',
         { name: 'confirm', message: 'Ask for a second click instead.' },
         { name: 'alert', message: 'Use showToast instead.' },
+      ],
+    },
+  },
+  {
+    // A page read taken once, right after an action, races the page: wait for it instead.
+    files: ['e2e/**/*.ts'],
+    rules: {
+      'no-restricted-syntax': [
+        'error',
+        {
+          selector: `MemberExpression[property.name='resolves'] > CallExpression.object[callee.name='expect'] > CallExpression.arguments[callee.property.name=${PAGE_READS}]`,
+          message: ONE_SHOT,
+        },
+        {
+          selector: `CallExpression[callee.name='expect'] > AwaitExpression.arguments > CallExpression.argument[callee.property.name=${PAGE_READS}]`,
+          message: ONE_SHOT,
+        },
       ],
     },
   },

@@ -55,7 +55,7 @@ describe('the console page', () => {
     const { page, context } = await openConsole('u-attorney');
     await page.waitForURL(`${CLIENT}/cases`);
     await page.getByRole('heading', { name: 'Cases', exact: true }).waitFor();
-    expect(await page.getByText('System Operations & Governance').count()).toBe(0);
+    await expect.poll(() => page.getByText('System Operations & Governance').count()).toBe(0);
     await context.close();
   });
 
@@ -68,20 +68,24 @@ describe('the console page', () => {
       own.getByRole('button', { name: 'Deactivate admin@velbrook.law' }),
       own.getByRole('button', { name: 'Remove admin@velbrook.law' }),
     ])
-      expect(await control.isDisabled()).toBe(true);
-    expect(await own.getByRole('combobox', { name: 'Firm for admin@velbrook.law' }).isDisabled()).toBe(false);
+      await expect.poll(() => control.isDisabled()).toBe(true);
+    await expect
+      .poll(() => own.getByRole('combobox', { name: 'Firm for admin@velbrook.law' }).isDisabled())
+      .toBe(false);
 
     const system = userRow(page, 'system@velbrook.law');
-    expect(await system.getByRole('button', { name: 'Remove system@velbrook.law' }).isDisabled()).toBe(true);
-    expect(
-      await system.getByRole('button', { name: 'Account setup for system@velbrook.law' }).isDisabled(),
-    ).toBe(true);
-    expect(await system.getByRole('combobox', { name: 'Role for system@velbrook.law' }).isDisabled()).toBe(
-      false,
-    );
-    expect(await system.getByRole('button', { name: 'Deactivate system@velbrook.law' }).isDisabled()).toBe(
-      false,
-    );
+    await expect
+      .poll(() => system.getByRole('button', { name: 'Remove system@velbrook.law' }).isDisabled())
+      .toBe(true);
+    await expect
+      .poll(() => system.getByRole('button', { name: 'Account setup for system@velbrook.law' }).isDisabled())
+      .toBe(true);
+    await expect
+      .poll(() => system.getByRole('combobox', { name: 'Role for system@velbrook.law' }).isDisabled())
+      .toBe(false);
+    await expect
+      .poll(() => system.getByRole('button', { name: 'Deactivate system@velbrook.law' }).isDisabled())
+      .toBe(false);
     expect(errors).toEqual([]);
     await context.close();
   });
@@ -104,19 +108,21 @@ describe('users', () => {
       .getByRole('button', { name: `Remove ${ATTORNEY2}` })
       .click();
     // The arming moved: the first row is plain again, the second asks for confirmation.
-    expect(
-      await userRow(page, VIEWER)
-        .getByRole('button', { name: `Remove ${VIEWER}` })
-        .textContent(),
-    ).toBe('Remove');
+    await expect
+      .poll(() =>
+        userRow(page, VIEWER)
+          .getByRole('button', { name: `Remove ${VIEWER}` })
+          .textContent(),
+      )
+      .toBe('Remove');
     const confirm = userRow(page, ATTORNEY2).getByRole('button', { name: `Confirm removing ${ATTORNEY2}` });
-    expect(await confirm.textContent()).toBe('Confirm');
+    await expect.poll(() => confirm.textContent()).toBe('Confirm');
     await confirm.click();
     await toast(page, 'Marcus Bell still owns open case assignments.').waitFor();
     await userRow(page, ATTORNEY2)
       .getByRole('button', { name: `Remove ${ATTORNEY2}` })
       .waitFor();
-    expect(await requests((r) => r.method === 'DELETE')).toHaveLength(1);
+    await expect.poll(() => requests((r) => r.method === 'DELETE')).toHaveLength(1);
     await context.close();
   });
 
@@ -135,8 +141,8 @@ describe('users', () => {
     await firmSaved;
     await roleChange.fail(500);
     await toast(page, `Could not change role for ${VIEWER}: Boom`).waitFor();
-    expect(await role.inputValue()).toBe('viewer');
-    expect(await firm.inputValue()).toBe('3');
+    await expect.poll(() => role.inputValue()).toBe('viewer');
+    await expect.poll(() => firm.inputValue()).toBe('3');
     await context.close();
   });
 
@@ -148,9 +154,11 @@ describe('users', () => {
     const dialog = page.getByRole('dialog', { name: 'Account Handoff Ready' });
     await dialog.waitFor();
     await toast(page, 'Created lena.ortiz@harrowgate.com and sent the account-ready email.').waitFor();
-    expect(await dialog.innerText()).toContain(
-      'Account for lena.ortiz@harrowgate.com is ready. The setup email was sent; you can also copy the handoff below.',
-    );
+    await expect
+      .poll(() => dialog.innerText())
+      .toContain(
+        'Account for lena.ortiz@harrowgate.com is ready. The setup email was sent; you can also copy the handoff below.',
+      );
     const [created] = await requests((r) => r.method === 'POST' && r.path === '/api/auth/users');
     expect(created!.body).toEqual({ email: 'lena.ortiz@harrowgate.com', role: 'attorney', send_email: true });
 
@@ -158,15 +166,15 @@ describe('users', () => {
     await toast(page, 'Login link copied to clipboard!').waitFor();
     const link = await clipboard(page);
     expect(link.startsWith(`${CLIENT}/account/setup?token=`)).toBe(true);
-    expect(await dialog.getByRole('textbox').inputValue()).toContain(`Finish setup: ${link}`);
+    await expect.poll(() => dialog.getByRole('textbox').inputValue()).toContain(`Finish setup: ${link}`);
 
     await dialog.getByRole('button', { name: 'Done' }).click();
     await dialog.waitFor({ state: 'detached' });
     await userRow(page, 'lena.ortiz@harrowgate.com').waitFor();
-    expect(await page.content()).not.toContain(link);
-    expect(await page.evaluate(() => JSON.stringify({ ...localStorage, ...sessionStorage }))).not.toContain(
-      new URL(link).searchParams.get('token'),
-    );
+    await expect.poll(() => page.content()).not.toContain(link);
+    await expect
+      .poll(() => page.evaluate(() => JSON.stringify({ ...localStorage, ...sessionStorage })))
+      .not.toContain(new URL(link).searchParams.get('token'));
     expect(JSON.stringify(await requests())).not.toContain(new URL(link).searchParams.get('token'));
     await context.close();
   });
@@ -198,7 +206,7 @@ describe('users', () => {
     await toast(page, toastText).waitFor();
     const text = await dialog.innerText();
     expect(text).toContain(line);
-    expect(await dialog.getByRole('button', { name: 'Copy Link' }).count()).toBe(withLink ? 1 : 0);
+    await expect.poll(() => dialog.getByRole('button', { name: 'Copy Link' }).count()).toBe(withLink ? 1 : 0);
     if (!withLink) {
       expect(text).toContain('No setup link came back');
       expect(text).not.toContain(CLIENT);
@@ -259,7 +267,7 @@ describe('agent keys', () => {
       .getByRole('button', { name: `API keys for ${ATTORNEY}` })
       .click();
     // "Keys" on a tab without the key section leads to "API & Keys".
-    expect(await tab(page, 'API & Keys').getAttribute('aria-pressed')).toBe('true');
+    await expect.poll(() => tab(page, 'API & Keys').getAttribute('aria-pressed')).toBe('true');
     await first.held;
     await tab(page, 'Firms & Users').click();
     await userRow(page, ATTORNEY2)
@@ -267,11 +275,11 @@ describe('agent keys', () => {
       .click();
     await keyRow(userKeys(page), 'Marcus Perplexity').waitFor();
     await answered(page, '/u-attorney/credentials', first.release);
-    await expect(userKeys(page).getByText(`Managing keys for ${ATTORNEY2}`).count()).resolves.toBe(1);
-    expect(await keyRow(userKeys(page), 'Claude desktop').count()).toBe(0);
-    expect(await userKeys(page).getByRole('textbox', { name: 'New API key label' }).inputValue()).toBe(
-      `${ATTORNEY2} — local agent`,
-    );
+    await expect.poll(() => userKeys(page).getByText(`Managing keys for ${ATTORNEY2}`).count()).toBe(1);
+    await expect.poll(() => keyRow(userKeys(page), 'Claude desktop').count()).toBe(0);
+    await expect
+      .poll(() => userKeys(page).getByRole('textbox', { name: 'New API key label' }).inputValue())
+      .toBe(`${ATTORNEY2} — local agent`);
     await context.close();
   });
 
@@ -300,12 +308,12 @@ describe('agent keys', () => {
     await panel.waitFor();
     const token = (await panel.getByTestId('issued-key-token').textContent())!;
     expect(token).toMatch(/^vbk_/);
-    expect(await panel.innerText()).toContain(foot);
+    await expect.poll(() => panel.innerText()).toContain(foot);
     await panel.getByRole('button', { name: 'Copy API key' }).click();
     await toast(page, 'API key copied').waitFor();
-    expect(await clipboard(page)).toBe(token);
+    await expect.poll(() => clipboard(page)).toBe(token);
     await panel.getByRole('button', { name: 'Codex', exact: true }).click();
-    expect(await panel.getByLabel('Codex setup').textContent()).toContain(`Bearer ${token}`);
+    await expect.poll(() => panel.getByLabel('Codex setup').textContent()).toContain(`Bearer ${token}`);
 
     const [issue] = await requests((r) => r.method === 'POST' && r.path.includes('/api/admin/mcp/'));
     expect((issue!.body as { scopes: string[] }).scopes).toEqual(scopes);
@@ -314,12 +322,12 @@ describe('agent keys', () => {
 
     await panel.getByRole('button', { name: 'Done — I stored the key safely' }).click();
     await panel.waitFor({ state: 'detached' });
-    expect(await page.content()).not.toContain(token);
-    expect(await page.evaluate(() => JSON.stringify({ ...localStorage, ...sessionStorage }))).not.toContain(
-      token,
-    );
+    await expect.poll(() => page.content()).not.toContain(token);
+    await expect
+      .poll(() => page.evaluate(() => JSON.stringify({ ...localStorage, ...sessionStorage })))
+      .not.toContain(token);
     expect(JSON.stringify(await requests())).not.toContain(token);
-    expect(await keyRow(section, prefix).innerText()).toContain(scopes.join(', '));
+    await expect.poll(() => keyRow(section, prefix).innerText()).toContain(scopes.join(', '));
     expect(errors).toEqual([]);
     await context.close();
   });
@@ -333,7 +341,7 @@ describe('agent keys', () => {
     const section = userKeys(page);
     const active = keyRow(section, "Dana's Claude desktop");
     await active.waitFor();
-    expect(await active.innerText()).toContain('Last used 5m ago');
+    await expect.poll(() => active.innerText()).toContain('Last used 5m ago');
     await active.getByRole('button', { name: "Revoke key Dana's Claude desktop" }).click();
     await toast(page, 'Key "Dana\'s Claude desktop" revoked').waitFor();
     await active.getByText('Revoked').waitFor();
@@ -341,12 +349,12 @@ describe('agent keys', () => {
     const old = keyRow(section, 'Old laptop Codex');
     await old.getByRole('button', { name: 'Delete key Old laptop Codex' }).click();
     await active.getByRole('button', { name: "Delete key Dana's Claude desktop" }).click();
-    expect(await old.getByRole('button').textContent()).toBe('Delete');
-    expect(await active.getByRole('button').textContent()).toBe('Confirm delete');
+    await expect.poll(() => old.getByRole('button').textContent()).toBe('Delete');
+    await expect.poll(() => active.getByRole('button').textContent()).toBe('Confirm delete');
     await active.getByRole('button').click();
     await toast(page, 'Key "Dana\'s Claude desktop" deleted').waitFor();
     await active.waitFor({ state: 'detached' });
-    expect(await old.getByRole('button').textContent()).toBe('Delete');
+    await expect.poll(() => old.getByRole('button').textContent()).toBe('Delete');
     expect((await requests((r) => r.method === 'DELETE')).map((r) => r.path)).toEqual([
       '/api/admin/mcp/credentials/1',
     ]);
@@ -359,9 +367,11 @@ describe('agent keys', () => {
     await tab(page, 'API & Keys').click();
     const cleanup = page.getByTestId('unused-test-key-cleanup');
     await cleanup.waitFor();
-    expect(await cleanup.innerText()).toContain(
-      '1 of the keys above was created automatically by a test run, not by a person, and has never been used. You can switch it off in one step.',
-    );
+    await expect
+      .poll(() => cleanup.innerText())
+      .toContain(
+        '1 of the keys above was created automatically by a test run, not by a person, and has never been used. You can switch it off in one step.',
+      );
     await cleanup.getByRole('button', { name: 'Clean up 1 unused test key' }).click();
     await cleanup.getByRole('button', { name: 'Cancel' }).click();
     await cleanup.getByRole('button', { name: 'Clean up 1 unused test key' }).click();
@@ -369,7 +379,9 @@ describe('agent keys', () => {
     await toast(page, 'Switched off 1 leftover test key.').waitFor();
     await cleanup.waitFor({ state: 'detached' });
     await keyRow(operatorKeys(page), 'e2e-operator-test-0412').getByText('Revoked').waitFor();
-    expect(await requests((r) => r.path === '/api/admin/mcp/credentials/unused-test/revoke')).toHaveLength(1);
+    await expect
+      .poll(() => requests((r) => r.path === '/api/admin/mcp/credentials/unused-test/revoke'))
+      .toHaveLength(1);
     await context.close();
   });
 });

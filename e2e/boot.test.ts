@@ -56,14 +56,14 @@ describe('boot splash', () => {
     async (stored, theme, background, mark, letter, word) => {
       const { page, context, errors } = await openPage(browser);
       const release = await openWithHeldEntry(page, stored, '/cases/12');
-      await expect(splashColours(page)).resolves.toEqual({ theme, background, mark, letter, word });
-      await expect(page.locator('.boot-splash').innerText()).resolves.toMatch(/v\s+velbrook\s+loading/i);
+      await expect.poll(() => splashColours(page)).toEqual({ theme, background, mark, letter, word });
+      await expect.poll(() => page.locator('.boot-splash').innerText()).toMatch(/v\s+velbrook\s+loading/i);
 
       await release();
       await page.locator('.boot-splash').waitFor({ state: 'detached' });
-      await expect(page.evaluate(() => document.documentElement.dataset.theme)).resolves.toBe(theme);
-      await expect(page.evaluate(() => localStorage.getItem('kestrin.theme'))).resolves.toBe(theme);
-      expect(page.url()).toBe(`${CLIENT}/cases/12`);
+      await expect.poll(() => page.evaluate(() => document.documentElement.dataset.theme)).toBe(theme);
+      await expect.poll(() => page.evaluate(() => localStorage.getItem('kestrin.theme'))).toBe(theme);
+      await expect.poll(() => page.url()).toBe(`${CLIENT}/cases/12`);
       expect(errors).toEqual([]);
       await context.close();
     },
@@ -75,9 +75,11 @@ describe('boot splash', () => {
   ] as const)('breathes unless reduced motion is preferred (%s)', async (reducedMotion, animation) => {
     const { page, context } = await openPage(browser, { reducedMotion });
     await openWithHeldEntry(page, null);
-    await expect(
-      page.evaluate(() => getComputedStyle(document.querySelector('.boot-splash__mark')!).animationName),
-    ).resolves.toBe(animation);
+    await expect
+      .poll(() =>
+        page.evaluate(() => getComputedStyle(document.querySelector('.boot-splash__mark')!).animationName),
+      )
+      .toBe(animation);
     await context.close();
   });
 
@@ -103,7 +105,9 @@ describe('boot splash', () => {
     });
     await page.waitForLoadState('networkidle');
     expect(foreign).toEqual([]);
-    await expect(page.evaluate(() => document.fonts.check('700 16px "Hanken Grotesk"'))).resolves.toBe(true);
+    await expect
+      .poll(() => page.evaluate(() => document.fonts.check('700 16px "Hanken Grotesk"')))
+      .toBe(true);
     await context.close();
   });
 
@@ -114,13 +118,13 @@ describe('boot splash', () => {
         .map((r) => (r.body as { events: Array<{ name: string; metadata: unknown; path: string }> }).events)
         .filter((events) => events[0]?.name === 'app.shell_paint');
     await page.goto(`${CLIENT}/cases/12?docs_query=private`);
-    await vi.waitFor(async () => expect(await paints()).toHaveLength(1), { timeout: 5000 });
-    await new Promise((resolve) => setTimeout(resolve, 500));
-    expect(await paints()).toEqual([
-      [{ name: 'app.shell_paint', metadata: {}, path: '/cases/12', duration_ms: expect.any(Number) }],
-    ]);
-    await page.reload();
-    await vi.waitFor(async () => expect(await paints()).toHaveLength(2), { timeout: 5000 });
+    await expect.poll(paints).toHaveLength(1);
+    // The next page load's paint follows any second report of the first.
+    await page.goto(`${CLIENT}/cases/15`);
+    const paint = (path: string) => [
+      { name: 'app.shell_paint', metadata: {}, path, duration_ms: expect.any(Number) },
+    ];
+    await expect.poll(paints).toEqual([paint('/cases/12'), paint('/cases/15')]);
     await context.close();
   });
 });

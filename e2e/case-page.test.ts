@@ -30,29 +30,29 @@ const sidecar = (page: Page) => page.getByRole('region', { name: 'Case workspace
 describe('case page address state', () => {
   it('keeps the tab and the sidecar in the address through a reload and the back button', async () => {
     const { page, context, errors } = await openCase('/cases/12');
-    await expect(caseHeading(page).innerText()).resolves.toContain('Rosario');
+    await expect.poll(() => caseHeading(page).innerText()).toContain('Rosario');
     await page.getByText('KES-12', { exact: true }).first().waitFor();
-    expect(await pressed(page, 'Overview')).toBe('true');
+    await expect.poll(() => pressed(page, 'Overview')).toBe('true');
 
     await page.getByRole('button', { name: 'Docket', exact: true }).click();
     await page.getByRole('heading', { name: 'Court Docket' }).waitFor();
     await page.getByRole('button', { name: 'Open case intelligence' }).click();
     await sidecar(page).waitFor();
-    expect(query(page).toString()).toBe('tab=Docket&sidecar=intel');
+    await expect.poll(() => query(page).toString()).toBe('tab=Docket&sidecar=intel');
 
     await page.reload();
     await sidecar(page).waitFor();
-    expect(await pressed(page, 'Docket')).toBe('true');
-    expect(await pressed(page, 'Open case intelligence')).toBe('true');
-    await expect(page.getByRole('separator', { name: 'Resize case workspace' }).isVisible()).resolves.toBe(
-      true,
-    );
+    await expect.poll(() => pressed(page, 'Docket')).toBe('true');
+    await expect.poll(() => pressed(page, 'Open case intelligence')).toBe('true');
+    await expect
+      .poll(() => page.getByRole('separator', { name: 'Resize case workspace' }).isVisible())
+      .toBe(true);
 
     await page.goBack();
-    await expect(sidecar(page).count()).resolves.toBe(0);
-    expect(query(page).toString()).toBe('tab=Docket');
+    await expect.poll(() => sidecar(page).count()).toBe(0);
+    await expect.poll(() => query(page).toString()).toBe('tab=Docket');
     await page.getByRole('button', { name: 'Overview', exact: true }).click();
-    expect(query(page).toString()).toBe('');
+    await expect.poll(() => query(page).toString()).toBe('');
     expect(errors).toEqual([]);
     await context.close();
   });
@@ -69,14 +69,14 @@ describe('case page address state', () => {
   ])('reads %s', async (path, mode, body) => {
     const { page, context } = await openCase(path);
     await caseHeading(page).waitFor();
-    expect(await pressed(page, 'Overview')).toBe('true');
+    await expect.poll(() => pressed(page, 'Overview')).toBe('true');
     if (mode === null) {
-      await expect(sidecar(page).count()).resolves.toBe(0);
+      await expect.poll(() => sidecar(page).count()).toBe(0);
     } else {
       await sidecar(page).waitFor();
-      expect(await sidecar(page).getByRole('button', { name: mode }).getAttribute('aria-pressed')).toBe(
-        'true',
-      );
+      await expect
+        .poll(() => sidecar(page).getByRole('button', { name: mode }).getAttribute('aria-pressed'))
+        .toBe('true');
       await sidecar(page).getByText(body!).waitFor();
       await sidecar(page)
         .getByRole('group', { name: 'Sidecar mode' })
@@ -84,16 +84,16 @@ describe('case page address state', () => {
         .click();
       // The old assistant flag goes; the pins stay.
       await sidecar(page).getByText('Activity Thread').waitFor();
-      expect(query(page).has('chat')).toBe(false);
-      expect(query(page).get('sidecar')).toBe('corr');
+      await expect.poll(() => query(page).has('chat')).toBe(false);
+      await expect.poll(() => query(page).get('sidecar')).toBe('corr');
     }
     if (path.includes('doc=')) {
       const pins = sidecar(page).getByRole('list', { name: 'Pinned documents' }).getByRole('listitem');
-      await expect(pins.allInnerTexts()).resolves.toEqual(['Doc #12', 'Doc #9']);
+      await expect.poll(() => pins.allInnerTexts()).toEqual(['Doc #12', 'Doc #9']);
       await sidecar(page).getByRole('button', { name: 'Unpin document 12' }).click();
       await pins.filter({ hasText: 'Doc #12' }).waitFor({ state: 'detached' });
-      await expect(pins.allInnerTexts()).resolves.toEqual(['Doc #9']);
-      expect(query(page).getAll('doc')).toEqual(['9']);
+      await expect.poll(() => pins.allInnerTexts()).toEqual(['Doc #9']);
+      await expect.poll(() => query(page).getAll('doc')).toEqual(['9']);
     }
     await context.close();
   });
@@ -107,17 +107,17 @@ describe('case page address state', () => {
     await page.setViewportSize({ width: 1000, height: 900 });
     const dialog = page.getByRole('dialog', { name: 'Case workspace' });
     await dialog.waitFor();
-    await expect(page.evaluate(() => document.activeElement?.getAttribute('aria-label'))).resolves.toBe(
-      'Close sidecar',
-    );
+    await expect
+      .poll(() => page.evaluate(() => document.activeElement?.getAttribute('aria-label')))
+      .toBe('Close sidecar');
     // The rest of the page is out of reach while the dialog is open.
-    await expect(page.getByRole('banner').evaluate((el) => el.closest('[inert]') !== null)).resolves.toBe(
-      true,
-    );
+    await expect
+      .poll(() => page.getByRole('banner').evaluate((el) => el.closest('[inert]') !== null))
+      .toBe(true);
     await page.keyboard.press('Shift+Tab');
-    await expect(
-      page.evaluate(() => document.activeElement?.closest('[role=dialog]') !== null),
-    ).resolves.toBe(true);
+    await expect
+      .poll(() => page.evaluate(() => document.activeElement?.closest('[role=dialog]') !== null))
+      .toBe(true);
 
     await page.setViewportSize({ width: 1400, height: 900 });
     await sidecar(page).waitFor();
@@ -125,8 +125,8 @@ describe('case page address state', () => {
     await dialog.waitFor();
     await page.keyboard.press('Escape');
     await expect.poll(() => dialog.count()).toBe(0);
-    expect(query(page).has('sidecar')).toBe(false);
-    await expect(intelligence.evaluate((el) => el === document.activeElement)).resolves.toBe(true);
+    await expect.poll(() => query(page).has('sidecar')).toBe(false);
+    await expect.poll(() => intelligence.evaluate((el) => el === document.activeElement)).toBe(true);
     await expect.poll(() => page.locator('[inert]').count()).toBe(0);
     await context.close();
   });
@@ -143,21 +143,21 @@ describe('case page address state', () => {
     await page.getByText('KES-15', { exact: true }).first().waitFor();
     // Docked again, with no pin, no draft and no entry of case 12.
     await sidecar(page).waitFor();
-    await expect(page.getByRole('dialog').count()).resolves.toBe(0);
-    await expect(sidecar(page).getByText('Doc #126').count()).resolves.toBe(0);
+    await expect.poll(() => page.getByRole('dialog').count()).toBe(0);
+    await expect.poll(() => sidecar(page).getByText('Doc #126').count()).toBe(0);
     await sidecar(page)
       .getByText(/Activity Thread/)
       .waitFor();
-    await expect(
-      sidecar(page).getByRole('textbox', { name: 'Message the case team' }).inputValue(),
-    ).resolves.toBe('');
+    await expect
+      .poll(() => sidecar(page).getByRole('textbox', { name: 'Message the case team' }).inputValue())
+      .toBe('');
 
     // The rail moves the page between cases and marks the one shown.
     const rail = page.getByRole('complementary', { name: 'Case list' });
     await rail.getByRole('link', { name: /Rosario/ }).click();
     await page.getByText('KES-12', { exact: true }).first().waitFor();
-    expect(query(page).toString()).toBe('');
-    await expect(rail.locator('[aria-current=page]').innerText()).resolves.toContain('Rosario');
+    await expect.poll(() => query(page).toString()).toBe('');
+    await expect.poll(() => rail.locator('[aria-current=page]').innerText()).toContain('Rosario');
     await context.close();
   });
 
@@ -167,7 +167,7 @@ describe('case page address state', () => {
     await rail.getByText('24 active records').waitFor();
     await rail.getByRole('searchbox', { name: 'Filter cases' }).fill('  ROSARIO ');
     await rail.getByText('1 active records').waitFor();
-    await expect(rail.getByRole('link').innerText()).resolves.toMatch(/Rosario[\s\S]*docs/);
+    await expect.poll(() => rail.getByRole('link').innerText()).toMatch(/Rosario[\s\S]*docs/);
     await rail.getByRole('button', { name: 'Collapse case list' }).click();
     await page.getByRole('button', { name: 'Expand case list' }).click();
     await rail.getByText('1 active records').waitFor();
@@ -202,13 +202,13 @@ describe('case page states', () => {
   ])('%s', async (_, path, fault, texts, retry) => {
     if (fault) await addFault(fault);
     const { page, context } = await openCase(path);
-    for (const text of texts) await page.getByText(text).first().waitFor({ timeout: 15_000 });
-    await expect(page.getByRole('button', { name: 'Retry', exact: true }).count()).resolves.toBe(
-      retry ? 1 : 0,
-    );
-    await expect(page.getByRole('link', { name: 'Back to cases' }).isVisible()).resolves.toBe(true);
+    for (const text of texts) await page.getByText(text).first().waitFor();
+    await expect
+      .poll(() => page.getByRole('button', { name: 'Retry', exact: true }).count())
+      .toBe(retry ? 1 : 0);
+    await expect.poll(() => page.getByRole('link', { name: 'Back to cases' }).isVisible()).toBe(true);
     // The rail stands beside every state.
-    await expect(page.getByRole('complementary', { name: 'Case list' }).isVisible()).resolves.toBe(true);
+    await expect.poll(() => page.getByRole('complementary', { name: 'Case list' }).isVisible()).toBe(true);
     await context.close();
   });
 
@@ -228,24 +228,26 @@ describe('case page states', () => {
       .getByRole('complementary', { name: 'Case list' })
       .getByRole('link', { name: /Rosario/ })
       .click();
-    await expect(caseHeading(page).innerText()).resolves.toContain('Rosario');
-    await expect(page.getByText('Something went wrong').count()).resolves.toBe(0);
+    await expect.poll(() => caseHeading(page).innerText()).toContain('Rosario');
+    await expect.poll(() => page.getByText('Something went wrong').count()).toBe(0);
     await context.close();
   });
 
   it('shows a read-only user the intelligence button but no ask controls', async () => {
     const { page, context } = await openCase('/cases/12?sidecar=ask', { user: 'u-viewer' });
     await sidecar(page).waitFor();
-    await expect(sidecar(page).getByText('Not available on your access').isVisible()).resolves.toBe(true);
-    await expect(
-      sidecar(page).getByRole('group', { name: 'Sidecar mode' }).getByRole('button').allInnerTexts(),
-    ).resolves.toEqual(['Intelligence', 'Preview', 'Correspondence']);
-    await expect(page.getByRole('button', { name: 'Open case intelligence' }).isVisible()).resolves.toBe(
-      true,
-    );
-    await expect(page.getByRole('button', { name: 'Chat', exact: true }).count()).resolves.toBe(0);
+    await expect.poll(() => sidecar(page).getByText('Not available on your access').isVisible()).toBe(true);
+    await expect
+      .poll(() =>
+        sidecar(page).getByRole('group', { name: 'Sidecar mode' }).getByRole('button').allInnerTexts(),
+      )
+      .toEqual(['Intelligence', 'Preview', 'Correspondence']);
+    await expect
+      .poll(() => page.getByRole('button', { name: 'Open case intelligence' }).isVisible())
+      .toBe(true);
+    await expect.poll(() => page.getByRole('button', { name: 'Chat', exact: true }).count()).toBe(0);
     for (const name of ['Update Intelligence', 'Regenerate Briefing'])
-      await expect(page.getByRole('button', { name }).count()).resolves.toBe(0);
+      await expect.poll(() => page.getByRole('button', { name }).count()).toBe(0);
     await context.close();
   });
 
@@ -256,8 +258,8 @@ describe('case page states', () => {
     const { page, context } = await openCase('/cases/12', { user, width: 600 });
     await caseHeading(page).waitFor();
     const ask = page.getByRole('button', { name: 'Ask velbrook about this case' });
-    await expect(ask.count()).resolves.toBe(shown ? 1 : 0);
-    await expect(page.getByRole('complementary', { name: 'Case list' }).count()).resolves.toBe(0);
+    await expect.poll(() => ask.count()).toBe(shown ? 1 : 0);
+    await expect.poll(() => page.getByRole('complementary', { name: 'Case list' }).count()).toBe(0);
     if (shown) {
       await ask.click();
       await page.getByRole('dialog', { name: 'Case workspace' }).waitFor();

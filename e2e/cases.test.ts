@@ -91,7 +91,7 @@ async function expandAll(page: Page) {
 }
 
 async function eventually(check: () => Promise<unknown>, expected: unknown) {
-  await vi.waitFor(async () => expect(await check()).toEqual(expected), { timeout: 5000 });
+  await expect.poll(check).toEqual(expected);
 }
 
 describe('the cases grid', () => {
@@ -99,14 +99,18 @@ describe('the cases grid', () => {
     'shows %s its cases counted and grouped, the hot cases open and the years closed',
     async (id) => {
       const { page, context, cases, errors } = await openAs(id);
-      await expect(
-        page
-          .getByRole('heading', { name: 'Cases', exact: true })
-          .locator('xpath=following-sibling::span[1]')
-          .textContent(),
-      ).resolves.toBe(`${cases.length} cases`);
-      await expect(groupToggles(page).allTextContents()).resolves.toEqual(expectedGroups(cases));
-      await expect(openLinks(page).count()).resolves.toBe(cases.filter((c) => c.is_priority === true).length);
+      await expect
+        .poll(() =>
+          page
+            .getByRole('heading', { name: 'Cases', exact: true })
+            .locator('xpath=following-sibling::span[1]')
+            .textContent(),
+        )
+        .toBe(`${cases.length} cases`);
+      await expect.poll(() => groupToggles(page).allTextContents()).toEqual(expectedGroups(cases));
+      await expect
+        .poll(() => openLinks(page).count())
+        .toBe(cases.filter((c) => c.is_priority === true).length);
       expect(errors).toEqual([]);
       await context.close();
     },
@@ -122,7 +126,7 @@ describe('the cases grid', () => {
     );
     await eventually(() => groupToggles(page).allTextContents(), expectedGroups(byClaimant));
     await expandAll(page);
-    await expect(openLinks(page).count()).resolves.toBe(byClaimant.length);
+    await expect.poll(() => openLinks(page).count()).toBe(byClaimant.length);
 
     await search(page).fill('');
     await page.getByRole('button', { name: 'County column menu' }).click();
@@ -171,10 +175,10 @@ describe('the cases grid', () => {
       .getByRole('columnheader', { name: /Defendant/ })
       .getByRole('button', { name: 'Defendant', exact: true })
       .click();
-    await expect(groupToggles(page).allTextContents()).resolves.toEqual(groups);
-    await expect(
-      page.getByRole('columnheader', { name: /Defendant/ }).getAttribute('aria-sort'),
-    ).resolves.toBe('ascending');
+    await expect.poll(() => groupToggles(page).allTextContents()).toEqual(groups);
+    await expect
+      .poll(() => page.getByRole('columnheader', { name: /Defendant/ }).getAttribute('aria-sort'))
+      .toBe('ascending');
     const inYear = cases.filter((c) => c.is_priority !== true && c.accident_date!.startsWith(year));
     const shown = await grid(page)
       .getByRole('row')
@@ -195,25 +199,22 @@ describe('the cases grid', () => {
 
   it('pages through the rows and offers the page sizes', async () => {
     const { page, context, cases } = await openAs('u-admin');
-    await expect(pager(page).innerText()).resolves.toContain('Page 1 of 1');
+    await expect.poll(() => pager(page).innerText()).toContain('Page 1 of 1');
     await expandAll(page);
     const rows = cases.length + (await groupToggles(page).count());
     await pageSize(page).selectOption('25');
-    await expect(pager(page).innerText()).resolves.toContain(`1 to 25 of ${rows}`);
-    await expect(pageSize(page).locator('option').allTextContents()).resolves.toEqual([
-      '10',
-      '25',
-      '50',
-      '100',
-    ]);
+    await expect.poll(() => pager(page).innerText()).toContain(`1 to 25 of ${rows}`);
+    await expect
+      .poll(() => pageSize(page).locator('option').allTextContents())
+      .toEqual(['10', '25', '50', '100']);
     await pageSize(page).selectOption('10');
-    await expect(pager(page).innerText()).resolves.toContain(`1 to 10 of ${rows}`);
+    await expect.poll(() => pager(page).innerText()).toContain(`1 to 10 of ${rows}`);
     await pager(page).getByRole('button', { name: 'Next page' }).click();
-    await expect(pager(page).innerText()).resolves.toContain(`11 to 20 of ${rows}`);
-    await expect(grid(page).getByRole('row').count()).resolves.toBe(11);
+    await expect.poll(() => pager(page).innerText()).toContain(`11 to 20 of ${rows}`);
+    await expect.poll(() => grid(page).getByRole('row').count()).toBe(11);
     await pager(page).getByRole('button', { name: 'Last page' }).click();
-    await expect(pager(page).innerText()).resolves.toContain(`of ${rows}`);
-    await expect(pager(page).getByRole('button', { name: 'Next page' }).isDisabled()).resolves.toBe(true);
+    await expect.poll(() => pager(page).innerText()).toContain(`of ${rows}`);
+    await expect.poll(() => pager(page).getByRole('button', { name: 'Next page' }).isDisabled()).toBe(true);
     await context.close();
   });
 
@@ -223,12 +224,12 @@ describe('the cases grid', () => {
     const all = page.getByRole('checkbox', { name: 'Select all cases' });
     await all.check();
     const boxes = grid(page).getByRole('checkbox', { name: /^Select (?!all)/ });
-    for (const box of await boxes.all()) expect(await box.isChecked()).toBe(true);
+    for (const box of await boxes.all()) await expect.poll(() => box.isChecked()).toBe(true);
     await boxes.first().uncheck();
-    await expect(all.evaluate((box: HTMLInputElement) => box.indeterminate)).resolves.toBe(true);
-    await expect(grid(page).locator('[role="row"][aria-selected="true"]').count()).resolves.toBe(
-      (await boxes.count()) - 1,
-    );
+    await expect.poll(() => all.evaluate((box: HTMLInputElement) => box.indeterminate)).toBe(true);
+    await expect
+      .poll(() => grid(page).locator('[role="row"][aria-selected="true"]').count())
+      .toBe((await boxes.count()) - 1);
     await context.close();
   });
 });
@@ -250,10 +251,13 @@ describe('hot cases', () => {
     const stored = (await listed(token)).find((c) => c.id === target.id)!;
     expect(stored.is_priority).toBe(true);
     // It now stands among the hot cases, above every year group.
-    const rows = await grid(page).getByRole('row').allTextContents();
-    const at = rows.findIndex((text) => text.includes(target.case_caption));
-    expect(at).toBeGreaterThan(0);
-    expect(at).toBeLessThan(rows.findIndex((text) => /^\s*20\d\d\(/.test(text)));
+    await expect
+      .poll(async () => {
+        const rows = await grid(page).getByRole('row').allTextContents();
+        const at = rows.findIndex((text) => text.includes(target.case_caption));
+        return at > 0 && at < rows.findIndex((text) => /^\s*20\d\d\(/.test(text));
+      })
+      .toBe(true);
 
     await page.getByRole('button', { name: `Relegate ${target.case_caption} from hot cases` }).click();
     await eventually(() => groupToggle(page, 'Hot Cases').textContent(), `Hot Cases(${hotCount})`);
@@ -263,7 +267,7 @@ describe('hot cases', () => {
   it('gives a viewer no write control, and the backend refuses a viewer’s direct write', async () => {
     const { page, context, token, cases } = await openAs('u-viewer');
     await expandAll(page);
-    await expect(page.getByRole('button', { name: /hot cases$/ }).count()).resolves.toBe(0);
+    await expect.poll(() => page.getByRole('button', { name: /hot cases$/ }).count()).toBe(0);
     const target = cases[0]!;
     const res = await api(token, `/api/cases/${target.id}`, {
       method: 'PATCH',
@@ -282,12 +286,12 @@ describe('opening a case', () => {
     const target = plainCase(cases, true);
     await caseRow(page, target.case_caption).getByRole('cell').nth(2).click();
     await eventually(async () => (await recordReads(target.id)).length, 1);
-    await expect(page.evaluate(() => location.pathname)).resolves.toBe('/cases');
+    await expect.poll(() => page.evaluate(() => location.pathname)).toBe('/cases');
     await caseRow(page, target.case_caption).getByRole('cell').nth(2).dblclick();
     await page.getByText(`KES-${target.id}`, { exact: true }).first().waitFor();
-    expect(pathOf(page)).toBe(`/cases/${target.id}`);
+    await expect.poll(() => pathOf(page)).toBe(`/cases/${target.id}`);
     // The case page is drawn from the prefetched record: it is not read a second time.
-    await expect(recordReads(target.id)).resolves.toHaveLength(1);
+    await expect.poll(() => recordReads(target.id)).toHaveLength(1);
     await context.close();
   });
 
@@ -299,7 +303,7 @@ describe('opening a case', () => {
     await eventually(async () => (await recordReads(target.id)).length, 1);
     await link.click();
     await page.getByText(`KES-${target.id}`, { exact: true }).first().waitFor();
-    expect(pathOf(page)).toBe(`/cases/${target.id}`);
+    await expect.poll(() => pathOf(page)).toBe(`/cases/${target.id}`);
     await context.close();
   });
 });
@@ -307,10 +311,10 @@ describe('opening a case', () => {
 describe('the card list at 767 px', () => {
   it('lists every case by group with unread badges, and opens a card or its chat', async () => {
     const { page, context, token, cases } = await openAs('u-attorney', 767);
-    await expect(grid(page).count()).resolves.toBe(0);
-    await expect(page.getByRole('heading', { level: 2 }).allTextContents()).resolves.toEqual(
-      expectedGroups(cases),
-    );
+    await expect.poll(() => grid(page).count()).toBe(0);
+    await expect
+      .poll(() => page.getByRole('heading', { level: 2 }).allTextContents())
+      .toEqual(expectedGroups(cases));
     const { counts } = (await (await api(token, '/api/messages/unread')).json()) as {
       counts: Record<string, number>;
     };
@@ -326,7 +330,9 @@ describe('the card list at 767 px', () => {
     const target = plainCase(cases);
     await page.getByRole('button', { name: `Chat about ${target.case_caption}` }).click();
     await page.getByText(`KES-${target.id}`, { exact: true }).first().waitFor();
-    expect(new URL(page.url()).pathname + new URL(page.url()).search).toBe(`/cases/${target.id}?chat=1`);
+    await expect
+      .poll(() => new URL(page.url()).pathname + new URL(page.url()).search)
+      .toBe(`/cases/${target.id}?chat=1`);
     await page.goBack();
     await page
       .getByRole('button', {
@@ -334,15 +340,17 @@ describe('the card list at 767 px', () => {
       })
       .click();
     await page.getByText(`KES-${target.id}`, { exact: true }).first().waitFor();
-    expect(pathOf(page)).toBe(`/cases/${target.id}`);
+    await expect.poll(() => pathOf(page)).toBe(`/cases/${target.id}`);
     await context.close();
   });
 
   it('gives a viewer cards without flames or chat buttons', async () => {
     const { page, context, cases } = await openAs('u-viewer', 767);
-    await expect(page.getByRole('heading', { level: 2 }).count()).resolves.toBe(expectedGroups(cases).length);
-    await expect(page.getByRole('button', { name: /^Chat about / }).count()).resolves.toBe(0);
-    await expect(page.getByRole('button', { name: /hot cases$/ }).count()).resolves.toBe(0);
+    await expect
+      .poll(() => page.getByRole('heading', { level: 2 }).count())
+      .toBe(expectedGroups(cases).length);
+    await expect.poll(() => page.getByRole('button', { name: /^Chat about / }).count()).toBe(0);
+    await expect.poll(() => page.getByRole('button', { name: /hot cases$/ }).count()).toBe(0);
     await context.close();
   });
 });

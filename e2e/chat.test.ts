@@ -63,7 +63,7 @@ describe('assistant answers in the browser', () => {
     await expect
       .poll(async () => (await chat(page)).streamingText.split(' ').length)
       .toBeGreaterThanOrEqual(4);
-    expect(await chat(page)).toMatchObject({ isStreaming: true, messages: [{ role: 'user' }] });
+    await expect.poll(() => chat(page)).toMatchObject({ isStreaming: true, messages: [{ role: 'user' }] });
     await releaseStreams();
     await expect.poll(async () => (await chat(page)).isStreaming).toBe(false);
     const { messages, error } = await chat(page);

@@ -28,7 +28,7 @@ const notice = (heading: string) =>
 test('loads the docket and follows a confirmed acquisition to its stored document', async () => {
   await window.signInAs('u-attorney', '/cases/12?tab=Docket');
   const row = rowOf('DEMAND FOR VERIFIED BILL OF PARTICULARS');
-  await window.waitFor(buttonIn(row, 'Acquire'), 30_000);
+  await window.waitFor(buttonIn(row, 'Acquire'));
   // The mirror's artwork is an embedded image the window draws too.
   await window.waitFor(`document.querySelector('img[alt="UniCourt"]')?.naturalWidth > 0`);
 
@@ -39,13 +39,10 @@ test('loads the docket and follows a confirmed acquisition to its stored documen
   await window.waitFor(
     `${notice('Downloading docket document')}?.textContent.includes('Durable workflow accepted.')`,
   );
-  expect(await window.evaluate<boolean>(`${dialog} === null`)).toBe(true);
+  await expect.poll(() => window.evaluate<boolean>(`${dialog} === null`)).toBe(true);
 
   await advanceWorkflows(6_000);
-  await window.waitFor(
-    `${notice('Docket document acquired')}?.textContent.includes('as document #')`,
-    30_000,
-  );
+  await window.waitFor(`${notice('Docket document acquired')}?.textContent.includes('as document #')`);
   await window.waitFor(buttonIn(row, 'Open doc'));
   const acquired = await requests((r) => r.method === 'POST' && r.path.startsWith('/api/cases/12/docket/'));
   expect(acquired.map((r) => [r.path.endsWith('/acquire'), r.origin])).toEqual([

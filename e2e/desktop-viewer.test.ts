@@ -34,10 +34,10 @@ const drawn = (n: number) =>
 
 test('the case sidecar draws a pinned PDF with the embedded worker', async () => {
   await window.signInAs('u-attorney', `/cases/${SPECIMEN_CASE_ID}?sidecar=preview&doc=${records.id}`);
-  await window.waitFor(drawn(1), 30_000);
-  expect(await window.evaluate<string>(`document.getElementById('documentviewer-title').textContent`)).toBe(
-    records.filename,
-  );
+  await window.waitFor(drawn(1));
+  await expect
+    .poll(() => window.evaluate<string>(`document.getElementById('documentviewer-title').textContent`))
+    .toBe(records.filename);
   const content = await requests((r) => r.path === `/api/pipeline/document/${records.id}/content`);
   expect(content.map((r) => r.origin)).toEqual(['kestrin://localhost']);
 });
@@ -67,9 +67,11 @@ async function showCitedPassage() {
 test('opens a document at its cited passage and highlights it on its page', async () => {
   const quote = await showCitedPassage();
   const mark = `document.querySelector('[data-page-number] [data-highlight] mark')`;
-  await window.waitFor(`${mark} !== null`, 30_000);
-  expect(await window.evaluate<string>(`${mark}.textContent`)).toBe(quote);
-  expect(await window.evaluate<string>(`${mark}.closest('[data-page-number]').dataset.pageNumber`)).toBe('3');
+  await window.waitFor(`${mark} !== null`);
+  await expect.poll(() => window.evaluate<string>(`${mark}.textContent`)).toBe(quote);
+  await expect
+    .poll(() => window.evaluate<string>(`${mark}.closest('[data-page-number]').dataset.pageNumber`))
+    .toBe('3');
   await window.waitFor(`document.body.innerText.includes('PDF highlight found on p.3')`);
   await window.waitFor(drawn(3));
 });

@@ -22,7 +22,7 @@ test('signs in from the local origin and lists the cases from the backend', asyn
   await window.signInAs('u-attorney', '/cases');
   await window.waitFor(`[...document.querySelectorAll('h1')].some((h) => h.textContent === 'Cases')`);
   await window.waitFor(`document.querySelector('[role="row"]') !== null`);
-  expect(await window.evaluate<string>('location.origin')).toBe('kestrin://localhost');
+  await expect.poll(() => window.evaluate<string>('location.origin')).toBe('kestrin://localhost');
 });
 
 describe('the administration console in the window', () => {
@@ -51,9 +51,9 @@ describe('the administration console in the window', () => {
     await window.waitFor(
       `[...document.querySelectorAll('[data-sonner-toast]')].some((t) => t.textContent.includes('API key copied'))`,
     );
-    expect(
-      await window.evaluate<string>('navigator.clipboard.readText()', 30_000, { userGesture: true }),
-    ).toBe(issued);
+    await expect
+      .poll(() => window.evaluate<string>('navigator.clipboard.readText()', 30_000, { userGesture: true }))
+      .toBe(issued);
 
     await window.evaluate(`${button('Done — I stored the key safely')}.click()`);
     await window.waitFor(`!document.querySelector('[data-testid="issued-key-token"]')`);
@@ -97,7 +97,7 @@ test('reads an answer stream from the local origin token by token, before the an
   })()`);
   await window.waitFor('window.__chatProbe.reads.some((read) => read.tokens > 0)');
   await expect.poll(heldStreams).toBe(1);
-  expect(await window.evaluate('window.__chatProbe.done')).toBeNull();
+  await expect.poll(() => window.evaluate('window.__chatProbe.done')).toBeNull();
   await releaseStreams();
   await window.waitFor('window.__chatProbe.done !== null || window.__chatProbe.failed !== null');
   const probe = await window.evaluate<{
@@ -144,9 +144,10 @@ describe('the settings page in the window', () => {
     await window.evaluate(`${button('Sign out')}.click()`);
     await window.waitFor(
       `location.origin === 'kestrin://localhost' && [...document.querySelectorAll('h1, h2')].some((h) => h.textContent.includes('Welcome to Velbrook'))`,
-      30_000,
     );
-    expect(await window.evaluate<string | null>(`localStorage.getItem('kestrin_session')`)).toBeNull();
+    await expect
+      .poll(() => window.evaluate<string | null>(`localStorage.getItem('kestrin_session')`))
+      .toBeNull();
     const [logout] = await requests((r) => r.path === '/api/auth/logout');
     expect(logout!.body).toEqual({ refresh_token });
   });

@@ -150,14 +150,14 @@ describe('docket poller', () => {
     // The refresh is still queued on the backend, yet the button reconnects the poller.
     await clearFaults();
     const refresh = page.getByRole('button', { name: 'Refresh metadata' });
-    expect(await refresh.isEnabled()).toBe(true);
+    await expect.poll(() => refresh.isEnabled()).toBe(true);
     await refresh.click();
     await page.getByText(/paused after repeated connection failures/).waitFor({ state: 'detached' });
     await expectPollAfter(page, 1_000);
     await expectPollAfter(page, 5_000);
-    await expect(
-      requests((r) => r.method === 'POST' && r.path === `${DOCKET_12}/refresh`),
-    ).resolves.toHaveLength(1);
+    await expect
+      .poll(() => requests((r) => r.method === 'POST' && r.path === `${DOCKET_12}/refresh`))
+      .toHaveLength(1);
     expect(errors).toEqual([]);
     await context.close();
   });
@@ -173,14 +173,14 @@ describe('acquisition', () => {
     await dialog
       .getByText("This document is already in UniCourt's library and can be downloaded now.")
       .waitFor();
-    await expect(requests((r) => r.path.endsWith('/acquire'))).resolves.toHaveLength(0);
+    await expect.poll(() => requests((r) => r.path.endsWith('/acquire'))).toHaveLength(0);
     await dialog.getByRole('button', { name: 'Acquire document' }).click();
 
     const working = region(page, 'Downloading docket document');
     await working
       .getByText('Durable workflow accepted. You can leave this page; Kestrin will continue processing.')
       .waitFor();
-    await expect(working.getByRole('button', { name: 'Dismiss' }).count()).resolves.toBe(0);
+    await expect.poll(() => working.getByRole('button', { name: 'Dismiss' }).count()).toBe(0);
     await row.getByRole('button', { name: 'In progress…' }).waitFor();
 
     // The page keeps following it while another tab is open.
@@ -224,8 +224,8 @@ describe('acquisition', () => {
     // The dialog holds the page; the browser's Back button still leaves for case 3.
     await page.goBack();
     await entryRow(page, 'STIPULATION EXTENDING TIME TO ANSWER').first().waitFor();
-    await expect(page.getByRole('dialog').count()).resolves.toBe(0);
-    await expect(region(page, 'Downloading docket document').count()).resolves.toBe(0);
+    await expect.poll(() => page.getByRole('dialog').count()).toBe(0);
+    await expect.poll(() => region(page, 'Downloading docket document').count()).toBe(0);
     // Case 3's own rows can be acted on at once.
     await entryRow(page, 'VERIFIED ANSWER').getByRole('button', { name: 'Acquire' }).click();
     await page
@@ -256,7 +256,7 @@ describe('verified links', () => {
     await group(32).getByText('Exact NYSCEF document number').waitFor();
     await group(37).getByText('Title and filing date agree').waitFor();
     await page.addScriptTag({ path: 'node_modules/axe-core/axe.min.js' });
-    await expect(scanDocket(page)).resolves.toEqual([]);
+    await expect.poll(() => scanDocket(page)).toEqual([]);
 
     await group(37).getByRole('button', { name: 'Decline' }).click();
     await group(37).waitFor({ state: 'detached' });
@@ -289,8 +289,8 @@ describe('dates', () => {
     'shows a filing date as its calendar day in %s',
     async (timezoneId) => {
       const { page, context } = await openDocket(12, { timezoneId });
-      await expect(entryRow(page, 'SUMMONS WITH NOTICE').innerText()).resolves.toContain('06/19/2023');
-      await expect(entryRow(page, 'NOTICE OF APPEARANCE').innerText()).resolves.toContain('03/24/2026');
+      await expect.poll(() => entryRow(page, 'SUMMONS WITH NOTICE').innerText()).toContain('06/19/2023');
+      await expect.poll(() => entryRow(page, 'NOTICE OF APPEARANCE').innerText()).toContain('03/24/2026');
       await context.close();
     },
   );

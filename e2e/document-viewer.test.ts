@@ -54,8 +54,8 @@ describe('the sidecar preview', () => {
   it('draws a PDF fitted to the stage, zooms and fits again, and shows the pins once ready', async () => {
     const { page, context, errors } = await preview(report.id);
     await drawnPage(page, 1).waitFor();
-    await expect(viewerTitle(page).innerText()).resolves.toBe(report.filename);
-    await expect(page.getByText(`1 / ${report.page_count}`).isVisible()).resolves.toBe(true);
+    await expect.poll(() => viewerTitle(page).innerText()).toBe(report.filename);
+    await expect.poll(() => page.getByText(`1 / ${report.page_count}`).isVisible()).toBe(true);
     await page.getByRole('button', { name: `Unpin document ${report.id}` }).waitFor();
 
     const stageWidth = await page
@@ -65,17 +65,17 @@ describe('the sidecar preview', () => {
       Math.round(Math.min(1.65, Math.max(0.7, (Math.max(300, stageWidth - 36) / 612) * 1.11)) * 100) / 100;
     await expect.poll(() => pageWidth(page, 1)).toBe(Math.round(612 * fitted));
     const fit = page.getByRole('button', { name: 'Fit page to width' });
-    expect(await fit.getAttribute('aria-pressed')).toBe('true');
+    await expect.poll(() => fit.getAttribute('aria-pressed')).toBe('true');
 
     await page.getByRole('button', { name: 'Zoom in' }).click();
     await expect.poll(() => pageWidth(page, 1)).toBe(Math.round(612 * Math.min(2.4, fitted + 0.15)));
-    expect(await fit.getAttribute('aria-pressed')).toBe('false');
+    await expect.poll(() => fit.getAttribute('aria-pressed')).toBe('false');
     await page.getByRole('button', { name: 'Zoom out' }).click();
     await page.getByRole('button', { name: 'Zoom out' }).click();
     await expect.poll(() => pageWidth(page, 1)).toBe(Math.round(612 * Math.max(0.65, fitted - 0.15)));
     await fit.click();
     await expect.poll(() => pageWidth(page, 1)).toBe(Math.round(612 * fitted));
-    expect(await fit.getAttribute('aria-pressed')).toBe('true');
+    await expect.poll(() => fit.getAttribute('aria-pressed')).toBe('true');
 
     // The authenticated copy came from the content path, with the bearer.
     const content = await requests((r) => r.path === `/api/pipeline/document/${report.id}/content`);
@@ -84,7 +84,7 @@ describe('the sidecar preview', () => {
     // Closing the viewer unpins its document; with nothing pinned the preview says so.
     await page.getByRole('button', { name: 'Close viewer' }).click();
     await page.getByText('No document selected').waitFor();
-    expect(new URL(page.url()).searchParams.getAll('doc')).toEqual([]);
+    await expect.poll(() => new URL(page.url()).searchParams.getAll('doc')).toEqual([]);
     expect(errors).toEqual([]);
     await context.close();
   });
@@ -93,9 +93,9 @@ describe('the sidecar preview', () => {
     const { page, context } = await preview(photo.id);
     const image = page.getByRole('img', { name: photo.filename });
     await expect.poll(() => image.evaluate((el) => (el as HTMLImageElement).naturalWidth)).toBe(640);
-    expect(await image.getAttribute('src')).toMatch(
-      new RegExp(`^${BACKEND}/storage/documents/${photo.id}\\?`),
-    );
+    await expect
+      .poll(() => image.getAttribute('src'))
+      .toMatch(new RegExp(`^${BACKEND}/storage/documents/${photo.id}\\?`));
     await context.close();
   });
 
@@ -105,19 +105,21 @@ describe('the sidecar preview', () => {
   ])('shows the extracted text of %s', async (_what, doc, words) => {
     const { page, context } = await preview(doc().id);
     await page.getByRole('heading', { name: 'Document Text Preview' }).waitFor();
-    await expect(sidecar(page).innerText()).resolves.toContain(words);
+    await expect.poll(() => sidecar(page).innerText()).toContain(words);
     // Nothing was downloaded: the type cannot be shown inline.
-    expect(await requests((r) => r.path.endsWith(`/${doc().id}/content`))).toEqual([]);
+    await expect.poll(() => requests((r) => r.path.endsWith(`/${doc().id}/content`))).toEqual([]);
     await context.close();
   });
 
   it('refuses a document of a case outside the attorney’s access', async () => {
     const { page, context } = await preview(foreign.id);
     await page.getByText('Could not load document.').waitFor();
-    await expect(sidecar(page).innerText()).resolves.toContain('This document is unavailable.');
-    await expect(viewerTitle(page).innerText()).resolves.toBe('Document unavailable');
+    await expect.poll(() => sidecar(page).innerText()).toContain('This document is unavailable.');
+    await expect.poll(() => viewerTitle(page).innerText()).toBe('Document unavailable');
     await page.getByText('Could not load document', { exact: true }).waitFor();
-    await expect(page.getByRole('button', { name: `Unpin document ${foreign.id}` }).count()).resolves.toBe(0);
+    await expect
+      .poll(() => page.getByRole('button', { name: `Unpin document ${foreign.id}` }).count())
+      .toBe(0);
     await context.close();
   });
 
@@ -134,7 +136,7 @@ describe('the sidecar preview', () => {
     });
     const { page, context } = await preview(report.id);
     await page.getByText('The document could not be loaded. Please retry.').first().waitFor();
-    expect(await requests((r) => r.path.endsWith('/content'))).toEqual([]);
+    await expect.poll(() => requests((r) => r.path.endsWith('/content'))).toEqual([]);
     const events = await requests((r) => r.path === '/api/telemetry/perf');
     expect(JSON.stringify(events.map((r) => r.body))).toContain('"status":"error"');
     await context.close();
@@ -146,10 +148,10 @@ describe('the sidecar preview', () => {
     await page.goto(`${CLIENT}/cases/${SPECIMEN_CASE_ID}?sidecar=preview&doc=${report.id}`);
     await address.held;
     await page.getByText('Loading document…').waitFor();
-    await expect(viewerTitle(page).innerText()).resolves.toBe(`Document #${report.id}`);
+    await expect.poll(() => viewerTitle(page).innerText()).toBe(`Document #${report.id}`);
     await address.release();
     await drawnPage(page, 1).waitFor();
-    await expect(page.getByText('Loading document…').count()).resolves.toBe(0);
+    await expect.poll(() => page.getByText('Loading document…').count()).toBe(0);
     await context.close();
   });
 });
@@ -183,12 +185,14 @@ describe('a cited passage', () => {
     });
     const mark = page.locator('[data-page-number] [data-highlight] mark');
     await mark.waitFor({ state: 'attached' });
-    await expect(mark.innerText()).resolves.toBe(quote);
-    await expect(
-      page
-        .locator('[data-page-number]', { has: page.locator('[data-highlight]') })
-        .getAttribute('data-page-number'),
-    ).resolves.toBe('3');
+    await expect.poll(() => mark.innerText()).toBe(quote);
+    await expect
+      .poll(() =>
+        page
+          .locator('[data-page-number]', { has: page.locator('[data-highlight]') })
+          .getAttribute('data-page-number'),
+      )
+      .toBe('3');
     await page.getByText('PDF highlight found on p.3').waitFor();
     // Scrolled there: the boxes stand in the visible stage, the toolbar on page 3.
     await page.getByText(`3 / ${records.page_count}`).waitFor();
@@ -220,10 +224,12 @@ describe('a cited passage', () => {
     });
     await page.getByText('PDF highlight found on p.2').waitFor();
     // Read by the highlight search, and by the citation receipt beside it.
-    expect(await requests((r) => r.path === `/api/chat/document/${records.id}/text`)).toHaveLength(2);
-    await expect(page.locator('[data-page-number="2"] [data-highlight] mark').innerText()).resolves.toBe(
-      wanted,
-    );
+    await expect
+      .poll(() => requests((r) => r.path === `/api/chat/document/${records.id}/text`))
+      .toHaveLength(2);
+    await expect
+      .poll(() => page.locator('[data-page-number="2"] [data-highlight] mark').innerText())
+      .toBe(wanted);
     await context.close();
   });
 });
@@ -246,9 +252,9 @@ describe('type correction', () => {
     await page.getByRole('searchbox', { name: 'Search types' }).fill('osha');
     await page.getByRole('searchbox', { name: 'Search types' }).press('Enter');
     await page.getByText('Reclassified').waitFor();
-    await expect(corrector.count()).resolves.toBe(0);
+    await expect.poll(() => corrector.count()).toBe(0);
     const summary = page.getByRole('dialog', { name: report.filename }).locator('footer');
-    await expect(summary.innerText()).resolves.toContain('Currently: OSHA');
+    await expect.poll(() => summary.innerText()).toContain('Currently: OSHA');
     const [patch] = await requests(
       (r) => r.method === 'PATCH' && r.path === `/api/pipeline/document/${report.id}/type`,
     );

@@ -15,7 +15,7 @@ describe('test harness', () => {
     const { page, context, errors } = await openPage(browser);
     const res = await page.goto(`${CLIENT}/cases/12`);
     expect(res?.status()).toBe(200);
-    await expect(page.title()).resolves.toBe('velbrook');
+    await expect.poll(() => page.title()).toBe('velbrook');
     expect(errors).toEqual([]);
     await context.close();
   });

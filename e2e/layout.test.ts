@@ -31,24 +31,20 @@ const visible = (page: Page, role: 'button' | 'link' | 'contentinfo', name?: str
 describe('header by window width', () => {
   it('shows the menu button and no footer at 767 px, and the panel closes on a path change', async () => {
     const { page, context } = await openAs('u-attorney', 767);
-    expect(await visible(page, 'button', 'Open menu')).toBe(true);
-    expect(await visible(page, 'link', 'Pipeline')).toBe(false);
-    expect(await visible(page, 'contentinfo')).toBe(false);
+    await expect.poll(() => visible(page, 'button', 'Open menu')).toBe(true);
+    await expect.poll(() => visible(page, 'link', 'Pipeline')).toBe(false);
+    await expect.poll(() => visible(page, 'contentinfo')).toBe(false);
 
     await page.getByRole('button', { name: 'Open menu' }).click();
     const panel = page.getByTestId('mobile-nav');
-    await expect(panel.getByRole('link').allInnerTexts()).resolves.toEqual([
-      'Cases',
-      'Chat',
-      'Pipeline',
-      'Reports (Beta)',
-      'Account & settings',
-    ]);
-    await expect(panel.innerText()).resolves.toContain('dana.okoro@harrowgate.com');
+    await expect
+      .poll(() => panel.getByRole('link').allInnerTexts())
+      .toEqual(['Cases', 'Chat', 'Pipeline', 'Reports (Beta)', 'Account & settings']);
+    await expect.poll(() => panel.innerText()).toContain('dana.okoro@harrowgate.com');
     await panel.getByRole('link', { name: 'Pipeline' }).click();
     await page.getByRole('heading', { name: 'Case intelligence pipeline' }).waitFor();
-    await expect(panel.count()).resolves.toBe(0);
-    expect(await visible(page, 'button', 'Open menu')).toBe(true);
+    await expect.poll(() => panel.count()).toBe(0);
+    await expect.poll(() => visible(page, 'button', 'Open menu')).toBe(true);
     await context.close();
   });
 
@@ -58,17 +54,17 @@ describe('header by window width', () => {
     ['u-viewer', ['Cases'], 'Account'],
   ])('shows %s the links %j and the footer at 768 px', async (id, links, settings) => {
     const { page, context } = await openAs(id, 768, '/settings');
-    expect(await visible(page, 'button', 'Open menu')).toBe(false);
+    await expect.poll(() => visible(page, 'button', 'Open menu')).toBe(false);
     // The links follow the current user's role once it has loaded.
     await expect
       .poll(() => page.getByRole('navigation', { name: 'Main' }).getByRole('link').allInnerTexts())
       .toEqual(links);
-    await expect(page.getByRole('contentinfo').innerText()).resolves.toMatch(/Patent Pending[\s\S]*v8\.7/);
+    await expect.poll(() => page.getByRole('contentinfo').innerText()).toMatch(/Patent Pending[\s\S]*v8\.7/);
     await page.getByRole('button', { name: 'Open account menu' }).click();
-    expect(await visible(page, 'link', settings)).toBe(true);
-    expect(await visible(page, 'link', 'Administration')).toBe(id === 'u-admin');
+    await expect.poll(() => visible(page, 'link', settings)).toBe(true);
+    await expect.poll(() => visible(page, 'link', 'Administration')).toBe(id === 'u-admin');
     await page.keyboard.press('Escape');
-    expect(await visible(page, 'link', settings)).toBe(false);
+    await expect.poll(() => visible(page, 'link', settings)).toBe(false);
     await context.close();
   });
 });
@@ -81,16 +77,16 @@ describe('error boundary of a page', () => {
     await page.route('**/assets/CaseDetailView-*.js', (route) => route.abort('internetdisconnected'));
     await navigateInPage(page, '/cases/12');
     await page.getByText('Something went wrong').waitFor();
-    await expect(page.getByRole('main').innerText()).resolves.toContain(
-      'Failed to fetch dynamically imported module',
-    );
-    expect(await visible(page, 'button', 'Reload')).toBe(true);
-    expect(await visible(page, 'contentinfo')).toBe(true);
+    await expect
+      .poll(() => page.getByRole('main').innerText())
+      .toContain('Failed to fetch dynamically imported module');
+    await expect.poll(() => visible(page, 'button', 'Reload')).toBe(true);
+    await expect.poll(() => visible(page, 'contentinfo')).toBe(true);
 
     await page.getByRole('navigation', { name: 'Main' }).getByRole('link', { name: 'Pipeline' }).click();
     await page.getByRole('heading', { name: 'Case intelligence pipeline' }).waitFor();
-    expect(pathOf(page)).toBe('/pipeline');
-    await expect(page.getByText('Something went wrong').count()).resolves.toBe(0);
+    await expect.poll(() => pathOf(page)).toBe('/pipeline');
+    await expect.poll(() => page.getByText('Something went wrong').count()).toBe(0);
     expect(errors).toEqual([]);
     await context.close();
   });

@@ -47,11 +47,9 @@ test('saves a run’s Word document under its header’s name, and under a name 
   await window.waitFor(`document.querySelector('[aria-label="Workflow runs"] li') !== null`);
 
   await clickDownload('Summary Judgment Motion');
-  await expect.poll(downloaded, { timeout: 15_000 }).toEqual(['Motion Draft.docx']);
+  await expect.poll(downloaded).toEqual(['Motion Draft.docx']);
   await clickDownload('Discovery Demand');
-  await expect
-    .poll(downloaded, { timeout: 15_000 })
-    .toContainEqual(expect.stringMatching(/^Discovery Demand_Run_\d+\.docx$/));
+  await expect.poll(downloaded).toContainEqual(expect.stringMatching(/^Discovery Demand_Run_\d+\.docx$/));
 
   for (const name of downloaded()) {
     const files = unzipSync(new Uint8Array(readFileSync(join(home, 'Downloads', name))));

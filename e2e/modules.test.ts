@@ -89,7 +89,7 @@ describe('following a workflow run', () => {
       'Case Status Memo',
       'Incident Chronology',
     ])
-      await expect(page.getByRole('button', { name, exact: true }).isDisabled()).resolves.toBe(true);
+      await expect.poll(() => page.getByRole('button', { name, exact: true }).isDisabled()).toBe(true);
 
     for (const [text, width] of [
       ['Step 1: Extracting Case Facts & Citations...', '40'],
@@ -98,17 +98,17 @@ describe('following a workflow run', () => {
     ]) {
       await nextPoll(page);
       await progress.getByText(text!).waitFor();
-      await expect(progress.getByRole('progressbar').getAttribute('aria-valuenow')).resolves.toBe(width);
+      await expect.poll(() => progress.getByRole('progressbar').getAttribute('aria-valuenow')).toBe(width);
     }
     await nextPoll(page);
     await toast(page, 'Discovery Demand complete').waitFor();
-    await expect(
-      page.getByRole('button', { name: 'Deposition Outline', exact: true }).isEnabled(),
-    ).resolves.toBe(true);
+    await expect
+      .poll(() => page.getByRole('button', { name: 'Deposition Outline', exact: true }).isEnabled())
+      .toBe(true);
     // The history was read again and holds the new run first.
     const newest = history(page).getByRole('listitem').first();
     await newest.getByText('Dana Okoro', { exact: false }).waitFor();
-    await expect(newest.innerText()).resolves.toMatch(/Discovery Demand\s*Complete/);
+    await expect.poll(() => newest.innerText()).toMatch(/Discovery Demand\s*Complete/);
     // One poll at once and one per 1.5 s of the page's clock: a slower or faster timer shows here.
     expect(polls).toHaveLength(5);
     expect(errors).toEqual([]);
@@ -132,10 +132,10 @@ describe('following a workflow run', () => {
         'Discovery Demand could no longer be followed. Its outcome will show in the Workflow run history.',
       )
       .waitFor();
-    await expect(
-      page.getByRole('button', { name: 'Discovery Demand', exact: true }).isEnabled(),
-    ).resolves.toBe(true);
-    await expect(page.getByRole('status', { name: 'Discovery Demand progress' }).count()).resolves.toBe(0);
+    await expect
+      .poll(() => page.getByRole('button', { name: 'Discovery Demand', exact: true }).isEnabled())
+      .toBe(true);
+    await expect.poll(() => page.getByRole('status', { name: 'Discovery Demand progress' }).count()).toBe(0);
     await context.close();
   });
 
@@ -146,9 +146,9 @@ describe('following a workflow run', () => {
     await page.getByText('Run history isn’t provisioned in this environment yet.').waitFor();
     await page.getByRole('button', { name: 'Discovery Demand', exact: true }).click();
     await toast(page, 'Workflow run storage isn’t provisioned in this environment yet.').waitFor();
-    await expect(
-      page.getByRole('button', { name: 'Discovery Demand', exact: true }).isEnabled(),
-    ).resolves.toBe(true);
+    await expect
+      .poll(() => page.getByRole('button', { name: 'Discovery Demand', exact: true }).isEnabled())
+      .toBe(true);
     await context.close();
   });
 });
@@ -185,7 +185,7 @@ describe('the run history', () => {
     await expect.poll(() => dialog.innerText()).toContain('SUMMARY JUDGMENT MOTION');
     await page.keyboard.press('Escape');
     await dialog.waitFor({ state: 'detached' });
-    await expect(opener.evaluate((el) => el === document.activeElement)).resolves.toBe(true);
+    await expect.poll(() => opener.evaluate((el) => el === document.activeElement)).toBe(true);
     await opener.click();
     await page.mouse.click(5, 5);
     await dialog.waitFor({ state: 'detached' });
@@ -204,7 +204,7 @@ describe('the run history', () => {
       .getByRole('button', { name: 'Remove run from history' })
       .click();
     await toast(page, 'Workflow run not found').waitFor();
-    await expect(historyRow(page, 'Case Status Memo').count()).resolves.toBe(1);
+    await expect.poll(() => historyRow(page, 'Case Status Memo').count()).toBe(1);
 
     await historyRow(page, 'Summary Judgment Motion')
       .getByRole('button', { name: 'Remove run from history' })
@@ -243,8 +243,8 @@ describe('the run history', () => {
     const { page, context } = await openModules('u-viewer');
     await historyRow(page, 'Summary Judgment Motion').getByRole('button', { name: 'Download' }).waitFor();
     for (const name of ['Retry', 'Remove run from history', 'Collapse Discovery', 'Hide Discovery'])
-      await expect(page.getByRole('button', { name }).count()).resolves.toBe(0);
-    await expect(page.getByRole('region', { name: /workflows$/ }).count()).resolves.toBe(0);
+      await expect.poll(() => page.getByRole('button', { name }).count()).toBe(0);
+    await expect.poll(() => page.getByRole('region', { name: /workflows$/ }).count()).toBe(0);
     await context.close();
   });
 });
@@ -266,12 +266,12 @@ describe('the modules', () => {
     const { page, context } = await openModules();
     const discovery = page.getByRole('region', { name: 'Discovery', exact: true });
     await discovery.getByText('+2 more in Documents').waitFor();
-    await expect(discovery.getByText('6 documents').count()).resolves.toBe(1);
+    await expect.poll(() => discovery.getByText('6 documents').count()).toBe(1);
     await page
       .getByRole('region', { name: 'Motion Practice', exact: true })
       .getByRole('button', { name: 'Unreadable scan.pdf' })
       .waitFor();
-    await expect(page.getByText('Lien waiver.pdf').count()).resolves.toBe(0);
+    await expect.poll(() => page.getByText('Lien waiver.pdf').count()).toBe(0);
 
     await discovery.getByRole('button', { name: 'Deposition 6.pdf' }).click();
     await expect.poll(() => new URL(page.url()).searchParams.get('tab')).toBe('Documents');
@@ -286,7 +286,7 @@ describe('the modules', () => {
     const chip = page
       .getByRole('group', { name: 'Hidden modules' })
       .getByRole('button', { name: 'Show Discovery' });
-    await expect(chip.innerText()).resolves.toBe('Discovery +');
+    await expect.poll(() => chip.innerText()).toBe('Discovery +');
     await expect.poll(storedPrefs).toEqual({
       theme: 'scotus',
       pinned_reports: ['aging'],
@@ -330,7 +330,7 @@ describe('the modules', () => {
     expect(puts.map((r) => r.body)).toEqual([
       { theme: 'dark', case_modules: { collapsed: {}, hidden: { investigation: true } } },
     ]);
-    await expect(storedPrefs()).resolves.toMatchObject({ theme: 'dark' });
+    await expect.poll(() => storedPrefs()).toMatchObject({ theme: 'dark' });
     await context.close();
   });
 
@@ -375,8 +375,8 @@ describe('the modules', () => {
     const strip = page
       .getByRole('region', { name: 'Discovery', exact: true })
       .getByRole('group', { name: 'Deposition projection' });
-    if (text === null) await expect(strip.count()).resolves.toBe(0);
-    else await expect(strip.innerText().then((t) => t.replace(/\s+/g, ' '))).resolves.toBe(text);
+    if (text === null) await expect.poll(() => strip.count()).toBe(0);
+    else await expect.poll(() => strip.innerText().then((t) => t.replace(/\s+/g, ' '))).toBe(text);
     await context.close();
   });
 });

@@ -4,10 +4,10 @@ import { build, type Plugin } from 'vite';
 import type { Browser, Page } from 'playwright-core';
 import { resetBackend } from './support/backend';
 import { launchBrowser, openPage } from './support/browser';
-import { BACKEND, CLIENT } from './support/ports';
+import { BACKEND, CLIENT, DIST } from './support/ports';
 import { serveOrigin } from './support/static-origin';
 
-const RELEASE_1 = resolve('dist');
+const RELEASE_1 = resolve(DIST);
 const RELEASE_2 = resolve('.cache/e2e-release-2');
 
 /** The same client with one change in its entry, so every hashed module gets a new name. */
@@ -64,8 +64,7 @@ afterAll(() => browser.close());
 beforeEach(() => resetBackend());
 
 /** Resolves once a service worker controls the page. */
-const controlled = (page: Page) =>
-  page.waitForFunction(() => navigator.serviceWorker.controller !== null, undefined, { timeout: 15_000 });
+const controlled = (page: Page) => page.waitForFunction(() => navigator.serviceWorker.controller !== null);
 
 const entryScript = (page: Page) =>
   page.evaluate(() => document.querySelector<HTMLScriptElement>('script[type="module"]')!.src);
@@ -79,7 +78,8 @@ describe('offline shell', () => {
 
     await page.goto(`${CLIENT}/`);
     await controlled(page);
-    await page.waitForTimeout(300);
+    // A reload on taking control would be network traffic of the page.
+    await page.waitForLoadState('networkidle');
     expect(loads).toBe(1);
 
     origin.serve(null);
@@ -87,7 +87,7 @@ describe('offline shell', () => {
     expect(res?.status()).toBe(200);
     expect(res?.fromServiceWorker()).toBe(true);
     await page.locator('.boot-splash').waitFor({ state: 'detached' });
-    await expect(page.title()).resolves.toBe('velbrook');
+    await expect.poll(() => page.title()).toBe('velbrook');
     expect(errors).toEqual([]);
     await context.close();
   });
@@ -150,17 +150,15 @@ describe('offline shell', () => {
         .evaluate(() => navigator.serviceWorker.getRegistration().then((r) => r?.update()))
         .catch(() => {});
 
-      await page.waitForFunction(() => (globalThis as { __release?: number }).__release === 2, undefined, {
-        timeout: 20_000,
-      });
-      await page.waitForTimeout(500);
+      await page.waitForFunction(() => (globalThis as { __release?: number }).__release === 2);
+      await page.waitForLoadState('networkidle');
       expect(loads).toBe(2);
-      expect(page.url()).toBe(`${CLIENT}/cases/12`);
+      await expect.poll(() => page.url()).toBe(`${CLIENT}/cases/12`);
       const newEntry = await entryScript(page);
       expect(newEntry).not.toBe(oldEntry);
       // The old release's modules are gone from the cache: a page left on them would break.
-      await expect(page.evaluate((url) => caches.match(url).then(Boolean), oldEntry)).resolves.toBe(false);
-      await expect(page.evaluate((url) => caches.match(url).then(Boolean), newEntry)).resolves.toBe(true);
+      await expect.poll(() => page.evaluate((url) => caches.match(url).then(Boolean), oldEntry)).toBe(false);
+      await expect.poll(() => page.evaluate((url) => caches.match(url).then(Boolean), newEntry)).toBe(true);
       expect(errors).toEqual([]);
     } finally {
       restore();

@@ -63,16 +63,16 @@ describe('matter pulse', () => {
     await update(page, 'Latest document intake')
       .getByRole('button', { name: 'Supplemental bill of particulars.pdf' })
       .waitFor();
-    await expect(caseReads()).resolves.toHaveLength(1);
+    await expect.poll(() => caseReads()).toHaveLength(1);
     // The poller's pulse and the card's own refresh.
-    await expect(pulseReads()).resolves.toHaveLength(2);
+    await expect.poll(() => pulseReads()).toHaveLength(2);
 
     // The same pulse again raises no second refresh.
     await runUntilAsked(page, '/api/cases/12/pulse');
     const reload = answered(page, '/api/cases/12/pulse');
     await pulse.getByRole('button', { name: 'Refresh matter pulse' }).click();
     await reload;
-    await expect(caseReads()).resolves.toHaveLength(1);
+    await expect.poll(() => caseReads()).toHaveLength(1);
     expect(errors).toEqual([]);
     await context.close();
   });
@@ -93,8 +93,8 @@ describe('matter pulse', () => {
     await pulse
       .getByText('Matter pulse is unavailable right now. The rest of the case is unaffected.')
       .waitFor();
-    await expect(caseReads()).resolves.toHaveLength(0);
-    await expect(page.getByText('Not this case.pdf').count()).resolves.toBe(0);
+    await expect.poll(() => caseReads()).toHaveLength(0);
+    await expect.poll(() => page.getByText('Not this case.pdf').count()).toBe(0);
     await context.close();
   });
 });
@@ -134,9 +134,9 @@ describe('overview', () => {
     await assigned('Priya Nair').getByText('Lead').waitFor();
     await counsel.getByRole('button', { name: 'Remove Dana Okoro' }).click();
     await assigned('Dana Okoro').waitFor({ state: 'detached' });
-    await expect(counsel.getByRole('listitem').allInnerTexts()).resolves.toEqual([
-      expect.stringContaining('Priya Nair'),
-    ]);
+    await expect
+      .poll(() => counsel.getByRole('listitem').allInnerTexts())
+      .toEqual([expect.stringContaining('Priya Nair')]);
     await context.close();
   });
 
@@ -153,11 +153,11 @@ describe('overview', () => {
       .getByRole('listitem')
       .filter({ hasText: 'Scaffold inspection log requested from the GC.' });
     await note.getByText('Discovery').waitFor();
-    await expect(note.innerText()).resolves.toContain('Dana Okoro ·');
-    await expect(notes.getByRole('textbox', { name: 'Add a note' }).inputValue()).resolves.toBe('');
-    await expect(page.evaluate(() => localStorage.getItem('kestrin_note_author'))).resolves.toBe(
-      'Dana Okoro',
-    );
+    await expect.poll(() => note.innerText()).toContain('Dana Okoro ·');
+    await expect.poll(() => notes.getByRole('textbox', { name: 'Add a note' }).inputValue()).toBe('');
+    await expect
+      .poll(() => page.evaluate(() => localStorage.getItem('kestrin_note_author')))
+      .toBe('Dana Okoro');
     await context.close();
   });
 });
@@ -173,7 +173,9 @@ describe('intelligence update and briefing regeneration', () => {
     await advanceWorkflows(1_500);
     await runUntilAsked(page, statusPath);
     await page.getByRole('button', { name: 'Processing… 2 remaining (8 of 10 extracted)' }).waitFor();
-    await expect(page.getByRole('button', { name: 'Regenerate Briefing' }).isDisabled()).resolves.toBe(true);
+    await expect
+      .poll(() => page.getByRole('button', { name: 'Regenerate Briefing' }).isDisabled())
+      .toBe(true);
 
     await advanceWorkflows(10_000);
     await runUntilAsked(page, statusPath);
@@ -192,18 +194,20 @@ describe('intelligence update and briefing regeneration', () => {
     const started = answered(page, '/api/pipeline/case/12/brief');
     await regenerate.click();
     await started;
-    await expect(regenerate.getAttribute('aria-busy')).resolves.toBe('true');
+    await expect.poll(() => regenerate.getAttribute('aria-busy')).toBe('true');
 
     // The old briefing is still there at the first poll: the regeneration goes on.
     await runUntilAsked(page, statusPath);
-    await expect(regenerate.getAttribute('aria-busy')).resolves.toBe('true');
-    await expect(page.getByRole('button', { name: 'Update Intelligence' }).isDisabled()).resolves.toBe(true);
+    await expect.poll(() => regenerate.getAttribute('aria-busy')).toBe('true');
+    await expect
+      .poll(() => page.getByRole('button', { name: 'Update Intelligence' }).isDisabled())
+      .toBe(true);
 
     await advanceWorkflows(10_000);
     await runUntilAsked(page, statusPath);
     await expect.poll(() => regenerate.getAttribute('aria-busy')).toBeNull();
-    await expect(briefing.innerText()).resolves.not.toBe(before);
-    await expect(briefing.innerText()).resolves.toMatch(/Generated \w{3} \d{1,2}, \d{4}/);
+    await expect.poll(() => briefing.innerText()).not.toBe(before);
+    await expect.poll(() => briefing.innerText()).toMatch(/Generated \w{3} \d{1,2}, \d{4}/);
     await context.close();
   });
 
@@ -221,8 +225,8 @@ describe('intelligence update and briefing regeneration', () => {
     await page
       .getByText('The briefing workflow ended as failed. The briefing on file is unchanged.')
       .waitFor();
-    await expect(page.getByRole('button', { name: 'Regenerate Briefing' }).isEnabled()).resolves.toBe(true);
-    await expect(briefing.innerText()).resolves.toBe(before);
+    await expect.poll(() => page.getByRole('button', { name: 'Regenerate Briefing' }).isEnabled()).toBe(true);
+    await expect.poll(() => briefing.innerText()).toBe(before);
     await context.close();
   });
 });

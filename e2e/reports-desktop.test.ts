@@ -45,7 +45,7 @@ beforeEach(() => resetBackend());
 async function until<T>(
   what: string,
   probe: () => Promise<T | undefined> | T | undefined,
-  timeoutMs = 20_000,
+  timeoutMs = 60_000,
 ) {
   const deadline = Date.now() + timeoutMs;
   for (;;) {
@@ -102,7 +102,7 @@ test('copies and downloads a run from the local origin', async () => {
 
 test('prints every row of a run through the window’s print dialog', async () => {
   await runFirstReport();
-  expect(await window.evaluate<number>(rowsShown)).toBeLessThan(72);
+  await expect.poll(() => window.evaluate<number>(rowsShown)).toBeLessThan(72);
   await window.evaluate(
     `(addEventListener('beforeprint', () => { window.rowsPrinted = ${rowsShown}; }), true)`,
   );
@@ -121,6 +121,6 @@ test('prints every row of a run through the window’s print dialog', async () =
     readFileSync(output).toString('latin1').includes('%%EOF') ? true : undefined,
   );
   expect(readFileSync(output).subarray(0, 5).toString()).toBe('%PDF-');
-  expect(await window.evaluate<number>('window.rowsPrinted')).toBe(72);
+  await expect.poll(() => window.evaluate<number>('window.rowsPrinted')).toBe(72);
   await window.waitFor(`${rowsShown} < 72`);
 });

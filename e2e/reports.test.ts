@@ -43,13 +43,13 @@ describe('reports page', () => {
     await page.goto(`${CLIENT}/`);
     await signInOnPage(page, 'u-cfo');
     await page.getByRole('heading', { name: 'Reports', exact: true }).waitFor();
-    expect(pathOf(page)).toBe('/reports');
-    await expect(templateButton(page, 'Portfolio exposure').getAttribute('aria-pressed')).resolves.toBe(
-      'true',
-    );
+    await expect.poll(() => pathOf(page)).toBe('/reports');
+    await expect
+      .poll(() => templateButton(page, 'Portfolio exposure').getAttribute('aria-pressed'))
+      .toBe('true');
     await page.getByRole('button', { name: 'Run report' }).click();
     await page.getByText('72 rows').waitFor();
-    await expect(table(page).getByRole('link').first().isVisible()).resolves.toBe(true);
+    await expect.poll(() => table(page).getByRole('link').first().isVisible()).toBe(true);
     expect(errors).toEqual([]);
     await context.close();
   });
@@ -58,7 +58,7 @@ describe('reports page', () => {
     const { page, context } = await openReports();
     await runTemplate(page, 'Upcoming deadlines');
     await page.getByRole('region', { name: 'Data gaps in this run' }).waitFor();
-    await expect(page.locator('.report-print-area header').innerText()).resolves.toMatch(/Partial/);
+    await expect.poll(() => page.locator('.report-print-area header').innerText()).toMatch(/Partial/);
     const [post] = await runPosts();
     expect(post).toMatchObject({
       path: DEADLINES_RUN,
@@ -71,8 +71,8 @@ describe('reports page', () => {
   it('shows the amber box for a template the backend has no builder for, and can try again', async () => {
     const { page, context } = await openReports();
     await runTemplate(page, 'Settlement authority');
-    await expect(page.getByRole('alert').innerText()).resolves.toBe(NO_BUILDER);
-    await expect(page.getByRole('button', { name: 'Run report' }).isEnabled()).resolves.toBe(true);
+    await expect.poll(() => page.getByRole('alert').innerText()).toBe(NO_BUILDER);
+    await expect.poll(() => page.getByRole('button', { name: 'Run report' }).isEnabled()).toBe(true);
     await context.close();
   });
 
@@ -80,12 +80,14 @@ describe('reports page', () => {
     const { page, context } = await openReports();
     await templateButton(page, 'Carrier tenders').click();
     const button = page.getByRole('button', { name: 'Not available yet' });
-    await expect(button.isDisabled()).resolves.toBe(true);
+    await expect.poll(() => button.isDisabled()).toBe(true);
     await button.click({ force: true });
-    await expect(
-      page.getByText("This report is defined but has no data builder yet, so it can't be run.").isVisible(),
-    ).resolves.toBe(true);
-    expect(await runPosts()).toEqual([]);
+    await expect
+      .poll(() =>
+        page.getByText("This report is defined but has no data builder yet, so it can't be run.").isVisible(),
+      )
+      .toBe(true);
+    await expect.poll(() => runPosts()).toEqual([]);
     await context.close();
   });
 
@@ -96,13 +98,13 @@ describe('reports page', () => {
     await page.getByRole('button', { name: 'Run report' }).click();
     await templateButton(page, 'Upcoming deadlines').click();
     const busy = page.getByRole('button', { name: 'Running…' });
-    await expect(busy.isDisabled()).resolves.toBe(true);
+    await expect.poll(() => busy.isDisabled()).toBe(true);
     await answered;
     await page.getByRole('button', { name: 'Run report' }).waitFor();
-    await expect(
-      page.getByRole('heading', { level: 1, name: 'Upcoming deadlines' }).isVisible(),
-    ).resolves.toBe(true);
-    await expect(table(page).count()).resolves.toBe(0);
+    await expect
+      .poll(() => page.getByRole('heading', { level: 1, name: 'Upcoming deadlines' }).isVisible())
+      .toBe(true);
+    await expect.poll(() => table(page).count()).toBe(0);
     await context.close();
   });
 
@@ -111,14 +113,16 @@ describe('reports page', () => {
     await runTemplate(page, 'Liability posture');
     const intake = table(page).getByRole('row').filter({ hasText: 'Intake: Bronx scaffold collapse' });
     await intake.waitFor();
-    await expect(intake.getByRole('link').count()).resolves.toBe(0);
+    await expect.poll(() => intake.getByRole('link').count()).toBe(0);
     const link = table(page).getByRole('link').first();
     const href = (await link.getAttribute('href'))!;
     expect(href).toMatch(/^\/cases\/[1-9]\d*$/);
     await page.evaluate(() => ((window as unknown as { stayed: boolean }).stayed = true));
     await link.click();
     await page.waitForURL(`${CLIENT}${href}`);
-    await expect(page.evaluate(() => (window as unknown as { stayed?: boolean }).stayed)).resolves.toBe(true);
+    await expect
+      .poll(() => page.evaluate(() => (window as unknown as { stayed?: boolean }).stayed))
+      .toBe(true);
     await context.close();
   });
 
@@ -126,20 +130,20 @@ describe('reports page', () => {
     const { page, context } = await openReports('u-admin');
     await page.getByRole('button', { name: 'Run report' }).click();
     await page.getByText('72 rows').waitFor();
-    await expect(table(page).locator('tbody tr[data-index]').count()).resolves.toBeLessThan(72);
+    await expect.poll(() => table(page).locator('tbody tr[data-index]').count()).toBeLessThan(72);
     await page.emulateMedia({ media: 'print' });
     const rows = table(page).locator('tbody tr[data-index]');
     await expect.poll(() => rows.count()).toBe(72);
-    await expect(rows.last().isVisible()).resolves.toBe(true);
+    await expect.poll(() => rows.last().isVisible()).toBe(true);
     for (const hidden of [
       page.getByRole('banner'),
       page.getByRole('button', { name: 'Copy' }),
       templateButton(page, 'Portfolio exposure'),
     ])
-      await expect(hidden.isVisible()).resolves.toBe(false);
-    await expect(
-      page.getByText('Draft work product generated by Kestrin.', { exact: false }).isVisible(),
-    ).resolves.toBe(true);
+      await expect.poll(() => hidden.isVisible()).toBe(false);
+    await expect
+      .poll(() => page.getByText('Draft work product generated by Kestrin.', { exact: false }).isVisible())
+      .toBe(true);
     await context.close();
   });
 });
@@ -161,10 +165,10 @@ describe('accessibility', () => {
     await runTemplate(page, 'Upcoming deadlines');
     await page.getByRole('region', { name: 'Data gaps in this run' }).waitFor();
     await page.addScriptTag({ path: 'node_modules/axe-core/axe.min.js' });
-    await expect(scan(page)).resolves.toEqual([]);
+    await expect.poll(() => scan(page)).toEqual([]);
     await templateButton(page, 'Carrier tenders').click();
     await page.getByRole('button', { name: 'Not available yet' }).waitFor();
-    await expect(scan(page)).resolves.toEqual([]);
+    await expect.poll(() => scan(page)).toEqual([]);
     await context.close();
   });
 });
@@ -226,7 +230,7 @@ describe('exports', () => {
     });
     await copyDeadlines(page);
     await page.getByText('Report copied').waitFor();
-    await expect(page.getByText('Tab-separated, ready to paste.').isVisible()).resolves.toBe(true);
+    await expect.poll(() => page.getByText('Tab-separated, ready to paste.').isVisible()).toBe(true);
     const copied = await page.evaluate(() => navigator.clipboard.readText());
     const lines = copied.split('\n');
     expect(lines[0]).toBe('Case\tDeadline\tAction\tPriority\tCounsel note');
@@ -250,9 +254,9 @@ describe('exports', () => {
     });
     await copyDeadlines(page);
     await page.getByText('Could not copy report').waitFor();
-    await expect(
-      page.getByRole('heading', { level: 1, name: 'Upcoming deadlines' }).isVisible(),
-    ).resolves.toBe(true);
+    await expect
+      .poll(() => page.getByRole('heading', { level: 1, name: 'Upcoming deadlines' }).isVisible())
+      .toBe(true);
     await context.close();
   });
 });

@@ -35,9 +35,9 @@ describe('landing and redirects by role', () => {
     const { page, context, errors } = await openAs(id);
     await page.goto(`${CLIENT}${path}`);
     await page.getByRole('heading', { name: title, exact: true }).waitFor();
-    expect(pathOf(page)).toBe(end);
+    await expect.poll(() => pathOf(page)).toBe(end);
     await page.goBack();
-    expect(page.url()).toBe(BLANK_ENTRY);
+    await expect.poll(() => page.url()).toBe(BLANK_ENTRY);
     expect(errors).toEqual([]);
     await context.close();
   });
@@ -55,11 +55,11 @@ describe('landing and redirects by role', () => {
         .getByRole('alert')
         .filter({ hasText: 'No authorized application surface is available for this account.' })
         .waitFor();
-      expect(pathOf(page)).toBe(end);
+      await expect.poll(() => pathOf(page)).toBe(end);
     }
-    await expect(page.getByRole('navigation', { name: 'Main' }).getByRole('link').count()).resolves.toBe(0);
+    await expect.poll(() => page.getByRole('navigation', { name: 'Main' }).getByRole('link').count()).toBe(0);
     await page.getByRole('button', { name: 'Open account menu' }).click();
-    await expect(page.getByRole('button', { name: 'Sign out' }).isVisible()).resolves.toBe(true);
+    await expect.poll(() => page.getByRole('button', { name: 'Sign out' }).isVisible()).toBe(true);
     await context.close();
   });
 
@@ -95,8 +95,8 @@ describe('landing and redirects by role', () => {
       const { page, context } = await openAs(id);
       await page.goto(`${CLIENT}/no/such/page?x=1`);
       await page.getByRole('heading', { name: '404 — Page not found' }).waitFor();
-      await expect(page.getByText('/no/such/page', { exact: true }).isVisible()).resolves.toBe(true);
-      await expect(page.getByRole('banner').isVisible()).resolves.toBe(true);
+      await expect.poll(() => page.getByText('/no/such/page', { exact: true }).isVisible()).toBe(true);
+      await expect.poll(() => page.getByRole('banner').isVisible()).toBe(true);
       await page.getByRole('link', { name: 'Back to cases' }).click();
       await page.waitForURL(id === 'u-cfo' ? `${CLIENT}/reports` : `${CLIENT}/cases`);
       await context.close();
@@ -118,14 +118,10 @@ describe('route paints from the mounted router', () => {
     const { page, context } = await openAs('u-attorney');
     await page.goto(`${CLIENT}/`);
     await page.getByRole('heading', { name: 'Cases', exact: true }).waitFor();
-    await vi.waitFor(async () => expect((await paints()).at(-1)).toMatchObject({ path: '/cases' }), {
-      timeout: 5000,
-    });
+    await expect.poll(async () => (await paints()).at(-1)).toMatchObject({ path: '/cases' });
     await page.getByRole('navigation', { name: 'Main' }).getByRole('link', { name: 'Pipeline' }).click();
     await page.getByRole('heading', { name: 'Case intelligence pipeline' }).waitFor();
-    await vi.waitFor(async () => expect((await paints()).at(-1)).toMatchObject({ path: '/pipeline' }), {
-      timeout: 5000,
-    });
+    await expect.poll(async () => (await paints()).at(-1)).toMatchObject({ path: '/pipeline' });
     const seen = await paints();
     expect(seen.at(-2)).toEqual({ path: '/cases', has_search: false, navigation_type: 'REPLACE' });
     expect(seen.at(-1)).toEqual({ path: '/pipeline', has_search: false, navigation_type: 'PUSH' });

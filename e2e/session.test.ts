@@ -6,8 +6,12 @@ import { openHarnessPage } from './support/libHarness';
 import { BACKEND, CLIENT } from './support/ports';
 import { seedUser } from './support/session';
 
-// Tokens that turn "expiring" (30 s before their end) about two seconds after they are issued.
-const SHORT_TTL = 32;
+// The client renews a token once it ends within this margin.
+const RENEWAL_MARGIN_SECONDS = 30;
+// Tokens that turn "expiring" about two seconds after they are issued.
+const SHORT_TTL = RENEWAL_MARGIN_SECONDS + 2;
+// Tokens that turn "expiring" only when a test moves the page's clock on.
+const MINUTE_TTL = RENEWAL_MARGIN_SECONDS + 60;
 const ATTORNEY = seedUser('u-attorney');
 
 let browser: Browser;
@@ -18,7 +22,7 @@ afterAll(() => browser.close());
 beforeEach(() => resetBackend());
 
 async function signedInPage() {
-  await setTokenTtl({ access: SHORT_TTL });
+  await setTokenTtl({ access: MINUTE_TTL });
   const opened = await openHarnessPage(browser, '/cases');
   await opened.page.evaluate(async ({ email, password }) => {
     window.lib.installFetchAuth();
@@ -40,6 +44,19 @@ const poll = (page: Page, times: number, everyMs: number) =>
     { base: BACKEND, times, everyMs },
   );
 
+/**
+ * Moves the page's clock (not the backend's) to where the stored access token counts as
+ * expiring, so the renewal comes when the test is ready for it.
+ */
+async function bringRenewalDue(page: Page) {
+  const exp = await page.evaluate(() => {
+    const token: string = JSON.parse(localStorage.getItem('kestrin_session') ?? '{}').access_token ?? '';
+    const payload = token.split('.')[1]!.replace(/-/g, '+').replace(/_/g, '/');
+    return (JSON.parse(atob(payload)) as { exp: number }).exp;
+  });
+  await page.clock.setSystemTime((exp - RENEWAL_MARGIN_SECONDS) * 1000);
+}
+
 const sent = async (path: string) =>
   (await requests((r) => r.path === path && r.method !== 'OPTIONS')).sort((a, b) => a.seq - b.seq);
 
@@ -56,10 +73,27 @@ describe('local session in the browser', () => {
     };
     // Moving between pages keeps the client talking to the backend (each move reports its paint).
     const nav = page.getByRole('navigation', { name: 'Main' });
-    for (let i = 0; i < 24; i += 1) {
-      await nav.getByRole('link', { name: i % 2 ? 'Cases' : 'Chat' }).click();
-      await page.waitForTimeout(250);
-    }
+    let moves = 0;
+    const move = async () => {
+      moves += 1;
+      await nav.getByRole('link', { name: moves % 2 ? 'Chat' : 'Cases' }).click();
+      await page.waitForURL(moves % 2 ? '**/chat' : '**/cases');
+    };
+    while ((await sent('/api/auth/refresh')).length < 2) await move();
+    // The next renewal brings a token that lasts, so renewals stop; a move after it uses it.
+    await setTokenTtl({ access: 3600 });
+    await expect
+      .poll(async () => {
+        await move();
+        const stored = await page.evaluate(() => JSON.parse(localStorage.getItem('kestrin_session')!));
+        const [last] = (
+          await requests(
+            (r) => r.path.startsWith('/api/') && r.method !== 'OPTIONS' && r.path !== '/api/auth/refresh',
+          )
+        ).sort((a, b) => b.seq - a.seq);
+        return stored.expires_in === 3600 && last?.authorization === `Bearer ${stored.access_token}`;
+      })
+      .toBe(true);
 
     const renewals = await sent('/api/auth/refresh');
     const [login] = await sent('/api/auth/login');
@@ -82,16 +116,21 @@ describe('local session in the browser', () => {
     await context.close();
   });
 
-  /** Lets the sign-in token reach its renewal margin, then makes one backend call under a renewal fault. */
+  /** Brings the sign-in token to its renewal margin, then makes one backend call under a renewal fault. */
   async function callDuringFailedRenewal(page: Page, fault: { drop?: boolean; status?: number }) {
-    await page.waitForTimeout(2500);
     await clearRequests();
     // No count: the browser retries a request whose connection dropped on a reused socket.
     await addFault({ method: 'POST', path: '/api/auth/refresh', ...fault });
+    // Counted from before the token is due, so a renewal the page's own calls start counts too.
+    await page.evaluate(() => {
+      const counter = window as unknown as { sessionChanges: number };
+      counter.sessionChanges = 0;
+      window.addEventListener(window.lib.SESSION_CHANGE_EVENT, () => (counter.sessionChanges += 1));
+    });
+    await bringRenewalDue(page);
     const outcome = await page.evaluate(async (base) => {
-      let changes = 0;
-      window.addEventListener(window.lib.SESSION_CHANGE_EVENT, () => (changes += 1));
       await fetch(`${base}/api/health`);
+      const changes = (window as unknown as { sessionChanges: number }).sessionChanges;
       return { changes, session: window.lib.readSession() };
     }, BACKEND);
     const [call] = await sent('/api/health');
@@ -110,7 +149,7 @@ describe('local session in the browser', () => {
     const [later] = await sent('/api/health');
     expect(later!.authorization).toMatch(/^Bearer /);
     expect(later!.authorization).not.toBe(outcome.authorization);
-    expect(await sent('/api/auth/refresh')).toHaveLength(1);
+    await expect.poll(() => sent('/api/auth/refresh')).toHaveLength(1);
     await context.close();
   });
 
@@ -122,19 +161,19 @@ describe('local session in the browser', () => {
   });
 
   it('shows the sign-in page, without a reload, once the backend refuses the renewal', async () => {
-    await setTokenTtl({ access: SHORT_TTL });
+    await setTokenTtl({ access: MINUTE_TTL });
     const { page, context } = await openPage(browser);
     await page.goto(`${CLIENT}/`);
     await signInOnPage(page, 'u-attorney');
     await page.getByRole('heading', { name: 'Cases', exact: true }).waitFor();
     await page.evaluate(() => ((window as unknown as { sameLoad: boolean }).sameLoad = true));
     await addFault({ method: 'POST', path: '/api/auth/refresh', status: 401 });
-    await page.waitForTimeout(2500);
+    await bringRenewalDue(page);
     await page.getByRole('navigation', { name: 'Main' }).getByRole('link', { name: 'Chat' }).click();
     await page.getByRole('heading', { name: 'Welcome to Velbrook' }).waitFor();
-    await expect(page.evaluate(() => (window as unknown as { sameLoad?: boolean }).sameLoad)).resolves.toBe(
-      true,
-    );
+    await expect
+      .poll(() => page.evaluate(() => (window as unknown as { sameLoad?: boolean }).sameLoad))
+      .toBe(true);
     await context.close();
   });
 });

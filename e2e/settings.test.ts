@@ -59,9 +59,9 @@ describe('what a viewer sees', () => {
     ])
       await section(page, name).waitFor();
     await section(page, 'Local agent access').getByRole('button', { name: 'Create personal key' }).waitFor();
-    expect(await section(page, 'Appearance').count()).toBe(0);
-    expect(await section(page, 'Chat Model Keys').count()).toBe(0);
-    expect(await requests((r) => r.path.startsWith('/api/settings/'))).toEqual([]);
+    await expect.poll(() => section(page, 'Appearance').count()).toBe(0);
+    await expect.poll(() => section(page, 'Chat Model Keys').count()).toBe(0);
+    await expect.poll(() => requests((r) => r.path.startsWith('/api/settings/'))).toEqual([]);
     expect(errors).toEqual([]);
     await context.close();
   });
@@ -92,8 +92,8 @@ describe('the account', () => {
       .getByRole('alert')
       .getByText('Colours are locked for this firm.')
       .waitFor();
-    expect(await swatch(page, 'Rose').getAttribute('aria-checked')).toBe('false');
-    expect(await line.textContent()).toContain('Pick one below.');
+    await expect.poll(() => swatch(page, 'Rose').getAttribute('aria-checked')).toBe('false');
+    await expect.poll(() => line.textContent()).toContain('Pick one below.');
     await context.close();
   });
 
@@ -106,7 +106,7 @@ describe('the account', () => {
     await section(page, 'Your account').getByRole('button', { name: 'Sign out' }).click();
     expect(new URL((await providerLogout).url()).searchParams.get('returnTo')).toBe(CLIENT);
     await page.getByRole('heading', { name: 'Welcome to Velbrook' }).waitFor();
-    expect(await page.evaluate(() => localStorage.getItem('kestrin_session'))).toBeNull();
+    await expect.poll(() => page.evaluate(() => localStorage.getItem('kestrin_session'))).toBeNull();
     const [logout] = await requests((r) => r.path === '/api/auth/logout');
     expect(logout!.body).toEqual({ refresh_token });
     await context.close();
@@ -142,14 +142,14 @@ describe('the theme choice', () => {
     await read.held;
     await themeCard(page, 'Supreme Court').click();
     await themeCard(page, 'Velbrook Light').click();
-    expect(await page.evaluate(() => document.documentElement.dataset.theme)).toBe('stock');
-    expect(await themeCard(page, 'Velbrook Light').getAttribute('aria-checked')).toBe('true');
+    await expect.poll(() => page.evaluate(() => document.documentElement.dataset.theme)).toBe('stock');
+    await expect.poll(() => themeCard(page, 'Velbrook Light').getAttribute('aria-checked')).toBe('true');
     await read.release();
 
     await expect.poll(async () => (await storedPrefs(token)).theme).toBe('stock');
-    expect(await pageWrites()).toEqual([{ theme: 'stock', case_modules: modules }]);
-    expect(await storedPrefs(token)).toEqual({ theme: 'stock', case_modules: modules });
-    expect(await page.evaluate(() => localStorage.getItem('kestrin.theme'))).toBe('stock');
+    await expect.poll(() => pageWrites()).toEqual([{ theme: 'stock', case_modules: modules }]);
+    await expect.poll(() => storedPrefs(token)).toEqual({ theme: 'stock', case_modules: modules });
+    await expect.poll(() => page.evaluate(() => localStorage.getItem('kestrin.theme'))).toBe('stock');
     await context.close();
   });
 
@@ -161,7 +161,7 @@ describe('the theme choice', () => {
     const failedRead = page.waitForResponse((r) => r.url().endsWith('/api/me/prefs') && r.status() === 503);
     await themeCard(page, 'Dark').click();
     await failedRead;
-    expect(await page.evaluate(() => document.documentElement.dataset.theme)).toBe('dark');
+    await expect.poll(() => page.evaluate(() => document.documentElement.dataset.theme)).toBe('dark');
     // Saves run in turn, so a write of the first choice would stand before the second's.
     await themeCard(page, 'Supreme Court').click();
     await expect.poll(pageWrites).toEqual([{ theme: 'scotus' }]);
@@ -186,7 +186,7 @@ describe('personal agent keys', () => {
     await expect.poll(() => page.evaluate(() => navigator.clipboard.readText())).toBe(token);
     await keys.getByRole('button', { name: 'Copy Codex setup' }).click();
     await expect.poll(() => page.evaluate(() => navigator.clipboard.readText())).toContain(`Bearer ${token}`);
-    expect(await keys.getByRole('alert').count()).toBe(0);
+    await expect.poll(() => keys.getByRole('alert').count()).toBe(0);
 
     await keys.getByRole('button', { name: 'I stored it' }).click();
     await shown.waitFor({ state: 'detached' });
@@ -197,7 +197,7 @@ describe('personal agent keys', () => {
 
     await keys.getByRole('button', { name: 'Revoke My local agent' }).click();
     await keys.getByText('Revoked').waitFor();
-    expect(await keys.getByRole('button', { name: 'Revoke My local agent' }).count()).toBe(0);
+    await expect.poll(() => keys.getByRole('button', { name: 'Revoke My local agent' }).count()).toBe(0);
     await page.reload();
     await section(page, 'Local agent access').getByText('Revoked').waitFor();
     await context.close();
@@ -210,7 +210,7 @@ describe('chat model keys', () => {
     const row = providerRow(page, 'Anthropic');
     await row.getByText('Server default', { exact: true }).waitFor();
     const input = row.getByLabel('Anthropic', { exact: true });
-    expect(await input.getAttribute('type')).toBe('password');
+    await expect.poll(() => input.getAttribute('type')).toBe('password');
     await page.clock.pauseAt((await page.evaluate(() => Date.now())) + 1000);
 
     await input.fill('  sk-ant-own-key  ');
@@ -222,9 +222,9 @@ describe('chat model keys', () => {
     const saved = row.getByRole('button', { name: 'Saved' });
     await saved.waitFor();
     await row.getByText('Your key', { exact: true }).waitFor();
-    expect(await input.inputValue()).toBe('');
+    await expect.poll(() => input.inputValue()).toBe('');
     await page.clock.runFor(1799);
-    expect(await saved.isDisabled()).toBe(true);
+    await expect.poll(() => saved.isDisabled()).toBe(true);
     await page.clock.runFor(1);
     await row.getByRole('button', { name: 'Save', exact: true }).waitFor();
 
@@ -232,12 +232,12 @@ describe('chat model keys', () => {
       (r) => r.method === 'PUT' && r.path === '/api/settings/api-keys/anthropic',
     );
     expect(logged!.body).toEqual({ api_key: '[redacted]' });
-    expect(await keptByPage(page)).not.toContain('sk-ant-own-key');
+    await expect.poll(() => keptByPage(page)).not.toContain('sk-ant-own-key');
 
     await row.getByRole('button', { name: 'Remove' }).click();
     await row.getByText('Server default', { exact: true }).waitFor();
     await row.getByText('Chat is using the server default until you add your own key.').waitFor();
-    expect(await row.getByRole('button', { name: 'Remove' }).count()).toBe(0);
+    await expect.poll(() => row.getByRole('button', { name: 'Remove' }).count()).toBe(0);
     await context.close();
   });
 });
@@ -265,7 +265,7 @@ describe('the agent guide', () => {
     const guide = section(page, 'Agent Instructions & MCP Integration Guide');
     await guide.getByRole('button', { name: 'Copy Config' }).click();
     await guide.getByRole('button', { name: /Copy failed/ }).waitFor();
-    expect(await guide.getByText('Copied to Clipboard').count()).toBe(0);
+    await expect.poll(() => guide.getByText('Copied to Clipboard').count()).toBe(0);
     await context.close();
   });
 });

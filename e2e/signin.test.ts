@@ -33,7 +33,7 @@ describe('password sign-in', () => {
     const [login] = await requests((r) => r.path === '/api/auth/login' && r.method === 'POST');
     expect(login!.body).toEqual({ email: 'dana.okoro@harrowgate.com', password: '[redacted]' });
     expect(JSON.parse((await storedSession(page))!)).toHaveProperty('refresh_token');
-    await expect(accountButton(page).innerText()).resolves.toContain('Dana Okoro');
+    await expect.poll(() => accountButton(page).innerText()).toContain('Dana Okoro');
     expect(errors).toEqual([]);
     await context.close();
   });
@@ -44,8 +44,8 @@ describe('password sign-in', () => {
     await page.getByLabel('Work email').fill('dana.okoro@harrowgate.com');
     await page.getByLabel('Password').fill('not-the-password');
     await page.getByRole('button', { name: 'Sign in' }).click();
-    await expect(page.getByRole('alert').innerText()).resolves.toBe('Incorrect email or password.');
-    await expect(page.getByLabel('Work email').inputValue()).resolves.toBe('dana.okoro@harrowgate.com');
+    await expect.poll(() => page.getByRole('alert').innerText()).toBe('Incorrect email or password.');
+    await expect.poll(() => page.getByLabel('Work email').inputValue()).toBe('dana.okoro@harrowgate.com');
     await context.close();
   });
 });
@@ -59,13 +59,13 @@ describe('identity-provider sign-in', () => {
     await page.getByLabel('Google account email').fill('jordan.kim@gmail.com');
     await page.getByRole('button', { name: 'Continue' }).click();
     await page.getByText('KES-10', { exact: true }).first().waitFor();
-    expect(page.url()).toBe(`${CLIENT}/cases/10?tab=Docket`);
-    await expect(accountButton(page).innerText()).resolves.toContain('Jordan Kim');
+    await expect.poll(() => page.url()).toBe(`${CLIENT}/cases/10?tab=Docket`);
+    await expect.poll(() => accountButton(page).innerText()).toContain('Jordan Kim');
 
     const [me] = await requests((r) => r.path === '/api/auth/me' && r.method === 'GET');
     const header = JSON.parse(atob(me!.authorization!.slice('Bearer '.length).split('.')[0]!));
     expect(header.alg).toBe('RS256');
-    expect(await storedSession(page)).toBeNull();
+    await expect.poll(() => storedSession(page)).toBeNull();
 
     // The provider session survives a reload, through the SDK's own cache.
     await page.reload();
@@ -81,7 +81,7 @@ describe('identity-provider sign-in', () => {
     await page.getByLabel('Google account email').fill(seedUser('u-attorney').email);
     await page.getByRole('button', { name: 'Continue' }).click();
     await page.getByRole('alert').waitFor();
-    expect(page.url().startsWith(IDP)).toBe(true);
+    await expect.poll(() => page.url().startsWith(IDP)).toBe(true);
     await context.close();
   });
 });
@@ -100,7 +100,7 @@ describe('sign-out', () => {
     await signOutFromMenu(page);
     await page.getByRole('heading', { name: 'Welcome to Velbrook' }).waitFor();
     await page.waitForURL(`${CLIENT}/`);
-    expect(await storedSession(page)).toBeNull();
+    await expect.poll(() => storedSession(page)).toBeNull();
     const [logout] = await requests((r) => r.path === '/api/auth/logout');
     expect(logout!.body).toEqual({ refresh_token });
     const providerLogout = new URL(visited.find((url) => url.startsWith(`${IDP}/v2/logout`))!);
@@ -126,7 +126,7 @@ describe('sign-out', () => {
     await page.getByRole('heading', { name: 'Welcome to Velbrook' }).waitFor();
     await page.reload();
     await page.getByRole('heading', { name: 'Welcome to Velbrook' }).waitFor();
-    expect(pathOf(page)).toBe('/');
+    await expect.poll(() => pathOf(page)).toBe('/');
     await context.close();
   });
 });
@@ -147,14 +147,15 @@ describe('a second user without a reload', () => {
 
     await signInOnPage(page, 'u-viewer');
     await page.getByRole('heading', { name: 'Cases', exact: true }).waitFor();
-    await expect(accountButton(page).innerText()).resolves.toContain('Priya Nair');
-    const links = await page.getByRole('navigation', { name: 'Main' }).getByRole('link').allInnerTexts();
-    expect(links).toEqual(['Cases']);
+    await expect.poll(() => accountButton(page).innerText()).toContain('Priya Nair');
+    await expect
+      .poll(() => page.getByRole('navigation', { name: 'Main' }).getByRole('link').allInnerTexts())
+      .toEqual(['Cases']);
     await accountButton(page).click();
-    await expect(page.getByText('viewer', { exact: true }).isVisible()).resolves.toBe(true);
-    await expect(page.evaluate(() => (window as unknown as { sameLoad?: boolean }).sameLoad)).resolves.toBe(
-      true,
-    );
+    await expect.poll(() => page.getByText('viewer', { exact: true }).isVisible()).toBe(true);
+    await expect
+      .poll(() => page.evaluate(() => (window as unknown as { sameLoad?: boolean }).sameLoad))
+      .toBe(true);
 
     const viewerToken = (await loginAnswer('u-viewer')).access_token as string;
     const meCalls = (await requests((r) => r.path === '/api/auth/me')).sort((a, b) => a.seq - b.seq);
@@ -188,7 +189,7 @@ describe('account set-up link', () => {
     await page.getByRole('radio', { name: 'Cobalt' }).click();
     await page.getByRole('button', { name: 'Save password' }).click();
     await page.getByRole('heading', { name: 'Password ready' }).waitFor();
-    expect(page.url()).toBe(`${CLIENT}/account/setup/complete`);
+    await expect.poll(() => page.url()).toBe(`${CLIENT}/account/setup/complete`);
 
     // The link is used up.
     const again = await fetch(
@@ -212,12 +213,12 @@ describe('account set-up link', () => {
     await page.goto(`${CLIENT}/`);
     await signInOnPage(page, 'u-attorney');
     await page.goto(`${CLIENT}/account/setup?token=not-a-real-token`);
-    await expect(page.getByRole('alert').innerText()).resolves.toBe(
-      'This setup link is invalid or has expired.',
-    );
-    await expect(
-      page.getByRole('banner').getByRole('button', { name: 'Open account menu' }).count(),
-    ).resolves.toBe(0);
+    await expect
+      .poll(() => page.getByRole('alert').innerText())
+      .toBe('This setup link is invalid or has expired.');
+    await expect
+      .poll(() => page.getByRole('banner').getByRole('button', { name: 'Open account menu' }).count())
+      .toBe(0);
     await page.getByRole('link', { name: 'Return to sign in' }).click();
     await page.getByRole('heading', { name: 'Cases', exact: true }).waitFor();
     await context.close();

@@ -18,17 +18,22 @@ beforeEach(() => resetBackend());
 
 const telemetryPosts = () => requests((r) => r.path === '/api/telemetry/perf' && r.method === 'POST');
 
-/** The events received so far, once at least `count` have arrived. */
-async function received(count: number): Promise<Array<LoggedRequest & { body: Posted }>> {
+type Received = Array<LoggedRequest & { body: Posted }>;
+
+/** The events received so far, in order, once `ready` holds for them. */
+async function receivedWhen(ready: (posts: Received) => boolean): Promise<Received> {
   return vi.waitFor(
     async () => {
-      const posts = (await telemetryPosts()) as Array<LoggedRequest & { body: Posted }>;
-      if (posts.length < count) throw new Error(`${posts.length} of ${count} events arrived`);
+      const posts = (await telemetryPosts()) as Received;
+      if (!ready(posts)) throw new Error(`${posts.length} events arrived`);
       return posts.sort((a, b) => a.seq - b.seq);
     },
-    { timeout: 5000, interval: 100 },
+    { timeout: 15_000, interval: 100 },
   );
 }
+
+/** The events received so far, once at least `count` have arrived. */
+const received = (count: number) => receivedWhen((posts) => posts.length >= count);
 
 describe('performance telemetry in the browser', () => {
   it('posts each event alone, by its rule, with a path that keeps no secret query text', async () => {
@@ -45,9 +50,14 @@ describe('performance telemetry in the browser', () => {
       perfMark('case.detail', perfNow() - 600, { case_id: 12 }, { thresholdMs: 500 });
     });
 
-    const posts = await received(4);
-    await new Promise((resolve) => setTimeout(resolve, 300));
-    expect(await telemetryPosts()).toHaveLength(4);
+    await received(4);
+    // An event sent after them all that always posts: by its arrival a dropped one would be in too.
+    await page.evaluate(() =>
+      window.lib.perfMark('test.barrier', window.lib.perfNow(), {}, { always: true }),
+    );
+    const all = await receivedWhen((posts) => posts.some((p) => p.body.events[0]!.name === 'test.barrier'));
+    expect(all.at(-1)!.body.events[0]!.name).toBe('test.barrier');
+    const posts = all.slice(0, -1);
     expect(posts.map((p) => p.body.events.map((e) => e.name))).toEqual([
       ['app.shell_paint'],
       ['cases.list'],
@@ -83,10 +93,15 @@ describe('performance telemetry in the browser', () => {
       navigate('/chat', { replace: true });
     });
     await received(2);
-    await new Promise((resolve) => setTimeout(resolve, 300));
-
-    const events = (await telemetryPosts()).map((p) => (p.body as Posted).events[0]!);
-    expect(events.map(({ name, path, metadata }) => ({ name, path, metadata }))).toEqual([
+    // A later navigation's paint comes after any paint of the replaced one would have.
+    await page.evaluate(() =>
+      (window as unknown as { navigate: (to: string) => void }).navigate('/settings'),
+    );
+    const events = async () =>
+      (await received(3))
+        .map((p) => p.body.events[0]!)
+        .map(({ name, path, metadata }) => ({ name, path, metadata }));
+    await expect.poll(events).toEqual([
       {
         name: 'route.paint',
         path: '/cases',
@@ -96,6 +111,11 @@ describe('performance telemetry in the browser', () => {
         name: 'route.paint',
         path: '/chat',
         metadata: { path: '/chat', has_search: false, navigation_type: 'REPLACE' },
+      },
+      {
+        name: 'route.paint',
+        path: '/settings',
+        metadata: { path: '/settings', has_search: false, navigation_type: 'PUSH' },
       },
     ]);
     await context.close();
@@ -123,7 +143,7 @@ describe('performance telemetry in the browser', () => {
         if (!done) throw new Error('the event has not arrived');
         return done;
       },
-      { timeout: 5000, interval: 100 },
+      { timeout: 15_000, interval: 100 },
     );
     expect(post.authorization).toBe(`Bearer ${token}`);
     expect(post.body.events[0]).toMatchObject({ name: 'chat.stream.done', path: '/cases' });

@@ -56,7 +56,7 @@ describe('design tokens per theme', () => {
     ['dark', '--kes-accent-soft', 'rgb(22, 31, 56)'],
   ])('%s sets %s to %s', async (theme, token, value) => {
     await inTheme(theme);
-    await expect(tokenColour(token)).resolves.toBe(value);
+    await expect.poll(() => tokenColour(token)).toBe(value);
   });
 
   it.each([
@@ -65,8 +65,8 @@ describe('design tokens per theme', () => {
     ['dark', 'Geist, "Concourse 3", "DM Sans", system-ui, sans-serif', 'dark'],
   ])('%s sets the body face and colour scheme', async (theme, face, scheme) => {
     await inTheme(theme);
-    await expect(computed('body', 'font-family')).resolves.toBe(face);
-    await expect(computed('html', 'color-scheme')).resolves.toBe(scheme);
+    await expect.poll(() => computed('body', 'font-family')).toBe(face);
+    await expect.poll(() => computed('html', 'color-scheme')).toBe(scheme);
   });
 
   it.each([
@@ -76,11 +76,11 @@ describe('design tokens per theme', () => {
     ['dark', 'rgba(255, 255, 255, 0.1)', null, true],
   ])('%s: hairline %s, muted surface %s, canvas texture %s', async (theme, border, muted, textured) => {
     await inTheme(theme);
-    await expect(computed('#card', 'border-top-color')).resolves.toBe(border);
-    if (muted) await expect(computed('#muted', 'background-color')).resolves.toBe(muted);
-    await expect(computed('body', 'background-image')).resolves.toMatch(
-      textured ? /radial-gradient/ : /^none$/,
-    );
+    await expect.poll(() => computed('#card', 'border-top-color')).toBe(border);
+    if (muted) await expect.poll(() => computed('#muted', 'background-color')).toBe(muted);
+    await expect
+      .poll(() => computed('body', 'background-image'))
+      .toMatch(textured ? /radial-gradient/ : /^none$/);
   });
 });
 
@@ -95,12 +95,12 @@ describe('print', () => {
       );
     });
     await page.emulateMedia({ media: 'print' });
-    await expect(computed('#probe', 'visibility')).resolves.toBe('hidden');
-    await expect(computed('.report-print-area', 'visibility')).resolves.toBe('visible');
-    await expect(computed('.report-print-area', 'padding-left')).resolves.toBe('48px');
-    await expect(computed('#clip', 'overflow')).resolves.toBe('visible');
-    await expect(computed('.report-print-area .print-hidden', 'display')).resolves.toBe('none');
+    await expect.poll(() => computed('#probe', 'visibility')).toBe('hidden');
+    await expect.poll(() => computed('.report-print-area', 'visibility')).toBe('visible');
+    await expect.poll(() => computed('.report-print-area', 'padding-left')).toBe('48px');
+    await expect.poll(() => computed('#clip', 'overflow')).toBe('visible');
+    await expect.poll(() => computed('.report-print-area .print-hidden', 'display')).toBe('none');
     await page.emulateMedia({ media: 'screen' });
-    await expect(computed('#probe', 'visibility')).resolves.toBe('visible');
+    await expect.poll(() => computed('#probe', 'visibility')).toBe('visible');
   });
 });

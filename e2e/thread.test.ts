@@ -49,9 +49,13 @@ describe('case activity thread', () => {
 
     const entry = thread.getByRole('listitem').filter({ hasText: 'Crane inspection report' });
     await entry.waitFor();
-    await expect(entry.getByRole('list', { name: 'Attachments' }).innerText()).resolves.toMatch(/ · cited$/);
-    await expect(entry.locator('p').innerText()).resolves.toBe('Crane inspection report\nsee the cited log');
-    await expect(thread.getByRole('textbox').inputValue()).resolves.toBe('');
+    await expect
+      .poll(() => entry.getByRole('list', { name: 'Attachments' }).innerText())
+      .toMatch(/ · cited$/);
+    await expect
+      .poll(() => entry.locator('p').innerText())
+      .toBe('Crane inspection report\nsee the cited log');
+    await expect.poll(() => thread.getByRole('textbox').inputValue()).toBe('');
 
     const [sent] = await posts();
     expect(sent!.body).toMatchObject({
@@ -73,11 +77,11 @@ describe('case activity thread', () => {
     await send(thread, markup);
     const entry = thread.getByRole('listitem').filter({ hasText: 'Bold claim' });
     await entry.waitFor();
-    await expect(entry.locator('p').innerText()).resolves.toBe(markup);
-    await expect(entry.locator('img, b, a').count()).resolves.toBe(0);
-    await expect(
-      page.evaluate(() => (window as { __thread_markup?: number }).__thread_markup),
-    ).resolves.toBeUndefined();
+    await expect.poll(() => entry.locator('p').innerText()).toBe(markup);
+    await expect.poll(() => entry.locator('img, b, a').count()).toBe(0);
+    await expect
+      .poll(() => page.evaluate(() => (window as { __thread_markup?: number }).__thread_markup))
+      .toBeUndefined();
     expect(errors).toEqual([]);
     await context.close();
   });
@@ -87,13 +91,13 @@ describe('case activity thread', () => {
     const thread = sidecarThread(page);
     await thread.getByRole('button', { name: 'Send' }).waitFor();
     await send(thread, 'Wrong case document');
-    await expect(thread.getByRole('alert').innerText()).resolves.toBe(
-      'document_references must name documents of this case',
-    );
-    await expect(thread.getByRole('textbox').inputValue()).resolves.toBe('Wrong case document');
-    await expect(
-      thread.getByRole('listitem').filter({ hasText: 'Wrong case document' }).count(),
-    ).resolves.toBe(0);
+    await expect
+      .poll(() => thread.getByRole('alert').innerText())
+      .toBe('document_references must name documents of this case');
+    await expect.poll(() => thread.getByRole('textbox').inputValue()).toBe('Wrong case document');
+    await expect
+      .poll(() => thread.getByRole('listitem').filter({ hasText: 'Wrong case document' }).count())
+      .toBe(0);
     await context.close();
   });
 
@@ -109,7 +113,7 @@ describe('case activity thread', () => {
     const thread = sidecarThread(page);
     await thread.getByRole('button', { name: 'Send' }).waitFor();
     await send(thread, 'Scaffold photos uploaded');
-    await expect(thread.getByRole('alert').innerText()).resolves.toBe('Mail relay unavailable');
+    await expect.poll(() => thread.getByRole('alert').innerText()).toBe('Mail relay unavailable');
     await thread.getByRole('button', { name: 'Send' }).click();
     await thread.getByRole('listitem').filter({ hasText: 'Scaffold photos uploaded' }).waitFor();
 
@@ -118,9 +122,9 @@ describe('case activity thread', () => {
       (lost!.body as { client_key: string }).client_key,
     );
     expect(retried!.body).toMatchObject({ document_references: [126, 127] });
-    await expect(
-      thread.getByRole('listitem').filter({ hasText: 'Scaffold photos uploaded' }).count(),
-    ).resolves.toBe(1);
+    await expect
+      .poll(() => thread.getByRole('listitem').filter({ hasText: 'Scaffold photos uploaded' }).count())
+      .toBe(1);
     await context.close();
   });
 
@@ -141,7 +145,7 @@ describe('case activity thread', () => {
       .getByRole('complementary', { name: 'Overview side column' })
       .getByRole('region', { name: 'Activity Thread' });
     await thread.locator('[data-unread=true]').first().waitFor();
-    await expect(thread.getByRole('textbox').count()).resolves.toBe(marked ? 1 : 0);
+    await expect.poll(() => thread.getByRole('textbox').count()).toBe(marked ? 1 : 0);
     const marks = () =>
       requests((r) => r.method === 'POST' && r.path === `/api/cases/${caseId}/messages/read`);
     if (marked) await expect.poll(async () => (await marks()).length).toBe(1);
@@ -152,7 +156,7 @@ describe('case activity thread', () => {
       );
       await thread.getByRole('button', { name: 'Refresh thread' }).click();
       await reloaded;
-      await expect(marks()).resolves.toHaveLength(0);
+      await expect.poll(() => marks()).toHaveLength(0);
     }
     expect((await unreadCounts())[caseId] === undefined).toBe(marked);
     await context.close();
@@ -205,9 +209,11 @@ describe('case activity thread', () => {
     const { page, context } = await openCase('/cases/12?sidecar=corr');
     const panel = page.getByRole('region', { name: 'Case workspace sidecar' });
     await panel.getByText('Not available on your access').waitFor();
-    await expect(
-      page.getByRole('complementary', { name: 'Overview side column' }).getByRole('alert').innerText(),
-    ).resolves.toBe('This case activity is not available on your access.');
+    await expect
+      .poll(() =>
+        page.getByRole('complementary', { name: 'Overview side column' }).getByRole('alert').innerText(),
+      )
+      .toBe('This case activity is not available on your access.');
     await context.close();
   });
 });

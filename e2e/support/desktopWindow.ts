@@ -15,6 +15,9 @@ export const LOCAL_ORIGIN = 'kestrin://localhost';
 
 export const desktopBuilt = () => existsSync(DESKTOP_BINARY);
 
+/** How long a wait for the window gives it: long enough for a loaded 2-core machine. */
+const PATIENCE_MS = 60_000;
+
 function freePort(): Promise<number> {
   return new Promise((resolve, reject) => {
     const server = createServer();
@@ -99,8 +102,7 @@ export class VirtualDisplay {
     const wm = spawn('/usr/bin/openbox', [], { stdio: 'ignore', env: { ...process.env, ...this.env } });
     this.children.push(wm);
     // openbox is ready once it has claimed the window-manager selection.
-    // openbox takes its time on a loaded machine; the hook's own time-out still bounds the wait.
-    await until('the window manager', 30_000, async () => {
+    await until('the window manager', PATIENCE_MS, async () => {
       const xprop = spawn('xprop', ['-root', '_NET_SUPPORTING_WM_CHECK'], {
         env: { ...process.env, ...this.env },
         stdio: ['ignore', 'pipe', 'ignore'],
@@ -179,8 +181,7 @@ export class DesktopWindow {
   private async connect() {
     // The inspector server crashes the program when a socket opens before the page has its first
     // address, so wait for the page to be listed first.
-    // A bound for a start that hangs: on a loaded machine the page takes 15 s and more to be listed.
-    await until('the page in the inspector listing', 60_000, async () => {
+    await until('the page in the inspector listing', PATIENCE_MS, async () => {
       if (this.process.exitCode !== null) throw new Error('exited');
       const listing = await fetch(`http://127.0.0.1:${this.port}/`).then((r) => r.text());
       return listing.includes(`class="targeturl">${LOCAL_ORIGIN}`) ? true : undefined;
@@ -188,7 +189,7 @@ export class DesktopWindow {
     this.socket = new WebSocket(`ws://127.0.0.1:${this.port}/socket/1/1/WebPage`);
     this.socket.on('message', (data) => this.onMessage(String(data)));
     await once(this.socket, 'open');
-    await until('the page target', 10_000, async () => this.target ?? undefined);
+    await until('the page target', PATIENCE_MS, async () => this.target ?? undefined);
     await this.waitFor('document.readyState === "complete"');
   }
 
@@ -222,9 +223,9 @@ export class DesktopWindow {
   private async call(
     method: string,
     params: Record<string, unknown>,
-    timeoutMs = 30_000,
+    timeoutMs = PATIENCE_MS,
   ): Promise<InspectorAnswer> {
-    const target = await until('the page target', 10_000, async () => this.target ?? undefined);
+    const target = await until('the page target', PATIENCE_MS, async () => this.target ?? undefined);
     const id = this.nextId++;
     const answer = new Promise<InspectorAnswer>((resolve, reject) => {
       const timer = setTimeout(() => {
@@ -253,7 +254,7 @@ export class DesktopWindow {
    */
   async evaluate<T = unknown>(
     expression: string,
-    timeoutMs = 30_000,
+    timeoutMs = PATIENCE_MS,
     { userGesture = false }: { userGesture?: boolean } = {},
   ): Promise<T> {
     // A plain value comes back at once (so a navigation the expression starts cannot lose it);
@@ -280,7 +281,7 @@ export class DesktopWindow {
   }
 
   /** Waits until a page expression is truthy: an observable state, never a fixed pause. */
-  async waitFor(expression: string, timeoutMs = 15_000): Promise<void> {
+  async waitFor(expression: string, timeoutMs = PATIENCE_MS): Promise<void> {
     await until(expression, timeoutMs, async () =>
       (await this.evaluate<boolean>(`Boolean(${expression})`, timeoutMs)) ? true : undefined,
     );

@@ -87,12 +87,14 @@ export async function harnessClassicScript(): Promise<string> {
 }
 
 async function waitForBootPaint(): Promise<void> {
-  for (let tries = 0; tries < 50; tries++) {
-    const posts = await requests((r) => r.path === '/api/telemetry/perf');
-    if (posts.some((r) => JSON.stringify(r.body).includes('app.shell_paint'))) return;
-    await new Promise((done) => setTimeout(done, 100));
-  }
-  throw new Error('the client never reported its boot paint');
+  await vi.waitFor(
+    async () => {
+      const posts = await requests((r) => r.path === '/api/telemetry/perf');
+      if (!posts.some((r) => JSON.stringify(r.body).includes('app.shell_paint')))
+        throw new Error('the client never reported its boot paint');
+    },
+    { timeout: 30_000, interval: 100 },
+  );
 }
 
 /** A page of the served client at `path` with the harness loaded as `window.lib`. */

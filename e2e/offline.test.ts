@@ -151,6 +151,8 @@ describe('offline shell', () => {
         .catch(() => {});
 
       await page.waitForFunction(() => (globalThis as { __release?: number }).__release === 2);
+      await expect.poll(() => loads).toBe(2);
+      // A second reload would be network traffic of the page.
       await page.waitForLoadState('networkidle');
       expect(loads).toBe(2);
       await expect.poll(() => page.url()).toBe(`${CLIENT}/cases/12`);

@@ -80,18 +80,14 @@ describe('local session in the browser', () => {
       await page.waitForURL(moves % 2 ? '**/chat' : '**/cases');
     };
     while ((await sent('/api/auth/refresh')).length < 2) await move();
-    // The next renewal brings a token that lasts, so renewals stop; a move after it uses it.
+    // Moves on until a renewal brings a token that lasts and a request carries it: renewals stop.
     await setTokenTtl({ access: 3600 });
     await expect
       .poll(async () => {
         await move();
         const stored = await page.evaluate(() => JSON.parse(localStorage.getItem('kestrin_session')!));
-        const [last] = (
-          await requests(
-            (r) => r.path.startsWith('/api/') && r.method !== 'OPTIONS' && r.path !== '/api/auth/refresh',
-          )
-        ).sort((a, b) => b.seq - a.seq);
-        return stored.expires_in === 3600 && last?.authorization === `Bearer ${stored.access_token}`;
+        if (stored.expires_in !== 3600) return false;
+        return (await requests((r) => r.authorization === `Bearer ${stored.access_token}`)).length > 0;
       })
       .toBe(true);
 

@@ -70,8 +70,8 @@ describe('the live document trace', () => {
     const id = await followed({ filename: 'Site safety plan.pdf' });
     const { page, context, errors } = await traceCard(id);
     await expect.poll(() => chip(page).innerText()).toBe('processing');
-    await expect(card(page, id).innerText()).resolves.toContain('Site safety plan.pdf');
-    expect(await marks(page)).toBe('>.....');
+    await expect.poll(() => card(page, id).innerText()).toContain('Site safety plan.pdf');
+    await expect.poll(() => marks(page)).toBe('>.....');
     await card(page, id).getByText('Not indexed yet — not queryable').waitFor();
 
     for (const [stage, expected] of [
@@ -87,7 +87,7 @@ describe('the live document trace', () => {
     await moveProcessing(id, 'complete');
     await runUntilAsked(page, tracePath(id));
     await expect.poll(() => chip(page).innerText()).toBe('complete');
-    expect(await marks(page)).toBe('++++++');
+    await expect.poll(() => marks(page)).toBe('++++++');
     const text = await card(page, id).innerText();
     expect(text).toContain('Queryable — chat & search available');
     expect(text).toContain('6 chunks');
@@ -109,7 +109,7 @@ describe('the live document trace', () => {
     await moveProcessing(id, 'grok_triage');
     const { page, context } = await traceCard(id);
     await expect.poll(() => chip(page).innerText()).toBe('failed');
-    expect(await marks(page)).toBe('+++x..');
+    await expect.poll(() => marks(page)).toBe('+++x..');
     await card(page, id).getByText('Processing failed. · 2 retries').waitFor();
     await expectPollingStopped(page, id, 1);
     await context.close();
@@ -122,8 +122,8 @@ describe('the live document trace', () => {
     await runUntilAsked(page, tracePath(gone));
     await runUntilAsked(page, tracePath(gone));
     await expectPollingStopped(page, gone, 3);
-    await expect(card(page, gone).getByText('Document not found').isVisible()).resolves.toBe(true);
-    await expect(chip(page).innerText()).resolves.toBe('loading…');
+    await expect.poll(() => card(page, gone).getByText('Document not found').isVisible()).toBe(true);
+    await expect.poll(() => chip(page).innerText()).toBe('loading…');
     await context.close();
   });
 
@@ -163,7 +163,7 @@ describe('the live document trace', () => {
     await runUntilAsked(page, tracePath(id));
     await expect.poll(() => chip(page).innerText()).toBe('complete');
     await expectPollingStopped(page, id, 3);
-    expect(await chip(page).innerText()).toBe('complete');
+    await expect.poll(() => chip(page).innerText()).toBe('complete');
     await context.close();
   });
 });

@@ -29,6 +29,8 @@ async function openModules(user: SeedUserId = 'u-attorney', { clock = false, pre
   await prepare?.(opened.page);
   await opened.page.goto(`${CLIENT}/cases/12?tab=Modules`);
   await opened.page.getByRole('region', { name: 'Investigation', exact: true }).waitFor();
+  // From here on the page's time moves only when the test moves it, however slow the machine.
+  if (clock) await opened.page.clock.pauseAt(await opened.page.evaluate(() => Date.now() + 1_000));
   return opened;
 }
 
@@ -101,6 +103,8 @@ describe('following a workflow run', () => {
       await expect.poll(() => progress.getByRole('progressbar').getAttribute('aria-valuenow')).toBe(width);
     }
     await nextPoll(page);
+    // Time runs again, for the history's read to land; a finished run polls no more.
+    await page.clock.resume();
     await toast(page, 'Discovery Demand complete').waitFor();
     await expect
       .poll(() => page.getByRole('button', { name: 'Deposition Outline', exact: true }).isEnabled())

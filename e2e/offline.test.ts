@@ -56,10 +56,11 @@ function deployRelease(dir: string): () => void {
 }
 
 let browser: Browser;
+// Building a whole release takes minutes on a loaded 2-core machine.
 beforeAll(async () => {
   await buildSecondRelease();
   browser = await launchBrowser();
-}, 120_000);
+}, 600_000);
 afterAll(() => browser.close());
 beforeEach(() => resetBackend());
 

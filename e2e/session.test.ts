@@ -8,8 +8,6 @@ import { seedUser } from './support/session';
 
 // The client renews a token once it ends within this margin.
 const RENEWAL_MARGIN_SECONDS = 30;
-// Tokens that turn "expiring" about two seconds after they are issued.
-const SHORT_TTL = RENEWAL_MARGIN_SECONDS + 2;
 // Tokens that turn "expiring" only when a test moves the page's clock on.
 const MINUTE_TTL = RENEWAL_MARGIN_SECONDS + 60;
 const ATTORNEY = seedUser('u-attorney');
@@ -62,11 +60,11 @@ const sent = async (path: string) =>
 
 describe('local session in the browser', () => {
   it('renews itself in the mounted client while the page stays open, once per expiry', async () => {
-    await setTokenTtl({ access: SHORT_TTL });
     const { page, context } = await openPage(browser);
     await page.goto(`${CLIENT}/`);
     await signInOnPage(page, 'u-attorney');
     await page.getByRole('heading', { name: 'Cases', exact: true }).waitFor();
+    // The sign-in's tokens last an hour: nothing renews before the test brings a renewal due.
     const session = (await page.evaluate(() => JSON.parse(localStorage.getItem('kestrin_session')!))) as {
       access_token: string;
       refresh_token: string;
@@ -79,17 +77,19 @@ describe('local session in the browser', () => {
       await nav.getByRole('link', { name: moves % 2 ? 'Chat' : 'Cases' }).click();
       await page.waitForURL(moves % 2 ? '**/chat' : '**/cases');
     };
-    while ((await sent('/api/auth/refresh')).length < 2) await move();
-    // Moves on until a renewal brings a token that lasts and a request carries it: renewals stop.
-    await setTokenTtl({ access: 3600 });
+    for (const round of [1, 2]) {
+      // Each renewal's token outlasts the page's moved clock by more than the margin.
+      await setTokenTtl({ access: 3600 + 60 * round });
+      await bringRenewalDue(page);
+      await move();
+      await expect.poll(async () => (await sent('/api/auth/refresh')).length).toBe(round);
+    }
+    // One more move, so the last renewal's token is in use.
+    await move();
+    const last = await page.evaluate(() => JSON.parse(localStorage.getItem('kestrin_session')!).access_token);
     await expect
-      .poll(async () => {
-        await move();
-        const stored = await page.evaluate(() => JSON.parse(localStorage.getItem('kestrin_session')!));
-        if (stored.expires_in !== 3600) return false;
-        return (await requests((r) => r.authorization === `Bearer ${stored.access_token}`)).length > 0;
-      })
-      .toBe(true);
+      .poll(async () => (await requests((r) => r.authorization === `Bearer ${last}`)).length)
+      .toBeGreaterThan(0);
 
     const renewals = await sent('/api/auth/refresh');
     const [login] = await sent('/api/auth/login');
@@ -98,7 +98,7 @@ describe('local session in the browser', () => {
       .filter((r) => r.seq > login!.seq && r.path !== '/api/auth/refresh')
       .sort((a, b) => a.seq - b.seq)
       .map((r) => r.authorization);
-    expect(renewals.length).toBeGreaterThanOrEqual(2);
+    expect(renewals).toHaveLength(2);
     for (const renewal of renewals) {
       expect(renewal.authorization).toBeNull();
       expect(renewal.body).toEqual({ refresh_token: session.refresh_token });

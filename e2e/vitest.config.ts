@@ -14,8 +14,8 @@ export default defineConfig({
     sequence: { sequencer: LaneSequencer },
     // Tests wait for what they check, never for the clock; these limits only bound a hang, and a
     // loaded 2-core machine can take many seconds over what an idle one does in one.
-    testTimeout: 60_000,
-    hookTimeout: 120_000,
+    testTimeout: 120_000,
+    hookTimeout: 300_000,
     expect: { poll: { timeout: 20_000 } },
   },
 });

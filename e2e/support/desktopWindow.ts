@@ -16,7 +16,7 @@ export const LOCAL_ORIGIN = 'kestrin://localhost';
 export const desktopBuilt = () => existsSync(DESKTOP_BINARY);
 
 /** How long a wait for the window gives it: long enough for a loaded 2-core machine. */
-const PATIENCE_MS = 60_000;
+const PATIENCE_MS = 120_000;
 
 function freePort(): Promise<number> {
   return new Promise((resolve, reject) => {

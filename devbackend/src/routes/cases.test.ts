@@ -105,7 +105,7 @@ describe('a stress-sized portfolio', () => {
     } finally {
       await app.close();
     }
-  }, 60_000);
+  }, 180_000);
 });
 
 describe('case record', () => {

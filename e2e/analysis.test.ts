@@ -90,7 +90,7 @@ describe('the statutory analysis card', () => {
     await bindAnalysis(12, { analysis });
     const { page, context } = await openCase('/cases/12?tab=Modules');
     await card(page).getByText('Analysis is not bound to this case.').waitFor();
-    await expect(card(page).getByRole('button').count()).resolves.toBe(0);
+    await expect.poll(() => card(page).getByRole('button').count()).toBe(0);
     await context.close();
   });
 
@@ -114,7 +114,7 @@ describe('the statutory analysis card', () => {
     await scaffold.focus();
     await page.keyboard.press('Enter');
     await expect.poll(() => scaffold.getAttribute('aria-expanded')).toBe('true');
-    await expect(main.getAttribute('aria-expanded')).resolves.toBe('false');
+    await expect.poll(() => main.getAttribute('aria-expanded')).toBe('false');
     await card(page)
       .getByRole('region', { name: /NY Labor Law §240\(3\)/ })
       .waitFor();
@@ -174,11 +174,13 @@ describe('the sealed snapshot', () => {
     await bindAnalysis(30, { snapshots });
     const { page, context } = await openCase('/cases/30?tab=Defense');
     await snapshotPanel(page).getByText('The sealed snapshot could not be verified for this case.').waitFor();
-    await expect(
-      snapshotPanel(page)
-        .getByText(/Application snapshot v/)
-        .count(),
-    ).resolves.toBe(0);
+    await expect
+      .poll(() =>
+        snapshotPanel(page)
+          .getByText(/Application snapshot v/)
+          .count(),
+      )
+      .toBe(0);
     await context.close();
   });
 
@@ -194,14 +196,14 @@ describe('the sealed snapshot', () => {
     const law = region(snapshotPanel(page), 'Law');
     await law.getByText('Blake v. Neighborhood Hous. Servs. of N.Y. City, 1 N.Y.3d 280').waitFor();
     const links = law.getByRole('link');
-    await expect(
-      links.evaluateAll((all) => all.map((a) => [a.textContent, a.getAttribute('href')])),
-    ).resolves.toEqual([
-      ['official source', 'https://reporter.example.gov/ny3d/13/599'],
-      ['official catalog', 'https://catalog.example.gov/search?cite=81+N.Y.2d+494'],
-    ]);
-    await expect(law.getByText('official source', { exact: true }).count()).resolves.toBe(2);
-    await expect(snapshotPanel(page).locator('a[href^="javascript:"]').count()).resolves.toBe(0);
+    await expect
+      .poll(() => links.evaluateAll((all) => all.map((a) => [a.textContent, a.getAttribute('href')])))
+      .toEqual([
+        ['official source', 'https://reporter.example.gov/ny3d/13/599'],
+        ['official catalog', 'https://catalog.example.gov/search?cite=81+N.Y.2d+494'],
+      ]);
+    await expect.poll(() => law.getByText('official source', { exact: true }).count()).toBe(2);
+    await expect.poll(() => snapshotPanel(page).locator('a[href^="javascript:"]').count()).toBe(0);
     await context.close();
   });
 
@@ -261,12 +263,12 @@ describe('the briefing and action items', () => {
       .getByRole('heading', { name: /^Generated briefing · as of \w{3} \d{1,2}, \d{4}$/ })
       .waitFor();
     const overview = briefing.getByRole('button', { name: 'Summary' });
-    await expect(overview.count()).resolves.toBe(0);
+    await expect.poll(() => overview.count()).toBe(0);
     const first = briefing.getByRole('button', { name: 'CASE OVERVIEW' });
-    await expect(first.getAttribute('aria-expanded')).resolves.toBe('true');
-    await expect(
-      briefing.getByRole('button', { name: 'DAMAGES' }).getAttribute('aria-expanded'),
-    ).resolves.toBe('false');
+    await expect.poll(() => first.getAttribute('aria-expanded')).toBe('true');
+    await expect
+      .poll(() => briefing.getByRole('button', { name: 'DAMAGES' }).getAttribute('aria-expanded'))
+      .toBe('false');
     await context.close();
   });
 
@@ -280,7 +282,7 @@ describe('the briefing and action items', () => {
     await briefing.getByText('No briefing generated yet').waitFor();
     await roleKnown;
     await snapshotPanel(page).getByText('Defense Brief — Application snapshot v2').waitFor();
-    await expect(briefing.getByRole('button').count()).resolves.toBe(0);
+    await expect.poll(() => briefing.getByRole('button').count()).toBe(0);
     await context.close();
   });
 
@@ -299,9 +301,9 @@ describe('the briefing and action items', () => {
     });
     const item = region(page, 'Action Items').getByRole('listitem');
     await item.getByText('Due: 03/05/2024', { exact: true }).waitFor();
-    await expect(item.innerText()).resolves.toMatch(
-      /Depose the foreman\s*Due: 03\/05\/2024\s*urgent\s*in progress/,
-    );
+    await expect
+      .poll(() => item.innerText())
+      .toMatch(/Depose the foreman\s*Due: 03\/05\/2024\s*urgent\s*in progress/);
     await context.close();
   });
 });
@@ -311,7 +313,7 @@ describe('the coverage tab', () => {
     const { page, context } = await openCase('/cases/12?tab=Coverage');
     const general = region(page, 'Commercial General Liability');
     await general.getByText('Tender Accepted').waitFor();
-    await expect(general.getByText('$0', { exact: true }).count()).resolves.toBe(1);
+    await expect.poll(() => general.getByText('$0', { exact: true }).count()).toBe(1);
     await region(page, 'Additional Insured').getByText('$5,000,000').first().waitFor();
     await region(page, 'Coverage').getByText('Not extracted').waitFor();
     await context.close();
@@ -323,7 +325,7 @@ describe('the coverage tab', () => {
     const failed = page.getByRole('alert').filter({ hasText: 'Coverages error: 500' });
     // The cache tries four times, waiting longer each time.
     while (!(await failed.isVisible())) await page.clock.runFor(1_000);
-    await expect(page.getByText('Coverage not populated yet').count()).resolves.toBe(0);
+    await expect.poll(() => page.getByText('Coverage not populated yet').count()).toBe(0);
     const reported = async () =>
       (await requests((r) => r.path === '/api/telemetry/perf'))
         .flatMap((r) => (r.body as { events: { name: string; metadata: Record<string, unknown> }[] }).events)

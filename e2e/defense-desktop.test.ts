@@ -27,15 +27,12 @@ test('shows the sealed snapshot, generates the missing briefing and opens a seal
   // Case 30 has a current sealed snapshot and no briefing yet.
   await window.signInAs('u-attorney', '/cases/30?tab=Defense');
   const snapshot = section('Sealed application snapshot');
-  await window.waitFor(
-    `${snapshot}?.textContent.includes('Defense Brief — Application snapshot v2')`,
-    30_000,
-  );
+  await window.waitFor(`${snapshot}?.textContent.includes('Defense Brief — Application snapshot v2')`);
+  await window.waitFor(`${section('Law')}?.querySelectorAll('a').length === 2`);
   const links = await window.evaluate<string[]>(
     `[...${section('Law')}.querySelectorAll('a')].map((a) => a.getAttribute('href'))`,
   );
   expect(links.every((href) => href.startsWith('https://'))).toBe(true);
-  expect(links).toHaveLength(2);
 
   const briefing = section('Briefing');
   await window.waitFor(`${buttonIn(briefing, 'Generate Briefing')} !== undefined`);
@@ -45,7 +42,6 @@ test('shows the sealed snapshot, generates the missing briefing and opens a seal
   // The next status poll, 6 s on, finds the briefing written.
   await window.waitFor(
     `${briefing}?.querySelector('h2')?.textContent.startsWith('Generated briefing · as of ')`,
-    30_000,
   );
   await window.waitFor(`${buttonIn(briefing, 'CASE OVERVIEW')}?.getAttribute('aria-expanded') === 'true'`);
 
@@ -55,4 +51,4 @@ test('shows the sealed snapshot, generates the missing briefing and opens a seal
   await window.waitFor(`new URLSearchParams(location.search).get('tab') === 'Documents'`);
   const read = await requests((r) => r.path === '/api/cases/30/labor-law-analysis/snapshots');
   expect(read.map((r) => r.origin)).toEqual(['kestrin://localhost']);
-}, 90_000);
+});

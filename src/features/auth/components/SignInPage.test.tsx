@@ -60,7 +60,7 @@ describe('password sign-in', () => {
     await fill(user, typed, 'secret');
     await user.click(screen.getByRole('button', { name: 'Sign in' }));
     await waitFor(() => expect(bodies('/api/auth/login')).toEqual([{ email: sent, password: 'secret' }]));
-    expect(JSON.parse(localStorage.getItem(SESSION_KEY)!)).toEqual(SESSION);
+    await waitFor(() => expect(JSON.parse(localStorage.getItem(SESSION_KEY)!)).toEqual(SESSION));
     expect(screen.getByRole('button', { name: 'Sign in' })).toBeDisabled();
   });
 

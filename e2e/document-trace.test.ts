@@ -11,7 +11,7 @@ import {
   type ProcessingScenario,
 } from './support/backend';
 import { launchBrowser, openPage } from './support/browser';
-import { answered, runUntilAsked } from './support/clock';
+import { answered, nextAsk, runUntilAsked } from './support/clock';
 import { BACKEND, CLIENT } from './support/ports';
 import { signInAs } from './support/session';
 import { loadViewerHarness } from './support/viewerHarness';
@@ -157,10 +157,12 @@ describe('the live document trace', () => {
     expect(await traceReads(id)).toHaveLength(2);
 
     const late = answered(page, tracePath(id));
+    // The load held back may go out the moment the late answer lands.
+    const nextRead = nextAsk(page, tracePath(id));
     await slow.fulfill({ response: stale });
     await late;
     await expect.poll(() => marks(page)).toBe('++>...');
-    await runUntilAsked(page, tracePath(id));
+    await nextRead();
     await expect.poll(() => chip(page).innerText()).toBe('complete');
     await expectPollingStopped(page, id, 3);
     await expect.poll(() => chip(page).innerText()).toBe('complete');

@@ -69,20 +69,20 @@ describe('a cited answer', { timeout: LONG_FLOW_MS }, () => {
     const answer = await answered(page);
     expect(answer.citations!.length).toBeGreaterThanOrEqual(3);
     const chips = page.getByRole('button', { name: CHIP });
-    await expect(chips.count()).resolves.toBe(answer.citations!.length);
+    await expect.poll(() => chips.count()).toBe(answer.citations!.length);
     const index = page.getByRole('region', { name: 'Source index' });
     await index.getByText(`Source Index · ${answer.citations!.length}`).waitFor();
 
     await chips.first().click();
     const cited = answer.citations![0]!;
     const focused = index.locator('[data-focused="true"]');
-    await expect(focused.getAttribute('data-citation-key')).resolves.toMatch(
-      new RegExp(`^${cited.document_id}:`),
-    );
-    await expect(focused.innerText()).resolves.toContain(cited.quote.slice(0, 40));
+    await expect
+      .poll(() => focused.getAttribute('data-citation-key'))
+      .toMatch(new RegExp(`^${cited.document_id}:`));
+    await expect.poll(() => focused.innerText()).toContain(cited.quote.slice(0, 40));
     const mark = page.locator('[data-page-number] [data-highlight] mark');
     await mark.waitFor({ state: 'attached', timeout: 30_000 });
-    await expect(mark.innerText()).resolves.toBe(cited.quote);
+    await expect.poll(() => mark.innerText()).toBe(cited.quote);
     expect(errors).toEqual([]);
     await context.close();
   });
@@ -111,11 +111,11 @@ describe('a cited answer', { timeout: LONG_FLOW_MS }, () => {
     );
     const log = page.getByRole('log', { name: 'Conversation' });
     await log.getByText('Findings.').waitFor();
-    await expect(log.locator('script, img, iframe, [onerror]').count()).resolves.toBe(0);
-    await expect(log.getByRole('link', { name: 'site photo' }).getAttribute('target')).resolves.toBe(
-      '_blank',
-    );
-    await expect(log.getByText('run').getAttribute('href')).resolves.toBeNull();
+    await expect.poll(() => log.locator('script, img, iframe, [onerror]').count()).toBe(0);
+    await expect
+      .poll(() => log.getByRole('link', { name: 'site photo' }).getAttribute('target'))
+      .toBe('_blank');
+    await expect.poll(() => log.getByText('run').getAttribute('href')).toBeNull();
     // A dropped address is no link: clicking it does not reload the app.
     await log.getByText('run').click();
     // An outside link opens beside the app, which stays where it was.

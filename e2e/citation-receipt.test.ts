@@ -73,13 +73,13 @@ describe('the citation receipt', () => {
       },
     });
     await page.getByRole('button', { name: 'Show evidence' }).waitFor();
-    await expect(receipt(page).innerText()).resolves.toBe('Receipt');
+    await expect.poll(() => receipt(page).innerText()).toBe('Receipt');
     await page.getByText('PDF highlight found on p.3').waitFor();
 
     await expand(page);
-    await expect(page.getByRole('button', { name: 'Collapse citation receipt' }).isVisible()).resolves.toBe(
-      true,
-    );
+    await expect
+      .poll(() => page.getByRole('button', { name: 'Collapse citation receipt' }).isVisible())
+      .toBe(true);
     expect(await chips(page)).toEqual([`Doc #${records.id}`, 'p.3', `Chunk ${cited.chunk_index}`]);
     await expect
       .poll(() => grid(page))
@@ -93,9 +93,9 @@ describe('the citation receipt', () => {
     await receipt(page).getByText('Passage matched').waitFor();
     // The quote is found in the stored text, which runs it over two lines.
     await receipt(page).getByText('Surrounding OCR text').click();
-    await expect(receipt(page).locator('mark').innerText()).resolves.toBe(
-      cited.quote.replace('wrist shows a ', 'wrist shows a\n'),
-    );
+    await expect
+      .poll(() => receipt(page).locator('mark').innerText())
+      .toBe(cited.quote.replace('wrist shows a ', 'wrist shows a\n'));
 
     // A noisy quote whose locator spans readable text: the receipt starts collapsed again.
     const located = onPage(2);
@@ -110,7 +110,7 @@ describe('the citation receipt', () => {
     await page.getByRole('button', { name: 'Show evidence' }).waitFor();
     await expand(page);
     await expect.poll(async () => (await grid(page)).Passage).toBe('noisy OCR');
-    await expect(receipt(page).locator('blockquote').innerText()).resolves.toBe(located.quote);
+    await expect.poll(() => receipt(page).locator('blockquote').innerText()).toBe(located.quote);
     expect(errors).toEqual([]);
     await context.close();
   });
@@ -157,7 +157,7 @@ describe('the citation receipt', () => {
     await expand(page);
     await receipt(page).getByText(text).waitFor();
     expect(await chips(page)).toEqual([`Doc #${records.id}`, 'p.2']);
-    await expect(receipt(page).locator('blockquote').innerText()).resolves.toBe(cited.quote);
+    await expect.poll(() => receipt(page).locator('blockquote').innerText()).toBe(cited.quote);
     await expect.poll(async () => (await grid(page)).Passage).toBe('readable passage');
     // The failed load is reported however quickly it came.
     await expect
@@ -193,11 +193,11 @@ describe('the citation receipt', () => {
     await expand(opened.page);
     await receipt(opened.page).getByText('Loading extracted text…').waitFor();
     // What the citation says itself shows at once.
-    await expect(receipt(opened.page).locator('blockquote').innerText()).resolves.toBe(cited.quote);
+    await expect.poll(() => receipt(opened.page).locator('blockquote').innerText()).toBe(cited.quote);
     await text.release();
     await receipt(opened.page).getByText('Surrounding OCR text').click();
-    await expect(receipt(opened.page).locator('mark').innerText()).resolves.toContain('Disposition');
-    await expect(receipt(opened.page).getByText('Loading extracted text…').count()).resolves.toBe(0);
+    await expect.poll(() => receipt(opened.page).locator('mark').innerText()).toContain('Disposition');
+    await expect.poll(() => receipt(opened.page).getByText('Loading extracted text…').count()).toBe(0);
     await opened.context.close();
   });
 });
@@ -230,9 +230,9 @@ describe('the audit trail', () => {
     const { page, context } = await viewer({ documentId: citation.document_id!, evidenceCitation: citation });
     await expand(page);
     const summary = receipt(page).locator('summary', { hasText: 'Audit Trail' });
-    await expect(summary.innerText()).resolves.toBe(
-      `Audit Trail Cited passage · ${Math.round(citation.rerank_score! * 100)}%`,
-    );
+    await expect
+      .poll(() => summary.innerText())
+      .toBe(`Audit Trail Cited passage · ${Math.round(citation.rerank_score! * 100)}%`);
     await summary.click();
     const trail = receipt(page).locator('details', {
       has: page.locator('summary', { hasText: 'Audit Trail' }),

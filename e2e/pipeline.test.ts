@@ -88,9 +88,9 @@ describe('uploads into a case', () => {
 
     const results = section(page, 'Upload results');
     await results.getByRole('heading', { name: '3 documents staged in queue' }).waitFor();
-    await expect(results.innerText()).resolves.toContain(
-      'Site Log B.pdf — Staged — waiting in queue for processing',
-    );
+    await expect
+      .poll(() => results.innerText())
+      .toContain('Site Log B.pdf — Staged — waiting in queue for processing');
     expect(order).toEqual([0, 1, 2]);
     // Each staged document is followed until its processing ends.
     const traces = page.getByRole('region', { name: /^Processing trace of document #\d+$/ });
@@ -136,13 +136,13 @@ describe('uploads into a case', () => {
     await page.getByRole('alert').filter({ hasText: 'Storage is unavailable' }).waitFor();
     const results = section(page, 'Upload results');
     await results.getByRole('heading', { name: '1 document staged in queue' }).waitFor();
-    await expect(results.innerText()).resolves.toMatch(
-      /One\.pdf — Staged — waiting in queue for processing \(position #\d+\)/,
-    );
-    await expect(results.innerText()).resolves.toContain('instead of uploading them again');
+    await expect
+      .poll(() => results.innerText())
+      .toMatch(/One\.pdf — Staged — waiting in queue for processing \(position #\d+\)/);
+    await expect.poll(() => results.innerText()).toContain('instead of uploading them again');
     expect(sent).toHaveLength(2);
     expect(await processStaged()).toEqual([]);
-    expect(await page.getByText('Staging', { exact: false }).count()).toBe(0);
+    await expect.poll(() => page.getByText('Staging', { exact: false }).count()).toBe(0);
     await context.close();
   });
 
@@ -154,7 +154,7 @@ describe('uploads into a case', () => {
     await page.locator('#pipeline-file-input').setInputFiles(await pdf('Incident Report'));
     const results = section(page, 'Upload results');
     await results.getByRole('heading', { name: 'Document accepted' }).waitFor();
-    await expect(results.innerText()).resolves.toContain('Incident Report.pdf — Processed');
+    await expect.poll(() => results.innerText()).toContain('Incident Report.pdf — Processed');
     await results.getByRole('link', { name: 'Open in case' }).waitFor();
     const { document_id: id } = (await (await sent[0]!.response())!.json()) as { document_id: number };
     const trace = page.getByRole('region', { name: `Processing trace of document #${id}` });
@@ -224,7 +224,7 @@ describe('document recovery', () => {
       .getByTestId('recovery-feedback-ok')
       .filter({ hasText: 'A recovery run is already in progress. Counts update as it works.' })
       .waitFor();
-    await expect(recovery.innerText()).resolves.not.toContain('Nothing was outstanding');
+    await expect.poll(() => recovery.innerText()).not.toContain('Nothing was outstanding');
     await expect.poll(previews).toBe(2);
 
     await start.click();
@@ -241,7 +241,7 @@ describe('document recovery', () => {
     await expect.poll(previews).toBe(3);
     await expect.poll(() => recovery.getByText('can still be recovered').count()).toBe(0);
     await recovery.getByTestId('recovery-decisions').waitFor();
-    expect(await start.count()).toBe(0);
+    await expect.poll(() => start.count()).toBe(0);
     await context.close();
   });
 });
@@ -278,9 +278,11 @@ describe('the processing queue', () => {
     await queue.getByRole('button', { name: 'Retry all failed' }).click();
     const feedback = page.getByTestId('queue-retry-all-feedback');
     await feedback.waitFor();
-    await expect(feedback.innerText()).resolves.toContain(
-      'Could not retry the failed documents: The server encountered an internal error. Try again in a moment.',
-    );
+    await expect
+      .poll(() => feedback.innerText())
+      .toContain(
+        'Could not retry the failed documents: The server encountered an internal error. Try again in a moment.',
+      );
     await feedback.getByText('Technical details').click();
     await feedback.getByText('Recovery start error: 500').waitFor();
     await queue.getByRole('button', { name: 'Retry all failed' }).waitFor();
@@ -294,16 +296,16 @@ describe('the processing queue', () => {
     const queue = section(page, 'Processing queue');
     const legacy = queueRow(queue, 'Claim File Index (legacy).pdf');
     await legacy.getByText('legacy — no worker').waitFor();
-    await expect(queue.innerText()).resolves.toContain(
-      'of these rows are legacy queued from before the current pipeline.',
-    );
+    await expect
+      .poll(() => queue.innerText())
+      .toContain('of these rows are legacy queued from before the current pipeline.');
     const photo = queueRow(queue, 'IMG_2231.HEIC');
     await photo.getByText('photograph', { exact: true }).waitFor();
-    expect(await photo.getByRole('button', { name: /^Retry/ }).count()).toBe(0);
+    await expect.poll(() => photo.getByRole('button', { name: /^Retry/ }).count()).toBe(0);
     await photo.getByRole('button', { name: /^Dismiss/ }).waitFor();
     const limit = queue.getByRole('listitem').filter({ hasText: 'decision required' }).first();
     await limit.getByText('failed', { exact: true }).waitFor();
-    expect(await limit.getByRole('button', { name: /^Retry/ }).count()).toBe(0);
+    await expect.poll(() => limit.getByRole('button', { name: /^Retry/ }).count()).toBe(0);
 
     // The row leaves with the refresh that follows, so its feedback may be gone before it is read.
     const retried = page.waitForResponse((r) =>
@@ -379,8 +381,8 @@ describe('intake holds', () => {
     const feedback = page.getByTestId('staging-action-error');
     await feedback.getByText('Rejected 6 of 8 — 2 failed.').waitFor();
     await feedback.getByText('Technical details').click();
-    await expect(feedback.innerText()).resolves.toContain('intake #7: Intake #7 was already approved');
-    await expect(feedback.innerText()).resolves.toContain('intake #8: Intake #8 was already rejected');
+    await expect.poll(() => feedback.innerText()).toContain('intake #7: Intake #7 was already approved');
+    await expect.poll(() => feedback.innerText()).toContain('intake #8: Intake #8 was already rejected');
     await expect.poll(() => holds.getByText('pending', { exact: true }).count()).toBe(0);
     await holdRow(page, 'Verified Answer (copy).pdf').getByText('approved').waitFor();
     const rejects = await requests(
@@ -459,8 +461,10 @@ describe('access', () => {
     for (const id of shown) expect(mine.has(id)).toBe(true);
     // Harrowgate's hold of case 12 stays with Harrowgate.
     await holdRow(page, 'Scan_2026-11-14_0931.pdf').waitFor();
-    expect(await holdRow(page, 'Fwd- medical records (2).pdf').count()).toBe(0);
-    expect(await queue.getByText('staged and waiting for processing').innerText()).toContain('2 documents');
+    await expect.poll(() => holdRow(page, 'Fwd- medical records (2).pdf').count()).toBe(0);
+    await expect
+      .poll(() => queue.getByText('staged and waiting for processing').innerText())
+      .toContain('2 documents');
     await context.close();
   });
 });

@@ -95,7 +95,7 @@ describe('the panel beside the cases grid', { timeout: 60_000 }, () => {
       .click();
     await chat.getByText(`This case: ${hot.case_caption}`).waitFor();
     // The case's own thread: the portfolio answer stays with the portfolio.
-    await expect(chat.getByText(/Across your portfolio/).count()).resolves.toBe(0);
+    await expect.poll(() => chat.getByText(/Across your portfolio/).count()).toBe(0);
     await ask(chat, 'How did the accident happen?');
     await chat
       .getByText(/How the accident happened/)
@@ -115,7 +115,7 @@ describe('the panel beside the cases grid', { timeout: 60_000 }, () => {
     expect(second!.body).not.toHaveProperty('conversation_id');
 
     await chat.getByRole('button', { name: 'Close chat' }).click();
-    await expect(chat.count()).resolves.toBe(0);
+    await expect.poll(() => chat.count()).toBe(0);
     expect(errors).toEqual([]);
   });
 });
@@ -130,9 +130,9 @@ describe('the panel in the case sidecar', { timeout: 60_000 }, () => {
       .getByRole('button', { name: 'Scope for the next question' })
       .getByText('2 selected documents')
       .waitFor();
-    await expect(chat.getByRole('list', { name: 'Documents in scope' }).innerText()).resolves.toMatch(
-      /#126[\s\S]*#127/,
-    );
+    await expect
+      .poll(() => chat.getByRole('list', { name: 'Documents in scope' }).innerText())
+      .toMatch(/#126[\s\S]*#127/);
     await chat.getByRole('button', { name: 'Full', exact: true }).click();
 
     await ask(chat, 'Summarize these documents');
@@ -180,7 +180,7 @@ describe('the panel in the case sidecar', { timeout: 60_000 }, () => {
     await answered(chat);
     const [, second] = await asked();
     await chat.getByText((second!.body as { query: string }).query).waitFor();
-    await expect(chat.getByText(/\[Answer interrupted/).count()).resolves.toBe(0);
+    await expect.poll(() => chat.getByText(/\[Answer interrupted/).count()).toBe(0);
     expect(await asked()).toHaveLength(2);
     expect(errors).toEqual([]);
   });
@@ -199,7 +199,7 @@ describe('the panel in the case sidecar', { timeout: 60_000 }, () => {
     await releaseStreams();
     // Case 15's thread stays empty: the answer of case 12 never lands here.
     await chat.getByRole('button', { name: 'Give me the case posture' }).waitFor();
-    await expect(chat.getByText(/How did the accident happen/).count()).resolves.toBe(0);
+    await expect.poll(() => chat.getByText(/How did the accident happen/).count()).toBe(0);
 
     await navigateInPage(page, '/cases/12?sidecar=ask');
     await page.getByText('KES-12', { exact: true }).first().waitFor();
@@ -228,7 +228,7 @@ describe('the panel in the case sidecar', { timeout: 60_000 }, () => {
     await answered(chat);
     await releaseStreams();
     // Escape stopped the answer, not the sidecar.
-    await expect(page.getByRole('region', { name: 'Case workspace sidecar' }).count()).resolves.toBe(1);
+    await expect.poll(() => page.getByRole('region', { name: 'Case workspace sidecar' }).count()).toBe(1);
   });
 
   it('works from the keyboard alone: Shift+Enter breaks the line and grows the box, Enter sends', async () => {
@@ -242,9 +242,9 @@ describe('the panel in the case sidecar', { timeout: 60_000 }, () => {
       await page.keyboard.press('Shift+Enter');
       await page.keyboard.type(line);
     }
-    await expect(input.inputValue()).resolves.toBe(
-      'First line\nsecond\nthird\nfourth\nfifth\nsixth\nseventh',
-    );
+    await expect
+      .poll(() => input.inputValue())
+      .toBe('First line\nsecond\nthird\nfourth\nfifth\nsixth\nseventh');
     await expect.poll(height).toBe(120);
     await page.keyboard.press('Enter');
     await expect.poll(() => input.inputValue()).toBe('');
@@ -258,7 +258,7 @@ describe('the panel in the case sidecar', { timeout: 60_000 }, () => {
     await answered(panel(page));
     await page.keyboard.type('   ');
     await page.keyboard.press('Enter');
-    await expect(input.inputValue()).resolves.toBe('   ');
+    await expect.poll(() => input.inputValue()).toBe('   ');
     expect(await asked()).toHaveLength(1);
   });
 });
@@ -281,7 +281,7 @@ describe('the chat page', { timeout: 60_000 }, () => {
 
     await page.getByRole('button', { name: 'New chat' }).click();
     await page.waitForURL(`${CLIENT}/chat`);
-    await expect(page.getByText('Which cases plead 240(1) claims?').count()).resolves.toBe(0);
+    await expect.poll(() => page.getByText('Which cases plead 240(1) claims?').count()).toBe(0);
     expect(errors).toEqual([]);
   });
 
@@ -295,7 +295,7 @@ describe('the chat page', { timeout: 60_000 }, () => {
     const dialog = page.getByRole('dialog');
     await dialog.getByText(`Document #${documentId} · extracted text`).waitFor();
     await dialog.locator('pre').waitFor();
-    await expect(dialog.locator('pre').innerText()).resolves.not.toBe('');
+    await expect.poll(() => dialog.locator('pre').innerText()).not.toBe('');
     const [read] = await requests((r) => r.path === `/api/chat/document/${documentId}/text`);
     expect(read!.authorization).toMatch(/^Bearer /);
     // Nothing opened beside the page, and no address carried a token.
@@ -348,10 +348,10 @@ describe('read-only users', { timeout: 60_000 }, () => {
     const { page } = await openAs('/cases/12?sidecar=ask', { user: 'u-viewer' });
     const sidecar = page.getByRole('region', { name: 'Case workspace sidecar' });
     await sidecar.getByText('Not available on your access').waitFor();
-    await expect(
-      sidecar.getByRole('group', { name: 'Sidecar mode' }).getByRole('button').allInnerTexts(),
-    ).resolves.toEqual(['Intelligence', 'Preview', 'Correspondence']);
-    await expect(composer(page).count()).resolves.toBe(0);
+    await expect
+      .poll(() => sidecar.getByRole('group', { name: 'Sidecar mode' }).getByRole('button').allInnerTexts())
+      .toEqual(['Intelligence', 'Preview', 'Correspondence']);
+    await expect.poll(() => composer(page).count()).toBe(0);
 
     await page.goto(`${CLIENT}/chat`);
     await page.waitForURL(`${CLIENT}/cases`);

@@ -101,7 +101,7 @@ describe('submitting a case folder', () => {
   it('shows only to members of a client organisation, above the upload part', async () => {
     const admin = await open('u-admin', '/pipeline');
     await admin.page.getByRole('heading', { name: 'Update case intelligence from new documents' }).waitFor();
-    expect(await panel(admin.page).count()).toBe(0);
+    await expect.poll(() => panel(admin.page).count()).toBe(0);
     await admin.context.close();
 
     const { page, context } = await open('u-attorney', '/pipeline');
@@ -254,7 +254,7 @@ describe('the submissions review', () => {
     await warning.waitFor();
     expect((await approvals()).map((r) => r.body)).toEqual([{ case_id: 12 }]);
     await page.clock.runFor(11_000);
-    expect(await warning.isVisible()).toBe(true);
+    await expect.poll(() => warning.isVisible()).toBe(true);
     await page.clock.runFor(2_000);
     await warning.waitFor({ state: 'hidden' });
 
@@ -280,7 +280,7 @@ describe('the submissions review', () => {
     const reason = row.getByRole('textbox', { name: 'Reject reason' });
     const confirm = row.getByRole('button', { name: 'Confirm reject' });
     await reason.fill('   ');
-    expect(await confirm.isDisabled()).toBe(true);
+    await expect.poll(() => confirm.isDisabled()).toBe(true);
     await reason.fill('  Please add the complaint. ');
     await confirm.click();
     await toast(page, 'Rejected — the reason is visible to the client on their submission.').waitFor();
@@ -311,7 +311,7 @@ describe('the submissions review', () => {
     broken = false;
     await alert.getByRole('button', { name: 'Retry' }).click();
     await row.locator('option[value="12"]').waitFor({ state: 'attached' });
-    expect(await alert.count()).toBe(0);
+    await expect.poll(() => alert.count()).toBe(0);
     await context.close();
   });
 });
@@ -349,7 +349,7 @@ describe('silo health', () => {
     const { section, context } = await openHealth();
     await section.getByText('No active silos.').waitFor();
     const count = section.getByText('0/0 healthy');
-    expect(await count.getAttribute('class')).toContain('text-denied');
+    await expect.poll(() => count.getAttribute('class')).toContain('text-denied');
     await context.close();
   });
 
@@ -365,8 +365,8 @@ describe('silo health', () => {
     await section.getByRole('button', { name: 'Refresh' }).click();
     await probe.held;
     await expect.poll(() => section.getByRole('button', { name: 'Refresh' }).isDisabled()).toBe(true);
-    expect(await rows.count()).toBe(before);
-    expect(await section.getByText('Answered slowly').count()).toBe(0);
+    await expect.poll(() => rows.count()).toBe(before);
+    await expect.poll(() => section.getByText('Answered slowly').count()).toBe(0);
     await probe.release();
 
     const first = rows.first();
@@ -377,7 +377,9 @@ describe('silo health', () => {
       .filter({ hasText: /connection refused by / })
       .first()
       .waitFor();
-    expect(await section.getByText(/^\d+\/\d+ healthy$/).getAttribute('class')).toContain('text-denied');
+    await expect
+      .poll(() => section.getByText(/^\d+\/\d+ healthy$/).getAttribute('class'))
+      .toContain('text-denied');
     await context.close();
   });
 });

@@ -69,7 +69,7 @@ describe('landing and redirects by role', () => {
     await page.goto(`${CLIENT}/cases`);
     const failure = page.getByRole('alert').filter({ hasText: 'Your account could not be loaded.' });
     await failure.waitFor();
-    await expect(page.getByText(/No authorized application surface/).count()).resolves.toBe(0);
+    await expect.poll(() => page.getByText(/No authorized application surface/).count()).toBe(0);
     await failure.getByRole('button', { name: 'Retry' }).click();
     await page.getByRole('heading', { name: 'Cases', exact: true }).waitFor();
     await page.getByRole('button', { name: 'Open account menu' }).waitFor();

@@ -20,7 +20,7 @@ export async function buildServer(settings: Settings): Promise<{ app: FastifyIns
   });
   const ctx: Context = {
     settings,
-    store: new Store(settings.portfolioSize),
+    store: new Store(settings.portfolioSize, settings.largeCase),
     tokens,
     revoked: new Set(),
     // The tenant's tokens live as long as ours, so a test that shortens one shortens both.

@@ -1,4 +1,5 @@
 // Run-time settings of the local backend, from the environment.
+import { readLargeCase, type LargeCase } from './seed/largeCase.js';
 import { MAX_PORTFOLIO_SIZE, PORTFOLIO_SIZE } from './seed/portfolio.js';
 
 export interface Settings {
@@ -7,6 +8,8 @@ export interface Settings {
   testControl: boolean;
   /** Cases in the seeded portfolio; larger sizes are for stress runs of the cases list. */
   portfolioSize: number;
+  /** One case filled up to many documents ("12:2000"), for stress runs of the documents tab. */
+  largeCase: LargeCase | null;
   /** Lifetime of issued access tokens. Tests shorten it to watch renewal happen. */
   accessTokenTtlSeconds: number;
   refreshTokenTtlSeconds: number;
@@ -71,6 +74,7 @@ export function readSettings(env: NodeJS.ProcessEnv): Settings {
     port,
     testControl: env.DEVBACKEND_TEST_CONTROL === '1',
     portfolioSize: Math.min(int(env.DEVBACKEND_PORTFOLIO_SIZE, PORTFOLIO_SIZE), MAX_PORTFOLIO_SIZE),
+    largeCase: readLargeCase(env.DEVBACKEND_LARGE_CASE),
     accessTokenTtlSeconds: int(env.DEVBACKEND_ACCESS_TTL_SECONDS, 3600),
     refreshTokenTtlSeconds: int(env.DEVBACKEND_REFRESH_TTL_SECONDS, 30 * 24 * 3600),
     chatPaceMs: wholeOrZero(env.DEVBACKEND_CHAT_PACE_MS, 20),

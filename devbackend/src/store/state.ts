@@ -3,6 +3,7 @@ import firms from '../seed/firms.json' with { type: 'json' };
 import users from '../seed/users.json' with { type: 'json' };
 import grants from '../seed/case-grants.json' with { type: 'json' };
 import { SEED_NOW, buildCaseFiles, type CaseFiles } from '../seed/casefiles.js';
+import { fillLargeCase, type LargeCase } from '../seed/largeCase.js';
 import { buildPortfolio, PORTFOLIO_SIZE } from '../seed/portfolio.js';
 import { queueFiles } from '../seed/queueFiles.js';
 import { seededAgentKeys } from './agentKeys.js';
@@ -78,10 +79,12 @@ export function takeId<T>(state: State, table: string, rows: readonly T[], id: (
   return taken;
 }
 
-export function seedState(portfolioSize = PORTFOLIO_SIZE): State {
+export function seedState(portfolioSize = PORTFOLIO_SIZE, largeCase: LargeCase | null = null): State {
   // Cases and their files are built new on every call, sharing nothing with the seed pools;
   // only the imported tables are copied, so a reset never sees what an earlier run changed.
   const cases = buildPortfolio(portfolioSize);
+  const files = buildCaseFiles(cases);
+  if (largeCase) fillLargeCase(files.documents, largeCase);
   const agentKeys = seededAgentKeys();
   const people = structuredClone(users) as UserRow[];
   const workflowRuns = seedWorkflowRuns(cases, people);
@@ -119,13 +122,16 @@ export function seedState(portfolioSize = PORTFOLIO_SIZE): State {
 /** Holds the current state; reset swaps in a fresh seed of the same portfolio size. */
 export class Store {
   private current: State;
-  constructor(private readonly portfolioSize = PORTFOLIO_SIZE) {
-    this.current = seedState(portfolioSize);
+  constructor(
+    private readonly portfolioSize = PORTFOLIO_SIZE,
+    private readonly largeCase: LargeCase | null = null,
+  ) {
+    this.current = seedState(portfolioSize, largeCase);
   }
   get state(): State {
     return this.current;
   }
   reset(): void {
-    this.current = seedState(this.portfolioSize);
+    this.current = seedState(this.portfolioSize, this.largeCase);
   }
 }

@@ -19,8 +19,8 @@ export function parseDateOnly(value: string): Date | null {
   return date.getFullYear() === year && date.getMonth() === month - 1 && date.getDate() === day ? date : null;
 }
 
-/** A date-only value as local midnight, any other text as the platform parses it. */
-function parseDateValue(value: unknown): Date | null {
+/** A date-only value as local midnight, any other text as the platform parses it; null for no date. */
+export function parseDateValue(value: unknown): Date | null {
   if (isEmpty(value)) return null;
   const text = String(value);
   const dateOnly = parseDateOnly(text);

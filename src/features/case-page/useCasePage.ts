@@ -26,7 +26,12 @@ export interface CasePageOperations {
   openDefense: () => void;
   unpinDocument: (id: unknown) => void;
   setDocsState: (state: DocsState) => void;
-  askKestrin: (question: string) => void;
+  /** Seeds the assistant and opens it, with the documents pinned and the documents view kept when given. */
+  askKestrin: (
+    question: string,
+    documentIds?: readonly unknown[] | null,
+    docsState?: DocsState | null,
+  ) => void;
   consumeSeed: () => void;
   toggleExpanded: () => void;
 }
@@ -130,10 +135,10 @@ export function useCasePage(caseId: string, readOnly: boolean, wide: boolean): C
       openDefense: () => push(withDefense),
       unpinDocument: (id) => push((p) => withoutPin(p, id)),
       setDocsState: (docsState) => push((p) => withDocsState(p, docsState), true),
-      askKestrin: (question) => {
+      askKestrin: (question, documentIds = null, docsState = null) => {
         if (readOnly || !live()) return;
         dispatch({ type: 'seed', caseId, question });
-        openSidecar(SIDECAR_MODES.ASK);
+        openSidecar(SIDECAR_MODES.ASK, documentIds, docsState);
       },
       consumeSeed: () => dispatch({ type: 'seed', caseId, question: null }),
       toggleExpanded: () => dispatch({ type: 'toggleExpanded', caseId }),

@@ -19,17 +19,19 @@ export function confidenceBadge(confidence: unknown): { text: string; tone: Conf
   return { text: `${Math.round(clamp01(confidence) * 100)}%`, tone };
 }
 
-const METHOD_LABELS: Readonly<Record<string, string>> = {
+export const CLASSIFICATION_METHOD_LABELS: Readonly<Record<string, string>> = Object.freeze({
   rule: 'Rule',
   llm: 'LLM',
   junk_filter: 'Junk filter',
   knn: 'kNN',
-};
+});
 
 export function methodBadge(method: unknown): { label: string; title: string } | null {
   if (typeof method !== 'string' || method === '') return null;
   return {
-    label: Object.hasOwn(METHOD_LABELS, method) ? METHOD_LABELS[method]! : method,
+    label: Object.hasOwn(CLASSIFICATION_METHOD_LABELS, method)
+      ? CLASSIFICATION_METHOD_LABELS[method]!
+      : method,
     title: `Classification method: ${method}`,
   };
 }

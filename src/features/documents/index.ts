@@ -7,6 +7,12 @@ export {
   type DocumentAccessState,
   type DocumentText,
 } from './access';
+export {
+  CLASSIFICATION_METHOD_LABELS,
+  confidenceBadge,
+  methodBadge,
+  type ConfidenceTone,
+} from './classification';
 export type { HighlightStatus } from './highlightStatus';
 export { DocumentViewer, type DocumentViewerProps } from './components/DocumentViewer';
 export { ClassificationSummary, type ClassificationSummaryProps } from './components/ClassificationSummary';

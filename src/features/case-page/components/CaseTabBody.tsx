@@ -3,23 +3,19 @@ import { FullAreaLoader } from '../../../components/FullAreaLoader';
 import type { RefreshSignal } from '../../../lib/refreshSignal';
 import { isRecord } from '../../../lib/records';
 import type { CaseRecord } from '../../cases';
+import { DocumentsTab, type HandoffMode } from '../../case-documents';
 import { DocketTab } from '../../docket';
 import type { EvidenceCitation } from '../../documents';
 import type { NewSinceBriefing } from '../../pipeline';
-import type { CaseTab } from '../addressState';
+import { SIDECAR_MODES, type CaseAddress, type CaseTab, type DocsState } from '../addressState';
 import type { CaseDocket } from '../docket/useCaseDocket';
 import type { CaseIntelligence } from '../intelligence/useCaseIntelligence';
 import OverviewTab from '../overview/components/OverviewTab';
 import type { CasePageOperations } from '../useCasePage';
-import { NotInThisBuild } from '../../../components/NotInThisBuild';
 
 const PracticeModules = lazy(() => import('../../analysis').then((m) => ({ default: m.PracticeModules })));
 const DefenseTab = lazy(() => import('../../analysis').then((m) => ({ default: m.DefenseTab })));
 const CaseCoverage = lazy(() => import('../../analysis').then((m) => ({ default: m.CaseCoverage })));
-
-const LATER: Record<Exclude<CaseTab, 'Overview' | 'Modules' | 'Docket' | 'Defense' | 'Coverage'>, string> = {
-  Documents: 'The documents tab is not available in this build.',
-};
 
 /** "<county> Supreme Court", else the court, for the statutory analysis. */
 function venueNameOf(record: CaseRecord): string | null {
@@ -39,14 +35,31 @@ export interface CaseTabContext {
   intelligence: CaseIntelligence;
   refetchCase: () => void;
   readOnly: boolean;
-  /** The open document, for the tabs that show it beside their list. */
+  /** The open document, for the tabs that show it beside their list, and its citation. */
   viewingDoc: number | null;
+  citation: EvidenceCitation | null;
+  address: CaseAddress;
   docket: CaseDocket;
 }
 
 export interface CaseTabBodyProps {
   tab: CaseTab;
   page: CaseTabContext;
+}
+
+/** The documents tab's hand-off: an ask also seeds the assistant with the documents to review. */
+function handOff(
+  operations: CasePageOperations,
+  mode: HandoffMode,
+  ids: number[],
+  docsState: DocsState,
+): void {
+  if (mode !== SIDECAR_MODES.ASK) {
+    operations.openSidecar(mode, ids, docsState);
+    return;
+  }
+  const question = `Review the selected case documents: ${ids.map((id) => `document #${id}`).join(', ')}.`;
+  operations.askKestrin(question, ids, docsState);
 }
 
 /** Only the open tab's body is drawn. */
@@ -109,32 +122,45 @@ export function CaseTabBody({ tab, page }: CaseTabBodyProps) {
         askKestrin={operations.askKestrin}
       />
     );
-  if (tab === 'Docket') {
-    const { docket } = page;
+  if (tab === 'Documents')
     return (
-      <DocketTab
-        docket={docket.docket}
-        loading={docket.loading}
-        refreshBusy={docket.refreshBusy}
-        readOnly={page.readOnly}
-        pollHealth={docket.pollHealth}
-        error={docket.error}
-        refreshError={docket.refreshError}
-        onRefresh={docket.refresh}
-        onAcquire={docket.requestAcquisition}
-        acquiringEntryId={docket.acquiringEntryId}
-        acquisitionNotice={docket.acquisitionNotice}
-        onDismissAcquisitionNotice={docket.dismissNotice}
+      <DocumentsTab
+        key={page.routeId}
+        caseId={page.routeId}
+        docs={page.record.documents}
+        canonicalTruth={page.record.canonical_truth}
         viewingDoc={page.viewingDoc}
-        onOpenDocument={(id) => operations.openCaseDocument(id)}
-        onCloseDocument={operations.closeCaseDocument}
-        onDocketChanged={docket.reloadDocket}
+        evidenceCitation={page.citation}
+        view={page.address.docsView}
+        query={page.address.docsQuery}
+        onViewChange={(view) => operations.setDocsState({ view })}
+        onQueryChange={(query) => operations.setDocsState({ query })}
+        onHandoff={(mode, ids, docsState) => handOff(operations, mode, ids, docsState)}
+        onOpen={(id) => operations.openCaseDocument(id)}
+        onClose={operations.closeCaseDocument}
+        onCorrected={page.refetchCase}
       />
     );
-  }
+  // The docket: the one tab left.
+  const { docket } = page;
   return (
-    <div className="p-4 md:p-6">
-      <NotInThisBuild>{LATER[tab]}</NotInThisBuild>
-    </div>
+    <DocketTab
+      docket={docket.docket}
+      loading={docket.loading}
+      refreshBusy={docket.refreshBusy}
+      readOnly={page.readOnly}
+      pollHealth={docket.pollHealth}
+      error={docket.error}
+      refreshError={docket.refreshError}
+      onRefresh={docket.refresh}
+      onAcquire={docket.requestAcquisition}
+      acquiringEntryId={docket.acquiringEntryId}
+      acquisitionNotice={docket.acquisitionNotice}
+      onDismissAcquisitionNotice={docket.dismissNotice}
+      viewingDoc={page.viewingDoc}
+      onOpenDocument={(id) => operations.openCaseDocument(id)}
+      onCloseDocument={operations.closeCaseDocument}
+      onDocketChanged={docket.reloadDocket}
+    />
   );
 }

@@ -119,6 +119,8 @@ export function CaseWorkspace({ routeId, record, readOnly, offline, onRetry }: C
                 refetchCase: onRetry,
                 readOnly,
                 viewingDoc: address.sidecar === SIDECAR_MODES.PREVIEW ? null : state.openDocumentId,
+                citation: state.citation,
+                address,
                 docket,
               }}
             />

@@ -1,0 +1,32 @@
+import { asRecord } from '../../../lib/records';
+import { canonicalCounts, type CanonicalTruth } from '../../pipeline';
+
+const OPTIONAL_PARTS = [
+  ['active', 'processing'],
+  ['pending_runnable', 'ready to process'],
+  ['attention_required', 'need attention'],
+  ['accepted_terminal', 'need no intelligence'],
+] as const;
+
+/** The backend's own count of the case's documents by how far their intelligence got. */
+export function CanonicalStatusStrip({ truth }: { truth: CanonicalTruth | null | undefined }) {
+  if (!asRecord(truth)?.operational_buckets) return null;
+  const { receivedTotal, buckets } = canonicalCounts(truth);
+  if (receivedTotal === 0) return null;
+  const attention = buckets.attention_required > 0;
+  return (
+    <p
+      data-testid="canonical-intelligence-status"
+      className={`flex flex-wrap gap-x-1.5 rounded-md border px-3 py-1.5 text-[12px] ${
+        attention ? 'border-denied-soft bg-denied-faint text-denied' : 'border-kes-border-subtle text-ink-700'
+      }`}
+    >
+      <span className="font-semibold">Case intelligence</span>
+      <span>{receivedTotal} documents</span>
+      <span>· {buckets.complete} current</span>
+      {OPTIONAL_PARTS.map(([bucket, words]) =>
+        buckets[bucket] > 0 ? <span key={bucket}>{`· ${buckets[bucket]} ${words}`}</span> : null,
+      )}
+    </p>
+  );
+}

@@ -1,0 +1,19 @@
+import type { CaseDocument } from '../../documents';
+import { dateCellText } from '../documentDates';
+
+/** The document's own date with its intake below, else the intake marked as such. */
+export function DocumentDateCell({ doc }: { doc: CaseDocument }) {
+  const cell = dateCellText(doc);
+  return (
+    <div className="w-32 shrink-0 text-right text-[12px] whitespace-nowrap tabular-nums">
+      {cell.kind === 'dated' && (
+        <>
+          <div className="text-kes-ink">{cell.date}</div>
+          {cell.ingested && <div className="text-[11px] text-kes-muted">ingested {cell.ingested}</div>}
+        </>
+      )}
+      {cell.kind === 'ingested' && <div className="text-kes-muted">{cell.ingested} (ingested)</div>}
+      {cell.kind === 'none' && <div className="text-kes-muted">—</div>}
+    </div>
+  );
+}

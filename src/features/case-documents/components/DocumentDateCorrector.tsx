@@ -1,0 +1,99 @@
+import { useEffect, useRef, useState } from 'react';
+import { apiErrorStatus, messageOf } from '../../../lib/api';
+import { buttonClass, primaryButtonClass } from './styles';
+
+export interface DocumentDateCorrectorProps {
+  dialogId: string;
+  documentId: number;
+  currentDate: string | null | undefined;
+  onSetDate: (id: number, date: string) => Promise<void>;
+  onClose: () => void;
+}
+
+/** The inline dialog that sets or corrects a document's own date. */
+export function DocumentDateCorrector({
+  dialogId,
+  documentId,
+  currentDate,
+  onSetDate,
+  onClose,
+}: DocumentDateCorrectorProps) {
+  const [value, setValue] = useState(currentDate ?? '');
+  const [saving, setSaving] = useState(false);
+  const [error, setError] = useState<string | null>(null);
+  const [unavailable, setUnavailable] = useState(false);
+  const input = useRef<HTMLInputElement>(null);
+  const close = useRef<HTMLButtonElement>(null);
+  useEffect(() => input.current?.focus(), []);
+  useEffect(() => {
+    if (unavailable) close.current?.focus();
+  }, [unavailable]);
+
+  const save = async () => {
+    setSaving(true);
+    setError(null);
+    try {
+      await onSetDate(documentId, value);
+    } catch (failure) {
+      if (apiErrorStatus(failure) === 404) setUnavailable(true);
+      else setError(messageOf(failure) || 'Could not save the date');
+      setSaving(false);
+    }
+  };
+
+  return (
+    <div
+      id={dialogId}
+      role="dialog"
+      aria-label="Correct document date"
+      onClick={(event) => event.stopPropagation()}
+      onKeyDown={(event) => {
+        if (event.key !== 'Escape') return;
+        event.stopPropagation();
+        onClose();
+      }}
+      className="mt-2 ml-7 flex flex-wrap items-end gap-2 rounded-md border border-kes-border bg-kes-surface p-2.5"
+    >
+      {unavailable ? (
+        <>
+          <p className="text-[12px] text-kes-ink">
+            Date correction isn’t available yet. The document was not changed.
+          </p>
+          <button ref={close} type="button" className={buttonClass} onClick={onClose}>
+            Close
+          </button>
+        </>
+      ) : (
+        <form
+          className="flex flex-wrap items-end gap-2"
+          onSubmit={(event) => {
+            event.preventDefault();
+            if (value && !saving) void save();
+          }}
+        >
+          <label className="flex flex-col gap-1 text-[11.5px] text-kes-muted">
+            Document date
+            <input
+              ref={input}
+              type="date"
+              value={value}
+              onChange={(event) => setValue(event.target.value)}
+              className="rounded border border-kes-border bg-kes-surface px-2 py-1 text-[12.5px] text-kes-ink"
+            />
+          </label>
+          <button type="button" className={buttonClass} onClick={onClose}>
+            Cancel
+          </button>
+          <button type="submit" className={primaryButtonClass} disabled={!value || saving}>
+            {saving ? 'Saving…' : 'Save date'}
+          </button>
+          {error && (
+            <p role="alert" title={error} className="w-full text-[12px] text-denied">
+              {error}
+            </p>
+          )}
+        </form>
+      )}
+    </div>
+  );
+}

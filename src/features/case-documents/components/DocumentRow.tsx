@@ -1,0 +1,133 @@
+import { memo, useEffect, useRef } from 'react';
+import { IconSet } from '../../../components/icons';
+import { docIdOf } from '../../../lib/ids';
+import type { CaseDocument } from '../../documents';
+import { documentDisplayTitle } from '../displayTitle';
+import { rowTypeLabel } from '../listing';
+import { needsReprocess } from '../statusBadges';
+import type { ReprocessState } from '../useReprocess';
+import { DocumentDateCell } from './DocumentDateCell';
+import { DocumentDateCorrector } from './DocumentDateCorrector';
+import { DocumentStatusBadges } from './DocumentStatusBadges';
+import { ReprocessButton } from './ReprocessButton';
+
+/** What the rows do, handed to every row as one object. */
+export interface RowActions {
+  toggleSelected: (id: number) => void;
+  open: (id: number) => void;
+  reprocess: (id: number) => void;
+  /** Present for users who may correct dates. */
+  setDate?: (id: number, date: string) => Promise<void>;
+  editDate: (id: number) => void;
+  closeDate: () => void;
+  dateFocusRestored: () => void;
+}
+
+export interface DocumentRowProps {
+  doc: CaseDocument;
+  caseId: number | string;
+  selected: boolean;
+  viewing: boolean;
+  editingDate: boolean;
+  restoreDateFocus: boolean;
+  reprocess: ReprocessState | undefined;
+  readOnly: boolean;
+  actions: RowActions;
+}
+
+/** One document in the folders and timeline views. */
+export const DocumentRow = memo(function DocumentRow({
+  doc,
+  selected,
+  viewing,
+  editingDate,
+  restoreDateFocus,
+  reprocess,
+  readOnly,
+  actions,
+}: DocumentRowProps) {
+  const id = docIdOf(doc);
+  const dateButton = useRef<HTMLButtonElement>(null);
+  useEffect(() => {
+    if (!restoreDateFocus || !dateButton.current) return;
+    dateButton.current.focus();
+    actions.dateFocusRestored();
+  }, [restoreDateFocus, actions]);
+  const filename = typeof doc.filename === 'string' && doc.filename !== '' ? doc.filename : null;
+  const pages = typeof doc.page_count === 'number' && doc.page_count !== 0 ? doc.page_count : null;
+  const trigger = `document-${id}-date-trigger`;
+  const corrector = `document-${id}-date-corrector`;
+
+  return (
+    <div
+      data-document-row={id ?? undefined}
+      aria-current={viewing || undefined}
+      className={`group border-b border-kes-border-subtle px-3 py-2 ${viewing ? 'bg-accent-faint' : 'hover:bg-bg-hover/60'}`}
+    >
+      <div className="flex items-start gap-2.5">
+        {id !== null ? (
+          <input
+            type="checkbox"
+            aria-label={`Select document ${id}`}
+            checked={selected}
+            onChange={() => actions.toggleSelected(id)}
+            className="mt-1 h-3.5 w-3.5 shrink-0"
+          />
+        ) : (
+          <span className="w-3.5 shrink-0" />
+        )}
+        <button
+          type="button"
+          aria-label={`Preview ${filename ?? `document ${id ?? ''}`}`}
+          disabled={id === null}
+          onClick={() => id !== null && actions.open(id)}
+          className="flex min-w-0 flex-1 flex-col items-start gap-1 text-left disabled:cursor-default"
+        >
+          <span className="flex w-full min-w-0 items-baseline gap-2">
+            <span className="shrink-0 font-mono text-[11px] text-kes-muted">#{id ?? '—'}</span>
+            <span title={doc.filename ?? undefined} className="truncate text-[13px] font-medium text-kes-ink">
+              {documentDisplayTitle(doc)}
+            </span>
+          </span>
+          <span className="flex flex-wrap items-center gap-x-2 gap-y-1 text-[11.5px] text-kes-muted">
+            <span>{rowTypeLabel(doc)}</span>
+            {pages !== null && <span>{pages} pp</span>}
+            <DocumentStatusBadges doc={doc} />
+          </span>
+        </button>
+        <DocumentDateCell doc={doc} />
+        <div className="flex shrink-0 items-center gap-1.5">
+          {!readOnly && id !== null && needsReprocess(doc) && (
+            <ReprocessButton docId={id} state={reprocess} onReprocess={actions.reprocess} />
+          )}
+          {actions.setDate && id !== null && (
+            <button
+              ref={dateButton}
+              id={trigger}
+              type="button"
+              aria-label="Set document date"
+              title="Set or correct the document date"
+              aria-controls={corrector}
+              aria-expanded={editingDate}
+              onClick={() => actions.editDate(id)}
+              className={`rounded p-1 text-kes-muted hover:bg-bg-hover hover:text-kes-ink focus:opacity-100 group-hover:opacity-100 ${
+                editingDate ? 'opacity-100' : 'opacity-0'
+              }`}
+            >
+              <IconSet.CalendarDays aria-hidden="true" className="h-3.5 w-3.5" />
+            </button>
+          )}
+        </div>
+      </div>
+      {editingDate && actions.setDate && id !== null && (
+        <DocumentDateCorrector
+          dialogId={corrector}
+          documentId={id}
+          currentDate={doc.document_date}
+          onSetDate={actions.setDate}
+          onClose={actions.closeDate}
+        />
+      )}
+    </div>
+  );
+});

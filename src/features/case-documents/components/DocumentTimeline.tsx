@@ -1,0 +1,66 @@
+import { useMemo, useState, type ReactNode, type RefObject } from 'react';
+import { IconSet } from '../../../components/icons';
+import { formatDateOnly } from '../../../lib/format';
+import { timelineSections, type TimelineItem } from '../listing';
+import { VirtualRows, type VirtualRow } from './VirtualRows';
+
+export interface DocumentTimelineProps {
+  items: readonly TimelineItem<() => ReactNode>[];
+  undatedLabel?: string;
+  scrollRef: RefObject<HTMLElement | null>;
+}
+
+/** The documents by their own dates, oldest first; those without a date under a header of their own. */
+export function DocumentTimeline({
+  items,
+  undatedLabel = 'No date extracted',
+  scrollRef,
+}: DocumentTimelineProps) {
+  const [undatedOpen, setUndatedOpen] = useState(false);
+  const { dated, undated } = useMemo(() => timelineSections(items), [items]);
+  const rows: VirtualRow[] = [];
+  if (items.length > 0 && dated.length === 0)
+    rows.push({
+      key: 'no-dated',
+      render: () => <p className="px-3 py-3 text-[12.5px] text-kes-muted">No dated items yet</p>,
+    });
+  // Item keys follow the ids, which a malformed list may repeat; row keys must not.
+  dated.forEach((item, index) =>
+    rows.push({
+      key: `${item.key}-${index}`,
+      render: () => (
+        <div className="flex">
+          <span className="w-24 shrink-0 border-r border-kes-border-subtle px-3 py-2.5 font-mono text-[11px] text-kes-muted">
+            {formatDateOnly(item.date)}
+          </span>
+          <div className="min-w-0 flex-1">{item.content()}</div>
+        </div>
+      ),
+    }),
+  );
+  if (undated.length > 0) {
+    rows.push({
+      key: 'undated',
+      render: () => (
+        <button
+          type="button"
+          aria-expanded={undatedOpen}
+          onClick={() => setUndatedOpen((open) => !open)}
+          className="flex w-full items-center gap-2 border-b border-kes-border-subtle bg-bg-muted/50 px-3 py-2 text-left text-[12.5px] font-semibold text-kes-ink hover:bg-bg-hover"
+        >
+          <IconSet.ChevronRight
+            aria-hidden="true"
+            className={`h-3.5 w-3.5 text-kes-muted transition-transform ${undatedOpen ? 'rotate-90' : ''}`}
+          />
+          <span className="flex-1">{undatedLabel}</span>
+          <span className="font-mono text-[11px] font-normal text-kes-muted">{undated.length}</span>
+        </button>
+      ),
+    });
+    if (undatedOpen)
+      undated.forEach((item, index) =>
+        rows.push({ key: `undated-${item.key}-${index}`, render: item.content }),
+      );
+  }
+  return <VirtualRows rows={rows} scrollRef={scrollRef} label="Document timeline" />;
+}

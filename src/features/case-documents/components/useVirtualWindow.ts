@@ -1,0 +1,62 @@
+// The rows of a long list that are near the view, inside the tab's scrolling column, with the
+// space the others take before and after them. Rows may differ in height; each is measured.
+import { useVirtualizer, type VirtualItem } from '@tanstack/react-virtual';
+import { useLayoutEffect, useState, type RefObject } from 'react';
+
+const ESTIMATED_ROW_PX = 58;
+// Until the scrolling column has been measured (and where it never is), a screenful of rows.
+const INITIAL_RECT = { width: 1000, height: 900 };
+
+/** Where the list starts inside the scrolling column, which everything above it pushes down. */
+function useListOffset(scrollRef: RefObject<HTMLElement | null>, listRef: RefObject<HTMLElement | null>) {
+  const [offset, setOffset] = useState(0);
+  useLayoutEffect(() => {
+    const scroller = scrollRef.current;
+    const list = listRef.current;
+    if (!scroller || !list) return;
+    const measure = () =>
+      setOffset(list.getBoundingClientRect().top - scroller.getBoundingClientRect().top + scroller.scrollTop);
+    measure();
+    if (typeof ResizeObserver !== 'function') return;
+    const observer = new ResizeObserver(measure);
+    observer.observe(scroller);
+    if (scroller.firstElementChild) observer.observe(scroller.firstElementChild);
+    return () => observer.disconnect();
+  }, [scrollRef, listRef]);
+  return offset;
+}
+
+export interface VirtualWindow {
+  items: VirtualItem[];
+  /** Space of the rows above and below the drawn ones, in pixels. */
+  before: number;
+  after: number;
+  measure: (element: Element | null) => void;
+}
+
+export function useVirtualWindow(
+  count: number,
+  keyOf: (index: number) => string,
+  scrollRef: RefObject<HTMLElement | null>,
+  listRef: RefObject<HTMLElement | null>,
+): VirtualWindow {
+  const offset = useListOffset(scrollRef, listRef);
+  // The build does not auto-memoise components, so the virtualizer's changing functions are safe here.
+  // eslint-disable-next-line react-hooks/incompatible-library
+  const virtualizer = useVirtualizer({
+    count,
+    getScrollElement: () => scrollRef.current,
+    estimateSize: () => ESTIMATED_ROW_PX,
+    getItemKey: keyOf,
+    overscan: 6,
+    scrollMargin: offset,
+    initialRect: INITIAL_RECT,
+  });
+  const items = virtualizer.getVirtualItems();
+  return {
+    items,
+    before: items.length === 0 ? 0 : items[0]!.start - offset,
+    after: items.length === 0 ? 0 : virtualizer.getTotalSize() - (items.at(-1)!.end - offset),
+    measure: virtualizer.measureElement,
+  };
+}

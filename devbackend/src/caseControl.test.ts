@@ -77,6 +77,29 @@ describe('case control', () => {
     }
   });
 
+  it('holds a retried file in processing until the test moves the clock past its processing', async () => {
+    vi.useFakeTimers({ toFake: ['Date'] });
+    try {
+      await control('/__control/workflows/hold', {});
+      // Case 21 holds a failed scan below its retry limit.
+      const failed = (await admin('/api/pipeline/case/21/failures')).json().failures;
+      const scan = failed.find((f: { retryable: boolean }) => f.retryable);
+      expect((await admin(`/api/pipeline/queue/${scan.document_id}/retry`, 'POST')).json().status).toBe(
+        'reprocessing',
+      );
+      const processing = async () => (await admin('/api/pipeline/case/21/integrity')).json().processing;
+      vi.setSystemTime(Date.now() + 10 * 60_000);
+      expect(await processing()).toBe(1);
+      await control('/__control/workflows/advance', { ms: 5_000 });
+      expect(await processing()).toBe(1);
+      await control('/__control/workflows/advance', { ms: 1_000 });
+      expect(await processing()).toBe(0);
+      expect((await admin(`/api/pipeline/trace/${scan.document_id}`)).json().status).toBe('complete');
+    } finally {
+      vi.useRealTimers();
+    }
+  });
+
   it.each([
     ['/__control/workflows/outcome', { kind: 'brief', case_id: 12, status: 'completed' }],
     ['/__control/workflows/outcome', { kind: 'sleep', case_id: 12, status: 'failed' }],

@@ -10,6 +10,22 @@ vi.mock('../../auth', async (original) => ({
   ...(await original<typeof import('../../auth')>()),
   useAccessRole: vi.fn(),
 }));
+vi.mock('../../documents', async (original) => ({
+  ...(await original<typeof import('../../documents')>()),
+  DocumentViewer: (props: {
+    documentId: number;
+    mode: string;
+    evidenceCitation?: unknown;
+    onClose: () => void;
+  }) => (
+    <div>
+      {`${props.mode} viewer of document ${props.documentId}${props.evidenceCitation ? ' at a citation' : ''}`}
+      <button type="button" onClick={props.onClose}>
+        Close viewer
+      </button>
+    </div>
+  ),
+}));
 
 const record = (fields: Record<string, unknown> = {}): DocketRecord =>
   readDocketRecord({
@@ -116,10 +132,12 @@ describe('docket tab states', () => {
     ).toBeInTheDocument();
   });
 
-  it('shows the open document beside the list and closes it', () => {
+  it('shows the open document in the viewer beside the list and closes it', () => {
     const { props } = tab({ viewingDoc: 80 });
     const viewer = screen.getByRole('region', { name: 'Document #80' });
-    fireEvent.click(within(viewer).getByRole('button', { name: 'Close document' }));
+    expect(viewer).toHaveTextContent('panel viewer of document 80');
+    expect(screen.getByRole('list', { name: 'Docket entries' })).toBeInTheDocument();
+    fireEvent.click(within(viewer).getByRole('button', { name: 'Close viewer' }));
     expect(props.onCloseDocument).toHaveBeenCalled();
   });
 });

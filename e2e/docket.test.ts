@@ -1,7 +1,9 @@
 // The Docket tab against the local backend, with the page's clock in the test's hands: the poll
 // cadence and its back-off, an acquisition followed to its stored document, a change of case
-// with a confirmation open, verified links, and date-only values in two time zones.
+// with a confirmation open, verified links, date-only values in two time zones, and a mirrored
+// filing opened in the viewer beside the docket.
 import type { Browser, BrowserContextOptions, Locator, Page } from 'playwright-core';
+import { seedState } from '../devbackend/src/store/state';
 import {
   addFault,
   advanceWorkflows,
@@ -14,6 +16,7 @@ import {
 import { navigateInPage } from './support/app';
 import { launchBrowser, openPage } from './support/browser';
 import { runUntilAsked } from './support/clock';
+import { allRead, probedReads, probeReads } from './support/readProbe';
 import { CLIENT } from './support/ports';
 import { signInAs } from './support/session';
 
@@ -34,38 +37,10 @@ beforeEach(async () => {
 
 const DOCKET_12 = '/api/cases/12/docket';
 
-/**
- * Counts, in the page, the docket reads of case 12 it sends and the answers it has read, so a
- * test knows when the poller has scheduled its next poll.
- */
-function probeDocketReads() {
-  const path = '/api/cases/12/docket';
-  const probe = { asked: 0, read: 0 };
-  Object.assign(window, { __docket: probe });
-  const isDocket = (url: string) => new URL(url, location.href).pathname === path;
-  const fetch = window.fetch.bind(window);
-  window.fetch = (input, init) => {
-    const url = typeof input === 'string' ? input : input instanceof URL ? input.href : input.url;
-    if (isDocket(url) && (init?.method ?? 'GET') === 'GET') probe.asked += 1;
-    return fetch(input, init);
-  };
-  const json = Response.prototype.json;
-  Response.prototype.json = function (this: Response) {
-    const body = json.call(this);
-    if (isDocket(this.url)) {
-      const done = () => {
-        probe.read += 1;
-      };
-      body.then(done, done);
-    }
-    return body;
-  };
-}
-
 async function openDocket(caseId = 12, options: BrowserContextOptions = {}) {
   const opened = await openPage(browser, { viewport: { width: 1400, height: 900 }, ...options });
   await signInAs(opened.context, 'u-attorney');
-  await opened.page.addInitScript(probeDocketReads);
+  await opened.page.addInitScript(probeReads, DOCKET_12);
   await opened.page.clock.install();
   await opened.page.goto(`${CLIENT}/cases/${caseId}?tab=Docket`);
   await opened.page.getByRole('list', { name: 'Docket entries' }).waitFor();
@@ -75,41 +50,14 @@ async function openDocket(caseId = 12, options: BrowserContextOptions = {}) {
 /** From here on the page's time moves only when the test moves it. */
 const pause = async (page: Page) => page.clock.pauseAt(await page.evaluate(() => Date.now() + 1_000));
 
-/** Waits until every script task queued so far (a read answer's handling) has run. */
-const drain = (page: Page) =>
-  page.evaluate(
-    () =>
-      new Promise<void>((resolve) => {
-        const channel = new MessageChannel();
-        channel.port1.onmessage = () => resolve();
-        channel.port2.postMessage(null);
-      }),
-  );
-
-const probe = async (page: Page) => {
-  await drain(page);
-  return page.evaluate(() => (window as unknown as { __docket: { asked: number; read: number } }).__docket);
-};
-
-/** Waits until the page has read every docket answer it asked for. */
-async function allRead(page: Page) {
-  await expect
-    .poll(async () => {
-      const { asked, read } = await probe(page);
-      return asked === read;
-    })
-    .toBe(true);
-  await drain(page);
-}
-
 /** The next poll comes exactly `ms` after the clock stood still, not a millisecond earlier. */
 async function expectPollAfter(page: Page, ms: number) {
   await allRead(page);
-  const { asked } = await probe(page);
+  const { asked } = await probedReads(page);
   await page.clock.runFor(ms - 1);
-  expect((await probe(page)).asked).toBe(asked);
+  expect((await probedReads(page)).asked).toBe(asked);
   await page.clock.runFor(1);
-  await expect.poll(async () => (await probe(page)).asked).toBe(asked + 1);
+  await expect.poll(async () => (await probedReads(page)).asked).toBe(asked + 1);
 }
 
 const entryRow = (page: Page, title: string): Locator =>
@@ -143,9 +91,9 @@ describe('docket poller', () => {
       if (health) await page.getByText(health).waitFor();
     }
     await allRead(page);
-    const stopped = (await probe(page)).asked;
+    const stopped = (await probedReads(page)).asked;
     await page.clock.runFor(120_000);
-    expect((await probe(page)).asked).toBe(stopped);
+    expect((await probedReads(page)).asked).toBe(stopped);
 
     // The refresh is still queued on the backend, yet the button reconnects the poller.
     await clearFaults();
@@ -294,4 +242,20 @@ describe('dates', () => {
       await context.close();
     },
   );
+});
+
+describe('the viewer beside the docket', () => {
+  it('opens a filing mirrored into the case with its pages drawn, the docket still beside it', async () => {
+    // The docket's SUMMONS WITH NOTICE is the case's document 126.
+    const summons = seedState().documents.find((d) => d.id === 126)!;
+    const { page, context } = await openDocket(12);
+    await entryRow(page, 'SUMMONS WITH NOTICE').getByRole('button', { name: 'Open doc' }).click();
+    const viewer = page.getByRole('region', { name: 'Document #126' });
+    await viewer.locator('[data-page-number="1"] canvas[data-drawn="true"]').waitFor();
+    await expect.poll(() => viewer.locator('#documentviewer-title').innerText()).toBe(summons.filename);
+    await page.getByRole('list', { name: 'Docket entries' }).waitFor();
+    await viewer.getByRole('button', { name: 'Close viewer' }).click();
+    await viewer.waitFor({ state: 'detached' });
+    await context.close();
+  });
 });

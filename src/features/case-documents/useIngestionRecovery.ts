@@ -35,13 +35,14 @@ export function useIngestionRecovery(
   const [armed, setArmed] = useState<number | null>(null);
 
   const { refetch } = failures;
-  // While a bulk retry runs, each new reading of the counts brings the lists up to date too.
+  // While a bulk retry runs, each new reading of the counts brings the lists up to date too,
+  // the reading that finds the run over included.
   const seenReadAt = useRef(status.readAt);
   useEffect(() => {
     if (seenReadAt.current === status.readAt) return;
     seenReadAt.current = status.readAt;
-    if (open && status.bulkRunning) void refetch();
-  }, [status.readAt, status.bulkRunning, open, refetch]);
+    if (open && status.bulkFollowed) void refetch();
+  }, [status.readAt, status.bulkFollowed, open, refetch]);
 
   const afterAction = () => {
     if (open) void refetch();

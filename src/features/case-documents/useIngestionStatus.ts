@@ -7,7 +7,9 @@ import { fetchIngestionStatus, ingestionKeys, type IngestionStatus } from './api
 import { bulkRetryOver, INGESTION_POLL_LIMIT, INGESTION_POLL_MS } from './ingestion';
 
 interface PolledStatus extends IngestionStatus {
-  /** A bulk retry was still running when this answer was read. */
+  /** A bulk retry was followed by this read. */
+  bulkFollowed: boolean;
+  /** …and was still running when its answer came. */
   bulkRunning: boolean;
 }
 
@@ -18,7 +20,8 @@ export interface IngestionStatusState {
   breakdown: IntegrityBreakdown | null;
   /** Changes with every answer read, so followers can react to each one. */
   readAt: number;
-  bulkRunning: boolean;
+  /** The last read followed a bulk retry (which may have ended with it). */
+  bulkFollowed: boolean;
   /** Polling reached its bound while there was still something to follow. */
   stopped: boolean;
   /** Reads the counts afresh now, restarting the polling. */
@@ -38,9 +41,9 @@ export function useIngestionStatus(caseId: number | string, refreshKey: unknown)
     queryFn: async (): Promise<PolledStatus> => {
       const round = (queryClient.getQueryData<PolledStatus>(key)?.round ?? 0) + 1;
       const status = await fetchIngestionStatus(caseId, round);
-      if (bulkRunning.current && bulkRetryOver(status.integrity, status.breakdown))
-        bulkRunning.current = false;
-      return { ...status, bulkRunning: bulkRunning.current };
+      const bulkFollowed = bulkRunning.current;
+      if (bulkFollowed && bulkRetryOver(status.integrity, status.breakdown)) bulkRunning.current = false;
+      return { ...status, bulkFollowed, bulkRunning: bulkRunning.current };
     },
     retry: false,
     gcTime: 0,
@@ -64,7 +67,7 @@ export function useIngestionStatus(caseId: number | string, refreshKey: unknown)
     integrity: data?.integrity ?? null,
     breakdown: data?.breakdown ?? null,
     readAt: query.dataUpdatedAt,
-    bulkRunning: data?.bulkRunning ?? false,
+    bulkFollowed: data?.bulkFollowed ?? false,
     stopped: !!data && !query.isPlaceholderData && wantsPoll(data) && data.round >= INGESTION_POLL_LIMIT,
     reload,
     followBulkRetry,

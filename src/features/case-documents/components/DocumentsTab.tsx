@@ -58,7 +58,7 @@ export default function DocumentsTab(props: DocumentsTabProps) {
   const reprocess = useReprocess();
   const [openFolders, setOpenFolders] = useState<Readonly<Record<string, boolean>>>({});
   const [readingMode, setReadingMode] = useState(false);
-  const scrollRef = useRef<HTMLDivElement>(null);
+  const scrollRef = useRef<HTMLElement>(null);
 
   const { toggle } = selection;
   const { toggleEditor, closeEditor, focusRestored, saveDate } = dates;
@@ -137,8 +137,9 @@ export default function DocumentsTab(props: DocumentsTabProps) {
   return (
     <div className="flex h-full min-h-0">
       {!(viewing && readingMode) && (
-        <div
+        <section
           ref={scrollRef}
+          aria-label="Case documents"
           className={`h-full min-h-0 overflow-y-auto ${viewing ? 'w-full md:w-[36%] md:min-w-[240px] md:shrink-0' : 'w-full'}`}
         >
           <div className="flex flex-col gap-3 p-4 md:p-6">
@@ -182,7 +183,7 @@ export default function DocumentsTab(props: DocumentsTabProps) {
               </>
             )}
           </div>
-        </div>
+        </section>
       )}
       {viewing && (
         <DocumentViewerColumn

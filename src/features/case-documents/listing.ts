@@ -31,11 +31,23 @@ export interface FolderGroup {
   docs: CaseDocument[];
 }
 
+// The family of each record, worked out once: the folders are regrouped on every keystroke.
+const families = new WeakMap<CaseDocument, DocumentFamilyKey>();
+
+function familyOf(doc: CaseDocument): DocumentFamilyKey {
+  let family = families.get(doc);
+  if (family === undefined) {
+    family = docFamily(doc);
+    families.set(doc, family);
+  }
+  return family;
+}
+
 /** One folder per family, by label; inside, the newest intake first. */
 export function folderGroups(docs: readonly CaseDocument[]): FolderGroup[] {
   const groups = new Map<DocumentFamilyKey, CaseDocument[]>();
   for (const doc of docs) {
-    const family = docFamily(doc);
+    const family = familyOf(doc);
     const group = groups.get(family);
     if (group) group.push(doc);
     else groups.set(family, [doc]);

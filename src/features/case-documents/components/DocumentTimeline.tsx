@@ -1,43 +1,55 @@
 import { useMemo, useState, type ReactNode, type RefObject } from 'react';
 import { IconSet } from '../../../components/icons';
 import { formatDateOnly } from '../../../lib/format';
-import { timelineSections, type TimelineItem } from '../listing';
+import type { CaseDocument } from '../../documents';
+import { timelineSections, toTimelineItems } from '../listing';
+import { rowKeys } from './rowKeys';
 import { VirtualRows, type VirtualRow } from './VirtualRows';
 
 export interface DocumentTimelineProps {
-  items: readonly TimelineItem<() => ReactNode>[];
+  /** Every listed document, ordered once; the search only picks from them. */
+  docs: readonly CaseDocument[];
+  visible: ReadonlySet<CaseDocument>;
+  renderRow: (doc: CaseDocument) => ReactNode;
   undatedLabel?: string;
   scrollRef: RefObject<HTMLElement | null>;
 }
 
 /** The documents by their own dates, oldest first; those without a date under a header of their own. */
 export function DocumentTimeline({
-  items,
+  docs,
+  visible,
+  renderRow,
   undatedLabel = 'No date extracted',
   scrollRef,
 }: DocumentTimelineProps) {
   const [undatedOpen, setUndatedOpen] = useState(false);
-  const { dated, undated } = useMemo(() => timelineSections(items), [items]);
+  const ordered = useMemo(() => {
+    const sections = timelineSections(toTimelineItems(docs, (doc) => doc));
+    return { dated: rowKeys(sections.dated), undated: rowKeys(sections.undated) };
+  }, [docs]);
+  const { dated, undated } = useMemo(() => {
+    const shown = ({ item }: { item: { content: CaseDocument } }) => visible.has(item.content);
+    return { dated: ordered.dated.filter(shown), undated: ordered.undated.filter(shown) };
+  }, [ordered, visible]);
   const rows: VirtualRow[] = [];
-  if (items.length > 0 && dated.length === 0)
+  if (visible.size > 0 && dated.length === 0)
     rows.push({
       key: 'no-dated',
       render: () => <p className="px-3 py-3 text-[12.5px] text-kes-muted">No dated items yet</p>,
     });
-  // Item keys follow the ids, which a malformed list may repeat; row keys must not.
-  dated.forEach((item, index) =>
+  for (const { item, key } of dated)
     rows.push({
-      key: `${item.key}-${index}`,
+      key,
       render: () => (
         <div className="flex">
           <span className="w-24 shrink-0 border-r border-kes-border-subtle px-3 py-2.5 font-mono text-[11px] text-kes-muted">
             {formatDateOnly(item.date)}
           </span>
-          <div className="min-w-0 flex-1">{item.content()}</div>
+          <div className="min-w-0 flex-1">{renderRow(item.content)}</div>
         </div>
       ),
-    }),
-  );
+    });
   if (undated.length > 0) {
     rows.push({
       key: 'undated',
@@ -58,9 +70,8 @@ export function DocumentTimeline({
       ),
     });
     if (undatedOpen)
-      undated.forEach((item, index) =>
-        rows.push({ key: `undated-${item.key}-${index}`, render: item.content }),
-      );
+      for (const { item, key } of undated)
+        rows.push({ key: `undated-${key}`, render: () => renderRow(item.content) });
   }
   return <VirtualRows rows={rows} scrollRef={scrollRef} label="Document timeline" />;
 }

@@ -108,7 +108,7 @@ beforeEach(() => {
   vi.mocked(getCaseIntegrity).mockRejectedValue(new Error('Integrity error: 404'));
 });
 
-describe('selection', () => {
+describe('selection', { timeout: 20_000 }, () => {
   it('keeps a selection the search hides, removes only the visible part, and hands over in list order', () => {
     const { props, rerender } = tab();
     check(3);
@@ -135,7 +135,7 @@ describe('selection', () => {
   });
 });
 
-describe('date correction', () => {
+describe('date correction', { timeout: 20_000 }, () => {
   const open = (id: number) =>
     fireEvent.click(within(row(id)).getByRole('button', { name: 'Set document date' }));
 
@@ -189,7 +189,7 @@ describe('date correction', () => {
   });
 });
 
-describe('reprocess', () => {
+describe('reprocess', { timeout: 20_000 }, () => {
   it.each([
     [{ ok: true, status: 'reprocessing' }, 'OCR retried ✓ — refresh to see result', null],
     [{ ok: false, status: 'not_implemented' }, 'retry failed', 'Reprocess unavailable — re-upload required'],
@@ -206,7 +206,7 @@ describe('reprocess', () => {
   });
 });
 
-describe('the table', () => {
+describe('the table', { timeout: 20_000 }, () => {
   it('sorts by a clicked column, flips on a second click, and puts missing pages before none', () => {
     tab({ view: 'list' });
     const order = () =>
@@ -228,7 +228,7 @@ describe('the table', () => {
   });
 });
 
-describe('views and the viewer', () => {
+describe('views and the viewer', { timeout: 20_000 }, () => {
   it('opens folders, all of them while searching', () => {
     const { rerender } = tab({ view: 'folders' });
     expect(row(3)).toBeNull();

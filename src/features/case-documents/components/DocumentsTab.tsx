@@ -1,22 +1,21 @@
-import { useMemo, useRef, useState, type ReactNode } from 'react';
+import { useCallback, useLayoutEffect, useMemo, useRef, useState } from 'react';
 import { NotInThisBuild } from '../../../components/NotInThisBuild';
 import { docIdOf } from '../../../lib/ids';
 import { useAccessRole } from '../../auth';
+import { afterNextPaint } from '../afterNextPaint';
 import { caseDocuments, type CaseDocument, type EvidenceCitation } from '../../documents';
 import type { CanonicalTruth } from '../../pipeline';
-import { DOCUMENTS_VIEW_LABELS, toTimelineItems, type DocumentsView } from '../listing';
-import { filterDocuments, normalizeQuery } from '../search';
+import { DOCUMENTS_VIEW_LABELS, type DocumentsView } from '../listing';
+import { filterDocuments } from '../search';
 import { documentIds } from '../selection';
 import { useDateCorrections } from '../useDateCorrections';
 import { useDocumentSelection } from '../useDocumentSelection';
 import { useReprocess } from '../useReprocess';
 import { CanonicalStatusStrip } from './CanonicalStatusStrip';
-import { DocumentFolders } from './DocumentFolders';
-import { DocumentRow, type RowActions } from './DocumentRow';
+import { DocumentList } from './DocumentList';
+import type { RowActions } from './DocumentRow';
 import { DocumentSearchBox } from './DocumentSearchBox';
 import { DocumentSelectionToolbar, type HandoffMode } from './DocumentSelectionToolbar';
-import { DocumentsTable } from './DocumentsTable';
-import { DocumentTimeline } from './DocumentTimeline';
 import { DocumentViewerColumn } from './DocumentViewerColumn';
 import { FileIngestionPanel } from './FileIngestionPanel';
 import { PressedButtons } from './PressedButtons';
@@ -45,18 +44,33 @@ export interface DocumentsTabProps {
 
 /** The Documents tab: the case's documents by folder, date or in a table, with the viewer beside them. */
 export default function DocumentsTab(props: DocumentsTabProps) {
-  const { caseId, viewingDoc, view, query, onOpen, onCorrected } = props;
+  const { caseId, viewingDoc, view, query } = props;
   const { readOnly } = useAccessRole();
+  // The case page makes new callbacks on every change of the address (every keystroke of the
+  // search); the rows keep the same ones and call the latest.
+  const latest = useRef(props);
+  useLayoutEffect(() => {
+    latest.current = props;
+  });
+  const open = useCallback((id: number) => latest.current.onOpen(id), []);
+  const corrected = useCallback(() => latest.current.onCorrected(), []);
+  const reportQuery = useCallback(
+    (text: string) => afterNextPaint(() => latest.current.onQueryChange(text)),
+    [],
+  );
+  const reportView = useCallback(
+    (next: DocumentsView) => afterNextPaint(() => latest.current.onViewChange(next)),
+    [],
+  );
 
   const listed = useMemo(() => caseDocuments(props.docs), [props.docs]);
-  const dates = useDateCorrections(caseId, listed, onCorrected);
+  const dates = useDateCorrections(caseId, listed, corrected);
   const docs = dates.docs;
   const allIds = useMemo(() => documentIds(docs), [docs]);
   const visible = useMemo(() => filterDocuments(docs, query), [docs, query]);
   const visibleIds = useMemo(() => documentIds(visible), [visible]);
   const selection = useDocumentSelection(allIds, visibleIds);
   const reprocess = useReprocess();
-  const [openFolders, setOpenFolders] = useState<Readonly<Record<string, boolean>>>({});
   const [readingMode, setReadingMode] = useState(false);
   const scrollRef = useRef<HTMLElement>(null);
 
@@ -65,71 +79,19 @@ export default function DocumentsTab(props: DocumentsTabProps) {
   const actions = useMemo<RowActions>(
     () => ({
       toggleSelected: toggle,
-      open: onOpen,
+      open,
       reprocess: reprocess.reprocess,
       setDate: readOnly ? undefined : saveDate,
       editDate: toggleEditor,
       closeDate: closeEditor,
       dateFocusRestored: focusRestored,
     }),
-    [toggle, onOpen, reprocess.reprocess, readOnly, saveDate, toggleEditor, closeEditor, focusRestored],
+    [toggle, open, reprocess.reprocess, readOnly, saveDate, toggleEditor, closeEditor, focusRestored],
   );
-
-  const renderRow = (doc: CaseDocument): ReactNode => {
-    const id = docIdOf(doc);
-    return (
-      <DocumentRow
-        doc={doc}
-        caseId={caseId}
-        selected={id !== null && selection.selected.has(id)}
-        viewing={id !== null && id === viewingDoc}
-        editingDate={id !== null && id === dates.editingId}
-        restoreDateFocus={id !== null && id === dates.restoreFocusId}
-        reprocess={id === null ? undefined : reprocess.states.get(id)}
-        readOnly={readOnly}
-        actions={actions}
-      />
-    );
-  };
 
   const handoff = (mode: HandoffMode) => {
     if (selection.ordered.length === 0) return;
     props.onHandoff(mode, selection.ordered, { view, query });
-  };
-
-  const listView = (): ReactNode => {
-    if (docs.length === 0) return <p className="py-6 text-center text-[13px] text-kes-muted">No documents</p>;
-    if (visible.length === 0)
-      return <p className="py-6 text-center text-[13px] text-kes-muted">No documents match “{query}”</p>;
-    if (view === 'timeline')
-      return (
-        <DocumentTimeline
-          items={toTimelineItems(visible, (doc) => () => renderRow(doc))}
-          scrollRef={scrollRef}
-        />
-      );
-    if (view === 'list')
-      return (
-        <DocumentsTable
-          docs={visible}
-          viewingDoc={viewingDoc}
-          selectedDocumentIds={selection.selected}
-          onToggleSelected={toggle}
-          onToggleAllVisible={selection.toggleVisible}
-          onOpen={actions.open}
-          scrollRef={scrollRef}
-        />
-      );
-    return (
-      <DocumentFolders
-        docs={visible}
-        searching={normalizeQuery(query) !== ''}
-        openFolders={openFolders}
-        onToggleFolder={(family) => setOpenFolders((open) => ({ ...open, [family]: !open[family] }))}
-        renderRow={renderRow}
-        scrollRef={scrollRef}
-      />
-    );
   };
 
   const viewing = viewingDoc !== null;
@@ -144,17 +106,12 @@ export default function DocumentsTab(props: DocumentsTabProps) {
         >
           <div className="flex flex-col gap-3 p-4 md:p-6">
             <CanonicalStatusStrip truth={props.canonicalTruth} />
-            <FileIngestionPanel
-              caseId={caseId}
-              refreshKey={listed.length}
-              docs={docs}
-              onOpenDoc={actions.open}
-            />
+            <FileIngestionPanel caseId={caseId} refreshKey={listed.length} docs={docs} onOpenDoc={open} />
             <PressedButtons
               label="Documents view"
               options={DOCUMENTS_VIEW_LABELS}
               current={view}
-              onChange={props.onViewChange}
+              onChange={reportView}
             />
             <DocumentSelectionToolbar
               selectedIds={selection.ordered}
@@ -175,11 +132,26 @@ export default function DocumentsTab(props: DocumentsTabProps) {
                 )}
                 <DocumentSearchBox
                   value={query}
-                  onChange={props.onQueryChange}
+                  onChange={reportQuery}
                   matchCount={visible.length}
                   totalCount={docs.length}
                 />
-                {listView()}
+                <DocumentList
+                  caseId={caseId}
+                  view={view}
+                  docs={docs}
+                  visible={visible}
+                  query={query}
+                  selected={selection.selected}
+                  viewingDoc={viewingDoc}
+                  editingId={dates.editingId}
+                  restoreFocusId={dates.restoreFocusId}
+                  reprocessStates={reprocess.states}
+                  readOnly={readOnly}
+                  actions={actions}
+                  onToggleAllVisible={selection.toggleVisible}
+                  scrollRef={scrollRef}
+                />
               </>
             )}
           </div>
@@ -194,7 +166,7 @@ export default function DocumentsTab(props: DocumentsTabProps) {
           readingMode={readingMode}
           onReadingModeChange={setReadingMode}
           onClose={props.onClose}
-          onCorrected={onCorrected}
+          onCorrected={corrected}
         />
       )}
     </div>

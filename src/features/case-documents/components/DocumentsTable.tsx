@@ -15,7 +15,9 @@ import { collator, DOCUMENT_TABLE_COLUMNS, tableTypeLabel, type DocumentTableKey
 import { useVirtualWindow } from './useVirtualWindow';
 
 export interface DocumentsTableProps {
+  /** Every listed document, sorted once per sort; the search only picks from them. */
   docs: readonly CaseDocument[];
+  visible: ReadonlySet<CaseDocument>;
   viewingDoc: number | null;
   selectedDocumentIds: ReadonlySet<number>;
   onToggleSelected: (id: number) => void;
@@ -76,6 +78,7 @@ function Cell({
 /** Every listed document in a sortable table, newest intake first until a header is clicked. */
 export function DocumentsTable({
   docs,
+  visible,
   viewingDoc,
   selectedDocumentIds,
   onToggleSelected,
@@ -97,7 +100,8 @@ export function DocumentsTable({
     enableSortingRemoval: false,
     enableMultiSort: false,
   });
-  const rows = table.getRowModel().rows;
+  const sorted = table.getRowModel().rows;
+  const rows = useMemo(() => sorted.filter((row) => visible.has(row.original)), [sorted, visible]);
   const keys = useMemo(() => rows.map((row, i) => `${docIdOf(row.original) ?? 'invalid'}-${i}`), [rows]);
   const bodyRef = useRef<HTMLTableSectionElement>(null);
   const { items, before, after, measure } = useVirtualWindow(

@@ -1,4 +1,4 @@
-import { useState } from 'react';
+import { memo, useState } from 'react';
 import { IconSet } from '../../../components/icons';
 import { useAccessRole } from '../../auth';
 import type { CaseDocument } from '../../documents';
@@ -54,7 +54,12 @@ function StripText({
 }
 
 /** What the backend received for the case and what became of it, with the recovery of what failed. */
-export function FileIngestionPanel({ caseId, refreshKey, docs, onOpenDoc }: FileIngestionPanelProps) {
+export const FileIngestionPanel = memo(function FileIngestionPanel({
+  caseId,
+  refreshKey,
+  docs,
+  onOpenDoc,
+}: FileIngestionPanelProps) {
   const { readOnly } = useAccessRole();
   const status = useIngestionStatus(caseId, refreshKey);
   const [expanded, setExpanded] = useState(false);
@@ -107,4 +112,4 @@ export function FileIngestionPanel({ caseId, refreshKey, docs, onOpenDoc }: File
       {open && <IngestionDetails recovery={recovery} readOnly={readOnly} docs={docs} onOpenDoc={onOpenDoc} />}
     </section>
   );
-}
+});

@@ -1,6 +1,6 @@
 // The rows of a long list that are near the view, inside the tab's scrolling column, with the
 // space the others take before and after them. Rows may differ in height; each is measured.
-import { useVirtualizer, type VirtualItem } from '@tanstack/react-virtual';
+import { useVirtualizer, type Virtualizer, type VirtualItem } from '@tanstack/react-virtual';
 import { useLayoutEffect, useState, type RefObject } from 'react';
 
 const ESTIMATED_ROW_PX = 58;
@@ -26,6 +26,21 @@ function useListOffset(scrollRef: RefObject<HTMLElement | null>, listRef: RefObj
   return offset;
 }
 
+/**
+ * A row's height as its resize observer reports it; until then the last one known (or the
+ * estimate), so a new row never makes the browser lay the page out in the middle of a render.
+ */
+function observedHeight(
+  element: Element,
+  entry: ResizeObserverEntry | undefined,
+  instance: Virtualizer<HTMLElement, Element>,
+) {
+  const box = entry?.borderBoxSize?.[0];
+  if (box) return Math.round(box.blockSize);
+  const index = instance.indexFromElement(element);
+  return instance.itemSizeCache.get(instance.options.getItemKey(index)) ?? ESTIMATED_ROW_PX;
+}
+
 export interface VirtualWindow {
   items: VirtualItem[];
   /** Space of the rows above and below the drawn ones, in pixels. */
@@ -47,8 +62,9 @@ export function useVirtualWindow(
     count,
     getScrollElement: () => scrollRef.current,
     estimateSize: () => ESTIMATED_ROW_PX,
+    measureElement: observedHeight,
     getItemKey: keyOf,
-    overscan: 6,
+    overscan: 4,
     scrollMargin: offset,
     initialRect: INITIAL_RECT,
   });

@@ -237,7 +237,7 @@ describe('recovery of failed files', { timeout: 60_000 }, () => {
 
 describe('a viewer', { timeout: 60_000 }, () => {
   it('sees no write control, and the backend refuses the writes made directly', async () => {
-    const { page, context, token } = await openTab('/cases/21?tab=Documents&docs_query=pdf', 'u-viewer');
+    const { page, context, token } = await openTab('/cases/21?tab=Documents&docs_query=scanned', 'u-viewer');
     await row(page, scan.id).waitFor();
     await expect(page.getByRole('button', { name: 'Set document date' }).count()).resolves.toBe(0);
     await expect(page.getByRole('button', { name: 'Reprocess' }).count()).resolves.toBe(0);

@@ -264,9 +264,18 @@ describe('views and the viewer', { timeout: 20_000 }, () => {
     expect(screen.queryByRole('button', { name: 'Reprocess' })).toBeNull();
     expect(toolbar().queryByRole('button', { name: 'Ask Velbrook' })).toBeNull();
     expect(toolbar().getByRole('button', { name: 'Preview' })).toBeInTheDocument();
-    expect(screen.queryByText(/Uploading documents/)).toBeNull();
+    expect(screen.queryByRole('region', { name: 'Upload documents' })).toBeNull();
     rerender({ view: 'intake' });
-    expect(screen.queryByText(/folder intake/)).toBeNull();
+    expect(screen.queryByRole('heading', { name: 'Add a folder to this case' })).toBeNull();
+  });
+
+  it('offers a writer uploads in the lists and the folder intake, locked to the case, in its view', () => {
+    const { rerender } = tab();
+    expect(screen.getByRole('region', { name: 'Upload documents' })).toBeInTheDocument();
+    rerender({ view: 'intake' });
+    expect(screen.getByRole('heading', { name: 'Add a folder to this case' })).toBeInTheDocument();
+    expect(screen.queryByRole('region', { name: 'Upload documents' })).toBeNull();
+    expect(screen.queryByRole('searchbox', { name: 'Search documents' })).toBeNull();
   });
 
   it('says when the case has no documents', () => {

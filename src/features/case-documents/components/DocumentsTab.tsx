@@ -1,10 +1,11 @@
 import { useCallback, useLayoutEffect, useMemo, useRef, useState } from 'react';
-import { NotInThisBuild } from '../../../components/NotInThisBuild';
-import { docIdOf } from '../../../lib/ids';
+import { docIdOf, toPositiveId } from '../../../lib/ids';
 import { useAccessRole } from '../../auth';
 import { afterNextPaint } from '../afterNextPaint';
 import { caseDocuments, type CaseDocument, type EvidenceCitation } from '../../documents';
+import { IntakeRunPanel } from '../../intake';
 import type { CanonicalTruth } from '../../pipeline';
+import { DocumentUploadPanel } from '../../upload';
 import { DOCUMENTS_VIEW_LABELS, type DocumentsView } from '../listing';
 import { filterDocuments } from '../search';
 import { documentIds } from '../selection';
@@ -124,12 +125,10 @@ export default function DocumentsTab(props: DocumentsTabProps) {
               readOnly={readOnly}
             />
             {view === 'intake' ? (
-              !readOnly && <NotInThisBuild>The folder intake is not available in this build.</NotInThisBuild>
+              !readOnly && <IntakeRunPanel lockedCaseId={toPositiveId(caseId)} embedded />
             ) : (
               <>
-                {!readOnly && (
-                  <NotInThisBuild>Uploading documents is not available in this build.</NotInThisBuild>
-                )}
+                <DocumentUploadPanel caseId={caseId} onUploaded={corrected} onViewExisting={open} />
                 <DocumentSearchBox
                   value={query}
                   onChange={reportQuery}

@@ -30,6 +30,24 @@ function Item({ children }: { children: ReactNode }) {
   );
 }
 
+/** "Retry" of a failure and "Keep" of junk: one more try of the document. */
+function RetryButton({
+  id,
+  label,
+  recovery,
+}: {
+  id: number;
+  label: 'Retry' | 'Keep';
+  recovery: IngestionRecovery;
+}) {
+  const busy = recovery.retrying.has(id);
+  return (
+    <button type="button" className={buttonClass} disabled={busy} onClick={() => recovery.retry(id)}>
+      {busy ? 'Retrying…' : label}
+    </button>
+  );
+}
+
 /** "Dismiss" and "Discard" ask for a second click on the same button. */
 function ArmedButton({
   id,
@@ -83,7 +101,6 @@ function Failures({
         {lists.failures.map((item, index) => {
           const id = Number(item.document_id);
           const canRetry = isRetryEligible(item);
-          const busy = recovery.retrying.has(id);
           return (
             <Item key={itemKey(item, index)}>
               <div className="min-w-0 flex-1 text-[12px]">
@@ -102,14 +119,7 @@ function Failures({
               </div>
               {!readOnly &&
                 (canRetry ? (
-                  <button
-                    type="button"
-                    className={buttonClass}
-                    disabled={busy}
-                    onClick={() => recovery.retry(id)}
-                  >
-                    {busy ? 'Retrying…' : 'Retry'}
-                  </button>
+                  <RetryButton id={id} label="Retry" recovery={recovery} />
                 ) : (
                   <ArmedButton id={id} label="Dismiss" recovery={recovery} />
                 ))}
@@ -142,7 +152,6 @@ function Junk({
       <ul aria-label="Junk documents">
         {lists.junk.map((item, index) => {
           const id = Number(item.document_id);
-          const busy = recovery.retrying.has(id);
           return (
             <Item key={itemKey(item, index)}>
               <p className="min-w-0 flex-1 text-[12px]" title={item.detail || item.reason || undefined}>
@@ -164,14 +173,7 @@ function Junk({
                 </button>
                 {!readOnly && (
                   <>
-                    <button
-                      type="button"
-                      className={buttonClass}
-                      disabled={busy}
-                      onClick={() => recovery.retry(id)}
-                    >
-                      {busy ? 'Retrying…' : 'Keep'}
-                    </button>
+                    <RetryButton id={id} label="Keep" recovery={recovery} />
                     <ArmedButton id={id} label="Discard" recovery={recovery} />
                   </>
                 )}
@@ -184,73 +186,44 @@ function Junk({
   );
 }
 
-function Toggle({
-  shown,
-  onToggle,
-  children,
-}: {
-  shown: boolean;
-  onToggle: () => void;
-  children: ReactNode;
-}) {
-  return (
-    <button
-      type="button"
-      aria-expanded={shown}
-      onClick={onToggle}
-      className="text-left text-[12px] font-medium text-kes-ink hover:underline"
-    >
-      {children}
-      {shown ? '— hide' : '— show'}
-    </button>
-  );
+interface HistorySectionProps {
+  title: string;
+  label: string;
+  items: readonly FailureItem[];
+  /** Shows at most this many, and says how many more there are. */
+  limit?: number;
+  more?: (item: FailureItem) => string;
 }
 
-function HistoryLists({ lists }: { lists: FailureLists }) {
-  const [showSkipped, setShowSkipped] = useState(false);
-  const [showDismissed, setShowDismissed] = useState(false);
-  const { skips, dismissed } = lists;
+/** A list that opens from a toggle: the skipped files, the dismissed failures. */
+function HistorySection({ title, label, items, limit = Infinity, more = () => '' }: HistorySectionProps) {
+  const [shown, setShown] = useState(false);
+  if (items.length === 0) return null;
   return (
-    <>
-      {skips.length > 0 && (
-        <div>
-          <Toggle shown={showSkipped} onToggle={() => setShowSkipped((v) => !v)}>
-            {`${skips.length} skipped — classified, not failures (photos, media, blanks) `}
-          </Toggle>
-          {showSkipped && (
-            <ul aria-label="Skipped documents" className="text-[12px] text-kes-muted">
-              {skips.slice(0, SKIPPED_SHOWN).map((item, index) => (
-                <Item key={itemKey(item, index)}>
-                  <span>
-                    <span className="text-kes-ink">{failureName(item)}</span> {item.reason}
-                  </span>
-                </Item>
-              ))}
-              {skips.length > SKIPPED_SHOWN && <li>…and {skips.length - SKIPPED_SHOWN} more</li>}
-            </ul>
-          )}
-        </div>
+    <div>
+      <button
+        type="button"
+        aria-expanded={shown}
+        onClick={() => setShown((value) => !value)}
+        className="text-left text-[12px] font-medium text-kes-ink hover:underline"
+      >
+        {title}
+        {shown ? '— hide' : '— show'}
+      </button>
+      {shown && (
+        <ul aria-label={label} className="text-[12px] text-kes-muted">
+          {items.slice(0, limit).map((item, index) => (
+            <Item key={itemKey(item, index)}>
+              <span>
+                <span className="text-kes-ink">{failureName(item)}</span> {item.reason}
+                {more(item)}
+              </span>
+            </Item>
+          ))}
+          {items.length > limit && <li>…and {items.length - limit} more</li>}
+        </ul>
       )}
-      {dismissed.length > 0 && (
-        <div>
-          <Toggle shown={showDismissed} onToggle={() => setShowDismissed((v) => !v)}>
-            {`Dismissed failures — ${dismissed.length} retained in the case history `}
-          </Toggle>
-          {showDismissed && (
-            <ul aria-label="Dismissed documents" className="text-[12px] text-kes-muted">
-              {dismissed.map((item, index) => (
-                <Item key={itemKey(item, index)}>
-                  <span>
-                    <span className="text-kes-ink">{failureName(item)}</span> {item.reason}
-                    {priorRetries(item, true)}
-                  </span>
-                </Item>
-              ))}
-            </ul>
-          )}
-        </div>
-      )}
-    </>
+    </div>
   );
 }
 
@@ -278,7 +251,18 @@ export function IngestionDetails({ recovery, readOnly, docs, onOpenDoc }: Ingest
         {lists.junk.length > 0 && (
           <Junk lists={lists} recovery={recovery} readOnly={readOnly} inCase={inCase} onOpenDoc={onOpenDoc} />
         )}
-        <HistoryLists lists={lists} />
+        <HistorySection
+          title={`${lists.skips.length} skipped — classified, not failures (photos, media, blanks) `}
+          label="Skipped documents"
+          items={lists.skips}
+          limit={SKIPPED_SHOWN}
+        />
+        <HistorySection
+          title={`Dismissed failures — ${lists.dismissed.length} retained in the case history `}
+          label="Dismissed documents"
+          items={lists.dismissed}
+          more={(item) => priorRetries(item, true)}
+        />
       </>
     );
   return <div className="flex flex-col gap-3 border-t border-kes-border-subtle px-3 py-2">{body}</div>;

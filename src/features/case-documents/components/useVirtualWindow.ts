@@ -1,30 +1,12 @@
 // The rows of a long list that are near the view, inside the tab's scrolling column, with the
 // space the others take before and after them. Rows may differ in height; each is measured.
 import { useVirtualizer, type Virtualizer, type VirtualItem } from '@tanstack/react-virtual';
-import { useLayoutEffect, useState, type RefObject } from 'react';
+import type { RefObject } from 'react';
+import { useOffsetInScroller } from '../../../lib/useOffsetInScroller';
 
 const ESTIMATED_ROW_PX = 58;
 // Until the scrolling column has been measured (and where it never is), a screenful of rows.
 const INITIAL_RECT = { width: 1000, height: 900 };
-
-/** Where the list starts inside the scrolling column, which everything above it pushes down. */
-function useListOffset(scrollRef: RefObject<HTMLElement | null>, listRef: RefObject<HTMLElement | null>) {
-  const [offset, setOffset] = useState(0);
-  useLayoutEffect(() => {
-    const scroller = scrollRef.current;
-    const list = listRef.current;
-    if (!scroller || !list) return;
-    const measure = () =>
-      setOffset(list.getBoundingClientRect().top - scroller.getBoundingClientRect().top + scroller.scrollTop);
-    measure();
-    if (typeof ResizeObserver !== 'function') return;
-    const observer = new ResizeObserver(measure);
-    observer.observe(scroller);
-    if (scroller.firstElementChild) observer.observe(scroller.firstElementChild);
-    return () => observer.disconnect();
-  }, [scrollRef, listRef]);
-  return offset;
-}
 
 /**
  * A row's height as its resize observer reports it; until then the last one known (or the
@@ -55,7 +37,7 @@ export function useVirtualWindow(
   scrollRef: RefObject<HTMLElement | null>,
   listRef: RefObject<HTMLElement | null>,
 ): VirtualWindow {
-  const offset = useListOffset(scrollRef, listRef);
+  const offset = useOffsetInScroller(scrollRef, listRef);
   // The build does not auto-memoise components, so the virtualizer's changing functions are safe here.
   // eslint-disable-next-line react-hooks/incompatible-library
   const virtualizer = useVirtualizer({

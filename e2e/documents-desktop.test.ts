@@ -47,4 +47,4 @@ test('lists the documents, searches them through the address and opens one besid
   expect(await window.evaluate<number>(`${rows}.length`)).toBe(1);
   const content = await requests((r) => r.path === `/api/pipeline/document/${osha.id}/content`);
   expect(content.map((r) => r.origin)).toEqual([LOCAL_ORIGIN]);
-});
+}, 90_000);

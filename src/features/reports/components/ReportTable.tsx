@@ -1,8 +1,7 @@
 // The run's rows. Only the rows near the view are in the page while it scrolls, so a run
 // over the whole portfolio stays quick; a print lays out every row.
 import { useVirtualizer } from '@tanstack/react-virtual';
-import { memo, useMemo, useRef, type RefObject } from 'react';
-import { useOffsetInScroller } from '../../../lib/useOffsetInScroller';
+import { memo, useLayoutEffect, useMemo, useRef, useState, type RefObject } from 'react';
 import type { ReportColumn, ReportRow } from '../model';
 import { ProvenanceDot } from './ProvenanceDot';
 import { ReportCell } from './ReportCell';
@@ -39,6 +38,24 @@ const TableRow = memo(function TableRow({ row, columns, index, measure }: RowPro
   );
 });
 
+/** Where the rows start inside the scrolling area, which the header above them pushes down. */
+function useRowsOffset(scrollRef: RefObject<HTMLElement | null>, bodyRef: RefObject<HTMLElement | null>) {
+  const [offset, setOffset] = useState(0);
+  useLayoutEffect(() => {
+    const scroller = scrollRef.current;
+    const body = bodyRef.current;
+    if (!scroller || !body) return;
+    const measure = () =>
+      setOffset(body.getBoundingClientRect().top - scroller.getBoundingClientRect().top + scroller.scrollTop);
+    measure();
+    if (typeof ResizeObserver !== 'function') return;
+    const observer = new ResizeObserver(measure);
+    observer.observe(scroller);
+    return () => observer.disconnect();
+  }, [scrollRef, bodyRef]);
+  return offset;
+}
+
 export interface ReportTableProps {
   columns: readonly ReportColumn[];
   rows: readonly ReportRow[];
@@ -51,7 +68,7 @@ export function ReportTable({ columns, rows, scrollRef }: ReportTableProps) {
   const printing = usePrinting();
   const widths = useMemo(() => columnWidths(columns, rows), [columns, rows]);
   const keys = useMemo(() => rowKeys(rows), [rows]);
-  const offset = useOffsetInScroller(scrollRef, bodyRef);
+  const offset = useRowsOffset(scrollRef, bodyRef);
   // The build does not auto-memoise components, so the virtualizer's changing functions are safe here.
   // eslint-disable-next-line react-hooks/incompatible-library
   const virtualizer = useVirtualizer({

@@ -83,13 +83,12 @@ export function seedState(portfolioSize = PORTFOLIO_SIZE, largeCase: LargeCase |
   // Cases and their files are built new on every call, sharing nothing with the seed pools;
   // only the imported tables are copied, so a reset never sees what an earlier run changed.
   const cases = buildPortfolio(portfolioSize);
-  const files = buildCaseFiles(cases);
-  if (largeCase) fillLargeCase(files.documents, largeCase);
   const agentKeys = seededAgentKeys();
   const people = structuredClone(users) as UserRow[];
   const workflowRuns = seedWorkflowRuns(cases, people);
   const files = buildCaseFiles(cases);
   files.documents.push(...queueFiles(cases, files.documents));
+  if (largeCase) fillLargeCase(files.documents, largeCase);
   return {
     users: people,
     firms: structuredClone(firms) as FirmRow[],

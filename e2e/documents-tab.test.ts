@@ -57,8 +57,8 @@ describe('the list views', { timeout: 60_000 }, () => {
     });
     const folders = page.getByRole('list', { name: 'Document folders' });
     const medical = folders.getByRole('button', { name: /^Medical Records/ });
-    await expect(medical.getAttribute('aria-expanded')).resolves.toBe('false');
-    await expect(folders.locator('[data-document-row]').count()).resolves.toBe(0);
+    await expect.poll(() => medical.getAttribute('aria-expanded'), SETTLED).toBe('false');
+    await expect.poll(() => folders.locator('[data-document-row]').count(), SETTLED).toBe(0);
     await medical.click();
     const records = byName(12, 'Emergency Department Records');
     await row(page, records.id).getByText('Emergency Department Records - Edwin Rosario').waitFor();
@@ -77,7 +77,9 @@ describe('the list views', { timeout: 60_000 }, () => {
         .evaluateAll((rows) => rows.map((r) => Number(r.getAttribute('data-document-row'))));
     await expect.poll(shownRows, SETTLED).toEqual(dated.map((d) => d.id));
     const undated = timeline.getByRole('button', { name: /^No date extracted/ });
-    await expect(undated.innerText()).resolves.toMatch(new RegExp(`${case12.length - dated.length}$`));
+    await expect
+      .poll(() => undated.innerText(), SETTLED)
+      .toMatch(new RegExp(`${case12.length - dated.length}$`));
     await undated.click();
     await expect.poll(async () => (await shownRows()).length, SETTLED).toBe(case12.length);
 
@@ -85,9 +87,9 @@ describe('the list views', { timeout: 60_000 }, () => {
     const table = page.getByRole('table');
     await expect.poll(() => table.locator('tbody tr').count(), SETTLED).toBe(case12.length);
     await table.getByRole('button', { name: 'Pages' }).click();
-    await expect(
-      table.getByRole('columnheader', { name: 'Pages ↑' }).getAttribute('aria-sort'),
-    ).resolves.toBe('ascending');
+    await expect
+      .poll(() => table.getByRole('columnheader', { name: 'Pages ↑' }).getAttribute('aria-sort'), SETTLED)
+      .toBe('ascending');
     const pages = await table.locator('tbody tr td:nth-child(6)').allInnerTexts();
     const expected = [...case12]
       .sort((a, b) => (a.page_count ?? -1) - (b.page_count ?? -1))
@@ -95,7 +97,7 @@ describe('the list views', { timeout: 60_000 }, () => {
     expect(pages).toEqual(expected);
     // The view replaced the entry; it never added one.
     expect(params(page).get('docs_view')).toBe('list');
-    await expect(page.evaluate(() => window.history.length)).resolves.toBe(entries);
+    await expect.poll(() => page.evaluate(() => window.history.length), SETTLED).toBe(entries);
     await context.close();
   });
 
@@ -108,8 +110,8 @@ describe('the list views', { timeout: 60_000 }, () => {
 
     await page.reload();
     await row(page, osha.id).getByText('OSHA Citation And Notification Of Penalty').waitFor();
-    await expect(search(page).inputValue()).resolves.toBe('osha');
-    await expect(page.locator('[data-document-row]').count()).resolves.toBe(1);
+    await expect.poll(() => search(page).inputValue(), SETTLED).toBe('osha');
+    await expect.poll(() => page.locator('[data-document-row]').count(), SETTLED).toBe(1);
     await search(page).fill('no such paper');
     await page.getByText('No documents match “no such paper”').waitFor();
     await context.close();
@@ -131,9 +133,9 @@ describe('a date correction', { timeout: 60_000 }, () => {
     await refetch.held;
     await row(page, target.id).getByText('03/05/2019').waitFor();
     // The oldest date now, so the timeline opens with it.
-    await expect(page.locator('[data-document-row]').first().getAttribute('data-document-row')).resolves.toBe(
-      String(target.id),
-    );
+    await expect
+      .poll(() => page.locator('[data-document-row]').first().getAttribute('data-document-row'), SETTLED)
+      .toBe(String(target.id));
     await expect
       .poll(() => page.evaluate(() => document.activeElement?.id), SETTLED)
       .toBe(`document-${target.id}-date-trigger`);
@@ -157,7 +159,7 @@ describe('the viewer beside the list', { timeout: 60_000 }, () => {
     const viewer = page.getByRole('region', { name: 'Document viewer' });
     await viewer.locator('[data-page-number="1"] canvas[data-drawn="true"]').waitFor();
     await expect.poll(() => viewer.locator('#documentviewer-title').innerText(), SETTLED).toBe(osha.filename);
-    await expect(row(page, osha.id).getAttribute('aria-current')).resolves.toBe('true');
+    await expect.poll(() => row(page, osha.id).getAttribute('aria-current'), SETTLED).toBe('true');
     const list = page.getByRole('region', { name: 'Case documents' });
     const width = async (region: typeof list) => (await region.boundingBox())!.width;
     const tabWidth = (await width(list)) + (await width(viewer));
@@ -182,7 +184,7 @@ describe('recovery of failed files', { timeout: 60_000 }, () => {
 
   it('retries a failed file and dismisses one at its limit with a second click', async () => {
     const { page, context } = await openTab('/cases/21?tab=Documents');
-    await expect(ingestion(page).innerText()).resolves.toContain('2 file failures');
+    await expect.poll(() => ingestion(page).innerText(), SETTLED).toContain('2 file failures');
     await openReview(page);
     const scanItem = failedList(page).getByRole('listitem').filter({ hasText: scan.filename });
     await scanItem.getByRole('button', { name: 'Retry' }).click();
@@ -239,20 +241,24 @@ describe('a viewer', { timeout: 60_000 }, () => {
   it('sees no write control, and the backend refuses the writes made directly', async () => {
     const { page, context, token } = await openTab('/cases/21?tab=Documents&docs_query=scanned', 'u-viewer');
     await row(page, scan.id).waitFor();
-    await expect(page.getByRole('button', { name: 'Set document date' }).count()).resolves.toBe(0);
-    await expect(page.getByRole('button', { name: 'Reprocess' }).count()).resolves.toBe(0);
+    await expect.poll(() => page.getByRole('button', { name: 'Set document date' }).count(), SETTLED).toBe(0);
+    await expect.poll(() => page.getByRole('button', { name: 'Reprocess' }).count(), SETTLED).toBe(0);
     await ingestion(page).getByRole('button', { name: 'Show file ingestion details' }).click();
     await failedList(page).waitFor();
-    await expect(
-      ingestion(page)
-        .getByRole('button', { name: /Retry|Dismiss|Keep|Discard/ })
-        .count(),
-    ).resolves.toBe(0);
+    await expect
+      .poll(
+        () =>
+          ingestion(page)
+            .getByRole('button', { name: /Retry|Dismiss|Keep|Discard/ })
+            .count(),
+        SETTLED,
+      )
+      .toBe(0);
     await row(page, scan.id).getByRole('checkbox').check();
     const toolbar = page.getByRole('toolbar', { name: 'Document selection' });
     await toolbar.getByRole('button', { name: 'Preview' }).waitFor();
-    await expect(toolbar.getByRole('button', { name: 'Ask Velbrook' }).count()).resolves.toBe(0);
-    await expect(page.getByText(/not available in this build/).count()).resolves.toBe(0);
+    await expect.poll(() => toolbar.getByRole('button', { name: 'Ask Velbrook' }).count(), SETTLED).toBe(0);
+    await expect.poll(() => page.getByText(/not available in this build/).count(), SETTLED).toBe(0);
 
     const call = (method: string, path: string, body?: unknown) =>
       fetch(`${BACKEND}${path}`, {

@@ -237,6 +237,15 @@ describe('sending', () => {
     expect(sendButton()).toHaveTextContent('Send');
   });
 
+  it('names the send shortcut as a Linux keyboard labels it, and the shortcut sends', async () => {
+    await shown(<CaseThread caseId={7} />);
+    expect(screen.getByText('Participants are notified by email · Ctrl+Enter to send')).toBeInTheDocument();
+    type('Site photos are in.');
+    fireEvent.keyDown(composer(), { key: 'Enter', ctrlKey: true });
+    await waitFor(() => expect(post).toHaveBeenCalledTimes(1));
+    expect(post.mock.calls[0]![1]).toMatchObject({ body: 'Site photos are in.' });
+  });
+
   it('clears the text after a send that kept it unchanged', async () => {
     await shown(<CaseThread caseId={7} />);
     type('  Confirmed.  ');

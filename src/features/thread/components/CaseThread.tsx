@@ -2,6 +2,7 @@ import { useEffect, useLayoutEffect, useRef, useState, type KeyboardEvent } from
 import { IconSet } from '../../../components/icons';
 import { apiErrorStatus, failureText } from '../../../lib/api';
 import { toPositiveId } from '../../../lib/ids';
+import { sendShortcutHint } from '../../../lib/shortcutHint';
 import { useAccessRole } from '../../auth';
 import { isThreadMessage, type CaseThreadEntry } from '../../cases';
 import { useCaseThreadActions, useCaseThreadFeed } from '../api';
@@ -257,7 +258,7 @@ export function CaseThread({ caseId, documentIds = null, onUnreadCleared, onAcce
               )}
               <div className="flex items-center justify-between gap-2">
                 <span className="text-[11px] text-kes-muted">
-                  Participants are notified by email · ⌘↵ to send
+                  Participants are notified by email · {sendShortcutHint()} to send
                 </span>
                 <button
                   type="button"

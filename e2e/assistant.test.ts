@@ -120,6 +120,36 @@ describe('the panel beside the cases grid', { timeout: 60_000 }, () => {
   });
 });
 
+describe('the panel over a narrow cases page', { timeout: 60_000 }, () => {
+  it('is a dialog: focus moves in, the page is inert, Escape stops the answer first, then closes', async () => {
+    await setStreamSwitches({ holdAfterTokens: 3 });
+    const { page, errors } = await openAs('/cases', { width: 500 });
+    const toggle = page.getByRole('button', { name: 'Chat', exact: true });
+    await toggle.click();
+    const dialog = page.getByRole('dialog', { name: 'Ask Velbrook' });
+    await dialog.waitFor();
+    await expect.poll(() => dialog.evaluate((el) => el.contains(document.activeElement))).toBe(true);
+    await expect(toggle.evaluate((el) => el.closest('[inert]') !== null)).resolves.toBe(true);
+
+    await ask(dialog, 'Which cases plead 240(1) claims?');
+    await streamsHeld(1);
+    await dialog
+      .getByText(/Across your portfolio/)
+      .first()
+      .waitFor();
+    // The stopped answer shows inside the dialog, so that Escape did not close it.
+    await composer(dialog).press('Escape');
+    await dialog.getByText(STOPPED, { exact: false }).waitFor();
+    await releaseStreams();
+
+    await composer(dialog).press('Escape');
+    await expect.poll(() => dialog.count()).toBe(0);
+    await expect.poll(() => toggle.evaluate((el) => el === document.activeElement)).toBe(true);
+    await expect(toggle.evaluate((el) => el.closest('[inert]') === null)).resolves.toBe(true);
+    expect(errors).toEqual([]);
+  });
+});
+
 describe('the panel in the case sidecar', { timeout: 60_000 }, () => {
   it('asks from the pinned documents in full mode, and a follow-up continues the conversation', async () => {
     const { page, errors } = await openAs('/cases/12?sidecar=ask&doc=126&doc=127');

@@ -4,8 +4,10 @@ import userEvent from '@testing-library/user-event';
 import { MemoryRouter, Route, Routes, useLocation } from 'react-router';
 import { resetMeCache } from '../../auth';
 import { useLayoutStore } from '../../case-page';
+import { useChatStore } from '../../chat/store';
 import { caseKeys } from '../api';
 import type { CaseSummary } from '../model';
+import type { ChatStreamCallbacks } from '../../chat/api';
 import { stubResizeObserver } from '../../../test/resizeObserver';
 import CasesView from './CasesView';
 
@@ -14,6 +16,18 @@ vi.mock('../../../lib/telemetry', async (importOriginal) => ({
   perfNow: () => 0,
   perfMark: () => null,
 }));
+
+const streams = vi.hoisted(() => [] as { callbacks: ChatStreamCallbacks; aborted: boolean }[]);
+vi.mock('../../chat/api', async (importOriginal) => ({
+  ...(await importOriginal<typeof import('../../chat/api')>()),
+  streamChat: (_request: unknown, callbacks: ChatStreamCallbacks) => {
+    const call = { callbacks, aborted: false };
+    streams.push(call);
+    return { abort: () => (call.aborted = true) };
+  },
+}));
+vi.mock('../../chat/components/silos/SiloPicker', () => ({ SiloPicker: () => null }));
+vi.mock('../../chat/components/answer/ChatMessageList', () => import('../../chat/components/threadStub'));
 
 const CASES: CaseSummary[] = [
   { id: 2, case_caption: 'Bravo v. Two', accident_date: '2019-04-02', doc_count: 3, is_priority: false },
@@ -107,6 +121,8 @@ const groupNames = () =>
 const settle = () => act(() => new Promise((done) => setTimeout(done, 0)));
 
 beforeEach(() => {
+  streams.length = 0;
+  useChatStore.setState(useChatStore.getInitialState(), true);
   resetMeCache();
   useLayoutStore.setState(useLayoutStore.getInitialState());
   stubWidth(false);
@@ -294,5 +310,53 @@ describe('the card list below 768 px', () => {
     await settle();
     expect(screen.queryByRole('button', { name: /^Chat about/ })).toBeNull();
     expect(screen.queryByRole('button', { name: /hot cases$/ })).toBeNull();
+  });
+});
+
+describe('the chat panel', () => {
+  // jsdom keeps `inert` as a plain property, so each ancestor's is read.
+  const isInert = (element: HTMLElement) => {
+    for (let node: HTMLElement | null = element; node; node = node.parentElement) if (node.inert) return true;
+    return false;
+  };
+
+  it('below 768 px is a dialog over an inert page that hands focus back to the toggle', async () => {
+    stubWidth(true);
+    renderPage();
+    const toggle = await screen.findByRole('button', { name: 'Chat' });
+    await userEvent.click(toggle);
+    const dialog = await screen.findByRole('dialog', { name: 'Ask Velbrook' });
+    expect(dialog).toContainElement(document.activeElement as HTMLElement);
+    expect(isInert(toggle)).toBe(true);
+    expect(isInert(dialog)).toBe(false);
+
+    // Escape in the composer stops a streaming answer and leaves the panel open; the next one closes it.
+    const input = await screen.findByRole('textbox', { name: 'Question for Ask Velbrook' });
+    await userEvent.click(input);
+    await userEvent.paste('Who is the owner?');
+    await userEvent.keyboard('{Enter}');
+    expect(streams).toHaveLength(1);
+    await userEvent.keyboard('{Escape}');
+    expect(streams[0]!.aborted).toBe(true);
+    expect(screen.getByRole('dialog', { name: 'Ask Velbrook' })).toBe(dialog);
+    await userEvent.keyboard('{Escape}');
+    expect(screen.queryByRole('dialog')).toBeNull();
+    expect(toggle).toHaveFocus();
+    expect(isInert(toggle)).toBe(false);
+
+    await userEvent.click(toggle);
+    await userEvent.click(await screen.findByRole('button', { name: 'Close chat' }));
+    expect(screen.queryByRole('dialog')).toBeNull();
+    expect(toggle).toHaveFocus();
+  });
+
+  it('docked beside the grid leaves the page and focus alone', async () => {
+    renderPage();
+    const toggle = await screen.findByRole('button', { name: 'Chat' });
+    await userEvent.click(toggle);
+    await screen.findByRole('textbox', { name: 'Question for Ask Velbrook' });
+    expect(screen.queryByRole('dialog')).toBeNull();
+    expect(toggle).toHaveFocus();
+    expect(isInert(toggle)).toBe(false);
   });
 });

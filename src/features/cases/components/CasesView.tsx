@@ -1,9 +1,10 @@
 // The cases page: every case on the user's access, hot cases first, then by year of loss; the
 // grid on wide screens, the card list below 768 px.
-import { lazy, Suspense, useMemo, useState } from 'react';
+import { lazy, Suspense, useEffect, useMemo, useRef, useState } from 'react';
 import { FullAreaLoader } from '../../../components/FullAreaLoader';
 import { IconSet } from '../../../components/icons';
 import { SidePaneSplit } from '../../../components/SidePaneSplit';
+import { modalKeyDown, useModalFocus } from '../../../lib/modalFocus';
 import { useIsMobile } from '../../../lib/useMediaQuery';
 import { useAccessRole, useMe } from '../../auth';
 import { useLayoutStore } from '../../case-page';
@@ -32,6 +33,18 @@ export default function CasesView() {
   const activeCaseId = useLayoutStore((state) => state.activeCaseId);
   const ordered = useMemo(() => hotFirst(cases.data ?? []), [cases.data]);
   const rows = useMemo(() => ordered.map((c) => caseGridRow(c)), [ordered]);
+  const chatToggle = useRef<HTMLButtonElement>(null);
+  const chatDialog = useRef<HTMLDivElement>(null);
+  // Over the whole narrow screen the panel is a dialog; docked beside the grid it is not.
+  const chatModal = narrow && chatOpen;
+  // The panel draws its own controls only once the role is known, so focus starts on the dialog.
+  useModalFocus(chatDialog, chatDialog, chatModal);
+  const wasModal = useRef(false);
+  useEffect(() => {
+    // Runs after the page has stopped being inert, so the toggle can take focus again.
+    if (wasModal.current && !chatOpen) chatToggle.current?.focus();
+    wasModal.current = chatModal;
+  }, [chatModal, chatOpen]);
 
   // An empty list waits for the role, since attorneys are told why it is empty.
   if (cases.isPending || (ordered.length === 0 && roleLoading))
@@ -80,6 +93,7 @@ export default function CasesView() {
           />
           {!readOnly && (
             <button
+              ref={chatToggle}
               type="button"
               aria-pressed={chatOpen}
               onClick={() => setChatOpen((open) => !open)}
@@ -108,7 +122,20 @@ export default function CasesView() {
             />
           )}
         </div>
-        {narrow && chat && <div className="fixed inset-0 z-50 bg-kes-surface">{chat}</div>}
+        {chatModal && (
+          <div
+            ref={chatDialog}
+            role="dialog"
+            aria-modal="true"
+            aria-label="Ask Velbrook"
+            tabIndex={-1}
+            // The composer keeps an Escape that stops a streaming answer, so that one never closes.
+            onKeyDown={(event) => modalKeyDown(event, chatDialog.current, true, () => setChatOpen(false))}
+            className="fixed inset-0 z-50 bg-kes-surface outline-none"
+          >
+            {chat}
+          </div>
+        )}
       </section>
     </WorkspaceContext.Provider>
   );

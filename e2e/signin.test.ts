@@ -29,7 +29,7 @@ describe('password sign-in', () => {
     const { page, context, errors } = await openPage(browser);
     await page.goto(`${CLIENT}/pipeline`);
     await signInOnPage(page, 'u-attorney', 'Dana.Okoro@Harrowgate');
-    await page.getByRole('heading', { name: 'Pipeline', exact: true }).waitFor();
+    await page.getByRole('heading', { name: 'Case intelligence pipeline' }).waitFor();
     const [login] = await requests((r) => r.path === '/api/auth/login' && r.method === 'POST');
     expect(login!.body).toEqual({ email: 'dana.okoro@harrowgate.com', password: '[redacted]' });
     expect(JSON.parse((await storedSession(page))!)).toHaveProperty('refresh_token');

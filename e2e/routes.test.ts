@@ -83,7 +83,9 @@ describe('landing and redirects by role', () => {
     await page.goto(`${CLIENT}/cases`);
     await page.getByRole('alert').filter({ hasText: 'Could not reach the server.' }).waitFor();
     await context.unroute('**/api/auth/me');
+    // The page must have seen the connection go, or going back online is no change to it.
     await context.setOffline(true);
+    await expect.poll(() => page.evaluate(() => navigator.onLine)).toBe(false);
     await context.setOffline(false);
     await page.getByRole('heading', { name: 'Cases', exact: true }).waitFor();
     await context.close();

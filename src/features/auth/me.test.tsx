@@ -69,6 +69,47 @@ describe('useMe', () => {
     expect(fetchMock).toHaveBeenCalledTimes(3);
   });
 
+  it('keeps asking a little longer when the first read after the connection returns still gets no answer', async () => {
+    vi.useFakeTimers();
+    try {
+      const offline = () => Promise.reject(new TypeError('Failed to fetch'));
+      fetchMock
+        .mockImplementationOnce(offline)
+        .mockImplementationOnce(offline)
+        .mockImplementationOnce(offline);
+      render(<Probe name="a" />);
+      await vi.waitFor(() => expect(stateOf('a')).toBe('error:Failed to fetch'));
+      act(() => void window.dispatchEvent(new Event('online')));
+      await vi.waitFor(() => expect(fetchMock).toHaveBeenCalledTimes(2));
+      await act(() => vi.advanceTimersByTimeAsync(999));
+      expect(fetchMock).toHaveBeenCalledTimes(2);
+      await act(() => vi.advanceTimersByTimeAsync(1));
+      expect(fetchMock).toHaveBeenCalledTimes(3);
+      await act(() => vi.advanceTimersByTimeAsync(2000));
+      await vi.waitFor(() => expect(stateOf('a')).toBe('me:a@b.law'));
+      // Settled: nothing more is scheduled.
+      await act(() => vi.advanceTimersByTimeAsync(60_000));
+      expect(fetchMock).toHaveBeenCalledTimes(4);
+    } finally {
+      vi.useRealTimers();
+    }
+  });
+
+  it('stops asking after a reconnect once the server answers with a failure of its own', async () => {
+    vi.useFakeTimers();
+    try {
+      fetchMock.mockRejectedValueOnce(new TypeError('Failed to fetch')).mockResolvedValueOnce(json(500, {}));
+      render(<Probe name="a" />);
+      await vi.waitFor(() => expect(stateOf('a')).toBe('error:Failed to fetch'));
+      act(() => void window.dispatchEvent(new Event('online')));
+      await vi.waitFor(() => expect(stateOf('a')).toBe('error:Auth me error: 500'));
+      await act(() => vi.advanceTimersByTimeAsync(60_000));
+      expect(fetchMock).toHaveBeenCalledTimes(2);
+    } finally {
+      vi.useRealTimers();
+    }
+  });
+
   it('reuses a settled answer for later views; a refresh keeps it until the new one, a reset forgets it', async () => {
     const first = render(<Probe name="a" />);
     await screen.findByText('me:a@b.law');

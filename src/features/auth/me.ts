@@ -2,6 +2,7 @@
 // failure, not an answer: every view sees it, any of them may ask again, and the page asks again
 // by itself when the connection comes back.
 import { useEffect, useMemo, useSyncExternalStore } from 'react';
+import { isNetworkFailure } from '../../lib/api';
 import { getMe } from './api';
 import { WRITE_ROLES, type CurrentUser } from './model';
 
@@ -22,6 +23,12 @@ let state: MeState = LOADING;
 let shared: Promise<CurrentUser> | null = null;
 const listeners = new Set<() => void>();
 
+// The "online" event can come before requests get through again, so a read that still finds no
+// network after it is tried a few more times, waiting longer each time.
+const RECONNECT_DELAYS_MS = [1000, 2000, 4000, 8000];
+let reconnectTries: number | null = null;
+let reconnectTimer: ReturnType<typeof setTimeout> | undefined;
+
 function publish(next: MeState): void {
   state = next;
   for (const listener of listeners) listener();
@@ -34,23 +41,51 @@ function load(): void {
   if (!state.isLoading && !state.me) publish(LOADING);
   request.then(
     (me) => {
-      if (shared === request) publish({ me, isLoading: false, error: null });
+      if (shared !== request) return;
+      reconnectTries = null;
+      publish({ me, isLoading: false, error: null });
     },
     (error: unknown) => {
       if (shared !== request) return;
       shared = null;
       // A refresh that fails keeps the user already shown.
       if (!state.me) publish({ me: null, isLoading: false, error });
+      if (reconnectTries !== null) retryAfterReconnect(error);
     },
   );
+}
+
+function retryAfterReconnect(error: unknown): void {
+  const delay = RECONNECT_DELAYS_MS[reconnectTries ?? 0];
+  if (state.me || !isNetworkFailure(error) || delay === undefined) {
+    reconnectTries = null;
+    return;
+  }
+  reconnectTries = (reconnectTries ?? 0) + 1;
+  reconnectTimer = setTimeout(() => {
+    if (state.error && listeners.size > 0) load();
+  }, delay);
+}
+
+function stopReconnecting(): void {
+  clearTimeout(reconnectTimer);
+  reconnectTries = null;
 }
 
 function retryMe(): void {
   if (state.error) load();
 }
 
+function retryOnReconnect(): void {
+  if (!state.error) return;
+  stopReconnecting();
+  reconnectTries = 0;
+  load();
+}
+
 /** Forgets the current user (another person, or none, is signed in now) and asks again for views shown. */
 export function resetMeCache(): void {
+  stopReconnecting();
   shared = null;
   publish(LOADING);
   if (listeners.size > 0) load();
@@ -64,10 +99,12 @@ export function refreshMe(): void {
 
 function subscribe(listener: () => void): () => void {
   listeners.add(listener);
-  if (listeners.size === 1) window.addEventListener('online', retryMe);
+  if (listeners.size === 1) window.addEventListener('online', retryOnReconnect);
   return () => {
     listeners.delete(listener);
-    if (listeners.size === 0) window.removeEventListener('online', retryMe);
+    if (listeners.size > 0) return;
+    window.removeEventListener('online', retryOnReconnect);
+    stopReconnecting();
   };
 }
 

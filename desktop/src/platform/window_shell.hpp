@@ -52,8 +52,9 @@ std::unique_ptr<DialogHost> make_dialog_host();
 // The system's default handlers for addresses.
 std::unique_ptr<SystemOpener> make_system_opener();
 
-// Opens the window system; an error text when it cannot be initialised.
-std::optional<std::string> init_window_system();
+// Opens the window system, its windows' class `application_id`; an error
+// text when it cannot be initialised.
+std::optional<std::string> init_window_system(const std::string& application_id);
 
 // Runs the event loop on the calling thread: once it is ready, creates the
 // windows marked to be created at start and calls `on_ready`; a failure there

@@ -90,7 +90,7 @@ ShellBuilder& ShellBuilder::setup(SetupStep step) {
 }
 
 BuildOutcome ShellBuilder::build(GeneratedContext context) && {
-  if (std::optional<std::string> error = init_window_system()) {
+  if (std::optional<std::string> error = init_window_system(context.identity.identifier)) {
     return {nullptr, "could not open the window system: " + *error};
   }
   std::unique_ptr<ShellRuntime> runtime = make_runtime(context);

@@ -318,9 +318,18 @@ gboolean on_loop_ready(gpointer data) {
 
 }  // namespace
 
-std::optional<std::string> init_window_system() {
+std::optional<std::string> init_window_system(const std::string& application_id) {
+  // Desktops match windows to the program's desktop entry by their class
+  // (under Wayland, the application id GTK takes from the program name): both
+  // are the application's identifier, which the entry names, whatever name
+  // the program was started under. GTK's start-up derives a class of its own,
+  // so ours is set after it.
+  g_set_prgname(application_id.c_str());
   GError* error = nullptr;
-  if (gtk_init_with_args(nullptr, nullptr, nullptr, nullptr, nullptr, &error)) return std::nullopt;
+  if (gtk_init_with_args(nullptr, nullptr, nullptr, nullptr, nullptr, &error)) {
+    gdk_set_program_class(application_id.c_str());
+    return std::nullopt;
+  }
   std::string text = error != nullptr ? error->message : "the display cannot be opened";
   if (error != nullptr) g_error_free(error);
   return text;

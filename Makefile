@@ -76,5 +76,21 @@ test: deps lint unit desktop-test fuzz-smoke e2e
 bench: build
 	scripts/bench.sh
 
+# The desktop program as a user installs it: `make install` puts it, its desktop
+# entry and its icons under PREFIX (staged under DESTDIR when set); `make
+# package` builds its Debian package into $(DESKTOP_BUILD).
+PREFIX ?= /usr/local
+.PHONY: install package
+
+install: build
+ifneq ($(HAVE_DESKTOP),)
+	DESTDIR="$(DESTDIR)" cmake --install $(DESKTOP_BUILD) --prefix "$(PREFIX)"
+endif
+
+package: build
+ifneq ($(HAVE_DESKTOP),)
+	cd $(DESKTOP_BUILD) && cpack
+endif
+
 clean:
 	rm -rf dist build .cache

@@ -20,4 +20,11 @@ if [[ ${1:-} == --available ]]; then
 fi
 if [[ -z $flags ]]; then exec "$@"; fi
 # shellcheck disable=SC2086
-exec unshare $flags -- bash -c 'ip link set lo up && exec "$@"' own-network "$@"
+# Besides loopback the namespace gets a linked pair of interfaces with an address: a network with
+# only loopback is "offline" to browsers (navigator.onLine false, no "online" event ever fires).
+exec unshare $flags -- bash -c '
+  ip link set lo up
+  if ip link add own0 type veth peer name own1 2>/dev/null; then
+    ip addr add 10.254.0.1/24 dev own0 && ip link set own0 up && ip link set own1 up
+  fi
+  exec "$@"' own-network "$@"

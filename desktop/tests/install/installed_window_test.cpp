@@ -49,8 +49,8 @@ std::vector<std::string> paths_inside(const fs::path& trace, const std::string& 
          at = line.find('"' + folder, at + 1)) {
       const std::size_t end = line.find('"', at + 1);
       const std::string path = line.substr(at + 1, end - at - 1);
-      const bool staged = path == stage || path.starts_with(stage + "/") ||
-                          stage.starts_with(path + "/");
+      const bool staged =
+          path == stage || path.starts_with(stage + "/") || stage.starts_with(path + "/");
       if (!staged) found.push_back(line);
     }
   }

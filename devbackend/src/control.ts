@@ -152,7 +152,6 @@ export function installControl(app: FastifyInstance, ctx: Context): void {
 
   app.post('/__control/reset', async () => {
     ctx.store.reset();
-    ctx.revoked.clear();
     ctx.identity.reset();
     ctx.tokens.resetTtlSeconds();
     ctx.streams.reset();

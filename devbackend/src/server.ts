@@ -7,6 +7,7 @@ import { installControl } from './control.js';
 import { HttpError } from './http.js';
 import { IdentityTenant } from './identity/tenant.js';
 import { registerRoutes } from './routes/index.js';
+import { SessionLedger } from './sessions.js';
 import type { Settings } from './settings.js';
 import { Store } from './store/state.js';
 import { StreamControl } from './streamSwitches.js';
@@ -22,9 +23,13 @@ export async function buildServer(settings: Settings): Promise<{ app: FastifyIns
     settings,
     store: new Store(settings.portfolioSize, settings.largeCase),
     tokens,
-    revoked: new Set(),
+    sessions: new SessionLedger(),
     // The tenant's tokens live as long as ours, so a test that shortens one shortens both.
-    identity: await IdentityTenant.create(settings.identityProvider, () => tokens.ttlSeconds('access')),
+    identity: await IdentityTenant.create(
+      settings.identityProvider,
+      () => tokens.ttlSeconds('access'),
+      () => tokens.ttlSeconds('refresh'),
+    ),
     streams: new StreamControl(settings.chatPaceMs),
   };
 

@@ -2,6 +2,7 @@
 import type { FastifyInstance, InjectOptions, LightMyRequestResponse } from 'fastify';
 import type { Context } from './context.js';
 import { buildServer } from './server.js';
+import { openSession } from './sessions.js';
 import { readSettings } from './settings.js';
 
 export interface TestBackend {
@@ -9,6 +10,15 @@ export interface TestBackend {
   ctx: Context;
   /** Sends a request as the seed user (or without a token for null). */
   as: (userId: string | null) => (options: InjectOptions) => Promise<LightMyRequestResponse>;
+  /** An access token of a new session of the user. */
+  tokenFor: (userId: string) => Promise<string>;
+}
+
+/** An access token of a new session of the user, as a sign-in would hand out. */
+export async function accessTokenFor(ctx: Context, userId: string): Promise<string> {
+  const user = ctx.store.state.users.find((u) => u.id === userId);
+  if (!user) throw new Error(`no user ${userId}`);
+  return (await openSession(ctx, user)).access_token;
 }
 
 /** `env` holds more settings as the environment gives them (DEVBACKEND_TEST_CONTROL=1, say). */
@@ -18,13 +28,13 @@ export async function testBackend(env: NodeJS.ProcessEnv = {}): Promise<TestBack
   const tokens = new Map<string, string>();
   const as = (userId: string | null) => async (options: InjectOptions) => {
     if (userId === null) return app.inject(options);
-    if (!tokens.has(userId)) tokens.set(userId, (await ctx.tokens.issue(userId, 'access')).token);
+    if (!tokens.has(userId)) tokens.set(userId, await accessTokenFor(ctx, userId));
     return app.inject({
       ...options,
       headers: { ...options.headers, authorization: `Bearer ${tokens.get(userId)}` },
     });
   };
-  return { app, ctx, as };
+  return { app, ctx, as, tokenFor: (userId) => accessTokenFor(ctx, userId) };
 }
 
 /** A multipart form body with text fields and one file. */

@@ -86,6 +86,20 @@ function backToClient(reply: FastifyReply, address: string) {
     );
 }
 
+const SESSION_COOKIE = 'tenant_session';
+
+/** The tenant session a browser's cookie names, if any. */
+function sessionOfCookie(header: string | undefined): string | null {
+  for (const pair of (header ?? '').split(';')) {
+    const [name, ...value] = pair.trim().split('=');
+    if (name === SESSION_COOKIE && value.length) return value.join('=') || null;
+  }
+  return null;
+}
+
+const sessionCookie = (value: string, maxAge?: number) =>
+  `${SESSION_COOKIE}=${value}; Path=/; HttpOnly; SameSite=Lax${maxAge === undefined ? '' : `; Max-Age=${maxAge}`}`;
+
 function tokenError(reply: FastifyReply, status: number, error: string, description: string) {
   return reply
     .code(status)
@@ -173,7 +187,9 @@ export async function buildIdentityServer(ctx: Context): Promise<FastifyInstance
     if (!checked.request.codeChallenge) return page(reply, 400, 'Sign-in refused', '<p>PKCE required.</p>');
     const user = googleUser(params.email ?? '');
     if (!user) return signInForm(reply, params, 'No Google account with that address can sign in here.');
-    const code = tenant.issueCode(checked.request, user);
+    const sessionId = tenant.sessionFor(sessionOfCookie(request.headers.cookie));
+    const code = tenant.issueCode(checked.request, user, sessionId);
+    reply.header('set-cookie', sessionCookie(sessionId));
     return backToClient(
       reply,
       withQuery(checked.request.redirectUri, { code, state: checked.request.state }),
@@ -203,6 +219,7 @@ export async function buildIdentityServer(ctx: Context): Promise<FastifyInstance
           ? {
               refresh_token: tenant.issueRefreshToken({
                 userId: user.id,
+                sessionId: pending.sessionId,
                 clientId: pending.clientId,
                 scope: pending.scope,
                 audience: pending.audience,
@@ -239,6 +256,12 @@ export async function buildIdentityServer(ctx: Context): Promise<FastifyInstance
     const params = paramsOf(request.query);
     if (params.client_id !== undefined && params.client_id !== tenant.clientId)
       return page(reply, 400, 'Sign-out refused', '<p>Unknown client.</p>');
+    // The browser's tenant session ends, and the refresh tokens handed out in it with it.
+    const sessionId = sessionOfCookie(request.headers.cookie);
+    if (sessionId) {
+      tenant.endSession(sessionId);
+      reply.header('set-cookie', sessionCookie('', 0));
+    }
     if (params.returnTo === undefined) return page(reply, 200, 'Signed out', '<p>You are signed out.</p>');
     if (!isClientAddress(params.returnTo))
       return page(reply, 400, 'Sign-out refused', '<p>This return address is not allowed.</p>');

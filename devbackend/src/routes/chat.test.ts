@@ -6,7 +6,7 @@ import { readSettings } from '../settings.js';
 import { canSeeCase } from '../store/access.js';
 import { caseDocumentRows } from '../store/records.js';
 import type { CaseRow } from '../store/types.js';
-import { testBackend, type TestBackend } from '../test-support.js';
+import { accessTokenFor, testBackend, type TestBackend } from '../test-support.js';
 
 interface Sent {
   event: string;
@@ -315,7 +315,7 @@ describe('stream switches of the control surface', () => {
     await app.listen({ host: '127.0.0.1', port: 0 });
     base = `http://127.0.0.1:${(app.server.address() as AddressInfo).port}`;
     close = () => app.close();
-    token = (await ctx.tokens.issue('u-admin', 'access')).token;
+    token = await accessTokenFor(ctx, 'u-admin');
   });
   afterEach(() => close());
 

@@ -1,3 +1,4 @@
+import { openSession } from '../sessions.js';
 import { testBackend, type TestBackend } from '../test-support.js';
 
 let backend: TestBackend;
@@ -48,7 +49,7 @@ describe('/api/me/prefs', () => {
     ['a malformed token', { authorization: 'Bearer nonsense' }],
   ])('answers 401 for %s', async (_what, headers) => {
     const auth = headers ?? {
-      authorization: `Bearer ${(await backend.ctx.tokens.issue('u-admin', 'refresh')).token}`,
+      authorization: `Bearer ${(await openSession(backend.ctx, backend.ctx.store.state.users[0]!)).refresh_token}`,
     };
     for (const method of ['GET', 'PUT'] as const) {
       const res = await backend.app.inject({

@@ -62,6 +62,9 @@ export interface State extends CaseFiles {
   siloHealth: SiloHealthMode;
 }
 
+/** The seed's people are the same people after every reset, so their tokens stay theirs. */
+export const SEED_STAMP = 'seed';
+
 export type SiloHealthMode = 'canned' | 'empty' | 'failing';
 
 /** The next free id of a table. */
@@ -84,7 +87,10 @@ export function seedState(portfolioSize = PORTFOLIO_SIZE, largeCase: LargeCase |
   // only the imported tables are copied, so a reset never sees what an earlier run changed.
   const cases = buildPortfolio(portfolioSize);
   const agentKeys = seededAgentKeys();
-  const people = structuredClone(users) as UserRow[];
+  const people = (structuredClone(users) as Omit<UserRow, 'stamp'>[]).map((u) => ({
+    ...u,
+    stamp: SEED_STAMP,
+  }));
   const workflowRuns = seedWorkflowRuns(cases, people);
   const files = buildCaseFiles(cases);
   files.documents.push(...queueFiles(cases, files.documents));

@@ -20,6 +20,8 @@ export interface Context {
   identity: IdentityTenant;
   /** Pace and test switches of the assistant's answer streams. */
   streams: StreamControl;
+  /** What every call of the test control surface carries; null when the surface is off. */
+  controlToken: string | null;
 }
 
 export function bearerToken(request: FastifyRequest): string | null {

@@ -1,4 +1,5 @@
 // The local stand-in for the maker's backend service.
+import { randomBytes } from 'node:crypto';
 import Fastify, { type FastifyInstance } from 'fastify';
 import cors from '@fastify/cors';
 import multipart from '@fastify/multipart';
@@ -31,6 +32,7 @@ export async function buildServer(settings: Settings): Promise<{ app: FastifyIns
       () => tokens.ttlSeconds('refresh'),
     ),
     streams: new StreamControl(settings.chatPaceMs),
+    controlToken: settings.testControl ? randomBytes(24).toString('base64url') : null,
   };
 
   const allowed = new Set(settings.corsOrigins);
@@ -56,7 +58,7 @@ export async function buildServer(settings: Settings): Promise<{ app: FastifyIns
   });
   app.setNotFoundHandler((_request, reply) => reply.code(404).send({ detail: 'Not found' }));
 
-  if (settings.testControl) installControl(app, ctx);
+  if (ctx.controlToken) installControl(app, ctx, ctx.controlToken);
   registerRoutes(app, ctx);
   return { app, ctx };
 }

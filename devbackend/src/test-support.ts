@@ -1,6 +1,7 @@
 // A local backend for route tests: requests go through Fastify's inject, signed in as a seed user.
 import type { FastifyInstance, InjectOptions, LightMyRequestResponse } from 'fastify';
 import type { Context } from './context.js';
+import { CONTROL_TOKEN_HEADER } from './controlToken.js';
 import { buildServer } from './server.js';
 import { openSession } from './sessions.js';
 import { readSettings } from './settings.js';
@@ -12,6 +13,22 @@ export interface TestBackend {
   as: (userId: string | null) => (options: InjectOptions) => Promise<LightMyRequestResponse>;
   /** An access token of a new session of the user. */
   tokenFor: (userId: string) => Promise<string>;
+  /** A call of the test control surface (started with DEVBACKEND_TEST_CONTROL=1). */
+  control: (options: InjectOptions) => Promise<LightMyRequestResponse>;
+}
+
+/** A call of the test control surface as the tests make it: with its token, and a JSON body. */
+export function controlCall(ctx: Context, options: InjectOptions): InjectOptions {
+  const reads = (options.method ?? 'GET') === 'GET';
+  return {
+    ...options,
+    headers: {
+      ...options.headers,
+      [CONTROL_TOKEN_HEADER]: ctx.controlToken ?? '',
+      ...(reads ? {} : { 'content-type': 'application/json' }),
+    },
+    ...(reads ? {} : { payload: options.payload ?? {} }),
+  };
 }
 
 /** An access token of a new session of the user, as a sign-in would hand out. */
@@ -34,7 +51,13 @@ export async function testBackend(env: NodeJS.ProcessEnv = {}): Promise<TestBack
       headers: { ...options.headers, authorization: `Bearer ${tokens.get(userId)}` },
     });
   };
-  return { app, ctx, as, tokenFor: (userId) => accessTokenFor(ctx, userId) };
+  return {
+    app,
+    ctx,
+    as,
+    tokenFor: (userId) => accessTokenFor(ctx, userId),
+    control: (options) => app.inject(controlCall(ctx, options)),
+  };
 }
 
 /** A multipart form body with text fields and one file. */

@@ -4,6 +4,7 @@ import { requireUser } from '../context.js';
 import { buildServer } from '../server.js';
 import { openSession } from '../sessions.js';
 import { readSettings } from '../settings.js';
+import { controlCall } from '../test-support.js';
 
 let app: FastifyInstance;
 let ctx: Context;
@@ -73,7 +74,7 @@ describe('password sign-in', () => {
 
   it('keeps the password out of the request log', async () => {
     await signIn();
-    const log = (await app.inject({ method: 'GET', url: '/__control/requests' })).body;
+    const log = (await app.inject(controlCall(ctx, { method: 'GET', url: '/__control/requests' }))).body;
     expect(log).not.toContain('Velbrook-attorney-26');
     expect(log).toContain('dana.okoro@harrowgate.com');
   });
@@ -238,11 +239,14 @@ describe('token lifetimes', () => {
   });
 
   it('lets the test control surface shorten lifetimes until the next reset', async () => {
-    const set = (payload: unknown) => post('/__control/token-ttl', payload);
+    const set = (payload: unknown) =>
+      app.inject(
+        controlCall(ctx, { method: 'POST', url: '/__control/token-ttl', payload: payload as object }),
+      );
     expect((await set({ access: 0 })).statusCode).toBe(400);
     expect((await set({ access: 35 })).json()).toEqual({ access: 35, refresh: 30 * 24 * 3600 });
     expect((await signIn()).expires_in).toBe(35);
-    await post('/__control/reset');
+    await app.inject(controlCall(ctx, { method: 'POST', url: '/__control/reset' }));
     expect((await signIn()).expires_in).toBe(3600);
   });
 

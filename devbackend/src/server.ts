@@ -3,6 +3,7 @@ import { randomBytes } from 'node:crypto';
 import Fastify, { type FastifyInstance } from 'fastify';
 import cors from '@fastify/cors';
 import multipart from '@fastify/multipart';
+import { BODY_LIMITS, tooLarge } from './bodyLimits.js';
 import type { Context } from './context.js';
 import { installControl } from './control.js';
 import { HttpError } from './http.js';
@@ -15,7 +16,7 @@ import { StreamControl } from './streamSwitches.js';
 import { TokenService } from './tokens.js';
 
 export async function buildServer(settings: Settings): Promise<{ app: FastifyInstance; ctx: Context }> {
-  const app = Fastify({ logger: false, bodyLimit: 64 * 1024 * 1024 });
+  const app = Fastify({ logger: false, bodyLimit: BODY_LIMITS.json });
   const tokens = new TokenService(settings.tokenSecret, {
     access: settings.accessTokenTtlSeconds,
     refresh: settings.refreshTokenTtlSeconds,
@@ -46,11 +47,29 @@ export async function buildServer(settings: Settings): Promise<{ app: FastifyIns
     exposedHeaders: ['Content-Disposition'],
     maxAge: 600,
   });
-  await app.register(multipart, { limits: { fileSize: 200 * 1024 * 1024, files: 50 } });
+  // The fields beside an upload's file are a few short values: anything more is refused before
+  // it is held in memory.
+  await app.register(multipart, {
+    limits: {
+      fileSize: settings.uploadLimitMb * 1024 * 1024,
+      files: 1,
+      fields: 16,
+      parts: 18,
+      fieldSize: 4096,
+      fieldNameSize: 100,
+      headerPairs: 32,
+    },
+  });
 
-  app.setErrorHandler((error, _request, reply) => {
+  app.setErrorHandler((error, request, reply) => {
     if (error instanceof HttpError) return reply.code(error.status).send({ detail: error.detail });
-    const { statusCode: status, message } = error as { statusCode?: number; message?: string };
+    const {
+      statusCode: status,
+      message,
+      code,
+    } = error as { statusCode?: number; message?: string; code?: string };
+    if (code === 'FST_ERR_CTP_BODY_TOO_LARGE')
+      return reply.code(413).send({ detail: tooLarge(request.routeOptions.bodyLimit ?? BODY_LIMITS.json) });
     if (status && status >= 400 && status < 500)
       return reply.code(status).send({ detail: message ?? 'Bad request' });
     app.log.error(error);

@@ -3,7 +3,7 @@
 import type { FastifyInstance, FastifyRequest } from 'fastify';
 import type { MultipartFile } from '@fastify/multipart';
 import { requireUser, type Context } from '../context.js';
-import { fail } from '../http.js';
+import { HttpError, fail } from '../http.js';
 import { assertWrite } from '../store/access.js';
 import {
   DOCUMENT_SOURCES,
@@ -52,18 +52,46 @@ async function fileBytes(file: MultipartFile, limitMb: number): Promise<Buffer> 
   }
 }
 
+// What the form limits (server.ts) answer, in words of this route.
+const FORM_LIMITS: Record<string, [number, string]> = {
+  FST_FILES_LIMIT: [422, 'Send exactly one file, in the field "file"'],
+  FST_FIELDS_LIMIT: [413, 'The form has too many fields'],
+  FST_PARTS_LIMIT: [413, 'The form has too many parts'],
+};
+
+/** A failure of reading the form as a 4xx with a detail: a form cut short or not one at all is a 400. */
+function formFailure(error: unknown): never {
+  if (error instanceof HttpError) throw error;
+  const { statusCode, code, message } = error as { statusCode?: number; code?: string; message?: string };
+  const limit = FORM_LIMITS[code ?? ''];
+  if (limit) fail(...limit);
+  if (statusCode && statusCode >= 400 && statusCode < 500) fail(statusCode, message ?? 'Bad request');
+  fail(400, `The upload is not a complete multipart form: ${message ?? 'unreadable'}`);
+}
+
 export async function readUploadForm(request: FastifyRequest, limitMb: number): Promise<UploadForm> {
   if (!request.isMultipart()) fail(415, 'The upload must be a multipart form');
   const form: UploadForm = { file: null, fields: {} };
-  for await (const part of request.parts({ limits: { fileSize: limitMb * 1024 * 1024 } })) {
-    if (part.type === 'file') {
-      const file = part as MultipartFile;
-      if (file.fieldname !== 'file' || form.file) {
-        await fileBytes(file, limitMb);
-        fail(422, 'Send exactly one file, in the field "file"');
+  try {
+    for await (const part of request.parts({ limits: { fileSize: limitMb * 1024 * 1024 } })) {
+      if (part.type === 'file') {
+        const file = part as MultipartFile;
+        if (file.fieldname !== 'file' || form.file) {
+          await fileBytes(file, limitMb);
+          fail(422, 'Send exactly one file, in the field "file"');
+        }
+        form.file = {
+          filename: file.filename,
+          mimetype: file.mimetype,
+          bytes: await fileBytes(file, limitMb),
+        };
+      } else {
+        if (part.valueTruncated) fail(413, `The form field "${part.fieldname}" is too long`);
+        form.fields[part.fieldname] = String(part.value);
       }
-      form.file = { filename: file.filename, mimetype: file.mimetype, bytes: await fileBytes(file, limitMb) };
-    } else form.fields[part.fieldname] = String(part.value);
+    }
+  } catch (error) {
+    formFailure(error);
   }
   return form;
 }

@@ -2,6 +2,7 @@
 // manifest, its files, the submit) and see their organisation's submissions; administrators
 // review them, approving onto a new or an existing case or returning them with a reason.
 import type { FastifyInstance, FastifyRequest } from 'fastify';
+import { BODY_LIMITS } from '../bodyLimits.js';
 import { requireUser, type Context } from '../context.js';
 import { fail, forbidden, notFound, pathId } from '../http.js';
 import { assertAdmin, assertWrite } from '../store/access.js';
@@ -76,7 +77,7 @@ function assertSubmitted(s: SubmissionRow): void {
 }
 
 export function submissionRoutes(app: FastifyInstance, ctx: Context): void {
-  app.post('/api/submissions', async (request, reply) => {
+  app.post('/api/submissions', { bodyLimit: BODY_LIMITS.submissionManifest }, async (request, reply) => {
     const user = await submitterOf(ctx, request);
     const body = jsonBody(request);
     const caption = readCaption(body.case_caption);

@@ -1,6 +1,7 @@
 // The case activity thread: messages of the case team mixed with activity events, per-user
 // read marks and the unread counts of the cases list.
 import type { FastifyInstance } from 'fastify';
+import { BODY_LIMITS } from '../bodyLimits.js';
 import { requireUser, type Context } from '../context.js';
 import { fail } from '../http.js';
 import { visibleCases } from '../store/access.js';
@@ -10,6 +11,7 @@ import type { ThreadEntryRow, UserRow } from '../store/types.js';
 import { caseScope, jsonBody, queryLimit } from './scope.js';
 
 const MAX_BODY = 10_000;
+export const MAX_MESSAGES_PER_CASE = 50_000;
 const MAX_REFERENCES = 20;
 const MAX_DOCUMENT_ID = 2_147_483_647;
 
@@ -79,7 +81,7 @@ export function threadRoutes(app: FastifyInstance, ctx: Context): void {
     return { case_id: c.id, entries: entries.map((e) => entryRecord(e, isUnread(e, user, since))) };
   });
 
-  app.post('/api/cases/:id/messages', async (request, reply) => {
+  app.post('/api/cases/:id/messages', { bodyLimit: BODY_LIMITS.message }, async (request, reply) => {
     const { user, c } = await caseScope(ctx, request, true);
     const state = ctx.store.state;
     const body = jsonBody(request);
@@ -103,6 +105,10 @@ export function threadRoutes(app: FastifyInstance, ctx: Context): void {
         (e) => e.case_id === c.id && e.author_user_id === user.id && e.client_key === clientKey,
       );
     if (earlier) return reply.code(200).send(entryRecord(earlier, false));
+    if (
+      state.thread.filter((e) => e.case_id === c.id && e.kind === 'message').length >= MAX_MESSAGES_PER_CASE
+    )
+      fail(409, `A case thread holds at most ${MAX_MESSAGES_PER_CASE} messages`);
     const at = new Date().toISOString();
     const docs = caseDocumentRows(state, c.id);
     const message: ThreadEntryRow = {

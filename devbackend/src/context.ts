@@ -4,6 +4,7 @@ import { decodeProtectedHeader } from 'jose';
 import { fail } from './http.js';
 import { userIdOfSubject, type IdentityTenant } from './identity/tenant.js';
 import { userOfClaims, type SessionLedger } from './sessions.js';
+import type { SignInLimits } from './signInLimits.js';
 import type { Settings } from './settings.js';
 import type { Store } from './store/state.js';
 import type { StreamControl } from './streamSwitches.js';
@@ -20,6 +21,8 @@ export interface Context {
   identity: IdentityTenant;
   /** Pace and test switches of the assistant's answer streams. */
   streams: StreamControl;
+  /** Failed sign-ins per address and per client. */
+  signInLimits: SignInLimits;
   /** What every call of the test control surface carries; null when the surface is off. */
   controlToken: string | null;
 }

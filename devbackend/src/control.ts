@@ -114,6 +114,7 @@ export function installControl(app: FastifyInstance, ctx: Context, token: string
 
   app.post('/__control/reset', async () => {
     ctx.store.reset();
+    ctx.signInLimits.reset();
     ctx.identity.reset();
     ctx.tokens.resetTtlSeconds();
     ctx.streams.reset();

@@ -3,6 +3,7 @@ import { randomBytes } from 'node:crypto';
 import Fastify, { type FastifyInstance } from 'fastify';
 import cors from '@fastify/cors';
 import multipart from '@fastify/multipart';
+import rateLimit from '@fastify/rate-limit';
 import { BODY_LIMITS, tooLarge } from './bodyLimits.js';
 import type { Context } from './context.js';
 import { installControl } from './control.js';
@@ -10,6 +11,7 @@ import { HttpError } from './http.js';
 import { IdentityTenant } from './identity/tenant.js';
 import { registerRoutes } from './routes/index.js';
 import { SessionLedger } from './sessions.js';
+import { SignInLimits } from './signInLimits.js';
 import type { Settings } from './settings.js';
 import { Store } from './store/state.js';
 import { StreamControl } from './streamSwitches.js';
@@ -17,6 +19,8 @@ import { TokenService } from './tokens.js';
 
 export async function buildServer(settings: Settings): Promise<{ app: FastifyInstance; ctx: Context }> {
   const app = Fastify({ logger: false, bodyLimit: BODY_LIMITS.json });
+  // Only where a route asks for it: sign-in counts its failures.
+  await app.register(rateLimit, { global: false });
   const tokens = new TokenService(settings.tokenSecret, {
     access: settings.accessTokenTtlSeconds,
     refresh: settings.refreshTokenTtlSeconds,
@@ -33,6 +37,7 @@ export async function buildServer(settings: Settings): Promise<{ app: FastifyIns
       () => tokens.ttlSeconds('refresh'),
     ),
     streams: new StreamControl(settings.chatPaceMs),
+    signInLimits: new SignInLimits(app),
     controlToken: settings.testControl ? randomBytes(24).toString('base64url') : null,
   };
 

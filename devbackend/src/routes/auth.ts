@@ -34,15 +34,21 @@ const RESET_REQUESTED =
 const LINK_INVALID = 'This setup link is invalid or has expired.';
 
 export function authRoutes(app: FastifyInstance, ctx: Context): void {
-  app.post('/api/auth/login', async (request) => {
+  app.post('/api/auth/login', async (request, reply) => {
     const email = field(request.body, 'email').trim().toLowerCase();
     const password = field(request.body, 'password');
     if (!email || !password) badRequest('Email and password are required.');
+    const attempt = await ctx.signInLimits.take(request);
+    if (attempt.retryAfter !== null) {
+      reply.header('retry-after', String(attempt.retryAfter));
+      fail(429, `Too many failed sign-ins. Try again in ${Math.ceil(attempt.retryAfter / 60)} minutes.`);
+    }
     const user = ctx.store.state.users.find((u) => u.email.toLowerCase() === email);
-    // One answer for an unknown address, a wrong password and an account without
-    // password sign-in, so the form does not tell which addresses exist.
-    if (!user || user.password === null || !passwordMatches(password, user.password))
-      fail(401, 'Incorrect email or password.');
+    // One answer, after the same work, for an unknown address, a wrong password and an
+    // account without password sign-in, so the form does not tell which addresses exist.
+    const matches = await passwordMatches(password, user?.password ?? null);
+    if (!user || !matches) fail(401, 'Incorrect email or password.');
+    await attempt.succeeded();
     if (!user.is_active) fail(403, 'This account has been deactivated. Contact your Velbrook administrator.');
     user.last_login_at = new Date().toISOString();
     return openSession(ctx, user);
@@ -103,7 +109,7 @@ export function authRoutes(app: FastifyInstance, ctx: Context): void {
       fail(422, 'Choose a colour from the palette.');
     const { link, user } = live;
     link.used = true;
-    user.password = hashPassword(password);
+    user.password = await hashPassword(password);
     if (link.purpose === 'invite' && typeof color === 'string') user.color = color;
     return { ok: true, email: user.email };
   });

@@ -189,6 +189,27 @@ describe('uploads', () => {
     expect(res.json().detail).toMatch(detail);
   });
 
+  it('gives uploads sent at the same moment, across firms, each a document id of its own', async () => {
+    const other = state().cases.find((c) => c.firm_id !== null && c.firm_id !== 1)!;
+    const sends = await Promise.all(
+      Array.from({ length: 10 }, async (_, i) => {
+        const [c, userId] = i % 2 ? [other, 'u-admin'] : [firmCase(), 'u-attorney'];
+        const name = `Parallel ${i}.pdf`;
+        const res = await upload(
+          { case_id: String(c.id), source: 'Manual_Upload', mode: 'stage' },
+          { name, bytes: await pdfBytes(1, `parallel ${i}`) },
+          userId,
+        );
+        return { name, caseId: c.id, res };
+      }),
+    );
+    const ids = sends.map(({ res }) => res.json().document_id as number);
+    expect(sends.map(({ res }) => res.statusCode)).toEqual(Array(10).fill(201));
+    expect(new Set(ids).size).toBe(10);
+    for (const [i, { name, caseId }] of sends.entries())
+      expect(doc(ids[i]!)).toMatchObject({ filename: name, case_id: caseId });
+  });
+
   describe('a form that cannot be read', () => {
     const fields = () => ({ case_id: String(firmCase().id), source: 'Manual_Upload', mode: 'process' });
     const pdf = { name: 'a.pdf', bytes: new Uint8Array([1, 2, 3]) };

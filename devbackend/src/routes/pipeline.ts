@@ -33,7 +33,7 @@ import {
   workflowNow,
 } from '../store/processing.js';
 import { caseDocumentRows } from '../store/records.js';
-import { nextId, type State } from '../store/state.js';
+import { storeDocument, type State } from '../store/state.js';
 import type { DocumentRow } from '../store/types.js';
 import { caseIdOfText, caseScope, documentScope, jsonBody, namedCase, queryText } from './scope.js';
 
@@ -214,20 +214,12 @@ export function pipelineRoutes(app: FastifyInstance, ctx: Context): void {
     const before = onFileMatch(state, c.id, sha256, filename, allowOverwrite);
     if (before.skipped) return reply.code(200).send(before.skipped);
     const now = workflowNow(state);
-    const doc = await documentFromUpload(
-      nextId(state.documents, (d) => d.id),
-      c.id,
-      filename,
-      bytes,
-      sha256,
-      source,
-      now,
-    );
+    const doc = await documentFromUpload(c.id, filename, bytes, sha256, source, now);
     // Checked again: another upload may have landed while the file was read.
     const match = onFileMatch(state, c.id, sha256, filename, allowOverwrite);
     if (match.skipped) return reply.code(200).send(match.skipped);
     if (match.replaces) doc.supersedes_id = match.replaces.id;
-    state.documents.push(doc);
+    storeDocument(state, doc);
 
     if (mode === 'stage') {
       doc.file_state = 'staged';

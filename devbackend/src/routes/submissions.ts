@@ -8,7 +8,7 @@ import { fail, forbidden, notFound, pathId } from '../http.js';
 import { assertAdmin, assertWrite } from '../store/access.js';
 import { contentDigest, documentFromUpload } from '../store/files.js';
 import { advance, openCase, startProcessing, workflowNow } from '../store/processing.js';
-import { nextId } from '../store/state.js';
+import { nextId, storeDocument } from '../store/state.js';
 import {
   flagManifest,
   storedKey,
@@ -176,7 +176,6 @@ export function submissionRoutes(app: FastifyInstance, ctx: Context): void {
     for (const f of s.manifest) {
       if (!f.r2_key || !f.bytes) continue;
       const doc = await documentFromUpload(
-        nextId(state.documents, (d) => d.id),
         target.id,
         cleanFilename(f.name) || 'Unnamed file',
         f.bytes,
@@ -185,7 +184,7 @@ export function submissionRoutes(app: FastifyInstance, ctx: Context): void {
         now,
       );
       doc.file_state = 'staged';
-      state.documents.push(doc);
+      storeDocument(state, doc);
       staged.push(doc);
     }
     const batchError = state.submissionBatchError;

@@ -16,6 +16,7 @@ import type {
   CaseGrant,
   ConversationRow,
   CaseRow,
+  DocumentRow,
   FirmRow,
   MailRow,
   PrefsRow,
@@ -70,6 +71,16 @@ export type SiloHealthMode = 'canned' | 'empty' | 'failing';
 /** The next free id of a table. */
 export function nextId<T>(rows: readonly T[], id: (row: T) => number): number {
   return rows.reduce((max, row) => Math.max(max, id(row)), 0) + 1;
+}
+
+/**
+ * Stores a document under the next free id, taken in the same step, so documents made side by
+ * side (each awaiting its file's parse) never share one.
+ */
+export function storeDocument(state: State, doc: DocumentRow): DocumentRow {
+  doc.id = nextId(state.documents, (d) => d.id);
+  state.documents.push(doc);
+  return doc;
 }
 
 /**

@@ -63,6 +63,36 @@ describe('failure convention', () => {
   });
 });
 
+describe('failure log', () => {
+  it('logs each 5xx with its route and error, and no credential of the request', async () => {
+    const lines: string[] = [];
+    const logged = await buildServer(readSettings({}), { logStream: { write: (line) => lines.push(line) } });
+    logged.app.post('/api/boom/:id', async (request) => {
+      if ((request.body as { fail?: boolean }).fail) throw new Error('the store broke');
+      throw Object.assign(new Error('bad input'), { statusCode: 422 });
+    });
+    const send = (fail: boolean) =>
+      logged.app.inject({
+        method: 'POST',
+        url: '/api/boom/7?token=link-secret',
+        headers: { authorization: 'Bearer bearer-secret', cookie: 'tenant_session=cookie-secret' },
+        payload: { fail, password: 'password-secret', refresh_token: 'refresh-secret' },
+      });
+    expect((await send(false)).statusCode).toBe(422);
+    expect(lines).toEqual([]);
+    const res = await send(true);
+    expect([res.statusCode, res.json()]).toEqual([500, { detail: 'Internal server error' }]);
+    expect(lines).toHaveLength(1);
+    expect(JSON.parse(lines[0]!)).toMatchObject({
+      level: 50,
+      route: 'POST /api/boom/:id',
+      err: { message: 'the store broke' },
+    });
+    expect(lines[0]).not.toMatch(/secret/);
+    await logged.app.close();
+  });
+});
+
 describe('test control surface', () => {
   const readLog = async () =>
     (

@@ -17,8 +17,22 @@ import { Store } from './store/state.js';
 import { StreamControl } from './streamSwitches.js';
 import { TokenService } from './tokens.js';
 
-export async function buildServer(settings: Settings): Promise<{ app: FastifyInstance; ctx: Context }> {
-  const app = Fastify({ logger: false, bodyLimit: BODY_LIMITS.json });
+export interface ServerOptions {
+  /** Where the log's lines go (standard output by default). */
+  logStream?: { write(line: string): void };
+}
+
+export async function buildServer(
+  settings: Settings,
+  options: ServerOptions = {},
+): Promise<{ app: FastifyInstance; ctx: Context }> {
+  // Failures only, each with its route and error. Requests are not logged, so neither are their
+  // addresses, headers or bodies, nor any credential in them.
+  const app = Fastify({
+    logger: { level: 'error', ...(options.logStream ? { stream: options.logStream } : {}) },
+    disableRequestLogging: true,
+    bodyLimit: BODY_LIMITS.json,
+  });
   // Only where a route asks for it: sign-in counts its failures.
   await app.register(rateLimit, { global: false });
   const tokens = new TokenService(settings.tokenSecret, {
@@ -77,7 +91,10 @@ export async function buildServer(settings: Settings): Promise<{ app: FastifyIns
       return reply.code(413).send({ detail: tooLarge(request.routeOptions.bodyLimit ?? BODY_LIMITS.json) });
     if (status && status >= 400 && status < 500)
       return reply.code(status).send({ detail: message ?? 'Bad request' });
-    app.log.error(error);
+    request.log.error(
+      { route: `${request.method} ${request.routeOptions.url ?? '(no route)'}`, err: error },
+      'request failed',
+    );
     return reply.code(500).send({ detail: 'Internal server error' });
   });
   app.setNotFoundHandler((_request, reply) => reply.code(404).send({ detail: 'Not found' }));

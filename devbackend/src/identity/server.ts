@@ -110,7 +110,20 @@ function tokenError(reply: FastifyReply, status: number, error: string, descript
 export async function buildIdentityServer(ctx: Context): Promise<FastifyInstance> {
   const tenant = ctx.identity;
   const allowed = new Set(ctx.settings.corsOrigins);
-  const app = Fastify({ logger: false });
+  // Failures only, by route and error: never a request's address, headers or body.
+  const app = Fastify({ logger: { level: 'error' }, disableRequestLogging: true });
+  app.setErrorHandler((error, request, reply) => {
+    const { statusCode: status, message } = error as { statusCode?: number; message?: string };
+    if (status && status >= 400 && status < 500)
+      return reply
+        .code(status)
+        .send({ error: 'invalid_request', error_description: message ?? 'Bad request' });
+    request.log.error(
+      { route: `${request.method} ${request.routeOptions.url ?? '(no route)'}`, err: error },
+      'request failed',
+    );
+    return reply.code(500).send({ error: 'server_error' });
+  });
   await app.register(cors, {
     origin: (origin, cb) => cb(null, origin !== undefined && allowed.has(origin) ? origin : false),
     methods: ['GET', 'POST', 'OPTIONS'],

@@ -1,6 +1,7 @@
 import { MAX_NOTES_PER_CASE } from './routes/cases.js';
 import { MAX_MESSAGES_PER_CASE } from './routes/thread.js';
 import { canSeeCase } from './store/access.js';
+import { addThreadEntry } from './store/threadIndex.js';
 import type { NoteRow, ThreadEntryRow } from './store/types.js';
 import { testBackend, type TestBackend } from './test-support.js';
 
@@ -69,7 +70,7 @@ describe('count caps', () => {
     const template = state().thread.find((e) => e.kind === 'message' && e.case_id === c.id)!;
     const held = state().thread.filter((e) => e.kind === 'message' && e.case_id === c.id).length;
     for (let i = held; i < MAX_MESSAGES_PER_CASE; i++)
-      state().thread.push({ ...template, id: 10_000_000 + i } as ThreadEntryRow);
+      addThreadEntry(state(), { ...template, id: 10_000_000 + i, client_key: null } as ThreadEntryRow);
     const res = await post('One more');
     expect(res.statusCode).toBe(409);
     expect(res.json().detail).toBe(`A case thread holds at most ${MAX_MESSAGES_PER_CASE} messages`);

@@ -26,6 +26,7 @@ import type {
   WorkflowRow,
   WorkflowRunRow,
 } from './types.js';
+import { ThreadIndex } from './threadIndex.js';
 import { seedWorkflowRuns } from './workflowRuns.js';
 
 /** The case files (documents, notes, thread, dockets and the rest) with everything around them. */
@@ -47,6 +48,8 @@ export interface State extends CaseFiles {
   /** The highest id each table has handed out, so an id freed by a deletion is never reused. */
   issuedIds: Record<string, number>;
   conversations: ConversationRow[];
+  /** The thread's entries by case, in time order. */
+  threadIndex: ThreadIndex;
   /** Counsel assigned to each case. */
   assignments: AssignmentRow[];
   /** Workflows told (through the test control surface) to end otherwise than completed. */
@@ -113,6 +116,7 @@ export function seedState(portfolioSize = PORTFOLIO_SIZE, largeCase: LargeCase |
     caseGrants: structuredClone(grants) as CaseGrant[],
     prefs: {},
     ...files,
+    threadIndex: new ThreadIndex(files.thread),
     workflows: [],
     workflowRuns,
     accountLinks: [],

@@ -7,6 +7,7 @@ import rateLimit from '@fastify/rate-limit';
 import { BODY_LIMITS, tooLarge } from './bodyLimits.js';
 import type { Context } from './context.js';
 import { installControl } from './control.js';
+import { FAILURE_LOG, logFailure } from './failureLog.js';
 import { HttpError } from './http.js';
 import { IdentityTenant } from './identity/tenant.js';
 import { registerRoutes } from './routes/index.js';
@@ -26,11 +27,8 @@ export async function buildServer(
   settings: Settings,
   options: ServerOptions = {},
 ): Promise<{ app: FastifyInstance; ctx: Context }> {
-  // Failures only, each with its route and error. Requests are not logged, so neither are their
-  // addresses, headers or bodies, nor any credential in them.
   const app = Fastify({
-    logger: { level: 'error', ...(options.logStream ? { stream: options.logStream } : {}) },
-    disableRequestLogging: true,
+    logger: { ...FAILURE_LOG, ...(options.logStream ? { stream: options.logStream } : {}) },
     bodyLimit: BODY_LIMITS.json,
   });
   // Only where a route asks for it: sign-in counts its failures.
@@ -91,10 +89,7 @@ export async function buildServer(
       return reply.code(413).send({ detail: tooLarge(request.routeOptions.bodyLimit ?? BODY_LIMITS.json) });
     if (status && status >= 400 && status < 500)
       return reply.code(status).send({ detail: message ?? 'Bad request' });
-    request.log.error(
-      { route: `${request.method} ${request.routeOptions.url ?? '(no route)'}`, err: error },
-      'request failed',
-    );
+    logFailure(request, error);
     return reply.code(500).send({ detail: 'Internal server error' });
   });
   app.setNotFoundHandler((_request, reply) => reply.code(404).send({ detail: 'Not found' }));

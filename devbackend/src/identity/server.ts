@@ -5,6 +5,7 @@
 import Fastify, { type FastifyInstance, type FastifyReply } from 'fastify';
 import cors from '@fastify/cors';
 import { bearerToken, type Context } from '../context.js';
+import { FAILURE_LOG, logFailure } from '../failureLog.js';
 import type { UserRow } from '../store/types.js';
 import { pkceMatches, profileOf, userIdOfSubject, type AuthorizationRequest } from './tenant.js';
 
@@ -110,18 +111,14 @@ function tokenError(reply: FastifyReply, status: number, error: string, descript
 export async function buildIdentityServer(ctx: Context): Promise<FastifyInstance> {
   const tenant = ctx.identity;
   const allowed = new Set(ctx.settings.corsOrigins);
-  // Failures only, by route and error: never a request's address, headers or body.
-  const app = Fastify({ logger: { level: 'error' }, disableRequestLogging: true });
+  const app = Fastify({ logger: FAILURE_LOG });
   app.setErrorHandler((error, request, reply) => {
     const { statusCode: status, message } = error as { statusCode?: number; message?: string };
     if (status && status >= 400 && status < 500)
       return reply
         .code(status)
         .send({ error: 'invalid_request', error_description: message ?? 'Bad request' });
-    request.log.error(
-      { route: `${request.method} ${request.routeOptions.url ?? '(no route)'}`, err: error },
-      'request failed',
-    );
+    logFailure(request, error);
     return reply.code(500).send({ error: 'server_error' });
   });
   await app.register(cors, {

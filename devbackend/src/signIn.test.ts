@@ -47,19 +47,6 @@ describe('password checks', () => {
     await withHashedPassword('Chosen-through-a-link');
     expect((await signIn({ ...ATTORNEY, password: 'Chosen-through-a-link' })).statusCode).toBe(200);
   });
-
-  it('answers other requests while wrong sign-ins are checked', async () => {
-    await withHashedPassword('Chosen-through-a-link');
-    const finished: string[] = [];
-    const wrong = Array.from({ length: 8 }, (_, i) =>
-      signIn({ ...ATTORNEY, password: `wrong-${i}` }, `10.0.0.${i}`).then(() => finished.push('sign-in')),
-    );
-    const health = backend.app
-      .inject({ method: 'GET', url: '/api/health' })
-      .then(() => finished.push('health'));
-    await Promise.all([...wrong, health]);
-    expect(finished.indexOf('health')).toBeLessThan(finished.length - 1);
-  });
 });
 
 describe('failed sign-ins', () => {

@@ -197,7 +197,8 @@ describe('uploads', () => {
         const name = `Parallel ${i}.pdf`;
         const res = await upload(
           { case_id: String(c.id), source: 'Manual_Upload', mode: 'stage' },
-          { name, bytes: await pdfBytes(1, `parallel ${i}`) },
+          // Enough pages that reading the file yields to the other uploads more than once.
+          { name, bytes: await pdfBytes(80, `parallel ${i}`) },
           userId,
         );
         return { name, caseId: c.id, res };

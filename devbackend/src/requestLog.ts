@@ -4,7 +4,7 @@
 // the control surface's token, so only a holder of that token reads them back. It keeps the
 // newest entries only, each body up to a size.
 import type { FastifyRequest } from 'fastify';
-import { SEALED_FIELDS, seal } from './controlToken.js';
+import { SEALED_FIELDS, sealerOf } from './controlToken.js';
 import { AGENT_KEY_PREFIX } from './store/agentKeys.js';
 
 export interface LoggedRequest {
@@ -48,8 +48,11 @@ export function pathOf(url: string): string {
 export class RequestLog {
   private entries: LoggedRequest[] = [];
   private seq = 0;
+  private readonly seal: (text: string) => string;
 
-  constructor(private readonly controlToken: string) {}
+  constructor(controlToken: string) {
+    this.seal = sealerOf(controlToken);
+  }
 
   /** The entry of a request as it arrives, before its body is read. */
   add(request: FastifyRequest): LoggedRequest {
@@ -62,11 +65,7 @@ export class RequestLog {
       path: pathOf(request.url),
       origin: request.headers.origin ?? null,
       authorization:
-        authorization === null
-          ? null
-          : isAgentKey(authorization)
-            ? REDACTED
-            : seal(authorization, this.controlToken),
+        authorization === null ? null : isAgentKey(authorization) ? REDACTED : this.seal(authorization),
       contentType: request.headers['content-type'] ?? null,
       body: null,
     };
@@ -94,7 +93,7 @@ export class RequestLog {
         isBlanked(key, value)
           ? REDACTED
           : SEALED_FIELDS.has(key) && typeof value === 'string'
-            ? seal(value, this.controlToken)
+            ? this.seal(value)
             : value,
       ]),
     );

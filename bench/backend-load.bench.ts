@@ -1,13 +1,13 @@
 // The local backend under load (autocannon), started on its own as `npm run backend` starts it,
 // in a process of its own so its memory is its own. Per run: requests per second, the p99
-// latency, the failed answers and the backend's resident memory before and after. Runs: the
-// cases list, and a mix of reads and posts (cases list, a case, a page of its thread, a post to
-// the thread, the unread counts), each at 50 and 200 connections; a page of 50 messages read
-// alone from a thread of 50 and of 12,000; and, with the test control surface on (whose
-// request log is kept to its newest entries), three rounds of the cases list at 200
-// connections. BACKEND_BENCH_SECONDS sets each run's length (10 by default).
+// latency, the failed answers and the backend's heap in use after a garbage collection, before
+// and after the run (backend-load-memory.cjs, preloaded, reads it). Runs: the cases list, and a
+// mix of reads and posts (cases list, a case, a page of its thread, a post to the thread, the
+// unread counts), each at 50 and 200 connections; a page of 50 messages read alone from a
+// thread of 50 and from one of 12,000, by turns, three times each; and, with the test control
+// surface on (whose request log is kept to its newest entries), three rounds of the cases list
+// at 200 connections. BACKEND_BENCH_SECONDS sets each run's length (10 by default).
 import { spawn, type ChildProcess } from 'node:child_process';
-import { readFileSync } from 'node:fs';
 import { createServer } from 'node:net';
 import { loadavg, tmpdir } from 'node:os';
 import { join } from 'node:path';
@@ -37,16 +37,27 @@ interface Backend {
 
 async function startBackend(control: boolean): Promise<Backend> {
   const [port, idpPort] = [await freePort(), await freePort()];
-  const child = spawn(process.execPath, ['--import', 'tsx', 'devbackend/src/main.ts'], {
-    env: {
-      ...process.env,
-      PORT: String(port),
-      IDP_PORT: String(idpPort),
-      DEVBACKEND_TEST_CONTROL: control ? '1' : '0',
-      DEVBACKEND_CONTROL_TOKEN_FILE: join(tmpdir(), `backend-load-${port}.token`),
+  const child = spawn(
+    process.execPath,
+    [
+      '--expose-gc',
+      '--require',
+      './bench/backend-load-memory.cjs',
+      '--import',
+      'tsx',
+      'devbackend/src/main.ts',
+    ],
+    {
+      env: {
+        ...process.env,
+        PORT: String(port),
+        IDP_PORT: String(idpPort),
+        DEVBACKEND_TEST_CONTROL: control ? '1' : '0',
+        DEVBACKEND_CONTROL_TOKEN_FILE: join(tmpdir(), `backend-load-${port}.token`),
+      },
+      stdio: ['ignore', 'pipe', 'inherit'],
     },
-    stdio: ['ignore', 'pipe', 'inherit'],
-  });
+  );
   await new Promise<void>((resolve, reject) => {
     child.once('exit', (code) => reject(new Error(`the backend stopped (${code})`)));
     child.stdout!.on('data', (chunk: Buffer) => {
@@ -65,10 +76,18 @@ async function startBackend(control: boolean): Promise<Backend> {
   };
 }
 
-/** The backend's resident memory, in MB. */
-function rssMb(backend: Backend): number {
-  const status = readFileSync(`/proc/${backend.process.pid}/status`, 'utf8');
-  return Number(/VmRSS:\s+(\d+) kB/.exec(status)![1]) / 1024;
+/** The backend's heap in use once garbage is collected, in MB. */
+function heapMb(backend: Backend): Promise<number> {
+  return new Promise((resolve) => {
+    const read = (chunk: Buffer) => {
+      const line = /memory (\{.*\})/.exec(chunk.toString());
+      if (!line) return;
+      backend.process.stdout!.off('data', read);
+      resolve((JSON.parse(line[1]!) as { heapUsed: number }).heapUsed / 1024 / 1024);
+    };
+    backend.process.stdout!.on('data', read);
+    backend.process.kill('SIGUSR2');
+  });
 }
 
 async function signIn(base: string): Promise<string> {
@@ -83,7 +102,7 @@ async function signIn(base: string): Promise<string> {
 
 /** The first cases of the attorney's list. */
 async function attorneysCases(base: string, token: string): Promise<number[]> {
-  const res = await fetch(`${base}/api/cases?limit=2`, { headers: { authorization: `Bearer ${token}` } });
+  const res = await fetch(`${base}/api/cases?limit=3`, { headers: { authorization: `Bearer ${token}` } });
   return ((await res.json()) as { cases: { id: number }[] }).cases.map((c) => c.id);
 }
 
@@ -116,7 +135,7 @@ async function load(
   requests: Request[] | undefined,
   seconds = SECONDS,
 ): Promise<Row> {
-  const before = rssMb(backend);
+  const before = await heapMb(backend);
   const result = await autocannon({
     url: `${backend.base}/api/cases`,
     connections,
@@ -124,17 +143,17 @@ async function load(
     headers: { authorization: `Bearer ${token}` },
     ...(requests ? { requests } : {}),
   });
-  return { run, connections, result, before, after: rssMb(backend) };
+  return { run, connections, result, before, after: await heapMb(backend) };
 }
 
 const print = (rows: Row[]) => {
-  console.log('| run | connections | requests/s | p99 | failed answers | memory before → after |');
+  console.log('| run | connections | requests/s | p99 | failed answers | heap before → after |');
   console.log('| --- | --- | --- | --- | --- | --- |');
   for (const { run, connections, result, before, after } of rows)
     console.log(
       `| ${run} | ${connections} | ${Math.round(result.requests.average).toLocaleString('en-US')} | ` +
         `${result.latency.p99} ms | ${result.non2xx + result.errors + result.timeouts} | ` +
-        `${before.toFixed(0)} → ${after.toFixed(0)} MB |`,
+        `${before.toFixed(1)} → ${after.toFixed(1)} MB |`,
     );
 };
 
@@ -146,19 +165,22 @@ async function main() {
 
   const plain = await startBackend(false);
   const token = await signIn(plain.base);
-  // The mixed runs post to the first case's thread; the second's is read before and after
-  // posts of its own.
-  const [caseId, threadCase] = (await attorneysCases(plain.base, token)) as [number, number];
+  // The mixed runs post to the first case's thread; the other two threads are posted to apart.
+  const [caseId, shortThread, longThread] = (await attorneysCases(plain.base, token)) as [
+    number,
+    number,
+    number,
+  ];
   for (const connections of [50, 200])
     rows.push(await load(plain, token, 'cases list', connections, undefined));
   for (const connections of [50, 200])
     rows.push(await load(plain, token, 'mixed', connections, mixed(caseId)));
 
-  // The same page of 50 messages, read alone, with the thread at 50 messages and at 12,000.
-  const page: Request[] = [{ method: 'GET', path: `/api/cases/${threadCase}/messages?limit=50` }];
-  const post = async (amount: number) => {
+  // The same page of 50 messages, read alone from a thread of 50 and from one of 12,000, by turns,
+  // so the machine's load falls on both alike.
+  const post = async (caseOf: number, amount: number) => {
     const posted = await autocannon({
-      url: `${plain.base}/api/cases/${threadCase}/messages`,
+      url: `${plain.base}/api/cases/${caseOf}/messages`,
       connections: 20,
       amount,
       method: 'POST',
@@ -167,13 +189,17 @@ async function main() {
     });
     if (posted.non2xx) throw new Error(`${posted.non2xx} posts to the thread failed`);
   };
-  let posted = 0;
-  for (const length of [PAGE, THREAD_POSTS]) {
-    await post(length - posted);
-    posted = length;
-    const name = `thread page of ${PAGE}, thread of ${length.toLocaleString('en-US')} messages`;
-    rows.push(await load(plain, token, name, 1, page, Math.min(SECONDS, 5)));
-  }
+  await post(shortThread, PAGE);
+  await post(longThread, THREAD_POSTS);
+  for (let turn = 0; turn < 3; turn++)
+    for (const [caseOf, length] of [
+      [shortThread, PAGE],
+      [longThread, THREAD_POSTS],
+    ] as const) {
+      const page: Request[] = [{ method: 'GET', path: `/api/cases/${caseOf}/messages?limit=${PAGE}` }];
+      const name = `thread page of ${PAGE}, thread of ${length.toLocaleString('en-US')} messages`;
+      rows.push(await load(plain, token, name, 1, page, Math.min(SECONDS, 3)));
+    }
   await plain.stop();
 
   const controlled = await startBackend(true);

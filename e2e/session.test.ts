@@ -77,7 +77,12 @@ describe('local session in the browser', () => {
       await nav.getByRole('link', { name: moves % 2 ? 'Chat' : 'Cases' }).click();
       await page.waitForURL(moves % 2 ? '**/chat' : '**/cases');
     };
+    // Each renewal hands out a new refresh token, which the next renewal sends.
+    const renewedWith: string[] = [];
     for (const round of [1, 2]) {
+      renewedWith.push(
+        await page.evaluate(() => JSON.parse(localStorage.getItem('kestrin_session')!).refresh_token),
+      );
       // Each renewal's token outlasts the page's moved clock by more than the margin.
       await setTokenTtl({ access: 3600 + 60 * round });
       await bringRenewalDue(page);
@@ -99,10 +104,12 @@ describe('local session in the browser', () => {
       .sort((a, b) => a.seq - b.seq)
       .map((r) => r.authorization);
     expect(renewals).toHaveLength(2);
-    for (const renewal of renewals) {
+    expect(renewedWith[0]).toBe(session.refresh_token);
+    expect(renewedWith[1]).not.toBe(session.refresh_token);
+    renewals.forEach((renewal, i) => {
       expect(renewal.authorization).toBeNull();
-      expect(renewal.body).toEqual({ refresh_token: session.refresh_token });
-    }
+      expect(renewal.body).toEqual({ refresh_token: renewedWith[i] });
+    });
     expect(bearers.every((b) => b?.startsWith('Bearer '))).toBe(true);
     expect(bearers[0]).toBe(`Bearer ${session.access_token}`);
     // Each renewal brought one new token into use, and an old token never came back.

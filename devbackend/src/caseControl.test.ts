@@ -6,7 +6,7 @@ beforeEach(async () => {
 });
 afterEach(() => backend.app.close());
 
-const control = (url: string, payload: object) => backend.app.inject({ method: 'POST', url, payload });
+const control = (url: string, payload: object) => backend.control({ method: 'POST', url, payload });
 const admin = (url: string, method: 'GET' | 'POST' = 'GET') => backend.as('u-admin')({ method, url });
 
 describe('case control', () => {

@@ -3,6 +3,8 @@ import type { FastifyRequest } from 'fastify';
 import { decodeProtectedHeader } from 'jose';
 import { fail } from './http.js';
 import { userIdOfSubject, type IdentityTenant } from './identity/tenant.js';
+import { userOfClaims, type SessionLedger } from './sessions.js';
+import type { SignInLimits } from './signInLimits.js';
 import type { Settings } from './settings.js';
 import type { Store } from './store/state.js';
 import type { StreamControl } from './streamSwitches.js';
@@ -13,12 +15,16 @@ export interface Context {
   settings: Settings;
   store: Store;
   tokens: TokenService;
-  /** Refresh tokens revoked by sign-out, by token id. */
-  revoked: Set<string>;
+  /** Sign-in sessions: their current refresh tokens and the ended ones. */
+  sessions: SessionLedger;
   /** The stand-in identity-provider tenant, whose access tokens the API accepts too. */
   identity: IdentityTenant;
   /** Pace and test switches of the assistant's answer streams. */
   streams: StreamControl;
+  /** Failed sign-ins per address and per client. */
+  signInLimits: SignInLimits;
+  /** What every call of the test control surface carries; null when the surface is off. */
+  controlToken: string | null;
 }
 
 export function bearerToken(request: FastifyRequest): string | null {
@@ -49,7 +55,7 @@ async function userOfToken(ctx: Context, token: string): Promise<UserRow | null>
     return users.find((u) => u.id === id && u.google_login) ?? null;
   }
   const claims = await ctx.tokens.verify(token, 'access');
-  return claims ? (users.find((u) => u.id === claims.sub) ?? null) : null;
+  return claims ? userOfClaims(ctx, claims) : null;
 }
 
 /** The signed-in user behind the request's bearer token, or a 401. */

@@ -1,24 +1,30 @@
 // Test control surface, outside /api/ and only when started for tests:
-// reset to the seed, a log of what the client sent, and faults per path.
+// reset to the seed, a log of what the client sent, and faults per path. Its calls carry the
+// per-start token in a header and JSON bodies, so no page of another site can make one.
+import { createHash, timingSafeEqual } from 'node:crypto';
 import type { FastifyInstance, FastifyReply, FastifyRequest } from 'fastify';
 import { installCaseControl } from './caseControl.js';
 import { installProcessingControl } from './processingControl.js';
 import { installSubmissionControl } from './submissionControl.js';
 import type { Context } from './context.js';
 import { installExhibitControl } from './exhibitControl.js';
-import { AGENT_KEY_PREFIX } from './store/agentKeys.js';
+import { CONTROL_TOKEN_HEADER } from './controlToken.js';
+import { RequestLog, pathOf, type LoggedRequest } from './requestLog.js';
 import { readSwitches } from './streamSwitches.js';
 
-export interface LoggedRequest {
-  seq: number;
-  at: string;
-  method: string;
-  url: string;
-  path: string;
-  origin: string | null;
-  authorization: string | null;
-  contentType: string | null;
-  body: unknown;
+export type { LoggedRequest };
+
+const digest = (text: string) => createHash('sha256').update(text).digest();
+
+/** Why a control call is refused, or null: its token, then a JSON body for a call that changes things. */
+function refusal(request: FastifyRequest, token: string): { status: number; detail: string } | null {
+  const given = request.headers[CONTROL_TOKEN_HEADER];
+  if (typeof given !== 'string' || !timingSafeEqual(digest(given), digest(token)))
+    return { status: 403, detail: `Control calls need the control token in ${CONTROL_TOKEN_HEADER}` };
+  const type = (request.headers['content-type'] ?? '').split(';')[0]!.trim().toLowerCase();
+  if (request.method !== 'GET' && request.method !== 'HEAD' && type !== 'application/json')
+    return { status: 415, detail: 'Control calls send a JSON body (application/json)' };
+  return null;
 }
 
 export interface Fault {
@@ -39,52 +45,17 @@ export interface Fault {
   stage?: 'request' | 'response';
 }
 
-function pathOf(url: string): string {
-  const q = url.indexOf('?');
-  return q < 0 ? url : url.slice(0, q);
-}
-
 function matches(fault: Fault, method: string, path: string, stage: Fault['stage']): boolean {
   if ((fault.stage ?? 'request') !== stage) return false;
   if (fault.method && fault.method.toUpperCase() !== method) return false;
   return fault.path.endsWith('*') ? path.startsWith(fault.path.slice(0, -1)) : path === fault.path;
 }
 
-// The log is readable by anyone who reaches the control surface: passwords, set-up link
-// tokens, agent keys and model-provider keys stay out of it.
-const REDACTED = '[redacted]';
-const isAgentKey = (value: unknown) => typeof value === 'string' && value.includes(AGENT_KEY_PREFIX);
-// A provider key removed is sent as null, which the log keeps: there is nothing to hide.
-const isProviderKey = (key: string, value: unknown) => key === 'api_key' && value !== null;
-
-function withoutSecrets(body: unknown): unknown {
-  if (!body || typeof body !== 'object' || Array.isArray(body)) return body;
-  return Object.fromEntries(
-    Object.entries(body).map(([key, value]) => [
-      key,
-      /password/i.test(key) || key === 'token' || isProviderKey(key, value) || isAgentKey(value)
-        ? REDACTED
-        : value,
-    ]),
-  );
-}
-
-/** The address with the value of a `token` parameter (a set-up link's) blanked out. */
-function withoutLinkToken(url: string): string {
-  const q = url.indexOf('?');
-  if (q < 0) return url;
-  const params = new URLSearchParams(url.slice(q + 1));
-  if (!params.has('token')) return url;
-  params.set('token', REDACTED);
-  return `${url.slice(0, q)}?${params}`;
-}
-
 const sleep = (ms: number) => new Promise((resolve) => setTimeout(resolve, ms));
 
-export function installControl(app: FastifyInstance, ctx: Context): void {
-  let log: LoggedRequest[] = [];
+export function installControl(app: FastifyInstance, ctx: Context, token: string): void {
+  const log = new RequestLog(token);
   let faults: Fault[] = [];
-  let seq = 0;
   const entries = new WeakMap<FastifyRequest, LoggedRequest>();
   const takeFault = (method: string, path: string, stage: Fault['stage']): Fault | undefined => {
     const fault = faults.find((f) => matches(f, method, path, stage) && (f.count ?? 1) > 0);
@@ -92,30 +63,21 @@ export function installControl(app: FastifyInstance, ctx: Context): void {
     return fault;
   };
 
-  app.addHook('onRequest', async (request) => {
-    if (request.url.startsWith('/__control')) return;
-    const entry: LoggedRequest = {
-      seq: ++seq,
-      at: new Date().toISOString(),
-      method: request.method,
-      url: withoutLinkToken(request.url),
-      path: pathOf(request.url),
-      origin: request.headers.origin ?? null,
-      authorization: isAgentKey(request.headers.authorization)
-        ? REDACTED
-        : (request.headers.authorization ?? null),
-      contentType: request.headers['content-type'] ?? null,
-      body: null,
-    };
-    log.push(entry);
-    entries.set(request, entry);
+  app.addHook('onRequest', async (request, reply) => {
+    // By the route it reached as well, so an address spelled otherwise (escaped) is no way round.
+    if (pathOf(request.url).startsWith('/__control') || request.routeOptions.url?.startsWith('/__control')) {
+      const refused = refusal(request, token);
+      if (refused) return reply.code(refused.status).send({ detail: refused.detail });
+      return;
+    }
+    entries.set(request, log.add(request));
   });
 
   // After the body is parsed, so the log holds it and a fault still sees the request.
   app.addHook('preHandler', async (request: FastifyRequest, reply: FastifyReply) => {
     const entry = entries.get(request);
     if (!entry) return;
-    if (request.body !== undefined && !request.isMultipart()) entry.body = withoutSecrets(request.body);
+    if (request.body !== undefined && !request.isMultipart()) log.setBody(entry, request.body);
     if (request.method === 'OPTIONS') return;
     const fault = takeFault(request.method, entry.path, 'request');
     if (!fault) return;
@@ -152,17 +114,17 @@ export function installControl(app: FastifyInstance, ctx: Context): void {
 
   app.post('/__control/reset', async () => {
     ctx.store.reset();
-    ctx.revoked.clear();
+    ctx.signInLimits.reset();
     ctx.identity.reset();
     ctx.tokens.resetTtlSeconds();
     ctx.streams.reset();
-    log = [];
+    log.clear();
     faults = [];
     return { ok: true };
   });
-  app.get('/__control/requests', async () => log);
+  app.get('/__control/requests', async () => log.list());
   app.delete('/__control/requests', async () => {
-    log = [];
+    log.clear();
     return { ok: true };
   });
   // Lifetimes of the tokens issued from now on, until the next reset.

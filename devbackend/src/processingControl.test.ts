@@ -6,7 +6,7 @@ beforeEach(async () => {
 });
 afterEach(() => backend.app.close());
 
-const control = (url: string, payload: object) => backend.app.inject({ method: 'POST', url, payload });
+const control = (url: string, payload: object) => backend.control({ method: 'POST', url, payload });
 const attorney = () => backend.as('u-attorney');
 const trace = async (id: number) =>
   (await attorney()({ method: 'GET', url: `/api/pipeline/trace/${id}` })).json();

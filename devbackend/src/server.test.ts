@@ -1,11 +1,16 @@
 import type { FastifyInstance } from 'fastify';
+import type { Context } from './context.js';
 import { buildServer } from './server.js';
 import { readSettings } from './settings.js';
+import { unsealed } from './controlToken.js';
+import { MAX_LOGGED_BODY_BYTES, MAX_LOGGED_REQUESTS, type LoggedRequest } from './requestLog.js';
+import { controlCall } from './test-support.js';
 
 let app: FastifyInstance;
+let ctx: Context;
 
 beforeEach(async () => {
-  ({ app } = await buildServer(readSettings({ DEVBACKEND_TEST_CONTROL: '1' })));
+  ({ app, ctx } = await buildServer(readSettings({ DEVBACKEND_TEST_CONTROL: '1' })));
   app.get('/api/echo', async (request) => ({ query: request.query }));
   app.post('/api/echo', async (request) => ({ got: request.body }));
 });
@@ -58,25 +63,111 @@ describe('failure convention', () => {
   });
 });
 
+describe('failure log', () => {
+  it('logs each 5xx with its route and error, and no credential of the request', async () => {
+    const lines: string[] = [];
+    const logged = await buildServer(readSettings({}), { logStream: { write: (line) => lines.push(line) } });
+    logged.app.post('/api/boom/:id', async (request) => {
+      if ((request.body as { fail?: boolean }).fail) throw new Error('the store broke');
+      throw Object.assign(new Error('bad input'), { statusCode: 422 });
+    });
+    const send = (fail: boolean) =>
+      logged.app.inject({
+        method: 'POST',
+        url: '/api/boom/7?token=link-secret',
+        headers: { authorization: 'Bearer bearer-secret', cookie: 'tenant_session=cookie-secret' },
+        payload: { fail, password: 'password-secret', refresh_token: 'refresh-secret' },
+      });
+    expect((await send(false)).statusCode).toBe(422);
+    expect(lines).toEqual([]);
+    const res = await send(true);
+    expect([res.statusCode, res.json()]).toEqual([500, { detail: 'Internal server error' }]);
+    expect(lines).toHaveLength(1);
+    expect(JSON.parse(lines[0]!)).toMatchObject({
+      level: 50,
+      route: 'POST /api/boom/:id',
+      err: { message: 'the store broke' },
+    });
+    expect(lines[0]).not.toMatch(/secret/);
+    await logged.app.close();
+  });
+});
+
 describe('test control surface', () => {
-  it('logs what the client sent, body and authorization included', async () => {
+  const readLog = async () =>
+    (
+      await app.inject(controlCall(ctx, { method: 'GET', url: '/__control/requests' }))
+    ).json() as LoggedRequest[];
+
+  it('logs what the client sent, its tokens sealed for the holder of the control token only', async () => {
     await app.inject({
       method: 'POST',
       url: '/api/echo?x=1',
-      headers: { authorization: 'Bearer abc', origin: 'kestrin://localhost' },
-      payload: { a: 1 },
+      headers: { authorization: 'Bearer abc.def.ghi', origin: 'kestrin://localhost' },
+      payload: { a: 1, refresh_token: 'rt-secret' },
     });
-    const log = (await app.inject({ method: 'GET', url: '/__control/requests' })).json();
-    expect(log).toEqual([
+    const log = await readLog();
+    expect(JSON.stringify(log)).not.toMatch(/abc\.def\.ghi|rt-secret/);
+    expect(unsealed(log, ctx.controlToken!)).toEqual([
       expect.objectContaining({
         method: 'POST',
         path: '/api/echo',
         url: '/api/echo?x=1',
-        authorization: 'Bearer abc',
+        authorization: 'Bearer abc.def.ghi',
         origin: 'kestrin://localhost',
-        body: { a: 1 },
+        body: { a: 1, refresh_token: 'rt-secret' },
       }),
     ]);
+    // Another start's token opens nothing.
+    const other = await buildServer(readSettings({ DEVBACKEND_TEST_CONTROL: '1' }));
+    expect(() => unsealed(log, other.ctx.controlToken!)).toThrow();
+    await other.app.close();
+  });
+
+  it('keeps the newest requests only, and a large body by its size', async () => {
+    const payload = { text: 'x'.repeat(MAX_LOGGED_BODY_BYTES) };
+    await app.inject({ method: 'POST', url: '/api/echo', payload });
+    expect((await readLog())[0]!.body).toEqual({
+      not_logged: expect.stringMatching(/^a body of \d+ bytes$/),
+    });
+    const requests = Array.from({ length: MAX_LOGGED_REQUESTS + 600 }, (_, i) => i);
+    for (const i of requests) await app.inject({ method: 'GET', url: `/api/echo?n=${i}` });
+    const log = await readLog();
+    expect(log).toHaveLength(MAX_LOGGED_REQUESTS);
+    expect(log.at(-1)!.url).toBe(`/api/echo?n=${requests.at(-1)}`);
+  });
+
+  describe('refuses a control call', () => {
+    const reset = (headers: Record<string, string>, payload = '{}', url = '/__control/reset') =>
+      app.inject({ method: 'POST', url, headers, payload });
+    const token = () => ({ 'x-control-token': ctx.controlToken! });
+
+    it.each<[string, () => Record<string, string>, number, string?]>([
+      [
+        'without its token, as a page of another site posts a form',
+        () => ({ 'content-type': 'text/plain' }),
+        403,
+      ],
+      ['with another token', () => ({ 'x-control-token': 'guess', 'content-type': 'application/json' }), 403],
+      ['with its token but no JSON body', () => ({ ...token(), 'content-type': 'text/plain' }), 415],
+      [
+        'at an address spelled otherwise',
+        () => ({ 'content-type': 'application/json' }),
+        403,
+        '/%5F%5Fcontrol/reset',
+      ],
+    ])('%s', async (_what, headers, status, url) => {
+      ctx.store.state.cases[0]!.case_caption = 'Changed since the seed';
+      const res = await reset(headers(), '{}', url);
+      expect(res.statusCode).toBe(status);
+      expect(res.json().detail).toEqual(expect.any(String));
+      expect(ctx.store.state.cases[0]!.case_caption).toBe('Changed since the seed');
+    });
+
+    it('to read the log without its token', async () => {
+      await app.inject({ method: 'GET', url: '/api/health' });
+      expect((await app.inject({ method: 'GET', url: '/__control/requests' })).statusCode).toBe(403);
+    });
   });
 
   it.each([
@@ -91,17 +182,19 @@ describe('test control surface', () => {
       payload,
       headers: authorization ? { authorization } : {},
     });
-    const log = (await app.inject({ method: 'GET', url: '/__control/requests' })).json();
+    const log = unsealed(await readLog(), ctx.controlToken!);
     expect(JSON.stringify(log)).not.toContain('one-time');
     expect(log[0].path).toBe('/api/echo');
   });
 
   it('injects a fault for a limited count, then answers normally', async () => {
-    await app.inject({
-      method: 'POST',
-      url: '/__control/faults',
-      payload: { path: '/api/echo', method: 'GET', status: 503, body: { detail: 'down' }, count: 1 },
-    });
+    await app.inject(
+      controlCall(ctx, {
+        method: 'POST',
+        url: '/__control/faults',
+        payload: { path: '/api/echo', method: 'GET', status: 503, body: { detail: 'down' }, count: 1 },
+      }),
+    );
     const first = await app.inject({ method: 'GET', url: '/api/echo?q=1' });
     expect(first.statusCode).toBe(503);
     expect(first.json()).toEqual({ detail: 'down' });
@@ -110,11 +203,13 @@ describe('test control surface', () => {
   });
 
   it('matches a prefix fault and delays the answer', async () => {
-    await app.inject({
-      method: 'POST',
-      url: '/__control/faults',
-      payload: { path: '/api/ec*', delayMs: 120 },
-    });
+    await app.inject(
+      controlCall(ctx, {
+        method: 'POST',
+        url: '/__control/faults',
+        payload: { path: '/api/ec*', delayMs: 120 },
+      }),
+    );
     const started = Date.now();
     const res = await app.inject({ method: 'GET', url: '/api/echo' });
     expect(res.statusCode).toBe(200);
@@ -129,11 +224,13 @@ describe('test control surface', () => {
     async (_what, body, type) => {
       let ran = 0;
       app.post('/api/work', async () => ({ done: ++ran }));
-      await app.inject({
-        method: 'POST',
-        url: '/__control/faults',
-        payload: { path: '/api/work', stage: 'response', status: 502, body, count: 1 },
-      });
+      await app.inject(
+        controlCall(ctx, {
+          method: 'POST',
+          url: '/__control/faults',
+          payload: { path: '/api/work', stage: 'response', status: 502, body, count: 1 },
+        }),
+      );
       const res = await app.inject({ method: 'POST', url: '/api/work', payload: { a: 1 } });
       expect([res.statusCode, res.headers['content-type'], ran]).toEqual([502, type, 1]);
       expect(res.body).toBe(typeof body === 'string' ? body : JSON.stringify(body));
@@ -153,38 +250,44 @@ describe('test control surface', () => {
         body: '{"a":1}',
         headers: { 'content-type': 'application/json' },
       });
-    await app.inject({
-      method: 'POST',
-      url: '/__control/faults',
-      payload: { path: '/api/work', stage: 'response', drop: true, count: 1 },
-    });
+    await app.inject(
+      controlCall(ctx, {
+        method: 'POST',
+        url: '/__control/faults',
+        payload: { path: '/api/work', stage: 'response', drop: true, count: 1 },
+      }),
+    );
     await expect(send()).rejects.toThrow();
     expect(ran).toBe(1);
-    await app.inject({
-      method: 'POST',
-      url: '/__control/faults',
-      payload: { path: '/api/work', drop: true, count: 1 },
-    });
+    await app.inject(
+      controlCall(ctx, {
+        method: 'POST',
+        url: '/__control/faults',
+        payload: { path: '/api/work', drop: true, count: 1 },
+      }),
+    );
     await expect(send()).rejects.toThrow();
     expect(ran).toBe(1);
     expect((await send()).status).toBe(200);
   });
 
   it('reset brings the seed back and clears log and faults', async () => {
-    await app.inject({
-      method: 'POST',
-      url: '/__control/faults',
-      payload: { path: '/api/health', status: 500 },
-    });
-    await app.inject({ method: 'POST', url: '/__control/reset' });
+    await app.inject(
+      controlCall(ctx, {
+        method: 'POST',
+        url: '/__control/faults',
+        payload: { path: '/api/health', status: 500 },
+      }),
+    );
+    await app.inject(controlCall(ctx, { method: 'POST', url: '/__control/reset' }));
     expect((await app.inject({ method: 'GET', url: '/api/health' })).statusCode).toBe(200);
-    const log = (await app.inject({ method: 'GET', url: '/__control/requests' })).json();
+    const log = (await app.inject(controlCall(ctx, { method: 'GET', url: '/__control/requests' }))).json();
     expect(log.map((e: { path: string }) => e.path)).toEqual(['/api/health']);
   });
 
   it('is absent unless started for tests', async () => {
     const { app: plain } = await buildServer(readSettings({}));
-    const res = await plain.inject({ method: 'POST', url: '/__control/reset' });
+    const res = await plain.inject(controlCall(ctx, { method: 'POST', url: '/__control/reset' }));
     expect(res.statusCode).toBe(404);
     await plain.close();
   });

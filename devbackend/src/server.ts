@@ -1,19 +1,38 @@
 // The local stand-in for the maker's backend service.
+import { randomBytes } from 'node:crypto';
 import Fastify, { type FastifyInstance } from 'fastify';
 import cors from '@fastify/cors';
 import multipart from '@fastify/multipart';
+import rateLimit from '@fastify/rate-limit';
+import { BODY_LIMITS, tooLarge } from './bodyLimits.js';
 import type { Context } from './context.js';
 import { installControl } from './control.js';
+import { FAILURE_LOG, logFailure } from './failureLog.js';
 import { HttpError } from './http.js';
 import { IdentityTenant } from './identity/tenant.js';
 import { registerRoutes } from './routes/index.js';
+import { SessionLedger } from './sessions.js';
+import { SignInLimits } from './signInLimits.js';
 import type { Settings } from './settings.js';
 import { Store } from './store/state.js';
 import { StreamControl } from './streamSwitches.js';
 import { TokenService } from './tokens.js';
 
-export async function buildServer(settings: Settings): Promise<{ app: FastifyInstance; ctx: Context }> {
-  const app = Fastify({ logger: false, bodyLimit: 64 * 1024 * 1024 });
+export interface ServerOptions {
+  /** Where the log's lines go (standard output by default). */
+  logStream?: { write(line: string): void };
+}
+
+export async function buildServer(
+  settings: Settings,
+  options: ServerOptions = {},
+): Promise<{ app: FastifyInstance; ctx: Context }> {
+  const app = Fastify({
+    logger: { ...FAILURE_LOG, ...(options.logStream ? { stream: options.logStream } : {}) },
+    bodyLimit: BODY_LIMITS.json,
+  });
+  // Only where a route asks for it: sign-in counts its failures.
+  await app.register(rateLimit, { global: false });
   const tokens = new TokenService(settings.tokenSecret, {
     access: settings.accessTokenTtlSeconds,
     refresh: settings.refreshTokenTtlSeconds,
@@ -22,10 +41,16 @@ export async function buildServer(settings: Settings): Promise<{ app: FastifyIns
     settings,
     store: new Store(settings.portfolioSize, settings.largeCase),
     tokens,
-    revoked: new Set(),
+    sessions: new SessionLedger(),
     // The tenant's tokens live as long as ours, so a test that shortens one shortens both.
-    identity: await IdentityTenant.create(settings.identityProvider, () => tokens.ttlSeconds('access')),
+    identity: await IdentityTenant.create(
+      settings.identityProvider,
+      () => tokens.ttlSeconds('access'),
+      () => tokens.ttlSeconds('refresh'),
+    ),
     streams: new StreamControl(settings.chatPaceMs),
+    signInLimits: new SignInLimits(app),
+    controlToken: settings.testControl ? randomBytes(24).toString('base64url') : null,
   };
 
   const allowed = new Set(settings.corsOrigins);
@@ -39,19 +64,37 @@ export async function buildServer(settings: Settings): Promise<{ app: FastifyIns
     exposedHeaders: ['Content-Disposition'],
     maxAge: 600,
   });
-  await app.register(multipart, { limits: { fileSize: 200 * 1024 * 1024, files: 50 } });
+  // The fields beside an upload's file are a few short values: anything more is refused before
+  // it is held in memory.
+  await app.register(multipart, {
+    limits: {
+      fileSize: settings.uploadLimitMb * 1024 * 1024,
+      files: 1,
+      fields: 16,
+      parts: 18,
+      fieldSize: 4096,
+      fieldNameSize: 100,
+      headerPairs: 32,
+    },
+  });
 
-  app.setErrorHandler((error, _request, reply) => {
+  app.setErrorHandler((error, request, reply) => {
     if (error instanceof HttpError) return reply.code(error.status).send({ detail: error.detail });
-    const { statusCode: status, message } = error as { statusCode?: number; message?: string };
+    const {
+      statusCode: status,
+      message,
+      code,
+    } = error as { statusCode?: number; message?: string; code?: string };
+    if (code === 'FST_ERR_CTP_BODY_TOO_LARGE')
+      return reply.code(413).send({ detail: tooLarge(request.routeOptions.bodyLimit ?? BODY_LIMITS.json) });
     if (status && status >= 400 && status < 500)
       return reply.code(status).send({ detail: message ?? 'Bad request' });
-    app.log.error(error);
+    logFailure(request, error);
     return reply.code(500).send({ detail: 'Internal server error' });
   });
   app.setNotFoundHandler((_request, reply) => reply.code(404).send({ detail: 'Not found' }));
 
-  if (settings.testControl) installControl(app, ctx);
+  if (ctx.controlToken) installControl(app, ctx, ctx.controlToken);
   registerRoutes(app, ctx);
   return { app, ctx };
 }

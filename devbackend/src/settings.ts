@@ -6,6 +6,8 @@ export interface Settings {
   port: number;
   /** Expose the test control surface (reset, request log, faults) outside /api/. */
   testControl: boolean;
+  /** Where a backend started on its own writes the control surface's token for the tests. */
+  controlTokenFile: string;
   /** Cases in the seeded portfolio; larger sizes are for stress runs of the cases list. */
   portfolioSize: number;
   /** One case filled up to many documents ("12:2000"), for stress runs of the documents tab. */
@@ -73,6 +75,7 @@ export function readSettings(env: NodeJS.ProcessEnv): Settings {
   return {
     port,
     testControl: env.DEVBACKEND_TEST_CONTROL === '1',
+    controlTokenFile: env.DEVBACKEND_CONTROL_TOKEN_FILE?.trim() || '.cache/devbackend-control-token',
     portfolioSize: Math.min(int(env.DEVBACKEND_PORTFOLIO_SIZE, PORTFOLIO_SIZE), MAX_PORTFOLIO_SIZE),
     largeCase: readLargeCase(env.DEVBACKEND_LARGE_CASE),
     accessTokenTtlSeconds: int(env.DEVBACKEND_ACCESS_TTL_SECONDS, 3600),

@@ -1,7 +1,9 @@
 // A local backend for route tests: requests go through Fastify's inject, signed in as a seed user.
 import type { FastifyInstance, InjectOptions, LightMyRequestResponse } from 'fastify';
 import type { Context } from './context.js';
+import { CONTROL_TOKEN_HEADER } from './controlToken.js';
 import { buildServer } from './server.js';
+import { openSession } from './sessions.js';
 import { readSettings } from './settings.js';
 
 export interface TestBackend {
@@ -9,6 +11,31 @@ export interface TestBackend {
   ctx: Context;
   /** Sends a request as the seed user (or without a token for null). */
   as: (userId: string | null) => (options: InjectOptions) => Promise<LightMyRequestResponse>;
+  /** An access token of a new session of the user. */
+  tokenFor: (userId: string) => Promise<string>;
+  /** A call of the test control surface (started with DEVBACKEND_TEST_CONTROL=1). */
+  control: (options: InjectOptions) => Promise<LightMyRequestResponse>;
+}
+
+/** A call of the test control surface as the tests make it: with its token, and a JSON body. */
+export function controlCall(ctx: Context, options: InjectOptions): InjectOptions {
+  const reads = (options.method ?? 'GET') === 'GET';
+  return {
+    ...options,
+    headers: {
+      ...options.headers,
+      [CONTROL_TOKEN_HEADER]: ctx.controlToken ?? '',
+      ...(reads ? {} : { 'content-type': 'application/json' }),
+    },
+    ...(reads ? {} : { payload: options.payload ?? {} }),
+  };
+}
+
+/** An access token of a new session of the user, as a sign-in would hand out. */
+export async function accessTokenFor(ctx: Context, userId: string): Promise<string> {
+  const user = ctx.store.state.users.find((u) => u.id === userId);
+  if (!user) throw new Error(`no user ${userId}`);
+  return (await openSession(ctx, user)).access_token;
 }
 
 /** `env` holds more settings as the environment gives them (DEVBACKEND_TEST_CONTROL=1, say). */
@@ -18,13 +45,19 @@ export async function testBackend(env: NodeJS.ProcessEnv = {}): Promise<TestBack
   const tokens = new Map<string, string>();
   const as = (userId: string | null) => async (options: InjectOptions) => {
     if (userId === null) return app.inject(options);
-    if (!tokens.has(userId)) tokens.set(userId, (await ctx.tokens.issue(userId, 'access')).token);
+    if (!tokens.has(userId)) tokens.set(userId, await accessTokenFor(ctx, userId));
     return app.inject({
       ...options,
       headers: { ...options.headers, authorization: `Bearer ${tokens.get(userId)}` },
     });
   };
-  return { app, ctx, as };
+  return {
+    app,
+    ctx,
+    as,
+    tokenFor: (userId) => accessTokenFor(ctx, userId),
+    control: (options) => app.inject(controlCall(ctx, options)),
+  };
 }
 
 /** A multipart form body with text fields and one file. */

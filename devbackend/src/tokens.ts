@@ -5,12 +5,20 @@ import { SignJWT, jwtVerify } from 'jose';
 
 export type TokenKind = 'access' | 'refresh';
 
-export interface TokenClaims {
-  sub: string;
+/** Whom a token speaks for: the user, the stamp of their record, and the sign-in session. */
+export interface TokenSubject {
+  userId: string;
+  stamp: string;
+  sessionId: string;
+}
+
+export interface TokenClaims extends TokenSubject {
   kind: TokenKind;
   exp: number;
   jti: string;
 }
+
+export const newTokenId = () => randomBytes(12).toString('base64url');
 
 export class TokenService {
   private readonly key: Uint8Array;
@@ -38,12 +46,16 @@ export class TokenService {
     this.ttl = { ...this.startingTtl };
   }
 
-  async issue(userId: string, kind: TokenKind): Promise<{ token: string; expiresAt: number }> {
+  async issue(
+    subject: TokenSubject,
+    kind: TokenKind,
+    jti = newTokenId(),
+  ): Promise<{ token: string; expiresAt: number }> {
     const expiresAt = Math.floor(Date.now() / 1000) + this.ttl[kind];
-    const token = await new SignJWT({ kind })
+    const token = await new SignJWT({ kind, sid: subject.sessionId, stm: subject.stamp })
       .setProtectedHeader({ alg: 'HS256', typ: 'JWT' })
-      .setSubject(userId)
-      .setJti(randomBytes(8).toString('hex'))
+      .setSubject(subject.userId)
+      .setJti(jti)
       .setIssuedAt()
       .setExpirationTime(expiresAt)
       .sign(this.key);
@@ -54,9 +66,10 @@ export class TokenService {
   async verify(token: string, kind: TokenKind): Promise<TokenClaims | null> {
     try {
       const { payload } = await jwtVerify(token, this.key, { algorithms: ['HS256'] });
-      if (payload.kind !== kind || typeof payload.sub !== 'string' || typeof payload.exp !== 'number')
-        return null;
-      return { sub: payload.sub, kind, exp: payload.exp, jti: String(payload.jti ?? '') };
+      const { sub, exp, jti, sid, stm } = payload;
+      if (payload.kind !== kind || typeof sub !== 'string' || typeof exp !== 'number') return null;
+      if (typeof jti !== 'string' || typeof sid !== 'string' || typeof stm !== 'string') return null;
+      return { userId: sub, stamp: stm, sessionId: sid, kind, exp, jti };
     } catch {
       return null;
     }

@@ -1,15 +1,29 @@
-// The local backend's test control surface.
-import type { Fault, LoggedRequest } from '../../devbackend/src/control';
+// The local backend's test control surface. Its calls carry the token the global set-up read
+// from the backend it started (E2E_CONTROL_TOKEN) and JSON bodies, as the surface requires.
+import type { Fault } from '../../devbackend/src/control';
+import { CONTROL_TOKEN_HEADER, unsealed } from '../../devbackend/src/controlToken';
+import type { LoggedRequest } from '../../devbackend/src/requestLog';
 import type { StreamSwitches } from '../../devbackend/src/streamSwitches';
 import { BACKEND } from './ports';
 
 export type { Fault, LoggedRequest, StreamSwitches };
 
+function controlToken(): string {
+  const token = process.env.E2E_CONTROL_TOKEN;
+  if (!token)
+    throw new Error('E2E_CONTROL_TOKEN is not set: the e2e global set-up starts the backend and sets it');
+  return token;
+}
+
 async function control(method: string, path: string, body?: unknown): Promise<unknown> {
+  const reads = method === 'GET';
   const res = await fetch(`${BACKEND}/__control${path}`, {
     method,
-    headers: body === undefined ? {} : { 'content-type': 'application/json' },
-    body: body === undefined ? undefined : JSON.stringify(body),
+    headers: {
+      [CONTROL_TOKEN_HEADER]: controlToken(),
+      ...(reads ? {} : { 'content-type': 'application/json' }),
+    },
+    body: reads ? undefined : JSON.stringify(body ?? {}),
   });
   if (!res.ok) throw new Error(`control ${method} ${path}: ${res.status}`);
   return res.json();
@@ -20,7 +34,8 @@ export const addFault = (fault: Fault) => control('POST', '/faults', fault);
 export const clearFaults = () => control('DELETE', '/faults');
 export const clearRequests = () => control('DELETE', '/requests');
 export async function requests(filter?: (r: LoggedRequest) => boolean): Promise<LoggedRequest[]> {
-  const all = (await control('GET', '/requests')) as LoggedRequest[];
+  // The log holds the tokens sent sealed; the tests compare them as the page holds them.
+  const all = unsealed((await control('GET', '/requests')) as LoggedRequest[], controlToken());
   return filter ? all.filter(filter) : all;
 }
 

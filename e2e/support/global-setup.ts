@@ -21,6 +21,8 @@ export default async function setup() {
       DEVBACKEND_CLIENT_ORIGIN: CLIENT,
     }),
   );
+  // The test files run in workers started after this, which inherit it.
+  process.env.E2E_CONTROL_TOKEN = ctx.controlToken!;
   const identity = await buildIdentityServer(ctx);
   await app.listen({ host: '127.0.0.1', port: BACKEND_PORT });
   await identity.listen({ host: '127.0.0.1', port: IDP_PORT });

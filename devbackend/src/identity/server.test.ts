@@ -195,6 +195,51 @@ describe('identity-provider tenant', () => {
     expect((await exchange({ grant_type: 'refresh_token', refresh_token: 'guess' })).statusCode).toBe(403);
   });
 
+  /** A whole sign-in through the tenant in a browser of its own: its cookie and its tokens. */
+  async function browserSignIn() {
+    const res = await signIn('jordan.kim@gmail.com');
+    const cookie = String(res.headers['set-cookie']).split(';')[0]!;
+    const code = new URL(res.headers.location as string).searchParams.get('code')!;
+    const tokens = await exchange({
+      grant_type: 'authorization_code',
+      code,
+      code_verifier: verifier,
+      redirect_uri: CLIENT,
+    });
+    return { cookie, refreshToken: tokens.json().refresh_token as string };
+  }
+  const renew = (refreshToken: string) =>
+    exchange({ grant_type: 'refresh_token', refresh_token: refreshToken });
+
+  it('refuses the refresh tokens of a browser once it logs out, and only of that browser', async () => {
+    const mine = await browserSignIn();
+    const other = await browserSignIn();
+    expect(mine.cookie).not.toBe(other.cookie);
+    const out = await idp.inject({
+      method: 'GET',
+      url: `/v2/logout?client_id=velbrook-desktop-dev&returnTo=${encodeURIComponent(CLIENT)}`,
+      headers: { cookie: mine.cookie },
+    });
+    expect(out.statusCode).toBe(302);
+    expect(String(out.headers['set-cookie'])).toMatch(/Max-Age=0/);
+    expect((await renew(mine.refreshToken)).statusCode).toBe(403);
+    expect((await renew(other.refreshToken)).statusCode).toBe(200);
+  });
+
+  it('refuses a refresh token past the refresh lifetime', async () => {
+    backend.ctx.tokens.setTtlSeconds({ refresh: 60 });
+    const { refreshToken } = await browserSignIn();
+    vi.useFakeTimers({ toFake: ['Date'] });
+    try {
+      vi.setSystemTime(Date.now() + 59_000);
+      expect((await renew(refreshToken)).statusCode).toBe(200);
+      vi.setSystemTime(Date.now() + 2_000);
+      expect((await renew(refreshToken)).statusCode).toBe(403);
+    } finally {
+      vi.useRealTimers();
+    }
+  });
+
   it('refuses a code sent back with another return address', async () => {
     const code = await codeFor();
     const res = await exchange({

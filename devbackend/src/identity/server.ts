@@ -5,6 +5,7 @@
 import Fastify, { type FastifyInstance, type FastifyReply } from 'fastify';
 import cors from '@fastify/cors';
 import { bearerToken, type Context } from '../context.js';
+import { FAILURE_LOG, logFailure } from '../failureLog.js';
 import type { UserRow } from '../store/types.js';
 import { pkceMatches, profileOf, userIdOfSubject, type AuthorizationRequest } from './tenant.js';
 
@@ -86,6 +87,20 @@ function backToClient(reply: FastifyReply, address: string) {
     );
 }
 
+const SESSION_COOKIE = 'tenant_session';
+
+/** The tenant session a browser's cookie names, if any. */
+function sessionOfCookie(header: string | undefined): string | null {
+  for (const pair of (header ?? '').split(';')) {
+    const [name, ...value] = pair.trim().split('=');
+    if (name === SESSION_COOKIE && value.length) return value.join('=') || null;
+  }
+  return null;
+}
+
+const sessionCookie = (value: string, maxAge?: number) =>
+  `${SESSION_COOKIE}=${value}; Path=/; HttpOnly; SameSite=Lax${maxAge === undefined ? '' : `; Max-Age=${maxAge}`}`;
+
 function tokenError(reply: FastifyReply, status: number, error: string, description: string) {
   return reply
     .code(status)
@@ -96,7 +111,16 @@ function tokenError(reply: FastifyReply, status: number, error: string, descript
 export async function buildIdentityServer(ctx: Context): Promise<FastifyInstance> {
   const tenant = ctx.identity;
   const allowed = new Set(ctx.settings.corsOrigins);
-  const app = Fastify({ logger: false });
+  const app = Fastify({ logger: FAILURE_LOG });
+  app.setErrorHandler((error, request, reply) => {
+    const { statusCode: status, message } = error as { statusCode?: number; message?: string };
+    if (status && status >= 400 && status < 500)
+      return reply
+        .code(status)
+        .send({ error: 'invalid_request', error_description: message ?? 'Bad request' });
+    logFailure(request, error);
+    return reply.code(500).send({ error: 'server_error' });
+  });
   await app.register(cors, {
     origin: (origin, cb) => cb(null, origin !== undefined && allowed.has(origin) ? origin : false),
     methods: ['GET', 'POST', 'OPTIONS'],
@@ -173,7 +197,9 @@ export async function buildIdentityServer(ctx: Context): Promise<FastifyInstance
     if (!checked.request.codeChallenge) return page(reply, 400, 'Sign-in refused', '<p>PKCE required.</p>');
     const user = googleUser(params.email ?? '');
     if (!user) return signInForm(reply, params, 'No Google account with that address can sign in here.');
-    const code = tenant.issueCode(checked.request, user);
+    const sessionId = tenant.sessionFor(sessionOfCookie(request.headers.cookie));
+    const code = tenant.issueCode(checked.request, user, sessionId);
+    reply.header('set-cookie', sessionCookie(sessionId));
     return backToClient(
       reply,
       withQuery(checked.request.redirectUri, { code, state: checked.request.state }),
@@ -203,6 +229,7 @@ export async function buildIdentityServer(ctx: Context): Promise<FastifyInstance
           ? {
               refresh_token: tenant.issueRefreshToken({
                 userId: user.id,
+                sessionId: pending.sessionId,
                 clientId: pending.clientId,
                 scope: pending.scope,
                 audience: pending.audience,
@@ -239,6 +266,12 @@ export async function buildIdentityServer(ctx: Context): Promise<FastifyInstance
     const params = paramsOf(request.query);
     if (params.client_id !== undefined && params.client_id !== tenant.clientId)
       return page(reply, 400, 'Sign-out refused', '<p>Unknown client.</p>');
+    // The browser's tenant session ends, and the refresh tokens handed out in it with it.
+    const sessionId = sessionOfCookie(request.headers.cookie);
+    if (sessionId) {
+      tenant.endSession(sessionId);
+      reply.header('set-cookie', sessionCookie('', 0));
+    }
     if (params.returnTo === undefined) return page(reply, 200, 'Signed out', '<p>You are signed out.</p>');
     if (!isClientAddress(params.returnTo))
       return page(reply, 400, 'Sign-out refused', '<p>This return address is not allowed.</p>');

@@ -1,5 +1,6 @@
-// The stand-in identity-provider tenant's state: its signing key pair (new every start),
-// the authorisation codes waiting to be exchanged and the refresh tokens it handed out.
+// The stand-in identity-provider tenant's state: its signing key pair (new every start), its
+// sign-in sessions (a browser's, by cookie), the authorisation codes waiting to be exchanged and
+// the refresh tokens it handed out, each of a session and expiring.
 import { createHash, randomBytes } from 'node:crypto';
 import {
   SignJWT,
@@ -35,14 +36,21 @@ export interface AuthorizationRequest {
 
 interface PendingCode extends AuthorizationRequest {
   userId: string;
+  /** The tenant session the sign-in opened; its logout ends the tokens of this code. */
+  sessionId: string;
   expiresAt: number;
 }
 
 interface RefreshGrant {
   userId: string;
+  sessionId: string;
   clientId: string;
   scope: string;
   audience: string;
+}
+
+interface StoredGrant extends RefreshGrant {
+  expiresAt: number;
 }
 
 const random = () => randomBytes(24).toString('base64url');
@@ -62,8 +70,9 @@ export class IdentityTenant {
   readonly clientId: string;
   readonly audience: string;
   private codes = new Map<string, PendingCode>();
+  private sessions = new Set<string>();
   // Kept by digest only, so a dump of the state holds no usable token.
-  private refreshGrants = new Map<string, RefreshGrant>();
+  private refreshGrants = new Map<string, StoredGrant>();
   // Built once: it snapshots the keys and keeps each imported key for later checks.
   private readonly keySet: ReturnType<typeof createLocalJWKSet>;
 
@@ -72,6 +81,7 @@ export class IdentityTenant {
     private readonly privateKey: CryptoKey,
     readonly jwks: JSONWebKeySet,
     private readonly accessTtl: () => number,
+    private readonly refreshTtl: () => number,
   ) {
     this.issuer = `${settings.origin}/`;
     this.clientId = settings.clientId;
@@ -79,11 +89,15 @@ export class IdentityTenant {
     this.keySet = createLocalJWKSet(jwks);
   }
 
-  static async create(settings: Settings['identityProvider'], accessTtl: () => number) {
+  static async create(
+    settings: Settings['identityProvider'],
+    accessTtl: () => number,
+    refreshTtl: () => number,
+  ) {
     keyPair ??= generateKeyPair('RS256');
     const { publicKey, privateKey } = await keyPair;
     const jwk = { ...(await exportJWK(publicKey)), kid: random().slice(0, 16), alg: 'RS256', use: 'sig' };
-    return new IdentityTenant(settings, privateKey, { keys: [jwk] }, accessTtl);
+    return new IdentityTenant(settings, privateKey, { keys: [jwk] }, accessTtl, refreshTtl);
   }
 
   private get kid(): string {
@@ -92,12 +106,31 @@ export class IdentityTenant {
 
   reset(): void {
     this.codes.clear();
+    this.sessions.clear();
     this.refreshGrants.clear();
   }
 
-  issueCode(request: AuthorizationRequest, user: UserRow): string {
+  /**
+   * The browser's tenant session: the one its cookie names while it lasts, else a new one,
+   * named by the cookie the sign-in sets.
+   */
+  sessionFor(cookie: string | null): string {
+    if (cookie && this.sessions.has(cookie)) return cookie;
+    const sessionId = random();
+    this.sessions.add(sessionId);
+    return sessionId;
+  }
+
+  /** The tenant's logout: every refresh token of the session is refused from now on. */
+  endSession(sessionId: string): void {
+    this.sessions.delete(sessionId);
+    for (const [key, grant] of this.refreshGrants)
+      if (grant.sessionId === sessionId) this.refreshGrants.delete(key);
+  }
+
+  issueCode(request: AuthorizationRequest, user: UserRow, sessionId: string): string {
     const code = random();
-    this.codes.set(code, { ...request, userId: user.id, expiresAt: now() + CODE_TTL_SECONDS });
+    this.codes.set(code, { ...request, userId: user.id, sessionId, expiresAt: now() + CODE_TTL_SECONDS });
     return code;
   }
 
@@ -110,12 +143,16 @@ export class IdentityTenant {
 
   issueRefreshToken(grant: RefreshGrant): string {
     const token = random();
-    this.refreshGrants.set(digest(token), grant);
+    const t = now();
+    // Expired grants go as new ones come, so the table holds only live ones.
+    for (const [key, stored] of this.refreshGrants) if (stored.expiresAt <= t) this.refreshGrants.delete(key);
+    this.refreshGrants.set(digest(token), { ...grant, expiresAt: t + this.refreshTtl() });
     return token;
   }
 
   refreshGrant(token: string): RefreshGrant | null {
-    return this.refreshGrants.get(digest(token)) ?? null;
+    const grant = this.refreshGrants.get(digest(token));
+    return grant && grant.expiresAt > now() ? grant : null;
   }
 
   private sign(claims: Record<string, unknown>, subject: string, audience: string | string[], ttl: number) {

@@ -1,5 +1,6 @@
 // Administration of firms, users, set-up links and case access: administrators only.
 // The protected system account can be neither removed nor sent set-up links.
+import { randomBytes } from 'node:crypto';
 import type { FastifyInstance, FastifyRequest } from 'fastify';
 import { requireUser, type Context } from '../context.js';
 import { NO_STORE, fail, notFound, pathId } from '../http.js';
@@ -112,6 +113,7 @@ export function accessRoutes(app: FastifyInstance, ctx: Context): void {
       google_login: false,
       is_active: true,
       last_login_at: null,
+      stamp: randomBytes(12).toString('base64url'),
     };
     state().users.push(user);
     const link = issueAccountLink(state(), ctx.settings, user, 'invite', body.send_email !== false);

@@ -11,7 +11,7 @@ afterEach(() => backend.app.close());
 const state = () => backend.ctx.store.state;
 const get = async (url: string, user = 'u-admin') => backend.as(user)({ method: 'GET', url });
 const bind = (caseId: number, payload: object) =>
-  backend.app.inject({ method: 'POST', url: `/__control/cases/${caseId}/analysis-binding`, payload });
+  backend.control({ method: 'POST', url: `/__control/cases/${caseId}/analysis-binding`, payload });
 const snapshotCases = () => [...new Set(state().snapshots.map((s) => s.case_id))];
 
 type Json = Record<string, any>; // eslint-disable-line @typescript-eslint/no-explicit-any
@@ -99,7 +99,7 @@ describe('wrong bindings through the control surface', () => {
     expect((await bind(12, { snapshots: 'other' })).statusCode).toBe(400);
     expect((await bind(99999, { analysis: 'number' })).statusCode).toBe(404);
     await bind(12, { analysis: 'number' });
-    await backend.app.inject({ method: 'POST', url: '/__control/reset' });
+    await backend.control({ method: 'POST', url: '/__control/reset' });
     expect((await get('/api/cases/12/labor-law-analysis')).json().case_id).toBe('12');
   });
 });

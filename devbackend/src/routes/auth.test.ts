@@ -2,7 +2,9 @@ import type { FastifyInstance } from 'fastify';
 import type { Context } from '../context.js';
 import { requireUser } from '../context.js';
 import { buildServer } from '../server.js';
+import { openSession } from '../sessions.js';
 import { readSettings } from '../settings.js';
+import { controlCall } from '../test-support.js';
 
 let app: FastifyInstance;
 let ctx: Context;
@@ -72,20 +74,58 @@ describe('password sign-in', () => {
 
   it('keeps the password out of the request log', async () => {
     await signIn();
-    const log = (await app.inject({ method: 'GET', url: '/__control/requests' })).body;
+    const log = (await app.inject(controlCall(ctx, { method: 'GET', url: '/__control/requests' }))).body;
     expect(log).not.toContain('Velbrook-attorney-26');
     expect(log).toContain('dana.okoro@harrowgate.com');
   });
 });
 
 describe('renewal and sign-out', () => {
-  it('renews the access token and leaves the refresh token to the client', async () => {
+  it('hands out a new refresh token with each renewal, and the one used is used up', async () => {
     const session = await signIn();
-    const res = await post('/api/auth/refresh', { refresh_token: session.refresh_token });
-    expect(res.statusCode).toBe(200);
-    const renewed = res.json();
-    expect(renewed).not.toHaveProperty('refresh_token');
-    expect((await whoami(renewed.access_token)).json()).toEqual({ id: 'u-attorney' });
+    const first = (await post('/api/auth/refresh', { refresh_token: session.refresh_token })).json();
+    expect(first.refresh_token).toEqual(expect.any(String));
+    expect(first.refresh_token).not.toBe(session.refresh_token);
+    const second = await post('/api/auth/refresh', { refresh_token: first.refresh_token });
+    expect(second.statusCode).toBe(200);
+    expect((await whoami(second.json().access_token)).json()).toEqual({ id: 'u-attorney' });
+  });
+
+  it('ends the whole session when a used refresh token comes back', async () => {
+    const session = await signIn();
+    const renewed = (await post('/api/auth/refresh', { refresh_token: session.refresh_token })).json();
+    const reuse = await post('/api/auth/refresh', { refresh_token: session.refresh_token });
+    expect(reuse.statusCode).toBe(401);
+    // Neither the thief's copy nor the owner's newer tokens go on working.
+    expect((await post('/api/auth/refresh', { refresh_token: renewed.refresh_token })).statusCode).toBe(401);
+    expect((await whoami(renewed.access_token)).statusCode).toBe(401);
+    expect((await whoami(session.access_token)).statusCode).toBe(401);
+  });
+
+  it('lets only one of two renewals with the same token through', async () => {
+    const session = await signIn();
+    const both = await Promise.all(
+      [1, 2].map(() => post('/api/auth/refresh', { refresh_token: session.refresh_token })),
+    );
+    expect(both.map((r) => r.statusCode).sort()).toEqual([200, 401]);
+  });
+
+  it('ends the session at sign-out: its access and refresh tokens are refused, another session stays', async () => {
+    const session = await signIn();
+    const other = await signIn();
+    const renewed = (await post('/api/auth/refresh', { refresh_token: session.refresh_token })).json();
+    expect((await post('/api/auth/logout', { refresh_token: renewed.refresh_token })).statusCode).toBe(204);
+    for (const token of [session.access_token, renewed.access_token])
+      expect((await whoami(token)).statusCode).toBe(401);
+    expect((await post('/api/auth/refresh', { refresh_token: renewed.refresh_token })).statusCode).toBe(401);
+    expect((await whoami(other.access_token)).json()).toEqual({ id: 'u-attorney' });
+  });
+
+  it('keeps a signed-out session ended across a reset of the test control surface', async () => {
+    const session = await signIn();
+    await post('/api/auth/logout', { refresh_token: session.refresh_token });
+    ctx.store.reset();
+    expect((await whoami(session.access_token)).statusCode).toBe(401);
   });
 
   type Session = Awaited<ReturnType<typeof signIn>>;
@@ -133,6 +173,51 @@ describe('renewal and sign-out', () => {
   });
 });
 
+describe('tokens of a removed user', () => {
+  const invite = async (email: string) => {
+    const admin = await signIn('admin@velbrook.law', 'Velbrook-admin-26');
+    const res = await app.inject({
+      method: 'POST',
+      url: '/api/auth/users',
+      headers: { authorization: `Bearer ${admin.access_token}` },
+      payload: { email, role: 'admin', send_email: false },
+    });
+    expect(res.statusCode).toBe(201);
+    return res.json().id as string;
+  };
+
+  it('never count for the next person given the same id', async () => {
+    const first = await invite('first.hire@velbrook.law');
+    const tokens = await openSession(
+      ctx,
+      ctx.store.state.users.find((u) => u.id === first)!,
+    );
+    // A reset forgets which ids were handed out, so the next invite gets the same id.
+    ctx.store.reset();
+    const second = await invite('second.hire@velbrook.law');
+    expect(second).toBe(first);
+    expect((await whoami(tokens.access_token)).statusCode).toBe(401);
+    expect((await post('/api/auth/refresh', { refresh_token: tokens.refresh_token })).statusCode).toBe(401);
+  });
+
+  it('are refused once the user is removed, and the id is not handed out again', async () => {
+    const first = await invite('first.hire@velbrook.law');
+    const tokens = await openSession(
+      ctx,
+      ctx.store.state.users.find((u) => u.id === first)!,
+    );
+    const admin = await signIn('admin@velbrook.law', 'Velbrook-admin-26');
+    const removed = await app.inject({
+      method: 'DELETE',
+      url: `/api/access/users/${first}`,
+      headers: { authorization: `Bearer ${admin.access_token}` },
+    });
+    expect(removed.statusCode).toBe(200);
+    expect(await invite('second.hire@velbrook.law')).not.toBe(first);
+    expect((await whoami(tokens.access_token)).statusCode).toBe(401);
+  });
+});
+
 describe('token lifetimes', () => {
   it('expires access and refresh tokens after their configured lifetimes', async () => {
     await app.close();
@@ -145,17 +230,23 @@ describe('token lifetimes', () => {
     expect(session.expires_in).toBe(2);
     vi.setSystemTime(Date.now() + 3000);
     expect((await whoami(session.access_token)).statusCode).toBe(401);
-    expect((await post('/api/auth/refresh', { refresh_token: session.refresh_token })).statusCode).toBe(200);
-    vi.setSystemTime(Date.now() + 10_000);
-    expect((await post('/api/auth/refresh', { refresh_token: session.refresh_token })).statusCode).toBe(401);
+    const renewed = await post('/api/auth/refresh', { refresh_token: session.refresh_token });
+    expect(renewed.statusCode).toBe(200);
+    vi.setSystemTime(Date.now() + 11_000);
+    expect(
+      (await post('/api/auth/refresh', { refresh_token: renewed.json().refresh_token })).statusCode,
+    ).toBe(401);
   });
 
   it('lets the test control surface shorten lifetimes until the next reset', async () => {
-    const set = (payload: unknown) => post('/__control/token-ttl', payload);
+    const set = (payload: unknown) =>
+      app.inject(
+        controlCall(ctx, { method: 'POST', url: '/__control/token-ttl', payload: payload as object }),
+      );
     expect((await set({ access: 0 })).statusCode).toBe(400);
     expect((await set({ access: 35 })).json()).toEqual({ access: 35, refresh: 30 * 24 * 3600 });
     expect((await signIn()).expires_in).toBe(35);
-    await post('/__control/reset');
+    await app.inject(controlCall(ctx, { method: 'POST', url: '/__control/reset' }));
     expect((await signIn()).expires_in).toBe(3600);
   });
 

@@ -6,6 +6,7 @@ import { badRequest, fail } from '../http.js';
 import { issueAccountLink, liveLink } from '../store/accountLinks.js';
 import { PALETTE_SLUGS } from '../store/palette.js';
 import { MIN_PASSWORD_LENGTH, hashPassword, passwordMatches } from '../store/passwords.js';
+import { endSession, openSession, renewSession } from '../sessions.js';
 import type { UserRow } from '../store/types.js';
 
 function field(body: unknown, name: string): string {
@@ -32,52 +33,38 @@ const RESET_REQUESTED =
   'If an account with password sign-in exists for that address, a reset link is on its way.';
 const LINK_INVALID = 'This setup link is invalid or has expired.';
 
-async function issueSession(ctx: Context, user: UserRow) {
-  const access = await ctx.tokens.issue(user.id, 'access');
-  const refresh = await ctx.tokens.issue(user.id, 'refresh');
-  return {
-    access_token: access.token,
-    refresh_token: refresh.token,
-    token_type: 'bearer',
-    expires_in: ctx.tokens.ttlSeconds('access'),
-  };
-}
-
 export function authRoutes(app: FastifyInstance, ctx: Context): void {
-  app.post('/api/auth/login', async (request) => {
+  app.post('/api/auth/login', async (request, reply) => {
     const email = field(request.body, 'email').trim().toLowerCase();
     const password = field(request.body, 'password');
     if (!email || !password) badRequest('Email and password are required.');
+    const attempt = await ctx.signInLimits.take(request);
+    if (attempt.retryAfter !== null) {
+      reply.header('retry-after', String(attempt.retryAfter));
+      fail(429, `Too many failed sign-ins. Try again in ${Math.ceil(attempt.retryAfter / 60)} minutes.`);
+    }
     const user = ctx.store.state.users.find((u) => u.email.toLowerCase() === email);
-    // One answer for an unknown address, a wrong password and an account without
-    // password sign-in, so the form does not tell which addresses exist.
-    if (!user || user.password === null || !passwordMatches(password, user.password))
-      fail(401, 'Incorrect email or password.');
+    // One answer, after the same work, for an unknown address, a wrong password and an
+    // account without password sign-in, so the form does not tell which addresses exist.
+    const matches = await passwordMatches(password, user?.password ?? null);
+    if (!user || !matches) fail(401, 'Incorrect email or password.');
+    await attempt.succeeded();
     if (!user.is_active) fail(403, 'This account has been deactivated. Contact your Velbrook administrator.');
     user.last_login_at = new Date().toISOString();
-    return issueSession(ctx, user);
+    return openSession(ctx, user);
   });
 
+  // Each renewal hands out a new refresh token in place of the one presented.
   app.post('/api/auth/refresh', async (request) => {
     const token = field(request.body, 'refresh_token');
     if (!token) badRequest('A refresh token is required.');
-    const claims = await ctx.tokens.verify(token, 'refresh');
-    const user = claims && ctx.store.state.users.find((u) => u.id === claims.sub);
-    if (!claims || ctx.revoked.has(claims.jti) || !user || !user.is_active)
-      fail(401, 'Session expired. Sign in again.');
-    const access = await ctx.tokens.issue(user.id, 'access');
-    return {
-      access_token: access.token,
-      token_type: 'bearer',
-      expires_in: ctx.tokens.ttlSeconds('access'),
-    };
+    return (await renewSession(ctx, token)) ?? fail(401, 'Session expired. Sign in again.');
   });
 
-  // Ends the backend session of the given refresh token; answers the same whatever it was.
+  // Ends the session of the given refresh token; answers the same whatever it was.
   app.post('/api/auth/logout', async (request, reply) => {
     const token = field(request.body, 'refresh_token');
-    const claims = token ? await ctx.tokens.verify(token, 'refresh') : null;
-    if (claims) ctx.revoked.add(claims.jti);
+    if (token) await endSession(ctx, token);
     return reply.code(204).send();
   });
 
@@ -122,7 +109,7 @@ export function authRoutes(app: FastifyInstance, ctx: Context): void {
       fail(422, 'Choose a colour from the palette.');
     const { link, user } = live;
     link.used = true;
-    user.password = hashPassword(password);
+    user.password = await hashPassword(password);
     if (link.purpose === 'invite' && typeof color === 'string') user.color = color;
     return { ok: true, email: user.email };
   });

@@ -2,7 +2,7 @@ import { buildServer } from '../server.js';
 import { readSettings } from '../settings.js';
 import { canSeeCase } from '../store/access.js';
 import { caseDocumentRows } from '../store/records.js';
-import { testBackend, type TestBackend } from '../test-support.js';
+import { accessTokenFor, controlCall, testBackend, type TestBackend } from '../test-support.js';
 
 let backend: TestBackend;
 beforeEach(async () => {
@@ -88,7 +88,7 @@ describe('a stress-sized portfolio', () => {
       readSettings({ DEVBACKEND_PORTFOLIO_SIZE: '1001', DEVBACKEND_TEST_CONTROL: '1' }),
     );
     await app.ready();
-    const token = (await ctx.tokens.issue('u-admin', 'access')).token;
+    const token = await accessTokenFor(ctx, 'u-admin');
     const list = async (query: string) =>
       app.inject({
         method: 'GET',
@@ -96,7 +96,7 @@ describe('a stress-sized portfolio', () => {
         headers: { authorization: `Bearer ${token}` },
       });
     try {
-      await app.inject({ method: 'POST', url: '/__control/reset' });
+      await app.inject(controlCall(ctx, { method: 'POST', url: '/__control/reset' }));
       const res = await list('limit=1001');
       expect(res.statusCode).toBe(200);
       expect(res.json().cases).toHaveLength(1001);

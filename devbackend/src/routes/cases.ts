@@ -13,6 +13,7 @@ import {
   documentCounts,
   noteRecord,
 } from '../store/records.js';
+import { BODY_LIMITS } from '../bodyLimits.js';
 import { nextId } from '../store/state.js';
 import { CASE_STATUSES } from '../store/types.js';
 import { caseScope, isDateOnly, jsonBody, queryLimit, queryText } from './scope.js';
@@ -20,6 +21,7 @@ import { caseScope, isDateOnly, jsonBody, queryLimit, queryText } from './scope.
 const NOTE_TAGS = ['strategy', 'coverage', 'discovery', 'settlement', 'alert'];
 const UUID_V4 = /^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$/;
 const MAX_NOTE = 20_000;
+export const MAX_NOTES_PER_CASE = 5000;
 
 type FieldRule = { kind: 'text' } | { kind: 'date' } | { kind: 'status' };
 
@@ -99,7 +101,7 @@ export function caseRoutes(app: FastifyInstance, ctx: Context): void {
     return caseSummary(ctx.store.state, c);
   });
 
-  app.post('/api/cases/:id/notes', async (request, reply) => {
+  app.post('/api/cases/:id/notes', { bodyLimit: BODY_LIMITS.note }, async (request, reply) => {
     const { user, c } = await caseScope(ctx, request, true);
     const body = jsonBody(request);
     const content = typeof body.content === 'string' ? body.content.trim() : '';
@@ -125,6 +127,8 @@ export function caseRoutes(app: FastifyInstance, ctx: Context): void {
           n.case_id === c.id && n.source_conversation_id === conversation && n.source_message_id === message,
       );
     if (earlier) return reply.code(200).send(noteRecord(earlier));
+    if (state.notes.filter((n) => n.case_id === c.id).length >= MAX_NOTES_PER_CASE)
+      fail(409, `A case holds at most ${MAX_NOTES_PER_CASE} notes`);
     const note = {
       id: nextId(state.notes, (n) => n.id),
       case_id: c.id,

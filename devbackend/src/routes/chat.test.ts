@@ -1,12 +1,13 @@
 import { createHash } from 'node:crypto';
 import type { AddressInfo } from 'node:net';
+import { CONTROL_TOKEN_HEADER } from '../controlToken.js';
 import { documentPassages } from '../seed/passages.js';
 import { buildServer } from '../server.js';
 import { readSettings } from '../settings.js';
 import { canSeeCase } from '../store/access.js';
 import { caseDocumentRows } from '../store/records.js';
 import type { CaseRow } from '../store/types.js';
-import { testBackend, type TestBackend } from '../test-support.js';
+import { accessTokenFor, testBackend, type TestBackend } from '../test-support.js';
 
 interface Sent {
   event: string;
@@ -307,6 +308,7 @@ describe('stream switches of the control surface', () => {
   let base: string;
   let close: () => Promise<void>;
   let token: string;
+  let controlToken: string;
 
   beforeEach(async () => {
     const { app, ctx } = await buildServer(
@@ -315,14 +317,18 @@ describe('stream switches of the control surface', () => {
     await app.listen({ host: '127.0.0.1', port: 0 });
     base = `http://127.0.0.1:${(app.server.address() as AddressInfo).port}`;
     close = () => app.close();
-    token = (await ctx.tokens.issue('u-admin', 'access')).token;
+    token = await accessTokenFor(ctx, 'u-admin');
+    controlToken = ctx.controlToken!;
   });
   afterEach(() => close());
 
   const control = (path: string, body?: unknown) =>
     fetch(`${base}/__control${path}`, {
       method: body === undefined ? 'GET' : 'POST',
-      headers: body === undefined ? {} : { 'content-type': 'application/json' },
+      headers: {
+        [CONTROL_TOKEN_HEADER]: controlToken,
+        ...(body === undefined ? {} : { 'content-type': 'application/json' }),
+      },
       body: body === undefined ? undefined : JSON.stringify(body),
     }).then((r) => r.json());
   const post = () =>

@@ -3,6 +3,7 @@
 // case rules.
 import type { OutgoingHttpHeaders } from 'node:http';
 import type { FastifyInstance, FastifyReply, FastifyRequest } from 'fastify';
+import { BODY_LIMITS } from '../bodyLimits.js';
 import { requireUser, type Context } from '../context.js';
 import { fail, forbidden, notFound } from '../http.js';
 import { canWrite, visibleCases } from '../store/access.js';
@@ -192,7 +193,7 @@ async function streamAnswer(
 }
 
 export function chatRoutes(app: FastifyInstance, ctx: Context): void {
-  app.post('/api/chat/stream', async (request, reply) => {
+  app.post('/api/chat/stream', { bodyLimit: BODY_LIMITS.chatStream }, async (request, reply) => {
     const user = await askingUser(ctx, request);
     const asked = readQuestion(ctx, user, jsonBody(request));
     const script = await scriptAnswer(ctx.store.state, asked.question);

@@ -28,10 +28,10 @@ const read = (caseId: number, jobId: string, userId = 'u-attorney') =>
   backend.as(userId)({ method: 'GET', url: `/api/cases/${caseId}/exhibits/export/${jobId}` });
 
 async function hold() {
-  await backend.app.inject({ method: 'POST', url: '/__control/workflows/hold' });
+  await backend.control({ method: 'POST', url: '/__control/workflows/hold' });
 }
 const advance = (ms: number) =>
-  backend.app.inject({ method: 'POST', url: '/__control/workflows/advance', payload: { ms } });
+  backend.control({ method: 'POST', url: '/__control/workflows/advance', payload: { ms } });
 
 describe('exhibit export', () => {
   it('runs queued, working, then completed with a binder of the chosen documents in order', async () => {
@@ -106,7 +106,7 @@ describe('exhibit export', () => {
   ])('ends %s when told to', async (end, error, seen) => {
     await hold();
     const c = theCase();
-    await backend.app.inject({
+    await backend.control({
       method: 'POST',
       url: '/__control/exhibits/outcome',
       payload: { case_id: c.id, status: end, error },

@@ -189,6 +189,91 @@ describe('uploads', () => {
     expect(res.json().detail).toMatch(detail);
   });
 
+  it('gives uploads sent at the same moment, across firms, each a document id of its own', async () => {
+    const other = state().cases.find((c) => c.firm_id !== null && c.firm_id !== 1)!;
+    const sends = await Promise.all(
+      Array.from({ length: 10 }, async (_, i) => {
+        const [c, userId] = i % 2 ? [other, 'u-admin'] : [firmCase(), 'u-attorney'];
+        const name = `Parallel ${i}.pdf`;
+        const res = await upload(
+          { case_id: String(c.id), source: 'Manual_Upload', mode: 'stage' },
+          // Enough pages that reading the file yields to the other uploads more than once.
+          { name, bytes: await pdfBytes(80, `parallel ${i}`) },
+          userId,
+        );
+        return { name, caseId: c.id, res };
+      }),
+    );
+    const ids = sends.map(({ res }) => res.json().document_id as number);
+    expect(sends.map(({ res }) => res.statusCode)).toEqual(Array(10).fill(201));
+    expect(new Set(ids).size).toBe(10);
+    for (const [i, { name, caseId }] of sends.entries())
+      expect(doc(ids[i]!)).toMatchObject({ filename: name, case_id: caseId });
+  });
+
+  describe('a form that cannot be read', () => {
+    const fields = () => ({ case_id: String(firmCase().id), source: 'Manual_Upload', mode: 'process' });
+    const pdf = { name: 'a.pdf', bytes: new Uint8Array([1, 2, 3]) };
+    const BOUNDARY = '----velbrook-test-boundary';
+    const withTwoFiles = () => {
+      const one = multipart(fields(), pdf).payload.toString('latin1');
+      const second = `--${BOUNDARY}\r\nContent-Disposition: form-data; name="file"; filename="b.pdf"\r\n\r\nxyz\r\n`;
+      return one.replace(`--${BOUNDARY}--`, `${second}--${BOUNDARY}--`);
+    };
+    const send = (payload: string | Buffer, contentType: string) =>
+      attorney()({
+        method: 'POST',
+        url: '/api/pipeline/upload',
+        headers: { 'content-type': contentType },
+        payload,
+      });
+    const form = `multipart/form-data; boundary=${BOUNDARY}`;
+
+    it.each<[string, () => [string | Buffer, string], number, RegExp]>([
+      [
+        'a multipart type without a boundary',
+        () => ['abc', 'multipart/form-data'],
+        400,
+        /not a complete multipart form/,
+      ],
+      [
+        'a body cut short',
+        () => {
+          const { payload } = multipart(fields(), pdf);
+          return [payload.subarray(0, payload.length - 40), form];
+        },
+        400,
+        /not a complete multipart form/,
+      ],
+      ['a JSON body', () => ['{"case_id":"1"}', 'application/json'], 415, /must be a multipart form/],
+      ['two files', () => [withTwoFiles(), form], 422, /exactly one file/],
+      [
+        'a field longer than a field may be',
+        () => [multipart({ ...fields(), note: 'x'.repeat(5000) }, pdf).payload, form],
+        413,
+        /field "note" is too long/,
+      ],
+      [
+        'too many fields',
+        () => [
+          multipart(
+            { ...fields(), ...Object.fromEntries(Array.from({ length: 20 }, (_, i) => [`f${i}`, 'x'])) },
+            pdf,
+          ).payload,
+          form,
+        ],
+        413,
+        /too many fields/,
+      ],
+    ])('answers %s with a 4xx and a detail, storing nothing', async (_what, request, status, detail) => {
+      const before = state().documents.length;
+      const res = await send(...request());
+      expect(res.statusCode).toBe(status);
+      expect(res.json().detail).toMatch(detail);
+      expect(state().documents.length).toBe(before);
+    });
+  });
+
   it.each([
     ['an image sent with its own image type', 'photo.jpg', 'image/jpeg'],
     ['an image sent with a near image type', 'photo.jpg', 'image/pjpeg'],

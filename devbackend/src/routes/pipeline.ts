@@ -3,7 +3,7 @@
 import type { FastifyInstance, FastifyRequest } from 'fastify';
 import type { MultipartFile } from '@fastify/multipart';
 import { requireUser, type Context } from '../context.js';
-import { fail } from '../http.js';
+import { HttpError, fail } from '../http.js';
 import { assertWrite } from '../store/access.js';
 import {
   DOCUMENT_SOURCES,
@@ -33,7 +33,7 @@ import {
   workflowNow,
 } from '../store/processing.js';
 import { caseDocumentRows } from '../store/records.js';
-import { nextId, type State } from '../store/state.js';
+import { storeDocument, type State } from '../store/state.js';
 import type { DocumentRow } from '../store/types.js';
 import { caseIdOfText, caseScope, documentScope, jsonBody, namedCase, queryText } from './scope.js';
 
@@ -52,18 +52,46 @@ async function fileBytes(file: MultipartFile, limitMb: number): Promise<Buffer> 
   }
 }
 
+// What the form limits (server.ts) answer, in words of this route.
+const FORM_LIMITS: Record<string, [number, string]> = {
+  FST_FILES_LIMIT: [422, 'Send exactly one file, in the field "file"'],
+  FST_FIELDS_LIMIT: [413, 'The form has too many fields'],
+  FST_PARTS_LIMIT: [413, 'The form has too many parts'],
+};
+
+/** A failure of reading the form as a 4xx with a detail: a form cut short or not one at all is a 400. */
+function formFailure(error: unknown): never {
+  if (error instanceof HttpError) throw error;
+  const { statusCode, code, message } = error as { statusCode?: number; code?: string; message?: string };
+  const limit = FORM_LIMITS[code ?? ''];
+  if (limit) fail(...limit);
+  if (statusCode && statusCode >= 400 && statusCode < 500) fail(statusCode, message ?? 'Bad request');
+  fail(400, `The upload is not a complete multipart form: ${message ?? 'unreadable'}`);
+}
+
 export async function readUploadForm(request: FastifyRequest, limitMb: number): Promise<UploadForm> {
   if (!request.isMultipart()) fail(415, 'The upload must be a multipart form');
   const form: UploadForm = { file: null, fields: {} };
-  for await (const part of request.parts({ limits: { fileSize: limitMb * 1024 * 1024 } })) {
-    if (part.type === 'file') {
-      const file = part as MultipartFile;
-      if (file.fieldname !== 'file' || form.file) {
-        await fileBytes(file, limitMb);
-        fail(422, 'Send exactly one file, in the field "file"');
+  try {
+    for await (const part of request.parts({ limits: { fileSize: limitMb * 1024 * 1024 } })) {
+      if (part.type === 'file') {
+        const file = part as MultipartFile;
+        if (file.fieldname !== 'file' || form.file) {
+          await fileBytes(file, limitMb);
+          fail(422, 'Send exactly one file, in the field "file"');
+        }
+        form.file = {
+          filename: file.filename,
+          mimetype: file.mimetype,
+          bytes: await fileBytes(file, limitMb),
+        };
+      } else {
+        if (part.valueTruncated) fail(413, `The form field "${part.fieldname}" is too long`);
+        form.fields[part.fieldname] = String(part.value);
       }
-      form.file = { filename: file.filename, mimetype: file.mimetype, bytes: await fileBytes(file, limitMb) };
-    } else form.fields[part.fieldname] = String(part.value);
+    }
+  } catch (error) {
+    formFailure(error);
   }
   return form;
 }
@@ -186,20 +214,12 @@ export function pipelineRoutes(app: FastifyInstance, ctx: Context): void {
     const before = onFileMatch(state, c.id, sha256, filename, allowOverwrite);
     if (before.skipped) return reply.code(200).send(before.skipped);
     const now = workflowNow(state);
-    const doc = await documentFromUpload(
-      nextId(state.documents, (d) => d.id),
-      c.id,
-      filename,
-      bytes,
-      sha256,
-      source,
-      now,
-    );
+    const doc = await documentFromUpload(c.id, filename, bytes, sha256, source, now);
     // Checked again: another upload may have landed while the file was read.
     const match = onFileMatch(state, c.id, sha256, filename, allowOverwrite);
     if (match.skipped) return reply.code(200).send(match.skipped);
     if (match.replaces) doc.supersedes_id = match.replaces.id;
-    state.documents.push(doc);
+    storeDocument(state, doc);
 
     if (mode === 'stage') {
       doc.file_state = 'staged';

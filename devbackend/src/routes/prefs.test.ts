@@ -1,3 +1,4 @@
+import { openSession } from '../sessions.js';
 import { testBackend, type TestBackend } from '../test-support.js';
 
 let backend: TestBackend;
@@ -42,13 +43,39 @@ describe('/api/me/prefs', () => {
     expect((await get('u-cfo')).json()).toEqual({ theme: 'stock' });
   });
 
+  const nested = (depth: number) => {
+    let value: unknown = 'leaf';
+    for (let i = 1; i < depth; i++) value = { a: value };
+    return { deep: value };
+  };
+
+  it.each<[string, unknown, number, RegExp]>([
+    ['nested 2,000 deep', nested(2000), 422, /at most 16 levels/],
+    ['nested a level too deep', nested(17), 422, /at most 16 levels/],
+    ['with too many values', { flags: Array.from({ length: 5001 }, () => 0) }, 422, /at most 5000 values/],
+    ['over the size limit', { notes: 'x'.repeat(70_000) }, 413, /at most 64 KB/],
+  ])(
+    'refuses an object %s with a detail, keeping what was stored',
+    async (_what, payload, status, detail) => {
+      await put('u-cfo', { theme: 'stock' });
+      const res = await put('u-cfo', payload);
+      expect(res.statusCode).toBe(status);
+      expect(res.json().detail).toMatch(detail);
+      expect((await get('u-cfo')).json()).toEqual({ theme: 'stock' });
+    },
+  );
+
+  it('keeps an object as deep as allowed', async () => {
+    expect((await put('u-cfo', nested(16))).statusCode).toBe(200);
+  });
+
   it.each([
     ['no token', {}],
     ['a refresh token in place of an access token', null],
     ['a malformed token', { authorization: 'Bearer nonsense' }],
   ])('answers 401 for %s', async (_what, headers) => {
     const auth = headers ?? {
-      authorization: `Bearer ${(await backend.ctx.tokens.issue('u-admin', 'refresh')).token}`,
+      authorization: `Bearer ${(await openSession(backend.ctx, backend.ctx.store.state.users[0]!)).refresh_token}`,
     };
     for (const method of ['GET', 'PUT'] as const) {
       const res = await backend.app.inject({

@@ -44,7 +44,7 @@ describe('/api/settings/api-keys', () => {
     expect((await get('u-admin')).body).not.toContain('AIza-secret-value');
     expect(JSON.stringify(backend.ctx.store.state)).not.toContain('AIza-secret-value');
     await put('u-admin', 'gemini', { api_key: null });
-    const log = (await backend.app.inject({ method: 'GET', url: '/__control/requests' })).json();
+    const log = (await backend.control({ method: 'GET', url: '/__control/requests' })).json();
     expect(log.map((r: { method: string; body: unknown }) => [r.method, r.body])).toEqual([
       ['PUT', { api_key: '[redacted]' }],
       ['GET', null],

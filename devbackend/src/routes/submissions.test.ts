@@ -146,7 +146,7 @@ describe('the review', () => {
   });
 
   it('approves onto an existing case; a processing run that does not start leaves the files staged', async () => {
-    await backend.app.inject({
+    await backend.control({
       method: 'POST',
       url: '/__control/submissions',
       payload: { batch_error: 'Workflow service unreachable.' },
@@ -206,7 +206,7 @@ describe('the review', () => {
 
 describe('the silo probe, as the control surface sets it', () => {
   const probe = async (mode: string) => {
-    await backend.app.inject({
+    await backend.control({
       method: 'POST',
       url: '/__control/submissions',
       payload: { silo_health: mode },
@@ -234,7 +234,7 @@ describe('the silo probe, as the control surface sets it', () => {
   });
 
   it('refuses a mode it does not know', async () => {
-    const res = await backend.app.inject({
+    const res = await backend.control({
       method: 'POST',
       url: '/__control/submissions',
       payload: { silo_health: 'odd' },

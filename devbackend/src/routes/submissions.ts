@@ -2,12 +2,13 @@
 // manifest, its files, the submit) and see their organisation's submissions; administrators
 // review them, approving onto a new or an existing case or returning them with a reason.
 import type { FastifyInstance, FastifyRequest } from 'fastify';
+import { BODY_LIMITS } from '../bodyLimits.js';
 import { requireUser, type Context } from '../context.js';
 import { fail, forbidden, notFound, pathId } from '../http.js';
 import { assertAdmin, assertWrite } from '../store/access.js';
 import { contentDigest, documentFromUpload } from '../store/files.js';
 import { advance, openCase, startProcessing, workflowNow } from '../store/processing.js';
-import { nextId } from '../store/state.js';
+import { nextId, storeDocument } from '../store/state.js';
 import {
   flagManifest,
   storedKey,
@@ -76,7 +77,7 @@ function assertSubmitted(s: SubmissionRow): void {
 }
 
 export function submissionRoutes(app: FastifyInstance, ctx: Context): void {
-  app.post('/api/submissions', async (request, reply) => {
+  app.post('/api/submissions', { bodyLimit: BODY_LIMITS.submissionManifest }, async (request, reply) => {
     const user = await submitterOf(ctx, request);
     const body = jsonBody(request);
     const caption = readCaption(body.case_caption);
@@ -175,7 +176,6 @@ export function submissionRoutes(app: FastifyInstance, ctx: Context): void {
     for (const f of s.manifest) {
       if (!f.r2_key || !f.bytes) continue;
       const doc = await documentFromUpload(
-        nextId(state.documents, (d) => d.id),
         target.id,
         cleanFilename(f.name) || 'Unnamed file',
         f.bytes,
@@ -184,7 +184,7 @@ export function submissionRoutes(app: FastifyInstance, ctx: Context): void {
         now,
       );
       doc.file_state = 'staged';
-      state.documents.push(doc);
+      storeDocument(state, doc);
       staged.push(doc);
     }
     const batchError = state.submissionBatchError;

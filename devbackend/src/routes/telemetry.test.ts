@@ -1,10 +1,13 @@
 import type { FastifyInstance } from 'fastify';
+import type { Context } from '../context.js';
 import { buildServer } from '../server.js';
 import { readSettings } from '../settings.js';
+import { controlCall } from '../test-support.js';
 
 let app: FastifyInstance;
+let ctx: Context;
 beforeEach(async () => {
-  ({ app } = await buildServer(readSettings({ DEVBACKEND_TEST_CONTROL: '1' })));
+  ({ app, ctx } = await buildServer(readSettings({ DEVBACKEND_TEST_CONTROL: '1' })));
 });
 afterEach(() => app.close());
 
@@ -16,7 +19,7 @@ describe('telemetry intake', () => {
   it('accepts an event without a bearer and records it in the request log', async () => {
     const res = await send({ events: [event] });
     expect(res.statusCode).toBe(202);
-    const log = (await app.inject({ method: 'GET', url: '/__control/requests' })).json();
+    const log = (await app.inject(controlCall(ctx, { method: 'GET', url: '/__control/requests' }))).json();
     expect(log).toEqual([
       expect.objectContaining({ path: '/api/telemetry/perf', body: { events: [event] } }),
     ]);

@@ -1,6 +1,7 @@
 // Performance event intake. The events are only checked and acknowledged; the
 // test control surface's request log is where they can be read back.
 import type { FastifyInstance } from 'fastify';
+import { BODY_LIMITS } from '../bodyLimits.js';
 import { fail } from '../http.js';
 
 const MAX_EVENTS = 50;
@@ -23,7 +24,7 @@ function isPerfEvent(value: unknown): boolean {
 
 export function telemetryRoutes(app: FastifyInstance): void {
   // Accepted with or without a bearer: the boot event is sent before anyone signs in.
-  app.post('/api/telemetry/perf', async (request, reply) => {
+  app.post('/api/telemetry/perf', { bodyLimit: BODY_LIMITS.telemetry }, async (request, reply) => {
     const events = (request.body as { events?: unknown } | null)?.events;
     if (!Array.isArray(events) || events.length === 0 || events.length > MAX_EVENTS)
       fail(400, `events must be a list of 1 to ${MAX_EVENTS} performance events.`);

@@ -1,4 +1,5 @@
 import { canSeeCase } from '../store/access.js';
+import { addThreadEntry } from '../store/threadIndex.js';
 import { testBackend, type TestBackend } from '../test-support.js';
 
 let backend: TestBackend;
@@ -28,6 +29,35 @@ describe('case thread', () => {
       await backend.as('u-attorney')({ method: 'GET', url: `/api/cases/${c.id}/messages?limit=1` })
     ).json();
     expect(one.entries).toEqual(feed.entries.slice(-1));
+  });
+
+  it('reads a page of a long thread without going through the other entries', async () => {
+    const c = ownCase('u-attorney');
+    const post = (body: string) =>
+      backend.as('u-attorney')({ method: 'POST', url: `/api/cases/${c.id}/messages`, payload: { body } });
+    // A long thread, with an entry filed out of time order in its midst.
+    const [first] = state().thread.filter((e) => e.case_id === c.id);
+    for (let i = 0; i < 12_000; i++)
+      addThreadEntry(state(), {
+        ...first!,
+        id: 1_000_000 + i,
+        at: `2020-01-01T00:00:${String(i % 60).padStart(2, '0')}.${String(i).padStart(5, '0')}Z`,
+      });
+    for (const body of ['One', 'Two', 'Three']) expect((await post(body)).statusCode).toBe(201);
+    let reads = 0;
+    state().thread = new Proxy(state().thread, {
+      get(target, key, receiver) {
+        if (typeof key === 'string' && /^\d+$/.test(key)) reads += 1;
+        return Reflect.get(target, key, receiver);
+      },
+    });
+    const page = (
+      await backend.as('u-attorney')({ method: 'GET', url: `/api/cases/${c.id}/messages?limit=50` })
+    ).json().entries as { at: string; body?: string }[];
+    expect(reads).toBe(0);
+    expect(page).toHaveLength(50);
+    expect(page.map((e) => e.at)).toEqual(page.map((e) => e.at).sort());
+    expect(page.slice(-3).map((e) => e.body)).toEqual(['One', 'Two', 'Three']);
   });
 
   it('stores a message once per client key and cites only documents of the case', async () => {

@@ -1,15 +1,18 @@
 // The case activity thread: messages of the case team mixed with activity events, per-user
 // read marks and the unread counts of the cases list.
 import type { FastifyInstance } from 'fastify';
+import { BODY_LIMITS } from '../bodyLimits.js';
 import { requireUser, type Context } from '../context.js';
 import { fail } from '../http.js';
 import { visibleCases } from '../store/access.js';
 import { caseDocumentRows } from '../store/records.js';
-import { nextId, type State } from '../store/state.js';
+import type { State } from '../store/state.js';
+import { addThreadEntry } from '../store/threadIndex.js';
 import type { ThreadEntryRow, UserRow } from '../store/types.js';
 import { caseScope, jsonBody, queryLimit } from './scope.js';
 
 const MAX_BODY = 10_000;
+export const MAX_MESSAGES_PER_CASE = 50_000;
 const MAX_REFERENCES = 20;
 const MAX_DOCUMENT_ID = 2_147_483_647;
 
@@ -72,14 +75,11 @@ export function threadRoutes(app: FastifyInstance, ctx: Context): void {
     const limit = queryLimit(request, 200, 500);
     const state = ctx.store.state;
     const since = readAt(state, user, c.id);
-    const entries = state.thread
-      .filter((e) => e.case_id === c.id)
-      .sort((a, b) => a.at.localeCompare(b.at) || a.id - b.id)
-      .slice(-limit);
+    const entries = state.threadIndex.newest(c.id, limit);
     return { case_id: c.id, entries: entries.map((e) => entryRecord(e, isUnread(e, user, since))) };
   });
 
-  app.post('/api/cases/:id/messages', async (request, reply) => {
+  app.post('/api/cases/:id/messages', { bodyLimit: BODY_LIMITS.message }, async (request, reply) => {
     const { user, c } = await caseScope(ctx, request, true);
     const state = ctx.store.state;
     const body = jsonBody(request);
@@ -87,26 +87,21 @@ export function threadRoutes(app: FastifyInstance, ctx: Context): void {
     if (!text) fail(422, 'body must be a non-empty text');
     if (text.length > MAX_BODY) fail(422, `body must be at most ${MAX_BODY} characters`);
     const replyTo = body.reply_to_message_id ?? null;
-    if (
-      replyTo !== null &&
-      !state.thread.some((e) => e.case_id === c.id && e.kind === 'message' && e.id === replyTo)
-    )
+    if (replyTo !== null && !state.threadIndex.message(c.id, replyTo))
       fail(422, 'reply_to_message_id must name a message of this case');
     const clientKey = body.client_key ?? null;
     if (clientKey !== null && (typeof clientKey !== 'string' || !clientKey || clientKey.length > 128))
       fail(422, 'client_key must be a text of 1 to 128 characters');
     const references = documentReferences(state, c.id, body.document_references);
     // A retried send carries the same key and gets the message it already made.
-    const earlier =
-      clientKey !== null &&
-      state.thread.find(
-        (e) => e.case_id === c.id && e.author_user_id === user.id && e.client_key === clientKey,
-      );
+    const earlier = clientKey !== null && state.threadIndex.withClientKey(c.id, user.id, clientKey);
     if (earlier) return reply.code(200).send(entryRecord(earlier, false));
+    if (state.threadIndex.messageCount(c.id) >= MAX_MESSAGES_PER_CASE)
+      fail(409, `A case thread holds at most ${MAX_MESSAGES_PER_CASE} messages`);
     const at = new Date().toISOString();
     const docs = caseDocumentRows(state, c.id);
     const message: ThreadEntryRow = {
-      id: nextId(state.thread, (e) => e.id),
+      id: state.threadIndex.nextId(),
       case_id: c.id,
       kind: 'message',
       at,
@@ -122,7 +117,7 @@ export function threadRoutes(app: FastifyInstance, ctx: Context): void {
       client_key: clientKey as string | null,
       document_references: references,
     };
-    state.thread.push(message);
+    addThreadEntry(state, message);
     markRead(state, user, c.id, at);
     return reply.code(201).send(entryRecord(message, false));
   });

@@ -94,8 +94,8 @@ export function contentDigest(bytes: Uint8Array): string {
 }
 
 /** A new document row for uploaded bytes of the given digest; a PDF that does not open is marked damaged. */
+/** The document an uploaded file makes, not yet stored: `storeDocument` gives it its id. */
 export async function documentFromUpload(
-  id: number,
   caseId: number,
   filename: string,
   bytes: Uint8Array,
@@ -104,7 +104,7 @@ export async function documentFromUpload(
   now: number,
 ): Promise<DocumentRow> {
   const ext = extensionOf(filename);
-  const doc = blankDocument(id, caseId);
+  const doc = blankDocument(0, caseId);
   const hint = TYPE_HINTS.find(([pattern]) => pattern.test(filename))?.[1] ?? 'correspondence';
   Object.assign(doc, {
     filename,

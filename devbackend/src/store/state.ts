@@ -16,6 +16,7 @@ import type {
   CaseGrant,
   ConversationRow,
   CaseRow,
+  DocumentRow,
   FirmRow,
   MailRow,
   PrefsRow,
@@ -25,6 +26,7 @@ import type {
   WorkflowRow,
   WorkflowRunRow,
 } from './types.js';
+import { ThreadIndex } from './threadIndex.js';
 import { seedWorkflowRuns } from './workflowRuns.js';
 
 /** The case files (documents, notes, thread, dockets and the rest) with everything around them. */
@@ -46,6 +48,8 @@ export interface State extends CaseFiles {
   /** The highest id each table has handed out, so an id freed by a deletion is never reused. */
   issuedIds: Record<string, number>;
   conversations: ConversationRow[];
+  /** The thread's entries by case, in time order. */
+  threadIndex: ThreadIndex;
   /** Counsel assigned to each case. */
   assignments: AssignmentRow[];
   /** Workflows told (through the test control surface) to end otherwise than completed. */
@@ -62,11 +66,24 @@ export interface State extends CaseFiles {
   siloHealth: SiloHealthMode;
 }
 
+/** The seed's people are the same people after every reset, so their tokens stay theirs. */
+export const SEED_STAMP = 'seed';
+
 export type SiloHealthMode = 'canned' | 'empty' | 'failing';
 
 /** The next free id of a table. */
 export function nextId<T>(rows: readonly T[], id: (row: T) => number): number {
   return rows.reduce((max, row) => Math.max(max, id(row)), 0) + 1;
+}
+
+/**
+ * Stores a document under the next free id, taken in the same step, so documents made side by
+ * side (each awaiting its file's parse) never share one.
+ */
+export function storeDocument(state: State, doc: DocumentRow): DocumentRow {
+  doc.id = nextId(state.documents, (d) => d.id);
+  state.documents.push(doc);
+  return doc;
 }
 
 /**
@@ -84,7 +101,10 @@ export function seedState(portfolioSize = PORTFOLIO_SIZE, largeCase: LargeCase |
   // only the imported tables are copied, so a reset never sees what an earlier run changed.
   const cases = buildPortfolio(portfolioSize);
   const agentKeys = seededAgentKeys();
-  const people = structuredClone(users) as UserRow[];
+  const people = (structuredClone(users) as Omit<UserRow, 'stamp'>[]).map((u) => ({
+    ...u,
+    stamp: SEED_STAMP,
+  }));
   const workflowRuns = seedWorkflowRuns(cases, people);
   const files = buildCaseFiles(cases);
   files.documents.push(...queueFiles(cases, files.documents));
@@ -96,6 +116,7 @@ export function seedState(portfolioSize = PORTFOLIO_SIZE, largeCase: LargeCase |
     caseGrants: structuredClone(grants) as CaseGrant[],
     prefs: {},
     ...files,
+    threadIndex: new ThreadIndex(files.thread),
     workflows: [],
     workflowRuns,
     accountLinks: [],

@@ -14,6 +14,11 @@ export interface UserRow {
   google_login: boolean;
   is_active: boolean;
   last_login_at?: string | null;
+  /**
+   * Made with the record and never changed: tokens carry it, so they count for this record only,
+   * never for a later one under the same id (after a reset, say).
+   */
+  stamp: string;
 }
 
 export interface FirmRow {

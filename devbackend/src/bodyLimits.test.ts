@@ -1,0 +1,78 @@
+import { MAX_NOTES_PER_CASE } from './routes/cases.js';
+import { MAX_MESSAGES_PER_CASE } from './routes/thread.js';
+import { canSeeCase } from './store/access.js';
+import { addThreadEntry } from './store/threadIndex.js';
+import type { NoteRow, ThreadEntryRow } from './store/types.js';
+import { testBackend, type TestBackend } from './test-support.js';
+
+let backend: TestBackend;
+beforeEach(async () => {
+  backend = await testBackend();
+});
+afterEach(() => backend.app.close());
+
+const state = () => backend.ctx.store.state;
+const attorneysCase = () => {
+  const u = state().users.find((row) => row.id === 'u-attorney')!;
+  return state().cases.find((c) => canSeeCase(state(), u, c))!;
+};
+const send = (method: 'POST' | 'PUT', url: string, payload: unknown) =>
+  backend.as('u-attorney')({
+    method,
+    url,
+    headers: { 'content-type': 'application/json' },
+    payload: JSON.stringify(payload),
+  });
+const pad = (kib: number) => 'x'.repeat(kib * 1024);
+
+describe('request body limits', () => {
+  it.each<[string, 'POST' | 'PUT', (caseId: number) => string, (filler: string) => unknown, number]>([
+    ['an answer stream', 'POST', () => '/api/chat/stream', (f) => ({ query: f }), 32],
+    ['a telemetry batch', 'POST', () => '/api/telemetry/perf', (f) => ({ events: [{ name: f }] }), 64],
+    ['a note', 'POST', (id) => `/api/cases/${id}/notes`, (f) => ({ content: f }), 128],
+    ['a message', 'POST', (id) => `/api/cases/${id}/messages`, (f) => ({ body: f }), 64],
+    ['another JSON write', 'PUT', (id) => `/api/cases/${id}/fields`, (f) => ({ field: f }), 256],
+  ])('answers %s over its limit with 413 and a detail', async (_what, method, url, body, kib) => {
+    const c = attorneysCase();
+    const before = [state().notes.length, state().thread.length];
+    const res = await send(method, url(c.id), body(pad(kib)));
+    expect(res.statusCode).toBe(413);
+    expect(res.json().detail).toBe(`The request body is too large: this request takes at most ${kib} KB.`);
+    expect([state().notes.length, state().thread.length]).toEqual(before);
+  });
+
+  it('leaves room for the longest note and message, however their text is escaped', async () => {
+    const c = attorneysCase();
+    // A quote and a control character take two and six bytes in JSON.
+    const note = await send('POST', `/api/cases/${c.id}/notes`, { content: `x${'\u0001'.repeat(19_999)}` });
+    expect(note.statusCode).toBe(201);
+    const message = await send('POST', `/api/cases/${c.id}/messages`, { body: `x${'\u0001'.repeat(9_999)}` });
+    expect(message.statusCode).toBe(201);
+  });
+});
+
+describe('count caps', () => {
+  it('refuses a note once the case holds the most it may', async () => {
+    const c = attorneysCase();
+    const held = state().notes.filter((n) => n.case_id === c.id).length;
+    const template = state().notes[0]!;
+    for (let i = held; i < MAX_NOTES_PER_CASE; i++)
+      state().notes.push({ ...template, id: 1_000_000 + i, case_id: c.id } as NoteRow);
+    const res = await send('POST', `/api/cases/${c.id}/notes`, { content: 'One more' });
+    expect(res.statusCode).toBe(409);
+    expect(res.json().detail).toBe(`A case holds at most ${MAX_NOTES_PER_CASE} notes`);
+  });
+
+  it('refuses a message once the case thread holds the most it may', async () => {
+    const c = attorneysCase();
+    const post = (body: string) => send('POST', `/api/cases/${c.id}/messages`, { body });
+    expect((await post('First')).statusCode).toBe(201);
+    const template = state().thread.find((e) => e.kind === 'message' && e.case_id === c.id)!;
+    const held = state().thread.filter((e) => e.kind === 'message' && e.case_id === c.id).length;
+    for (let i = held; i < MAX_MESSAGES_PER_CASE; i++)
+      addThreadEntry(state(), { ...template, id: 10_000_000 + i, client_key: null } as ThreadEntryRow);
+    const res = await post('One more');
+    expect(res.statusCode).toBe(409);
+    expect(res.json().detail).toBe(`A case thread holds at most ${MAX_MESSAGES_PER_CASE} messages`);
+  });
+});

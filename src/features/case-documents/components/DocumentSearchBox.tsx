@@ -49,11 +49,11 @@ export function DocumentSearchBox({
             sent.current.push(event.target.value);
             onChange(event.target.value);
           }}
-          className="min-w-0 flex-1 bg-transparent text-[13px] text-kes-ink outline-none placeholder:text-kes-muted"
+          className="min-w-0 flex-1 bg-transparent text-ui text-kes-ink outline-none placeholder:text-kes-muted"
         />
       </label>
       {value.trim() !== '' && (
-        <span className="shrink-0 text-[12px] text-kes-muted">
+        <span className="shrink-0 text-small text-kes-muted">
           {matchCount} of {totalCount}
         </span>
       )}

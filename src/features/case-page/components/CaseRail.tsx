@@ -32,10 +32,10 @@ const RailRow = memo(function RailRow({ summary, current }: { summary: CaseSumma
         aria-current={current ? 'page' : undefined}
         className="block rounded-md px-3 py-2 hover:bg-kes-rail-hover aria-[current=page]:bg-kes-rail-soft"
       >
-        <span className="block truncate text-[13px] font-medium text-kes-rail-text">
+        <span className="block truncate text-ui font-medium text-kes-rail-text">
           {caseSummaryCaption(summary)}
         </span>
-        <span className="flex items-center justify-between gap-2 text-[11px] text-kes-rail-muted">
+        <span className="flex items-center justify-between gap-2 text-caption text-kes-rail-muted">
           <span className="truncate">{railVenue(summary)}</span>
           <span
             title={count.title ?? undefined}
@@ -55,7 +55,7 @@ const RailList = memo(function RailList({ caseId, filter }: { caseId: string; fi
   if (query.isPending) return <ListSkeleton rows={6} label="Loading cases…" />;
   if (query.isError)
     return (
-      <div className="flex flex-col items-start gap-2 px-3 py-4 text-[12px] text-kes-rail-muted">
+      <div className="flex flex-col items-start gap-2 px-3 py-4 text-small text-kes-rail-muted">
         <p>The case list could not load.</p>
         <button type="button" onClick={() => void query.refetch()} className="underline">
           Retry
@@ -65,7 +65,7 @@ const RailList = memo(function RailList({ caseId, filter }: { caseId: string; fi
   const cases = filterRailCases(query.data, filter);
   return (
     <>
-      <p className="px-4 pb-2 text-[11px] text-kes-rail-muted">{cases.length} active records</p>
+      <p className="px-4 pb-2 text-caption text-kes-rail-muted">{cases.length} active records</p>
       <ul aria-label="Cases" className="min-h-0 flex-1 overflow-y-auto px-1.5 pb-3">
         {cases.map((summary) => (
           <RailRow key={summary.id} summary={summary} current={String(summary.id) === caseId} />
@@ -90,7 +90,7 @@ export function CaseRail({ caseId }: { caseId: string }) {
         type="button"
         aria-label="Expand case list"
         onClick={toggleSidebar}
-        className="hidden w-12 shrink-0 flex-col items-center border-r border-kes-border-subtle bg-kes-rail pt-4 text-[12px] font-semibold tracking-[0.2em] text-kes-rail-text uppercase hover:bg-kes-rail-hover md:flex"
+        className="hidden w-12 shrink-0 flex-col items-center border-r border-kes-border-subtle bg-kes-rail pt-4 text-small font-semibold tracking-[0.2em] text-kes-rail-text uppercase hover:bg-kes-rail-hover md:flex"
       >
         <span style={{ writingMode: 'vertical-rl' }}>Cases</span>
       </button>
@@ -102,7 +102,7 @@ export function CaseRail({ caseId }: { caseId: string }) {
       className="hidden w-[282px] shrink-0 flex-col border-r border-kes-border-subtle bg-kes-rail md:flex"
     >
       <div className="flex items-center justify-between px-4 pt-4 pb-1">
-        <h2 className="text-[14px] font-semibold text-kes-rail-text">Cases</h2>
+        <h2 className="text-row font-semibold text-kes-rail-text">Cases</h2>
         <button
           type="button"
           aria-label="Collapse case list"
@@ -119,7 +119,7 @@ export function CaseRail({ caseId }: { caseId: string }) {
           placeholder="Filter…"
           value={filter}
           onChange={(event) => setFilter(event.target.value)}
-          className="w-full rounded-md border border-hairline-input bg-kes-surface px-2.5 py-1.5 text-[12px] text-kes-ink"
+          className="w-full rounded-md border border-hairline-input bg-kes-surface px-2.5 py-1.5 text-small text-kes-ink"
         />
       </div>
       <RailList caseId={caseId} filter={deferredFilter} />

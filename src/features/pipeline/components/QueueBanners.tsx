@@ -4,7 +4,7 @@ import type { QueueCounts } from '../queue';
 import type { QueueActions } from './useQueueActions';
 import { RowButton } from './WorkbenchControls';
 
-const BANNER = 'flex flex-wrap items-center gap-2 rounded-md border px-3 py-2 text-[12.5px]';
+const BANNER = 'flex flex-wrap items-center gap-2 rounded-md border px-3 py-2 text-meta';
 
 /** What the queue's counts mean, each only when there is something to say. */
 export function QueueBanners({
@@ -38,11 +38,11 @@ export function QueueBanners({
       )}
       {result &&
         ('error' in result ? (
-          <p role="alert" className="text-[12.5px] text-denied">
+          <p role="alert" className="text-meta text-denied">
             Processing failed: {result.error}
           </p>
         ) : (
-          <p role="status" className="text-[12.5px] text-granted">
+          <p role="status" className="text-meta text-granted">
             {result.processed} processed, {result.failed} failed
           </p>
         ))}
@@ -72,7 +72,7 @@ export function QueueBanners({
         </p>
       )}
       {counts.additional > 0 && (
-        <p className="text-[12px] text-kes-muted">
+        <p className="text-small text-kes-muted">
           {formatCount(counts.additional)} additional {plural(counts.additional, 'failure')}{' '}
           {counts.additional === 1 ? 'is' : 'are'} included in the portfolio totals. Open the affected case
           above to review its complete document inventory.

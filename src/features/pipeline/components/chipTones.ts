@@ -8,4 +8,4 @@ export const CHIP_TONES: Readonly<Record<ChipTone, string>> = {
 };
 
 export const CHIP =
-  'inline-flex items-center rounded-full px-2 py-0.5 text-[11px] font-medium whitespace-nowrap';
+  'inline-flex items-center rounded-full px-2 py-0.5 text-caption font-medium whitespace-nowrap';

@@ -22,9 +22,9 @@ export const BOX_TONES: Readonly<Record<PanelTone, string>> = Object.freeze({
 });
 
 export const panelButtonClass =
-  'inline-flex items-center gap-1.5 rounded-md border border-kes-border px-2.5 py-1.5 text-[12.5px] font-medium text-kes-ink hover:bg-bg-hover disabled:cursor-not-allowed disabled:opacity-50';
+  'inline-flex items-center gap-1.5 rounded-md border border-kes-border px-2.5 py-1.5 text-meta font-medium text-kes-ink hover:bg-bg-hover disabled:cursor-not-allowed disabled:opacity-50';
 export const panelPrimaryButtonClass =
-  'inline-flex items-center gap-1.5 rounded-md bg-ink-900 px-3 py-1.5 text-[12.5px] font-medium text-ink-fill-foreground hover:opacity-90 disabled:cursor-not-allowed disabled:opacity-50';
+  'inline-flex items-center gap-1.5 rounded-md bg-ink-900 px-3 py-1.5 text-meta font-medium text-ink-fill-foreground hover:opacity-90 disabled:cursor-not-allowed disabled:opacity-50';
 
 export function PanelSpinner({ className = 'h-3.5 w-3.5' }: { className?: string }) {
   return <IconSet.Loader2 aria-hidden="true" className={`${className} shrink-0 animate-spin`} />;

@@ -89,7 +89,7 @@ export default function EnhancedPdfViewer({
         className="relative min-h-0 flex-1 overflow-auto bg-bg-muted outline-none"
       >
         {!opened && (
-          <p role="status" className="p-6 text-[13px] text-kes-muted">
+          <p role="status" className="p-6 text-ui text-kes-muted">
             Opening PDF…
           </p>
         )}

@@ -14,8 +14,7 @@ export const MISMATCH = 'The passwords do not match.';
 const messageOf = (error: unknown) => (error instanceof Error ? error.message : String(error));
 
 const inputClass =
-  'mt-1.5 block w-full rounded-md border border-hairline-input bg-bg-hover px-3 py-2 text-row text-ink-900 ' +
-  'focus:border-accent focus:outline-none focus:ring-2 focus:ring-accent-soft';
+  'mt-1.5 block w-full rounded-md border border-hairline-input bg-bg-hover px-3 py-2 text-row text-ink-900';
 
 function Spinner() {
   return <IconSet.Loader2 aria-hidden="true" className="h-4 w-4 animate-spin" />;

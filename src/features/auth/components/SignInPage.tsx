@@ -13,8 +13,7 @@ import { GoogleMark } from './GoogleMark';
 export const RESET_NEEDS_ADDRESS = 'Enter your work email first, then choose Forgot password.';
 
 const inputClass =
-  'mt-1.5 block w-full rounded-md border border-hairline-input bg-bg-hover px-3 py-2 text-row text-ink-900 ' +
-  'placeholder:text-ink-500 focus:border-accent focus:outline-none focus:ring-2 focus:ring-accent-soft';
+  'mt-1.5 block w-full rounded-md border border-hairline-input bg-bg-hover px-3 py-2 text-row text-ink-900 placeholder:text-ink-500';
 
 export function SignInPage() {
   const identity = useIdentitySession();

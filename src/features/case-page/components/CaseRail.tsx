@@ -1,4 +1,4 @@
-import { memo, useDeferredValue, useState, type MouseEvent } from 'react';
+import { memo, useDeferredValue, useLayoutEffect, useRef, useState, type MouseEvent } from 'react';
 import { flushSync } from 'react-dom';
 import { Link, useNavigate } from 'react-router';
 import { ListSkeleton } from '../../../components/Skeleton';
@@ -30,7 +30,7 @@ const RailRow = memo(function RailRow({ summary, current }: { summary: CaseSumma
         to={to}
         onClick={onClick}
         aria-current={current ? 'page' : undefined}
-        className="block rounded-md px-3 py-2 hover:bg-kes-rail-hover aria-[current=page]:bg-kes-rail-soft"
+        className="block rounded-md px-3 py-2 hover:bg-kes-rail-hover focus-visible:-outline-offset-2 aria-[current=page]:bg-kes-rail-soft aria-[current=page]:shadow-[inset_3px_0_0_var(--accent)]"
       >
         <span className="block truncate text-ui font-medium text-kes-rail-text">
           {caseSummaryCaption(summary)}
@@ -52,6 +52,19 @@ const RailRow = memo(function RailRow({ summary, current }: { summary: CaseSumma
 // Memoised and given the deferred filter, so a keystroke draws the field at once and the list after.
 const RailList = memo(function RailList({ caseId, filter }: { caseId: string; filter: string }) {
   const query = useCases();
+  const list = useRef<HTMLUListElement>(null);
+  const loaded = query.data !== undefined;
+  // The open case is brought into the list's view when the case changes or the list arrives; the
+  // list scrolls by itself only, never the page around it.
+  useLayoutEffect(() => {
+    const scroller = list.current;
+    const row = scroller?.querySelector<HTMLElement>('[aria-current="page"]');
+    if (!scroller || !row) return;
+    const top = row.getBoundingClientRect().top - scroller.getBoundingClientRect().top + scroller.scrollTop;
+    if (top < scroller.scrollTop) scroller.scrollTop = top;
+    else if (top + row.offsetHeight > scroller.scrollTop + scroller.clientHeight)
+      scroller.scrollTop = top + row.offsetHeight - scroller.clientHeight;
+  }, [caseId, loaded]);
   if (query.isPending) return <ListSkeleton rows={6} label="Loading cases…" />;
   if (query.isError)
     return (
@@ -66,7 +79,7 @@ const RailList = memo(function RailList({ caseId, filter }: { caseId: string; fi
   return (
     <>
       <p className="px-4 pb-2 text-caption text-kes-rail-muted">{cases.length} active records</p>
-      <ul aria-label="Cases" className="min-h-0 flex-1 overflow-y-auto px-1.5 pb-3">
+      <ul ref={list} aria-label="Cases" className="min-h-0 flex-1 overflow-y-auto px-1.5 pb-3">
         {cases.map((summary) => (
           <RailRow key={summary.id} summary={summary} current={String(summary.id) === caseId} />
         ))}

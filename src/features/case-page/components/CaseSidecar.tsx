@@ -163,7 +163,7 @@ export function CaseSidecar(props: CaseSidecarProps) {
       <div
         role="group"
         aria-label="Sidecar mode"
-        className="flex gap-1 border-b border-kes-border-subtle px-3 py-2"
+        className="flex flex-wrap gap-1 border-b border-kes-border-subtle px-3 py-2"
       >
         {buttons.map(({ mode: value, label }) => (
           <button
@@ -172,7 +172,7 @@ export function CaseSidecar(props: CaseSidecarProps) {
             aria-pressed={mode === value}
             disabled={value === SIDECAR_MODES.PREVIEW && documentIds.length === 0}
             onClick={() => props.onModeChange(value)}
-            className="rounded-md px-2 py-1 text-small font-medium text-kes-muted hover:bg-bg-hover disabled:opacity-40 aria-pressed:bg-ink-900 aria-pressed:text-ink-fill-foreground"
+            className="rounded-md px-2 py-1 text-small font-medium whitespace-nowrap text-kes-muted hover:bg-bg-hover disabled:opacity-40 aria-pressed:bg-ink-900 aria-pressed:text-ink-fill-foreground"
           >
             {label}
           </button>

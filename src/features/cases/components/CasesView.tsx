@@ -89,7 +89,7 @@ export default function CasesView() {
             placeholder="Search cases…"
             value={search}
             onChange={(event) => setSearch(event.target.value)}
-            className="ml-auto w-full max-w-[260px] rounded-md border border-hairline-input bg-bg px-3 py-1.5 text-ui text-ink-900 outline-none placeholder:text-ink-500 focus:border-accent focus:ring-1 focus:ring-accent"
+            className="ml-auto w-full max-w-[260px] rounded-md border border-hairline-input bg-bg px-3 py-1.5 text-ui text-ink-900 placeholder:text-ink-500"
           />
           {!readOnly && (
             <button

@@ -62,9 +62,11 @@ function ColumnMenu({ column, label }: { column: GridColumn; label: string }) {
         aria-haspopup="true"
         aria-expanded={open}
         onClick={() => setOpen((was) => !was)}
-        className={`ml-auto inline-flex h-6 w-6 shrink-0 items-center justify-center rounded hover:bg-bg-hover focus-visible:outline-2 focus-visible:outline-accent ${
+        // Until the header is pointed at or focused, the button takes no room from the label, so
+        // the labels fit at 1280 px; it stays shown while its column is filtered or its menu open.
+        className={`ml-auto inline-flex h-6 shrink-0 items-center justify-center overflow-hidden rounded hover:bg-bg-hover focus-visible:outline-2 focus-visible:outline-accent ${
           filtered ? 'text-accent' : 'text-ink-500'
-        }`}
+        } ${filtered || open ? 'w-6' : 'w-0 group-focus-within:w-6 group-hover:w-6'}`}
       >
         {filtered ? (
           <IconSet.ListFilter aria-hidden="true" className="h-3.5 w-3.5" />
@@ -110,7 +112,7 @@ function ColumnMenu({ column, label }: { column: GridColumn; label: string }) {
                 value={String(column.getFilterValue() ?? '')}
                 onChange={(event) => column.setFilterValue(event.target.value || undefined)}
                 placeholder="Contains…"
-                className="mt-1 block w-full rounded border border-hairline-input bg-bg px-2 py-1 text-meta font-normal text-ink-900 outline-none focus:border-accent focus:ring-1 focus:ring-accent"
+                className="mt-1 block w-full rounded border border-hairline-input bg-bg px-2 py-1 text-meta font-normal text-ink-900"
               />
             </label>
           ) : null}
@@ -190,7 +192,7 @@ export const GridHeaderCell = memo(function GridHeaderCell({ header, sorted }: G
     <div
       role="columnheader"
       aria-sort={sorted ? SORT_NAMES[sorted] : undefined}
-      className={`relative flex min-w-0 items-center gap-1 px-[14px] ${label ? '' : 'justify-center'}`}
+      className={`group relative flex min-w-0 items-center gap-1 px-[14px] ${label ? '' : 'justify-center'}`}
     >
       {column.getCanSort() ? (
         <button

@@ -94,7 +94,7 @@ export function ChatComposer({ onSend, onStop, compact = false, draftKey = PAGE_
           placeholder={compact ? 'Ask about this case…' : 'Ask across cases…'}
           onChange={(event) => setDraft(draftKey, event.target.value)}
           onKeyDown={onKeyDown}
-          className="min-h-[34px] flex-1 resize-none rounded-md border border-kes-border bg-bg px-3 py-1.5 text-ui leading-5 text-kes-ink outline-none placeholder:text-ink-500 focus:border-accent focus:ring-1 focus:ring-accent"
+          className="min-h-[34px] flex-1 resize-none rounded-md border border-kes-border bg-bg px-3 py-1.5 text-ui leading-5 text-kes-ink placeholder:text-ink-500"
         />
         {streaming ? (
           <button

@@ -35,7 +35,7 @@ function Scope({ scope }: { scope: NonNullable<IntakeManifest['scope']> }) {
       )}
       {(scope.risk_flags ?? []).map((flag, index) =>
         flag.level === 'warning' ? (
-          <p key={index} className="flex items-start gap-1.5 text-meta text-amber-800">
+          <p key={index} className="flex items-start gap-1.5 text-meta text-partial">
             <IconSet.AlertTriangle aria-hidden="true" className="mt-0.5 h-3.5 w-3.5 shrink-0" />
             {flag.message}
           </p>
@@ -132,7 +132,7 @@ export function IntakePreviewCard({ manifest, children }: IntakePreviewCardProps
         </section>
       )}
       {duplicates > 0 && (
-        <div className="rounded-md border border-amber-300 bg-amber-50 px-3 py-2 text-meta text-amber-900">
+        <div className="rounded-md border border-partial/40 bg-partial/10 px-3 py-2 text-meta text-partial">
           <p className="font-medium">{duplicatesLine(duplicates)}</p>
           <p>
             Matched by filename. Content-hash dedup still runs at ingest, so exact duplicates are skipped

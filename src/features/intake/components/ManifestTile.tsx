@@ -4,7 +4,7 @@ export type TileTone = 'slate' | 'amber' | 'red';
 
 const VALUE_TONES: Record<TileTone, string> = {
   slate: 'text-kes-ink',
-  amber: 'text-amber-700',
+  amber: 'text-partial',
   red: 'text-denied',
 };
 

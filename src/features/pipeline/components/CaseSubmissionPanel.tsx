@@ -114,7 +114,7 @@ function SubmissionPreview({ submission, stored, failed, onUpload, onCancel }: S
       <p className="text-ui text-kes-ink">
         {count} files · {formatFileSize(submission.total_bytes)}
         {flagged.length > 0 && (
-          <span className="ml-2 font-medium text-amber-800">{flagged.length} flagged</span>
+          <span className="ml-2 font-medium text-partial">{flagged.length} flagged</span>
         )}
       </p>
       <SubmissionEstimate estimate={submission.cost_estimate} />
@@ -125,7 +125,7 @@ function SubmissionPreview({ submission, stored, failed, onUpload, onCancel }: S
         >
           {flagged.map((f, index) => (
             <li key={`${index}-${f.name}`} className="flex items-center gap-2 px-2.5 py-1 text-meta">
-              <IconSet.AlertTriangle aria-hidden="true" className="h-3.5 w-3.5 shrink-0 text-amber-700" />
+              <IconSet.AlertTriangle aria-hidden="true" className="h-3.5 w-3.5 shrink-0 text-partial" />
               <span className="truncate text-kes-ink">{f.name}</span>
               <span className="text-kes-muted">{submissionFlagsText(f.flags ?? [])}</span>
             </li>

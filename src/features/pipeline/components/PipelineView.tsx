@@ -73,7 +73,7 @@ function PipelinePage() {
             >
               {t.label}
               {t.id === 'workbench' && pending > 0 && (
-                <span className="rounded-full bg-partial px-1.5 py-0.5 font-mono text-badge text-white">
+                <span className="rounded-full bg-partial px-1.5 py-0.5 font-mono text-badge text-bg">
                   {pending}
                 </span>
               )}

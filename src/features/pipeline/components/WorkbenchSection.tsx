@@ -27,7 +27,7 @@ export function WorkbenchSection({
           <Icon aria-hidden="true" className="h-4 w-4 text-kes-accent" />
           {title}
           {badge > 0 && (
-            <span className="inline-flex min-w-5 items-center justify-center rounded-full bg-partial px-1.5 py-0.5 font-mono text-badge tracking-normal text-white">
+            <span className="inline-flex min-w-5 items-center justify-center rounded-full bg-partial px-1.5 py-0.5 font-mono text-badge tracking-normal text-bg">
               {badge}
             </span>
           )}

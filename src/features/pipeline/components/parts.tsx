@@ -8,7 +8,7 @@ export const CHIP_TONES: Readonly<Record<PanelTone, string>> = Object.freeze({
   green: 'bg-granted/10 text-granted',
   accent: 'bg-accent-soft text-accent',
   red: 'bg-denied-soft text-denied',
-  amber: 'bg-amber-100 text-amber-900',
+  amber: 'bg-partial/10 text-partial',
   neutral: 'bg-bg-muted text-ink-700',
 });
 
@@ -17,7 +17,7 @@ export const BOX_TONES: Readonly<Record<PanelTone, string>> = Object.freeze({
   green: 'border-granted/40 bg-granted/10',
   accent: 'border-accent-soft-border bg-accent-faint',
   red: 'border-denied-soft bg-denied-faint',
-  amber: 'border-amber-300 bg-amber-50',
+  amber: 'border-partial/40 bg-partial/10',
   neutral: 'border-kes-border-subtle bg-kes-surface',
 });
 

@@ -46,7 +46,7 @@ function MessageView({ message }: { message: CaseThreadMessage }) {
     <li
       data-unread={message.unread === true ? 'true' : undefined}
       className={`rounded-lg px-3 py-2 ${
-        message.unread === true ? 'bg-[var(--kes-accent-soft,#eef2ff)]' : 'bg-kes-surface-muted'
+        message.unread === true ? 'bg-kes-accent-soft' : 'bg-kes-surface-muted'
       }`}
     >
       <div className="flex items-center gap-2">

@@ -11,9 +11,9 @@ const MarkdownView = lazy(() =>
 
 const TAG_COLORS: Readonly<Record<string, string>> = {
   strategy: 'bg-accent-soft text-kes-accent',
-  coverage: 'bg-violet-100 text-violet-800',
-  discovery: 'bg-teal-100 text-teal-800',
-  settlement: 'bg-amber-100 text-amber-900',
+  coverage: 'bg-accent-faint text-accent-hover',
+  discovery: 'bg-granted/10 text-granted',
+  settlement: 'bg-partial/10 text-partial',
   alert: 'bg-denied-soft text-denied',
 };
 

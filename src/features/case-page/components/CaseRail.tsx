@@ -60,10 +60,11 @@ const RailList = memo(function RailList({ caseId, filter }: { caseId: string; fi
     const scroller = list.current;
     const row = scroller?.querySelector<HTMLElement>('[aria-current="page"]');
     if (!scroller || !row) return;
-    const top = row.getBoundingClientRect().top - scroller.getBoundingClientRect().top + scroller.scrollTop;
-    if (top < scroller.scrollTop) scroller.scrollTop = top;
-    else if (top + row.offsetHeight > scroller.scrollTop + scroller.clientHeight)
-      scroller.scrollTop = top + row.offsetHeight - scroller.clientHeight;
+    const box = row.getBoundingClientRect();
+    const view = scroller.getBoundingClientRect();
+    if (box.top >= view.top && box.bottom <= view.top + scroller.clientHeight) return;
+    // Out of view: to the middle of the list, with its neighbours around it.
+    scroller.scrollTop += box.top - view.top - (scroller.clientHeight - box.height) / 2;
   }, [caseId, loaded]);
   if (query.isPending) return <ListSkeleton rows={6} label="Loading cases…" />;
   if (query.isError)

@@ -62,11 +62,14 @@ function ColumnMenu({ column, label }: { column: GridColumn; label: string }) {
         aria-haspopup="true"
         aria-expanded={open}
         onClick={() => setOpen((was) => !was)}
-        // Until the header is pointed at or focused, the button takes no room from the label, so
-        // the labels fit at 1280 px; it stays shown while its column is filtered or its menu open.
-        className={`ml-auto inline-flex h-6 shrink-0 items-center justify-center overflow-hidden rounded hover:bg-bg-hover focus-visible:outline-2 focus-visible:outline-accent ${
-          filtered ? 'text-accent' : 'text-ink-500'
-        } ${filtered || open ? 'w-6' : 'w-0 group-focus-within:w-6 group-hover:w-6'}`}
+        // A filtered column's button holds its place beside the label; otherwise it lies over the
+        // header's end and shows while the header is pointed at or focused or its menu is open, so
+        // the labels keep their room and fit at 1280 px.
+        className={`inline-flex h-6 w-6 shrink-0 items-center justify-center rounded hover:bg-bg-hover focus-visible:outline-2 focus-visible:outline-accent ${
+          filtered
+            ? 'ml-auto text-accent'
+            : `absolute top-1/2 right-1.5 -translate-y-1/2 bg-bg text-ink-500 group-focus-within:opacity-100 group-hover:opacity-100 ${open ? '' : 'opacity-0'}`
+        }`}
       >
         {filtered ? (
           <IconSet.ListFilter aria-hidden="true" className="h-3.5 w-3.5" />

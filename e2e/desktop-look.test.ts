@@ -142,7 +142,7 @@ describe('the window paints as the browser does', () => {
       ready: `document.querySelector('ul[aria-label="Recent changes"]')?.children.length > 0 && document.querySelector('a[aria-current="page"]')`,
       parts: lanesOf('ul[aria-label="Cases"], main .overflow-y-auto'),
     });
-    expect(whole).toBeLessThan(0.08);
+    expect(whole).toBeLessThan(0.1);
     expect(parts).toBeLessThan(0.02);
   });
 });

@@ -125,6 +125,7 @@ interface InspectorAnswer {
   result?: {
     result?: { type?: string; value?: unknown; objectId?: string; description?: string };
     wasThrown?: boolean;
+    dataURL?: string;
   };
   error?: { message?: string };
 }
@@ -285,6 +286,25 @@ export class DesktopWindow {
     await until(expression, timeoutMs, async () =>
       (await this.evaluate<boolean>(`Boolean(${expression})`, timeoutMs)) ? true : undefined,
     );
+  }
+
+  /** The page's viewport as WebKit paints it, as PNG bytes. */
+  async screenshot(): Promise<Buffer> {
+    const { width, height } = await this.evaluate<{ width: number; height: number }>(
+      '({ width: innerWidth, height: innerHeight })',
+    );
+    const answer = await this.call('Page.snapshotRect', {
+      x: 0,
+      y: 0,
+      width,
+      height,
+      coordinateSystem: 'Viewport',
+    });
+    const url = answer.result?.dataURL;
+    if (!url?.startsWith('data:image/png;base64,')) {
+      throw new Error(`no snapshot: ${answer.error?.message ?? JSON.stringify(answer).slice(0, 200)}`);
+    }
+    return Buffer.from(url.slice(url.indexOf(',') + 1), 'base64');
   }
 
   /** Stores a seeded user's session where the client keeps it and opens `path` signed in. */

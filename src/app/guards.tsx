@@ -10,7 +10,7 @@ export const ACCOUNT_LOAD_FAILED = 'Your account could not be loaded.';
 
 function LoadingAccess() {
   return (
-    <p role="status" className="p-8 text-center text-[13px] text-ink-600">
+    <p role="status" className="p-8 text-center text-ui text-ink-600">
       {LOADING_ACCESS}
     </p>
   );
@@ -18,7 +18,7 @@ function LoadingAccess() {
 
 export function NoSurface() {
   return (
-    <p role="alert" className="p-8 text-center text-[14px] text-ink-700">
+    <p role="alert" className="p-8 text-center text-row text-ink-700">
       {NO_SURFACE}
     </p>
   );

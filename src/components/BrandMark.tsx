@@ -12,19 +12,19 @@ export function BrandMark({ context = 'INTELLIGENCE' }: BrandMarkProps) {
     <Link to="/" className="inline-flex items-center gap-[9px] no-underline">
       <span
         aria-hidden="true"
-        className="inline-flex h-[17px] w-[17px] items-center justify-center rounded-[4px] bg-ink-900 text-[12px] leading-none font-bold tracking-tight text-ink-fill-foreground"
+        className="inline-flex h-[17px] w-[17px] items-center justify-center rounded-[4px] bg-ink-900 text-small leading-none font-bold tracking-tight text-ink-fill-foreground"
         style={{ fontFamily: BRAND_FONT_STACK }}
       >
         {PRODUCT_WORD.charAt(0)}
         <span style={{ color: BRAND_VIOLET }}>.</span>
       </span>
       <span
-        className="text-[15px] leading-none font-bold tracking-[-0.045em] text-ink-900"
+        className="text-lead leading-none font-bold tracking-[-0.045em] text-ink-900"
         style={{ fontFamily: BRAND_FONT_STACK }}
       >
         {PRODUCT_WORD}
       </span>
-      <span className="hidden font-mono text-[10px] leading-none tracking-[0.14em] text-ink-500 uppercase sm:inline">
+      <span className="hidden font-mono text-micro leading-none tracking-[0.14em] text-ink-500 uppercase sm:inline">
         {context}
       </span>
     </Link>

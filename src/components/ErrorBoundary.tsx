@@ -46,12 +46,12 @@ export class ErrorBoundary extends Component<ErrorBoundaryProps, State> {
         <span className="flex h-12 w-12 items-center justify-center rounded-full bg-denied-faint text-denied">
           <IconSet.TriangleAlert aria-hidden="true" className="h-6 w-6" />
         </span>
-        <h2 className="text-[16px] font-semibold text-ink-900">Something went wrong</h2>
-        <p className="max-w-md text-[13px] text-ink-600">{messageOf(this.state.error)}</p>
+        <h2 className="text-lead font-semibold text-ink-900">Something went wrong</h2>
+        <p className="max-w-md text-ui text-ink-600">{messageOf(this.state.error)}</p>
         <button
           type="button"
           onClick={() => window.location.reload()}
-          className="mt-2 rounded-md bg-ink-900 px-4 py-2 text-[13px] font-medium text-ink-fill-foreground"
+          className="mt-2 rounded-md bg-ink-900 px-4 py-2 text-ui font-medium text-ink-fill-foreground"
         >
           Reload
         </button>

@@ -13,8 +13,8 @@ export function FactRow({ label, value, mono = false, className = '' }: FactRowP
   const shown = value === null || value === undefined ? MISSING : value;
   const fullText = typeof shown === 'string' || typeof shown === 'number' ? String(shown) : undefined;
   return (
-    <div className={`flex items-baseline justify-between gap-3 py-1 text-sm ${className}`.trim()}>
-      <span className="min-w-0 shrink text-[color:var(--ink-2,#57534e)]">{label}</span>
+    <div className={`flex items-baseline justify-between gap-3 py-1 text-row ${className}`.trim()}>
+      <span className="min-w-0 shrink text-ink-600">{label}</span>
       <span
         className={`max-w-[55%] truncate text-right ${mono ? 'font-mono' : ''}`.trim()}
         title={fullText}

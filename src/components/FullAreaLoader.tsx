@@ -13,11 +13,11 @@ export function FullAreaLoader({ label = 'Loading…' }: FullAreaLoaderProps) {
     >
       <span
         aria-hidden="true"
-        className="flex h-11 w-11 items-center justify-center rounded-xl bg-ink-900 text-[20px] font-bold text-ink-fill-foreground motion-safe:animate-pulse"
+        className="flex h-11 w-11 items-center justify-center rounded-xl bg-ink-900 text-title font-bold text-ink-fill-foreground motion-safe:animate-pulse"
       >
         {PRODUCT_WORD.charAt(0).toLowerCase()}
       </span>
-      <span className="font-mono text-[11px] tracking-[0.14em] text-ink-500 uppercase">{label}</span>
+      <span className="font-mono text-kicker tracking-[0.14em] text-ink-500 uppercase">{label}</span>
     </div>
   );
 }

@@ -44,7 +44,7 @@ const SAFE: Components = {
 };
 
 const PROSE =
-  'text-[13px] leading-relaxed text-kes-ink [&_a]:text-kes-accent [&_a]:underline [&_code]:font-mono [&_h1]:font-semibold [&_h2]:font-semibold [&_h3]:font-semibold [&_li]:my-0.5 [&_ol]:list-decimal [&_ol]:pl-5 [&_p]:my-1.5 [&_pre]:overflow-x-auto [&_table]:my-2 [&_td]:border [&_td]:border-kes-border-subtle [&_td]:px-2 [&_th]:border [&_th]:border-kes-border-subtle [&_th]:px-2 [&_ul]:list-disc [&_ul]:pl-5';
+  'text-ui leading-relaxed text-kes-ink [&_a]:text-kes-accent [&_a]:underline [&_code]:font-mono [&_h1]:font-semibold [&_h2]:font-semibold [&_h3]:font-semibold [&_li]:my-0.5 [&_ol]:list-decimal [&_ol]:pl-5 [&_p]:my-1.5 [&_pre]:overflow-x-auto [&_table]:my-2 [&_td]:border [&_td]:border-kes-border-subtle [&_td]:px-2 [&_th]:border [&_th]:border-kes-border-subtle [&_th]:px-2 [&_ul]:list-disc [&_ul]:pl-5';
 
 export interface MarkdownViewProps {
   children: string;

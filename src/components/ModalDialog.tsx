@@ -57,10 +57,10 @@ export function ModalDialog({
       >
         <div className="mb-2 flex items-start justify-between gap-3">
           <div>
-            <h2 id={titleId} className="text-[16px] font-semibold text-ink-900">
+            <h2 id={titleId} className="text-lead font-semibold text-ink-900">
               {title}
             </h2>
-            {intro && <p className="mt-1 text-[12.5px] text-kes-muted">{intro}</p>}
+            {intro && <p className="mt-1 text-meta text-kes-muted">{intro}</p>}
           </div>
           <button
             ref={closeButton}

@@ -35,19 +35,19 @@ export function CaseLoadingSkeleton({ caption }: CaseLoadingSkeletonProps) {
       <div className="absolute inset-0 z-10 flex flex-col items-center justify-center gap-3 bg-bg/75 backdrop-blur-[2px]">
         <span
           aria-hidden="true"
-          className="flex h-12 w-12 items-center justify-center rounded-xl bg-ink-900 text-[22px] font-bold text-ink-fill-foreground motion-safe:animate-pulse"
+          className="flex h-12 w-12 items-center justify-center rounded-xl bg-ink-900 text-title font-bold text-ink-fill-foreground motion-safe:animate-pulse"
         >
           {PRODUCT_WORD.charAt(0).toLowerCase()}
         </span>
-        {caption && <p className="max-w-[320px] truncate text-[14px] font-medium text-ink-900">{caption}</p>}
-        <p className="font-mono text-[11px] tracking-[0.14em] text-ink-500 uppercase">
+        {caption && <p className="max-w-[320px] truncate text-row font-medium text-ink-900">{caption}</p>}
+        <p className="font-mono text-kicker tracking-[0.14em] text-ink-500 uppercase">
           Assembling Case Intelligence…
         </p>
       </div>
       <div aria-hidden="true" className="flex flex-col gap-4 p-6">
         <Skeleton className="h-3 w-32" />
         {caption ? (
-          <h1 className="text-[22px] font-semibold text-ink-900">{caption}</h1>
+          <h1 className="text-title font-semibold text-ink-900">{caption}</h1>
         ) : (
           <Skeleton className="h-7 w-96 max-w-full" />
         )}

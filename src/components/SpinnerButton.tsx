@@ -18,7 +18,7 @@ export function SpinnerButton({ busy, disabled = false, icon: Icon, onClick, chi
       onClick={onClick}
       disabled={disabled}
       aria-busy={busy || undefined}
-      className="inline-flex items-center gap-1.5 rounded-md border border-kes-border px-2.5 py-1.5 text-[12px] font-medium text-kes-ink hover:bg-bg-hover disabled:opacity-50"
+      className="inline-flex items-center gap-1.5 rounded-md border border-kes-border px-2.5 py-1.5 text-small font-medium text-kes-ink hover:bg-bg-hover disabled:opacity-50"
     >
       {busy ? (
         <IconSet.Loader2 aria-hidden="true" className="h-3.5 w-3.5 animate-spin" />

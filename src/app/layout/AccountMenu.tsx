@@ -46,7 +46,7 @@ export function AccountMenu({ me, user, onSignOut, pathname }: AccountMenuProps)
         aria-expanded={open}
         aria-controls={panelId}
         onClick={() => setOpenOn(open ? null : pathname)}
-        className="flex items-center gap-2 rounded-full border border-hairline-pane py-1 pr-2.5 pl-1 text-[13px] hover:bg-bg-hover focus-visible:outline-2 focus-visible:outline-accent"
+        className="flex items-center gap-2 rounded-full border border-hairline-pane py-1 pr-2.5 pl-1 text-ui hover:bg-bg-hover focus-visible:outline-2 focus-visible:outline-accent"
       >
         <UserAvatar name={name} email={email} color={me?.color} size="sm" />
         <span className="max-w-[120px] truncate">{name}</span>
@@ -60,12 +60,12 @@ export function AccountMenu({ me, user, onSignOut, pathname }: AccountMenuProps)
           id={panelId}
           className="absolute top-full right-0 z-50 mt-2 w-[280px] rounded-lg border border-hairline-pane bg-bg p-3 shadow-lg"
         >
-          <p className="truncate text-[14px] font-medium text-ink-900">{name}</p>
-          {email && <p className="truncate text-[12.5px] text-ink-600">{email}</p>}
-          <span className="mt-2 inline-block rounded-full bg-bg-muted px-2 py-0.5 text-[11px] text-ink-700">
+          <p className="truncate text-row font-medium text-ink-900">{name}</p>
+          {email && <p className="truncate text-meta text-ink-600">{email}</p>}
+          <span className="mt-2 inline-block rounded-full bg-bg-muted px-2 py-0.5 text-caption text-ink-700">
             {roleBadge(role)}
           </span>
-          <div className="mt-3 flex flex-col border-t border-hairline-row pt-2 text-[13px]">
+          <div className="mt-3 flex flex-col border-t border-hairline-row pt-2 text-ui">
             <Link to="/settings" className="rounded px-2 py-1.5 hover:bg-bg-hover">
               {settingsLabel(role)}
             </Link>
@@ -82,7 +82,7 @@ export function AccountMenu({ me, user, onSignOut, pathname }: AccountMenuProps)
               Sign out
             </button>
           </div>
-          <p className="mt-2 border-t border-hairline-row pt-2 font-mono text-[11px] text-ink-500">
+          <p className="mt-2 border-t border-hairline-row pt-2 font-mono text-caption text-ink-500">
             Velbrook Intelligence · {APP_VERSION}
           </p>
         </div>

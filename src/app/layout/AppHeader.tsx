@@ -9,7 +9,7 @@ import { useHasLocalSession } from '../../lib/session';
 import { AccountMenu } from './AccountMenu';
 import { navItemsForRole, settingsLabel } from './chrome';
 
-const rowClass = 'block rounded-md px-3 py-2.5 text-[14px] hover:bg-bg-hover';
+const rowClass = 'block rounded-md px-3 py-2.5 text-row hover:bg-bg-hover';
 
 export function AppHeader() {
   const { me, isLoading } = useMe();
@@ -34,7 +34,7 @@ export function AppHeader() {
               key={item.to}
               to={item.to}
               className={({ isActive }) =>
-                `rounded-md px-3 py-1.5 text-[13.5px] ${
+                `rounded-md px-3 py-1.5 text-body ${
                   isActive ? 'bg-bg-muted font-semibold text-ink-900' : 'text-ink-600 hover:text-ink-900'
                 }`
               }
@@ -99,9 +99,9 @@ export function AppHeader() {
                   size="md"
                 />
                 <div className="min-w-0">
-                  <p className="truncate text-[14px] font-medium">{displayName(me, identity.user)}</p>
+                  <p className="truncate text-row font-medium">{displayName(me, identity.user)}</p>
                   {displayEmail(me, identity.user) && (
-                    <p className="truncate text-[12.5px] text-ink-600">{displayEmail(me, identity.user)}</p>
+                    <p className="truncate text-meta text-ink-600">{displayEmail(me, identity.user)}</p>
                   )}
                 </div>
               </div>

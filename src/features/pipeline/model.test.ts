@@ -10,11 +10,11 @@ import {
 
 describe('operationalStateBadge', () => {
   it.each([
-    ['complete', 'Intelligence current', 'emerald'],
-    ['active', 'Processing', 'sky'],
-    ['attention_required', 'Needs attention', 'red'],
-    ['pending_runnable', 'Ready for intelligence', 'amber'],
-    ['accepted_terminal', 'No intelligence needed', 'stone'],
+    ['complete', 'Intelligence current', 'text-granted'],
+    ['active', 'Processing', 'text-accent'],
+    ['attention_required', 'Needs attention', 'text-denied'],
+    ['pending_runnable', 'Ready for intelligence', 'text-partial'],
+    ['accepted_terminal', 'No intelligence needed', 'text-ink-700'],
   ])('%s reads "%s"', (state, label, tone) => {
     const badge = operationalStateBadge(state);
     expect(badge?.label).toBe(label);

@@ -16,11 +16,11 @@ export type OperationalState = (typeof OPERATIONAL_STATES)[number];
 type Tone = 'green' | 'blue' | 'red' | 'amber' | 'neutral';
 
 const TONE_CLASSES: Readonly<Record<Tone, string>> = Object.freeze({
-  green: 'bg-emerald-100 text-emerald-800',
-  blue: 'bg-sky-100 text-sky-800',
-  red: 'bg-red-100 text-red-800',
-  amber: 'bg-amber-100 text-amber-900',
-  neutral: 'bg-stone-100 text-stone-600',
+  green: 'bg-granted/10 text-granted',
+  blue: 'bg-accent-soft text-accent',
+  red: 'bg-denied-soft text-denied',
+  amber: 'bg-partial/10 text-partial',
+  neutral: 'bg-bg-muted text-ink-700',
 });
 
 export const OPERATIONAL_STATE_DISPLAY: Readonly<

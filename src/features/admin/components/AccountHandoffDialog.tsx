@@ -27,11 +27,11 @@ export function AccountHandoffDialog({ handoff, onClose }: AccountHandoffDialogP
 
   return (
     <ModalDialog titleId="account-handoff-title" title="Account Handoff Ready" onClose={onClose}>
-      <p className="mb-3 text-[13px] text-ink-700">
+      <p className="mb-3 text-ui text-ink-700">
         Account for {email} is ready.{sentLine}
       </p>
       {!link && (
-        <p role="note" className="mb-3 rounded-md bg-bg-muted px-3 py-2 text-[13px] text-ink-800">
+        <p role="note" className="mb-3 rounded-md bg-bg-muted px-3 py-2 text-ui text-ink-800">
           No setup link came back, so there is no link to copy here. Create a copyable link to hand one over.
         </p>
       )}
@@ -41,7 +41,7 @@ export function AccountHandoffDialog({ handoff, onClose }: AccountHandoffDialogP
           rows={7}
           value={text}
           aria-label="Account handoff text"
-          className="mb-3 w-full resize-none rounded-md border border-hairline-input bg-bg-muted p-2 font-mono text-[12px] text-ink-900"
+          className="mb-3 w-full resize-none rounded-md border border-hairline-input bg-bg-muted p-2 font-mono text-small text-ink-900"
         />
       )}
       <div className="flex flex-wrap justify-end gap-2">

@@ -23,7 +23,7 @@ function failureText(error: unknown): string {
 
 function Field({ label, children }: { label: string; children: ReactNode }) {
   return (
-    <label className="flex flex-col gap-1 text-[12px] text-ink-600">
+    <label className="flex flex-col gap-1 text-small text-ink-600">
       {label}
       {children}
     </label>

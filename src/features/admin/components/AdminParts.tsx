@@ -7,11 +7,11 @@ export function AdminSectionHeader({ title, count, id }: { title: string; count?
   return (
     <h2
       id={id}
-      className="mb-3 flex items-center gap-2 text-[13px] font-semibold tracking-[0.08em] text-ink-900 uppercase"
+      className="mb-3 flex items-center gap-2 text-ui font-semibold tracking-[0.08em] text-ink-900 uppercase"
     >
       <span className="[font-variant-caps:all-small-caps]">{title}</span>
       {count !== undefined && (
-        <span className="rounded-full bg-bg-muted px-2 py-0.5 font-mono text-[11px] tracking-normal text-ink-700 normal-case">
+        <span className="rounded-full bg-bg-muted px-2 py-0.5 font-mono text-caption tracking-normal text-ink-700 normal-case">
           {count}
         </span>
       )}
@@ -21,7 +21,7 @@ export function AdminSectionHeader({ title, count, id }: { title: string; count?
 
 export function AdminLoading({ label }: { label: string }) {
   return (
-    <p role="status" className="flex items-center gap-2 py-3 text-[13px] text-ink-600">
+    <p role="status" className="flex items-center gap-2 py-3 text-ui text-ink-600">
       <IconSet.Loader2 aria-hidden="true" className="h-4 w-4 animate-spin" />
       {label}
     </p>
@@ -30,13 +30,13 @@ export function AdminLoading({ label }: { label: string }) {
 
 export function AdminErrorRow({ message, onRetry }: { message: string; onRetry?: () => void }) {
   return (
-    <div role="alert" className="flex flex-wrap items-center gap-3 py-2 text-[13px] text-denied">
+    <div role="alert" className="flex flex-wrap items-center gap-3 py-2 text-ui text-denied">
       <span>{message}</span>
       {onRetry && (
         <button
           type="button"
           onClick={onRetry}
-          className="rounded-md border border-denied-soft px-2 py-0.5 text-[12px] font-medium hover:bg-denied-faint"
+          className="rounded-md border border-denied-soft px-2 py-0.5 text-small font-medium hover:bg-denied-faint"
         >
           Retry
         </button>
@@ -63,20 +63,20 @@ export function Spinner() {
 }
 
 export const buttonClass =
-  'inline-flex items-center gap-1.5 rounded-md border border-kes-border px-3 py-1.5 text-[13px] font-medium text-ink-900 hover:bg-bg-hover disabled:cursor-not-allowed disabled:opacity-50';
+  'inline-flex items-center gap-1.5 rounded-md border border-kes-border px-3 py-1.5 text-ui font-medium text-ink-900 hover:bg-bg-hover disabled:cursor-not-allowed disabled:opacity-50';
 
 export const primaryButtonClass =
-  'inline-flex items-center gap-1.5 rounded-md bg-ink-900 px-3 py-1.5 text-[13px] font-medium text-ink-fill-foreground hover:opacity-90 disabled:cursor-not-allowed disabled:opacity-50';
+  'inline-flex items-center gap-1.5 rounded-md bg-ink-900 px-3 py-1.5 text-ui font-medium text-ink-fill-foreground hover:opacity-90 disabled:cursor-not-allowed disabled:opacity-50';
 
 export const dangerButtonClass =
-  'inline-flex items-center gap-1.5 rounded-md bg-denied px-3 py-1.5 text-[13px] font-medium text-denied-fill-foreground hover:opacity-90 disabled:cursor-not-allowed disabled:opacity-50';
+  'inline-flex items-center gap-1.5 rounded-md bg-denied px-3 py-1.5 text-ui font-medium text-denied-fill-foreground hover:opacity-90 disabled:cursor-not-allowed disabled:opacity-50';
 
 export const inputClass =
-  'rounded-md border border-hairline-input bg-kes-surface px-2.5 py-1.5 text-[13px] text-ink-900 placeholder:text-ink-500';
+  'rounded-md border border-hairline-input bg-kes-surface px-2.5 py-1.5 text-ui text-ink-900 placeholder:text-ink-500';
 
-const tableClass = 'w-full border-collapse text-left text-[13px]';
+const tableClass = 'w-full border-collapse text-left text-ui';
 const headCellClass =
-  'border-b border-hairline-row px-2 py-1.5 text-[11px] font-semibold tracking-[0.06em] text-ink-600 uppercase';
+  'border-b border-hairline-row px-2 py-1.5 text-kicker font-semibold tracking-[0.06em] text-ink-600 uppercase';
 export const cellClass = 'border-b border-hairline-row px-2 py-1.5 align-middle';
 
 export function StatusText({ active, on, off }: { active: boolean; on: string; off: string }) {

@@ -26,7 +26,7 @@ export default function AdminView() {
   const { me, isLoading } = useMe();
   if (isLoading) return <AdminLoading label="Loading admin console…" />;
   if (me?.role !== 'admin')
-    return <p className="p-8 text-center text-[14px] text-ink-700">Management access required.</p>;
+    return <p className="p-8 text-center text-row text-ink-700">Management access required.</p>;
   return <AdminConsole currentUserId={me.id} email={me.email} />;
 }
 
@@ -92,7 +92,7 @@ function AdminConsole({ currentUserId, email }: { currentUserId: string | number
             type="button"
             aria-pressed={tab === t.id}
             onClick={() => setTab(t.id)}
-            className="border-b-2 border-transparent px-3 py-2 text-[13px] font-medium whitespace-nowrap text-kes-muted hover:text-kes-ink aria-pressed:border-ink-900 aria-pressed:text-kes-ink"
+            className="border-b-2 border-transparent px-3 py-2 text-ui font-medium whitespace-nowrap text-kes-muted hover:text-kes-ink aria-pressed:border-ink-900 aria-pressed:text-kes-ink"
           >
             {t.label}
           </button>

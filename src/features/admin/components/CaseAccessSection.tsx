@@ -89,7 +89,7 @@ export function CaseAccessSection({
   const ready = !!cases.data && granted.data !== null && !granted.loading;
 
   let body: ReactNode;
-  if (!chosen) body = <p className="py-2 text-[13px] text-ink-600">{texts.nothingChosen}</p>;
+  if (!chosen) body = <p className="py-2 text-ui text-ink-600">{texts.nothingChosen}</p>;
   else if (cases.error)
     body = (
       <AdminErrorRow message={`Could not load cases: ${cases.error}`} onRetry={() => void cases.reload()} />
@@ -114,16 +114,16 @@ export function CaseAccessSection({
         />
         <ul className="mb-3 h-[380px] overflow-y-auto rounded-md border border-hairline-row">
           {cases.data!.length === 0 && (
-            <li className="p-3 text-[13px] text-ink-600">No cases in the portfolio.</li>
+            <li className="p-3 text-ui text-ink-600">No cases in the portfolio.</li>
           )}
           {cases.data!.length > 0 && listed.length === 0 && (
-            <li className="p-3 text-[13px] text-ink-600">No cases match the filter.</li>
+            <li className="p-3 text-ui text-ink-600">No cases match the filter.</li>
           )}
           {listed.map((c) => {
             const label = caseLabel(c);
             return (
               <li key={c.id} className="border-b border-hairline-row last:border-b-0">
-                <label className="flex cursor-pointer items-center gap-2 px-3 py-1.5 text-[13px] hover:bg-bg-hover">
+                <label className="flex cursor-pointer items-center gap-2 px-3 py-1.5 text-ui hover:bg-bg-hover">
                   <input
                     type="checkbox"
                     aria-label={label}
@@ -131,7 +131,7 @@ export function CaseAccessSection({
                     onChange={() => toggle(c.id)}
                   />
                   <span className="min-w-0 flex-1 truncate">{label}</span>
-                  <span className="font-mono text-[11px] text-ink-500">#{c.id}</span>
+                  <span className="font-mono text-caption text-ink-500">#{c.id}</span>
                 </label>
               </li>
             );
@@ -164,7 +164,7 @@ export function CaseAccessSection({
           </select>
         )}
         {chosen && ready && (
-          <span className="text-[12px] text-ink-600">
+          <span className="text-small text-ink-600">
             {selection.size} of {cases.data!.length} {texts.counted}
           </span>
         )}

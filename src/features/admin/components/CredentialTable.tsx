@@ -64,8 +64,8 @@ export function CredentialTable({ keys, emptyText, onRevoked, onDeleted }: Crede
       {keys.map((key) => (
         <tr key={key.id}>
           <td className={cellClass}>{key.name}</td>
-          <td className={`${cellClass} font-mono text-[12px]`}>{key.token_prefix}</td>
-          <td className={`${cellClass} text-[12px]`}>{(key.scopes ?? []).join(', ')}</td>
+          <td className={`${cellClass} font-mono text-small`}>{key.token_prefix}</td>
+          <td className={`${cellClass} text-small`}>{(key.scopes ?? []).join(', ')}</td>
           <td className={`${cellClass} whitespace-nowrap text-ink-700`}>{lastUsedText(key.last_used_at)}</td>
           <td className={cellClass}>
             <StatusText active={key.is_active} on="Active" off="Revoked" />

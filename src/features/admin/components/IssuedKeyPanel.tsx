@@ -23,8 +23,8 @@ const PORTFOLIO_ACCESS =
 function Step({ n, title, children }: { n: string; title: string; children: ReactNode }) {
   return (
     <div className="mt-4">
-      <h4 className="mb-2 flex items-center gap-2 text-[13px] font-semibold text-ink-900">
-        <span className="flex h-5 w-5 items-center justify-center rounded-full bg-ink-900 text-[11px] text-ink-fill-foreground">
+      <h4 className="mb-2 flex items-center gap-2 text-ui font-semibold text-ink-900">
+        <span className="flex h-5 w-5 items-center justify-center rounded-full bg-ink-900 text-caption text-ink-fill-foreground">
           {n}
         </span>
         {title}
@@ -47,8 +47,8 @@ export function IssuedKeyPanel({ issued, onDone }: IssuedKeyPanelProps) {
       <div className="flex items-start gap-2">
         <IconSet.CircleCheck aria-hidden="true" className="mt-0.5 h-5 w-5 text-granted" />
         <div>
-          <h3 className="text-[14px] font-semibold text-ink-900">API key ready</h3>
-          <p className="text-[13px] text-ink-700">
+          <h3 className="text-row font-semibold text-ink-900">API key ready</h3>
+          <p className="text-ui text-ink-700">
             Finish the agent handoff now. The plaintext key disappears when this panel closes.
           </p>
         </div>
@@ -56,7 +56,7 @@ export function IssuedKeyPanel({ issued, onDone }: IssuedKeyPanelProps) {
       <Step n="1" title="Store the one-time key">
         <code
           data-testid="issued-key-token"
-          className="block rounded-md bg-ink-900 p-2 font-mono text-[12px] break-all text-ink-fill-foreground select-all"
+          className="block rounded-md bg-ink-900 p-2 font-mono text-small break-all text-ink-fill-foreground select-all"
         >
           {issued.token}
         </code>
@@ -68,7 +68,7 @@ export function IssuedKeyPanel({ issued, onDone }: IssuedKeyPanelProps) {
           >
             Copy API key
           </button>
-          <span className="text-[12px] text-denied">
+          <span className="text-small text-denied">
             Store this in an approved secret manager. Velbrook keeps only its hash and cannot reveal it again.
           </span>
         </div>
@@ -81,7 +81,7 @@ export function IssuedKeyPanel({ issued, onDone }: IssuedKeyPanelProps) {
               type="button"
               aria-pressed={client.id === c.id}
               onClick={() => setClient(c)}
-              className="rounded-md px-2.5 py-1 text-[12px] font-medium text-ink-700 hover:bg-bg-hover aria-pressed:bg-ink-900 aria-pressed:text-ink-fill-foreground"
+              className="rounded-md px-2.5 py-1 text-small font-medium text-ink-700 hover:bg-bg-hover aria-pressed:bg-ink-900 aria-pressed:text-ink-fill-foreground"
             >
               {c.label}
             </button>
@@ -89,7 +89,7 @@ export function IssuedKeyPanel({ issued, onDone }: IssuedKeyPanelProps) {
         </div>
         <pre
           aria-label={`${client.label} setup`}
-          className="h-[190px] overflow-auto rounded-md bg-[#111827] p-3 font-mono text-[12px] whitespace-pre-wrap text-[#e5e7eb]"
+          className="h-[190px] overflow-auto rounded-md bg-[#111827] p-3 font-mono text-small whitespace-pre-wrap text-[#e5e7eb]"
         >
           {setup}
         </pre>
@@ -111,7 +111,7 @@ export function IssuedKeyPanel({ issued, onDone }: IssuedKeyPanelProps) {
         </div>
       </Step>
       <div className="mt-4 flex flex-wrap items-center justify-between gap-3 border-t border-hairline-row pt-3">
-        <p className="text-[12px] text-ink-700">{isPortfolioWide(issued) ? PORTFOLIO_ACCESS : FIRM_ACCESS}</p>
+        <p className="text-small text-ink-700">{isPortfolioWide(issued) ? PORTFOLIO_ACCESS : FIRM_ACCESS}</p>
         <button type="button" className={primaryButtonClass} onClick={onDone}>
           Done — I stored the key safely
         </button>

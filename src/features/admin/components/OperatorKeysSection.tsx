@@ -21,9 +21,9 @@ export function OperatorKeysSection() {
   return (
     <>
       <AdminSectionHeader title="Operator keys (portfolio)" count={list.data?.length} />
-      <p className="mb-3 text-[13px] text-ink-700">
+      <p className="mb-3 text-ui text-ink-700">
         Internal keys with portfolio-wide read access — every firm's cases plus the intelligence silos, scopes
-        fixed to <code className="font-mono text-[12px]">{OPERATOR_KEY_SCOPES.join(', ')}</code>. Not tied to
+        fixed to <code className="font-mono text-small">{OPERATOR_KEY_SCOPES.join(', ')}</code>. Not tied to
         any firm; never hand one to a client.
       </p>
       {list.error && (

@@ -25,7 +25,7 @@ export function SiloHealthSection() {
       <div className="mb-3 flex flex-wrap items-center gap-3">
         <AdminSectionHeader title="Silo health" />
         {report && (
-          <span className={`mb-3 text-[13px] font-medium ${allWell ? 'text-granted' : 'text-denied'}`}>
+          <span className={`mb-3 text-ui font-medium ${allWell ? 'text-granted' : 'text-denied'}`}>
             {report.healthy}/{report.checked} healthy
           </span>
         )}
@@ -39,7 +39,7 @@ export function SiloHealthSection() {
           Refresh
         </button>
       </div>
-      <p className="mb-3 text-[13px] text-ink-700">
+      <p className="mb-3 text-ui text-ink-700">
         Live probe of every active intelligence silo — the same check the upkeep workflow runs on its cron, on
         demand.
       </p>

@@ -123,7 +123,7 @@ export function SubmissionRow({ submission, targets, done }: SubmissionRowProps)
           </button>
         </div>
         {targets.error && (
-          <p role="alert" className="flex flex-wrap items-center gap-2 text-[12px] text-denied">
+          <p role="alert" className="flex flex-wrap items-center gap-2 text-small text-denied">
             The case list could not be loaded ({targets.error}); only a new case can be chosen.
             <button
               type="button"

@@ -25,7 +25,7 @@ export function SubmissionsReview() {
   return (
     <div>
       <AdminSectionHeader title="Submissions" count={waiting} />
-      <p className="mb-3 text-[13px] text-ink-700">
+      <p className="mb-3 text-ui text-ink-700">
         Client-uploaded case folders awaiting review. Approving stages the files on a case and starts the
         processing run; the estimate is arithmetic over the manifest, not a quote.
       </p>
@@ -64,12 +64,12 @@ function ReviewLine({
     <tr>
       <td className={cellClass}>
         <div className="text-ink-900">{s.org_name || '—'}</div>
-        {s.submitted_by_email && <div className="text-[12px] text-ink-500">{s.submitted_by_email}</div>}
+        {s.submitted_by_email && <div className="text-small text-ink-500">{s.submitted_by_email}</div>}
       </td>
       <td className={cellClass}>
         {s.case_caption ? s.case_caption : <span className="text-ink-500">No caption</span>}
         {flagged > 0 && (
-          <div className="text-[12px] text-denied">
+          <div className="text-small text-denied">
             {flagged} flagged file{flagged === 1 ? '' : 's'}
           </div>
         )}
@@ -96,12 +96,12 @@ function ReviewLine({
 function Decided({ submission: s }: { submission: CaseSubmission }) {
   return (
     <div>
-      <span className={`text-[12px] font-semibold uppercase ${submissionStatusClass(s.status)}`}>
+      <span className={`text-small font-semibold uppercase ${submissionStatusClass(s.status)}`}>
         {s.status}
         {s.status === 'approved' && s.case_id != null && ` → KES-${s.case_id}`}
       </span>
       {s.status === 'rejected' && s.reject_reason && (
-        <div className="text-[12px] text-ink-700">{s.reject_reason}</div>
+        <div className="text-small text-ink-700">{s.reject_reason}</div>
       )}
     </div>
   );

@@ -45,12 +45,12 @@ export function UnusedTestKeysCleanup({ onCleaned }: { onCleaned: () => void | P
       data-testid="unused-test-key-cleanup"
       className="mt-4 rounded-lg border border-kes-border-subtle bg-bg-muted p-4"
     >
-      <p className="text-[13px] text-ink-800">
+      <p className="text-ui text-ink-800">
         <strong>{n}</strong> of the keys above{one ? ' was' : ' were'} created automatically by a test run,
         not by a person, and {one ? 'has' : 'have'} never been used. You can switch{one ? ' it' : ' them'} off
         in one step.
       </p>
-      <p className="mt-2 text-[12px] text-ink-600">
+      <p className="mt-2 text-small text-ink-600">
         Only keys that are unused, unassigned to any firm, and named like test keys are included — keys you or
         a client are actually using are left alone. Switching a key off stops it working immediately but keeps
         its billing record, and it can be turned back on if it turns out to be needed.

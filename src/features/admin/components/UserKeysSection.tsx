@@ -36,12 +36,12 @@ export function UserKeysSection({ target }: { target: KeyTarget | null }) {
   return (
     <div ref={heading}>
       <AdminSectionHeader title="API access (MCP)" count={target && keys ? keys.length : undefined} />
-      <p className="mb-3 text-[13px] text-ink-700">
+      <p className="mb-3 text-ui text-ink-700">
         User-bound keys for Claude, Codex, Perplexity, and other MCP clients. Each key follows the selected
         user’s live role, firm assignments, and direct matter grants. Keys are shown once at issue time; only
         a hash is stored.
       </p>
-      {!target && <p className="text-[13px] text-ink-600">Choose “Keys” on a user row above.</p>}
+      {!target && <p className="text-ui text-ink-600">Choose “Keys” on a user row above.</p>}
       {target && section.list.error && (
         <AdminErrorRow
           message={`Could not load API keys: ${section.list.error}`}
@@ -51,7 +51,7 @@ export function UserKeysSection({ target }: { target: KeyTarget | null }) {
       {target && !keys && !section.list.error && <AdminLoading label="Loading API keys…" />}
       {target && keys && (
         <>
-          <p className="mb-2 text-[13px] text-ink-800">Managing keys for {target.email}</p>
+          <p className="mb-2 text-ui text-ink-800">Managing keys for {target.email}</p>
           <CredentialTable
             keys={keys}
             emptyText="No API keys for this user yet — issue one below."

@@ -42,7 +42,7 @@ export function UserRow({
   const { email } = user;
   return (
     <tr>
-      <td className={`${cellClass} font-mono text-[12px]`}>{email}</td>
+      <td className={`${cellClass} font-mono text-small`}>{email}</td>
       <td className={cellClass}>{user.full_name || '—'}</td>
       <td className={cellClass}>
         <select
@@ -82,7 +82,7 @@ export function UserRow({
           }
           disabled={isSelf}
           onClick={() => onChange({ is_active: !user.is_active }, user.is_active ? 'deactivate' : 'activate')}
-          className={`rounded px-1.5 py-0.5 text-[12px] font-medium disabled:cursor-not-allowed ${user.is_active ? 'text-granted' : 'text-ink-500'}`}
+          className={`rounded px-1.5 py-0.5 text-small font-medium disabled:cursor-not-allowed ${user.is_active ? 'text-granted' : 'text-ink-500'}`}
         >
           {user.is_active ? 'Active' : 'Inactive'}
         </button>

@@ -26,8 +26,8 @@ export function ActionItems({ items }: { items: readonly ActionItem[] }) {
               key={String(item.id ?? item.action_item_id ?? index)}
               className="flex flex-wrap items-center gap-2 py-2"
             >
-              <span className="min-w-0 flex-1 text-[13px] text-kes-ink">{item.action}</span>
-              {due && <span className="font-mono text-[11.5px] text-kes-muted">{due}</span>}
+              <span className="min-w-0 flex-1 text-ui text-kes-ink">{item.action}</span>
+              {due && <span className="font-mono text-mono-xs text-kes-muted">{due}</span>}
               <span className={`${CHIP} ${CHIP_TONES[TONE[priorityTone(item.priority)]]}`}>
                 {item.priority}
               </span>

@@ -27,14 +27,14 @@ export function BriefingPanel({ briefing, actionItems, onGenerate, generating }:
       >
         {text.trim() !== '' ? (
           <>
-            <h2 className="text-[15px] font-semibold text-kes-ink">
+            <h2 className="text-lead font-semibold text-kes-ink">
               Generated briefing{asOf && ` · as of ${asOf}`}
             </h2>
             <BriefingSections text={text} />
           </>
         ) : (
           <div className="flex flex-wrap items-center justify-between gap-3">
-            <p className="text-[13px] text-kes-muted">No briefing generated yet</p>
+            <p className="text-ui text-kes-muted">No briefing generated yet</p>
             {!readOnly && (
               <button
                 type="button"

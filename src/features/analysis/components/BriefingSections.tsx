@@ -27,7 +27,7 @@ export function BriefingSections({ text }: { text: string | null | undefined }) 
               aria-expanded={expanded}
               aria-controls={panelId}
               onClick={() => toggle(index)}
-              className="flex w-full items-center gap-2 px-3 py-2 text-left text-[13px] font-semibold text-kes-ink hover:bg-bg-hover"
+              className="flex w-full items-center gap-2 px-3 py-2 text-left text-ui font-semibold text-kes-ink hover:bg-bg-hover"
             >
               {expanded ? (
                 <IconSet.ChevronDown aria-hidden="true" className="h-4 w-4 shrink-0 text-kes-muted" />

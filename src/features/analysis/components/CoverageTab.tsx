@@ -27,7 +27,7 @@ export function CoverageTab({
   let body;
   if (error !== null)
     body = (
-      <div role="alert" className="flex flex-wrap items-center gap-3 text-[13px] text-denied">
+      <div role="alert" className="flex flex-wrap items-center gap-3 text-ui text-denied">
         <IconSet.AlertTriangle aria-hidden="true" className="h-4 w-4 shrink-0" />
         <span>The coverage for this case could not be loaded ({error}).</span>
         {onRetry && (
@@ -40,7 +40,7 @@ export function CoverageTab({
     );
   else if (loading)
     body = (
-      <p role="status" className="flex items-center gap-2 text-[13px] text-kes-muted">
+      <p role="status" className="flex items-center gap-2 text-ui text-kes-muted">
         <IconSet.Loader2 aria-hidden="true" className="h-4 w-4 animate-spin" />
         Loading coverage…
       </p>
@@ -49,8 +49,8 @@ export function CoverageTab({
     body = (
       <div className="flex flex-col items-center gap-2 rounded-lg border border-dashed border-kes-border-subtle px-4 py-10 text-center">
         <IconSet.Shield aria-hidden="true" className="h-6 w-6 text-kes-muted" />
-        <p className="text-[14px] font-medium text-kes-ink">Coverage not populated yet</p>
-        <p className="text-[12.5px] text-kes-muted">
+        <p className="text-row font-medium text-kes-ink">Coverage not populated yet</p>
+        <p className="text-meta text-kes-muted">
           No policies, carriers, or tender status have been recorded for this case.
         </p>
       </div>
@@ -65,9 +65,9 @@ export function CoverageTab({
               className="rounded-lg border border-kes-border-subtle bg-paper p-4"
             >
               <header className="mb-2 flex flex-wrap items-baseline gap-2">
-                <h2 className="text-[14px] font-semibold text-kes-ink">{coverageHeading(policy)}</h2>
+                <h2 className="text-row font-semibold text-kes-ink">{coverageHeading(policy)}</h2>
                 {policy.policy_number && (
-                  <span className="font-mono text-[12px] text-kes-muted">{policy.policy_number}</span>
+                  <span className="font-mono text-small text-kes-muted">{policy.policy_number}</span>
                 )}
               </header>
               {coverageRows(policy).map((row) => (

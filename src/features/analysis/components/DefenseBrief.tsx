@@ -71,7 +71,7 @@ function TextList({ title, lines }: { title: string; lines: string[] }) {
   return (
     <section aria-label={title} className="flex flex-col gap-1">
       <h3 className={SECTION_HEADING}>{title}</h3>
-      <ul className="list-disc pl-5 text-[12.5px] text-kes-ink">
+      <ul className="list-disc pl-5 text-meta text-kes-ink">
         {lines.map((line, index) => (
           <li key={index}>{line}</li>
         ))}
@@ -88,14 +88,14 @@ function SnapshotHeader({ snapshot, onRefresh }: { snapshot: SealedSnapshot; onR
   return (
     <header className="flex flex-col gap-1">
       <div className="flex flex-wrap items-center gap-2">
-        <h2 className="text-[15px] font-semibold text-kes-ink">
+        <h2 className="text-lead font-semibold text-kes-ink">
           Defense Brief — Application snapshot v{snapshot.snapshot_version ?? '—'}
         </h2>
         <span className={`${CHIP} ${CHIP_TONES[review.tone]}`}>{review.label}</span>
         <span className={`${CHIP} ${CHIP_TONES[freshness === 'current' ? 'good' : 'warning']}`}>
           {FRESHNESS_LABELS[freshness]}
         </span>
-        <span className="font-mono text-[11px] text-kes-muted" title={snapshot.snapshot_digest ?? undefined}>
+        <span className="font-mono text-caption text-kes-muted" title={snapshot.snapshot_digest ?? undefined}>
           {shortDigest(snapshot.snapshot_digest, 19)}
         </span>
         <span className="ml-auto">
@@ -103,7 +103,7 @@ function SnapshotHeader({ snapshot, onRefresh }: { snapshot: SealedSnapshot; onR
         </span>
       </div>
       {(snapshot.created_at || note) && (
-        <p className="text-[12px] text-kes-muted">
+        <p className="text-small text-kes-muted">
           {snapshot.created_at && `sealed ${sealed ?? ''}`}
           {snapshot.created_at && note && ' · '}
           {note}
@@ -122,7 +122,7 @@ function SnapshotBody({ snapshot, onOpenSource }: { snapshot: SealedSnapshot; on
       {statement && (
         <section aria-label="Conclusion" className="flex flex-col gap-1">
           <h3 className={SECTION_HEADING}>Conclusion</h3>
-          <p className="text-[13px] text-kes-ink">{statement}</p>
+          <p className="text-ui text-kes-ink">{statement}</p>
         </section>
       )}
       {(
@@ -193,7 +193,7 @@ export function DefenseBrief({ caseId, onOpenSource, refreshSignal }: DefenseBri
           <SnapshotBody snapshot={state.snapshot} onOpenSource={onOpenSource} />
         </>
       ) : (
-        <div className="flex items-center justify-between gap-3 text-[12.5px] text-kes-muted">
+        <div className="flex items-center justify-between gap-3 text-meta text-kes-muted">
           {line}
           {state !== null && <RefreshButton onClick={refresh} />}
         </div>

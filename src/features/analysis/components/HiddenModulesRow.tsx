@@ -8,7 +8,7 @@ export interface HiddenModulesRowProps {
 /** One chip per hidden module; a click shows it again. */
 export function HiddenModulesRow({ modules, onShow }: HiddenModulesRowProps) {
   return (
-    <div role="group" aria-label="Hidden modules" className="flex flex-wrap items-center gap-2 text-[12px]">
+    <div role="group" aria-label="Hidden modules" className="flex flex-wrap items-center gap-2 text-small">
       <span className="font-medium text-kes-muted">Hidden</span>
       {modules.map((module) => (
         <button

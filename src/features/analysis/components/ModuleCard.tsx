@@ -40,8 +40,8 @@ export function ModuleCard({
       <header className="flex items-start gap-3">
         <Icon aria-hidden="true" className="mt-0.5 h-4.5 w-4.5 shrink-0 text-accent" />
         <div className="min-w-0 flex-1">
-          <h3 className="text-[15px] font-semibold text-kes-ink">{module.title}</h3>
-          <p className="text-[12.5px] text-kes-muted">{module.description}</p>
+          <h3 className="text-lead font-semibold text-kes-ink">{module.title}</h3>
+          <p className="text-meta text-kes-muted">{module.description}</p>
         </div>
         {canArrange && (
           <>

@@ -9,13 +9,12 @@ export interface ModuleDocumentListProps {
 
 /** The module's count and its four newest documents, each opening in the Documents tab. */
 export function ModuleDocumentList({ docs, onOpenDoc }: ModuleDocumentListProps) {
-  if (docs.length === 0)
-    return <p className="text-[12.5px] text-kes-muted">No documents in this module yet.</p>;
+  if (docs.length === 0) return <p className="text-meta text-kes-muted">No documents in this module yet.</p>;
   const shown = newestDocuments(docs);
   const more = docs.length - SHOWN_DOCUMENTS;
   return (
     <div className="flex flex-col gap-1.5">
-      <p className="text-[12px] text-kes-muted">{countLabel(docs.length)}</p>
+      <p className="text-small text-kes-muted">{countLabel(docs.length)}</p>
       <ul className="flex flex-col gap-0.5">
         {shown.map((doc, i) => {
           const id = docIdOf(doc);
@@ -25,7 +24,7 @@ export function ModuleDocumentList({ docs, onOpenDoc }: ModuleDocumentListProps)
                 type="button"
                 disabled={id === null}
                 onClick={() => id !== null && onOpenDoc(id)}
-                className="w-full truncate rounded px-1.5 py-1 text-left text-[13px] text-kes-ink hover:bg-bg-hover disabled:cursor-default disabled:text-kes-muted disabled:hover:bg-transparent"
+                className="w-full truncate rounded px-1.5 py-1 text-left text-ui text-kes-ink hover:bg-bg-hover disabled:cursor-default disabled:text-kes-muted disabled:hover:bg-transparent"
               >
                 {moduleDocumentName(doc)}
               </button>
@@ -33,7 +32,7 @@ export function ModuleDocumentList({ docs, onOpenDoc }: ModuleDocumentListProps)
           );
         })}
       </ul>
-      {more > 0 && <p className="text-[12px] text-kes-muted">+{more} more in Documents</p>}
+      {more > 0 && <p className="text-small text-kes-muted">+{more} more in Documents</p>}
     </div>
   );
 }

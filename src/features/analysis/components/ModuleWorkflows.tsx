@@ -29,7 +29,7 @@ export function ModuleWorkflows({ title, workflows, run }: ModuleWorkflowsProps)
               title={template.description ?? undefined}
               disabled={startingId !== null}
               onClick={() => start(template)}
-              className="rounded-md border border-hairline-input bg-bg-muted px-3 py-1.5 text-[12.5px] font-medium text-kes-ink hover:bg-bg-hover disabled:cursor-not-allowed disabled:opacity-50"
+              className="rounded-md border border-hairline-input bg-bg-muted px-3 py-1.5 text-meta font-medium text-kes-ink hover:bg-bg-hover disabled:cursor-not-allowed disabled:opacity-50"
             >
               {template.title || template.id}
             </button>
@@ -37,7 +37,7 @@ export function ModuleWorkflows({ title, workflows, run }: ModuleWorkflowsProps)
         )}
       </div>
       {lostHere && (
-        <p role="status" className="text-[12px] text-partial">
+        <p role="status" className="text-small text-partial">
           {lostRunText(lostHere.title)}
         </p>
       )}

@@ -7,11 +7,11 @@ export function ProvenanceStrip({ provenance }: { provenance: ModuleProvenance }
     <div
       role="group"
       aria-label="Deposition projection"
-      className="flex flex-wrap items-center gap-x-3 gap-y-1 rounded-md bg-bg-muted px-3 py-2 text-[12px]"
+      className="flex flex-wrap items-center gap-x-3 gap-y-1 rounded-md bg-bg-muted px-3 py-2 text-small"
     >
       <span className="font-medium text-kes-ink">Deposition projection</span>
       <span
-        className={`rounded px-1.5 py-px text-[11px] font-medium ${stale ? 'bg-denied-faint text-partial' : 'bg-bg-tint text-granted'}`}
+        className={`rounded px-1.5 py-px text-caption font-medium ${stale ? 'bg-denied-faint text-partial' : 'bg-bg-tint text-granted'}`}
       >
         {stale ? 'Stale' : 'Current'}
       </span>

@@ -21,7 +21,7 @@ export interface RunHistoryRowProps {
 }
 
 const ACTION =
-  'flex items-center gap-1 rounded-md px-2 py-1 text-[12px] font-medium text-kes-muted hover:bg-bg-hover hover:text-kes-ink disabled:opacity-50';
+  'flex items-center gap-1 rounded-md px-2 py-1 text-small font-medium text-kes-muted hover:bg-bg-hover hover:text-kes-ink disabled:opacity-50';
 
 /** One run of the history: only its own changes draw it again. */
 export const RunHistoryRow = memo(function RunHistoryRow({
@@ -58,10 +58,10 @@ export const RunHistoryRow = memo(function RunHistoryRow({
           onClick={() => viewable && onView(run)}
           className={`flex max-w-full items-baseline gap-2 text-left ${viewable ? 'hover:underline' : 'cursor-default'}`}
         >
-          <span className="truncate text-[13px] font-medium text-kes-ink">{title}</span>
-          <span className="shrink-0 text-[11.5px] text-kes-muted">{label}</span>
+          <span className="truncate text-ui font-medium text-kes-ink">{title}</span>
+          <span className="shrink-0 text-mono-xs text-kes-muted">{label}</span>
         </button>
-        <p className="text-[11.5px] text-kes-muted">{runTimeLine(run)}</p>
+        <p className="text-mono-xs text-kes-muted">{runTimeLine(run)}</p>
       </div>
       {state === 'complete' && (
         <button

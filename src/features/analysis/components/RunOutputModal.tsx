@@ -33,21 +33,21 @@ export function RunOutputModal({ run, title, onClose }: RunOutputModalProps) {
       <div className="flex max-h-[85vh] flex-col">
         <header className="flex items-start gap-3 border-b border-hairline-pane px-5 py-3">
           <div className="min-w-0 flex-1">
-            <h2 id={heading} className="truncate text-[17px] font-semibold tracking-[-0.01em]">
+            <h2 id={heading} className="truncate text-section-title font-semibold tracking-[-0.01em]">
               {title}
             </h2>
-            {meta && <p className="text-[12px] text-kes-muted">{meta}</p>}
+            {meta && <p className="text-small text-kes-muted">{meta}</p>}
           </div>
           <button
             type="button"
             title="Download as Word Document"
             onClick={() => downloadRunDocument(run.run_id, title)}
-            className="flex items-center gap-1.5 rounded-md border border-hairline-input px-2.5 py-1 text-[12px] font-medium hover:bg-bg-hover"
+            className="flex items-center gap-1.5 rounded-md border border-hairline-input px-2.5 py-1 text-small font-medium hover:bg-bg-hover"
           >
             <IconSet.Download aria-hidden="true" className="h-3.5 w-3.5" />
             Word Doc
           </button>
-          <span className="flex items-center gap-1 rounded bg-bg-tint px-1.5 py-0.5 text-[11px] font-medium text-kes-muted">
+          <span className="flex items-center gap-1 rounded bg-bg-tint px-1.5 py-0.5 text-caption font-medium text-kes-muted">
             <IconSet.FileText aria-hidden="true" className="h-3 w-3" /> Draft
           </span>
           <button
@@ -59,10 +59,10 @@ export function RunOutputModal({ run, title, onClose }: RunOutputModalProps) {
             <IconSet.X aria-hidden="true" className="h-4 w-4" />
           </button>
         </header>
-        <div className="min-h-0 flex-1 overflow-y-auto whitespace-pre-wrap px-5 py-4 font-serif text-[14px] leading-relaxed">
+        <div className="min-h-0 flex-1 overflow-y-auto whitespace-pre-wrap px-5 py-4 font-serif text-row leading-relaxed">
           {run.output}
         </div>
-        <footer className="border-t border-hairline-pane px-5 py-2 text-[11.5px] text-kes-muted">
+        <footer className="border-t border-hairline-pane px-5 py-2 text-mono-xs text-kes-muted">
           {WORKFLOW_TEXTS.draftFooter}
         </footer>
       </div>

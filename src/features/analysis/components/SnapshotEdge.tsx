@@ -20,9 +20,9 @@ export type OpenSource = (documentId: number, citation: EvidenceCitation) => voi
 export function SnapshotRationale({ rationale }: { rationale: unknown }) {
   const said = rationaleOf(rationale);
   if (!said) return null;
-  if (said.kind === 'retrieval') return <p className="text-[12px] text-kes-muted italic">{said.text}</p>;
+  if (said.kind === 'retrieval') return <p className="text-small text-kes-muted italic">{said.text}</p>;
   return (
-    <p className="text-[12px] text-kes-ink">
+    <p className="text-small text-kes-ink">
       <span className="font-medium">Attorney rationale:</span> {said.text}
     </p>
   );
@@ -34,10 +34,10 @@ function SealedFactLines({ fact, onOpenSource }: { fact: SealedFact; onOpenSourc
   return (
     <>
       {fact.verbatim_quote && (
-        <blockquote className="text-[12.5px] text-kes-ink italic">“{fact.verbatim_quote}”</blockquote>
+        <blockquote className="text-meta text-kes-ink italic">“{fact.verbatim_quote}”</blockquote>
       )}
       {(triple || fact.review_state) && (
-        <p className="text-[11.5px] text-kes-muted">
+        <p className="text-mono-xs text-kes-muted">
           {triple}
           {triple && fact.review_state && ' · '}
           {fact.review_state && `fact: ${fact.review_state}`}
@@ -47,12 +47,12 @@ function SealedFactLines({ fact, onOpenSource }: { fact: SealedFact; onOpenSourc
         <button
           type="button"
           onClick={() => onOpenSource(documentId, factCitation(fact, documentId))}
-          className="self-start font-mono text-[11.5px] text-accent underline-offset-2 hover:underline"
+          className="self-start font-mono text-mono-xs text-accent underline-offset-2 hover:underline"
         >
           {factSourceLabel(documentId, fact.locator)}
         </button>
       ) : (
-        documentId === null && <p className="text-[11.5px] text-kes-muted">source recorded, not resolvable</p>
+        documentId === null && <p className="text-mono-xs text-kes-muted">source recorded, not resolvable</p>
       )}
     </>
   );
@@ -71,15 +71,15 @@ export function SnapshotEdge({ edge, snapshot, onOpenSource }: SnapshotEdgeProps
   const keys = Array.isArray(edge.authority_refs) ? edge.authority_refs.map(String) : [];
   return (
     <li className="flex flex-col gap-1.5 rounded-md border border-kes-border-subtle bg-kes-surface px-3 py-2">
-      <p className="text-[13px] text-kes-ink">{edge.proposition}</p>
+      <p className="text-ui text-kes-ink">{edge.proposition}</p>
       {fact ? (
         <SealedFactLines fact={fact} onOpenSource={onOpenSource} />
       ) : (
-        <p className="text-[11.5px] text-partial">
+        <p className="text-mono-xs text-partial">
           Sealed fact reference {String(edge.fact_ref ?? '—')} is not present in the source index.
         </p>
       )}
-      <p className="flex flex-wrap items-center gap-2 text-[11.5px] text-kes-muted">
+      <p className="flex flex-wrap items-center gap-2 text-mono-xs text-kes-muted">
         {edge.direction && <span>{edge.direction}</span>}
         {confidence && <span>{confidence}</span>}
         {keys.map((key) => (

@@ -40,18 +40,18 @@ export function SnapshotLaw({ snapshot }: { snapshot: SealedSnapshot }) {
     <section aria-label="Law" className="flex flex-col gap-1.5">
       <h3 className={SECTION_HEADING}>Law</h3>
       {entries.length === 0 ? (
-        <p className="text-[12.5px] text-kes-muted">No authority references in this snapshot.</p>
+        <p className="text-meta text-kes-muted">No authority references in this snapshot.</p>
       ) : (
         <ul className="flex flex-col gap-1">
           {entries.map((entry) => (
-            <li key={entry.key} className="flex flex-wrap items-center gap-2 text-[12.5px] text-kes-ink">
+            <li key={entry.key} className="flex flex-wrap items-center gap-2 text-meta text-kes-ink">
               <span>{entry.name}</span>
               <LawSourceText entry={entry} />
             </li>
           ))}
         </ul>
       )}
-      <p className="text-[12px] text-kes-muted">
+      <p className="text-small text-kes-muted">
         {currentLawLine(snapshot.memo_projection?.law?.current_law_status)}
       </p>
     </section>

@@ -16,7 +16,7 @@ export function CitationVerification({ snapshot }: { snapshot: SealedSnapshot })
   return (
     <section aria-label="Citation verification" className="flex flex-col gap-1">
       <h3 className={SECTION_HEADING}>Citation verification</h3>
-      <p className={`flex items-center gap-1 text-[12.5px] ${valid ? 'text-granted' : 'text-denied'}`}>
+      <p className={`flex items-center gap-1 text-meta ${valid ? 'text-granted' : 'text-denied'}`}>
         {valid ? (
           <IconSet.Check aria-hidden="true" className="h-3.5 w-3.5" />
         ) : (
@@ -24,7 +24,7 @@ export function CitationVerification({ snapshot }: { snapshot: SealedSnapshot })
         )}
         {valid ? ' citations validated' : ' citation validation FAILED'}
       </p>
-      <p className="flex flex-wrap gap-3 text-[12px] text-kes-muted">
+      <p className="flex flex-wrap gap-3 text-small text-kes-muted">
         {COUNTS.map(([field, unit]) => {
           const count = validation[field];
           return typeof count === 'number' ? (
@@ -36,7 +36,7 @@ export function CitationVerification({ snapshot }: { snapshot: SealedSnapshot })
         })}
       </p>
       {entriesOf(validation.errors).map((error, index) => (
-        <p key={index} className="text-[12px] text-denied">
+        <p key={index} className="text-small text-denied">
           {entryText(error, [])}
         </p>
       ))}
@@ -69,14 +69,14 @@ export function SourceReceipt({ snapshot }: { snapshot: SealedSnapshot }) {
   return (
     <section aria-label="Source receipt" className="flex flex-col gap-1">
       <h3 className={SECTION_HEADING}>Source receipt</h3>
-      <p className="flex flex-wrap gap-3 font-mono text-[11.5px] text-kes-muted">
+      <p className="flex flex-wrap gap-3 font-mono text-mono-xs text-kes-muted">
         {short.map(({ text, full }) => (
           <span key={text} title={full ?? undefined}>
             {text}
           </span>
         ))}
       </p>
-      <details className="text-[11.5px]">
+      <details className="text-mono-xs">
         <summary className="cursor-pointer text-kes-muted">Exact digests</summary>
         <dl className="mt-1 flex flex-col gap-0.5 font-mono break-all text-kes-ink">
           {exact.map(([label, value]) => (

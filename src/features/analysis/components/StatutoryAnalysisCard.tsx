@@ -26,7 +26,7 @@ function RecordStatus({ analysis }: { analysis: LaborLawAnalysis }) {
   const triable = analysis.has_triable_fact_issue;
   const tone = triable === true ? 'warning' : triable === false ? 'good' : 'neutral';
   return (
-    <p className={`rounded-md border px-3 py-2 text-[12.5px] text-kes-ink ${BOX_TONES[tone]}`}>
+    <p className={`rounded-md border px-3 py-2 text-meta text-kes-ink ${BOX_TONES[tone]}`}>
       <span className="font-semibold">Record Status:</span> {analysis.record_status_summary}
     </p>
   );
@@ -45,28 +45,28 @@ export function StatutoryAnalysisCard({
   let body;
   if (valid && result === null)
     body = (
-      <p role="status" className="flex items-center gap-2 text-[12.5px] text-kes-muted">
+      <p role="status" className="flex items-center gap-2 text-meta text-kes-muted">
         <IconSet.Loader2 aria-hidden="true" className="h-4 w-4 animate-spin" />
         Evaluating statutory decision graphs for matter #{caseId}...
       </p>
     );
   else if (result?.kind === 'failed')
     body = (
-      <p role="alert" className="flex items-center gap-2 text-[12.5px] text-denied">
+      <p role="alert" className="flex items-center gap-2 text-meta text-denied">
         <IconSet.AlertTriangle aria-hidden="true" className="h-4 w-4 shrink-0" />
         {result.message}
       </p>
     );
   else if (!result?.analysis)
-    body = <p className="text-[12.5px] text-kes-muted">No statutory evaluation recorded for this case.</p>;
+    body = <p className="text-meta text-kes-muted">No statutory evaluation recorded for this case.</p>;
   else {
     const { analysis } = result;
     const references = crossReferencesOf(analysis);
     body = (
       <>
         <header>
-          <h4 className="text-[14px] font-semibold text-kes-ink">M5 Legal Facts-to-Law Engine</h4>
-          <p className="text-[12px] text-kes-muted">{analysisVenue(venueName, analysis)}</p>
+          <h4 className="text-row font-semibold text-kes-ink">M5 Legal Facts-to-Law Engine</h4>
+          <p className="text-small text-kes-muted">{analysisVenue(venueName, analysis)}</p>
         </header>
         {analysis.record_status_summary && <RecordStatus analysis={analysis} />}
         <ul className="flex flex-col gap-2">
@@ -87,8 +87,8 @@ export function StatutoryAnalysisCard({
             <ul className="grid grid-cols-1 gap-2 md:grid-cols-2">
               {references.map((reference, index) => (
                 <li key={index} className="rounded-md bg-bg-muted px-3 py-2">
-                  <p className="text-[12.5px] font-medium text-kes-ink">{reference.topic}</p>
-                  <p className="text-[12px] text-kes-muted">{reference.details}</p>
+                  <p className="text-meta font-medium text-kes-ink">{reference.topic}</p>
+                  <p className="text-small text-kes-muted">{reference.details}</p>
                 </li>
               ))}
             </ul>

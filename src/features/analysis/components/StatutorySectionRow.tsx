@@ -66,10 +66,10 @@ export function StatutorySectionRow({
         )}
         <span className="min-w-0 flex-1">
           <span className="flex flex-wrap items-center gap-2">
-            <span className="text-[13px] font-semibold text-kes-ink">{section.label}</span>
+            <span className="text-ui font-semibold text-kes-ink">{section.label}</span>
             <EvidenceStateBadge state={result?.evidence_state} />
           </span>
-          <span className="block text-[12px] text-kes-muted">{section.subtitle}</span>
+          <span className="block text-small text-kes-muted">{section.subtitle}</span>
         </span>
       </button>
       <div
@@ -81,7 +81,7 @@ export function StatutorySectionRow({
       >
         {open && result && (
           <>
-            {summary && <p className="text-[12.5px] text-kes-ink">{summary}</p>}
+            {summary && <p className="text-meta text-kes-ink">{summary}</p>}
             {passages.length > 0 && (
               <>
                 <h5 className={SECTION_HEADING}>Supporting Evidence Passages</h5>
@@ -93,11 +93,11 @@ export function StatutorySectionRow({
                         onClick={() => onOpenDoc(passage.document_id, passageCitation(passage))}
                         className="block w-full rounded-md border border-kes-border-subtle px-2.5 py-1.5 text-left hover:bg-bg-hover"
                       >
-                        <span className="block text-[12px] font-medium text-accent">
+                        <span className="block text-small font-medium text-accent">
                           {passage.citation_text || 'Document Record'}
                         </span>{' '}
                         {passage.verbatim_quote && (
-                          <span className="block text-[12px] text-kes-ink italic">
+                          <span className="block text-small text-kes-ink italic">
                             &quot;{passage.verbatim_quote}&quot;
                           </span>
                         )}

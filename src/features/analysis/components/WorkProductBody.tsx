@@ -16,7 +16,7 @@ export interface WorkProductBodyProps {
   refreshSignal?: RefreshSignal | null;
 }
 
-const LINK = 'text-[12.5px] font-medium text-accent underline-offset-2 hover:underline';
+const LINK = 'text-meta font-medium text-accent underline-offset-2 hover:underline';
 
 /**
  * What the drafts module holds instead of documents: links to the briefing and reports, the
@@ -33,7 +33,7 @@ export function WorkProductBody({
 }: WorkProductBodyProps) {
   return (
     <div className="flex flex-col gap-4">
-      <p className="text-[12.5px] text-kes-muted">
+      <p className="text-meta text-kes-muted">
         Everything produced on this case — workflow drafts (with downloads below), the case briefing, and
         exports. Filed and served documents live in the Documents tab.
       </p>

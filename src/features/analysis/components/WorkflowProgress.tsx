@@ -10,7 +10,7 @@ export function WorkflowProgress({ run }: { run: ActiveWorkflowRun }) {
       aria-label={`${run.templateTitle} progress`}
       className="flex flex-col gap-1.5 rounded-md bg-bg-tint px-3 py-2"
     >
-      <span className="flex items-center gap-2 text-[13px] font-medium text-kes-ink">
+      <span className="flex items-center gap-2 text-ui font-medium text-kes-ink">
         <IconSet.LoaderCircle aria-hidden="true" className="h-3.5 w-3.5 animate-spin text-accent" />
         {run.templateTitle}
       </span>
@@ -27,7 +27,7 @@ export function WorkflowProgress({ run }: { run: ActiveWorkflowRun }) {
           style={{ width: `${width}%` }}
         />
       </div>
-      {text && <span className="text-[12px] text-kes-muted">{text}</span>}
+      {text && <span className="text-small text-kes-muted">{text}</span>}
     </div>
   );
 }

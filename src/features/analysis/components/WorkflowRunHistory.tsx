@@ -37,12 +37,12 @@ export function WorkflowRunHistory({ caseId, templates, refreshKey }: WorkflowRu
 
   if (runs === null)
     return (
-      <p role="status" className="flex items-center text-[12.5px] text-kes-muted">
+      <p role="status" className="flex items-center text-meta text-kes-muted">
         <IconSet.LoaderCircle aria-hidden="true" className="h-3.5 w-3.5 animate-spin" /> Loading run history…
       </p>
     );
   if (runs.length === 0)
-    return <p className="text-[12.5px] text-kes-muted">{error ?? WORKFLOW_TEXTS.historyEmpty}</p>;
+    return <p className="text-meta text-kes-muted">{error ?? WORKFLOW_TEXTS.historyEmpty}</p>;
   return (
     <>
       <div ref={scroller} className="max-h-[28rem] overflow-y-auto">

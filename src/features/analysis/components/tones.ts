@@ -18,9 +18,9 @@ export const BOX_TONES: Record<'good' | 'warning' | 'neutral', string> = {
   neutral: 'border-kes-border-subtle bg-kes-surface',
 };
 
-export const CHIP = 'inline-flex items-center gap-1 rounded-full px-2 py-0.5 text-[10.5px] font-medium';
+export const CHIP = 'inline-flex items-center gap-1 rounded-full px-2 py-0.5 text-badge font-medium';
 
-export const SECTION_HEADING = 'text-[11px] font-semibold tracking-[0.14em] text-kes-muted uppercase';
+export const SECTION_HEADING = 'text-kicker font-semibold tracking-[0.14em] text-kes-muted uppercase';
 
 export const BUTTON =
-  'inline-flex items-center gap-1.5 rounded-md border border-kes-border px-2.5 py-1.5 text-[12px] font-medium text-kes-ink hover:bg-bg-hover disabled:cursor-not-allowed disabled:opacity-50';
+  'inline-flex items-center gap-1.5 rounded-md border border-kes-border px-2.5 py-1.5 text-small font-medium text-kes-ink hover:bg-bg-hover disabled:cursor-not-allowed disabled:opacity-50';

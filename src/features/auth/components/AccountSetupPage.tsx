@@ -14,8 +14,7 @@ export const MISMATCH = 'The passwords do not match.';
 const messageOf = (error: unknown) => (error instanceof Error ? error.message : String(error));
 
 const inputClass =
-  'mt-1.5 block w-full rounded-md border border-hairline-input bg-bg-hover px-3 py-2 text-[14px] text-ink-900 ' +
-  'focus:border-accent focus:outline-none focus:ring-2 focus:ring-accent-soft';
+  'mt-1.5 block w-full rounded-md border border-hairline-input bg-bg-hover px-3 py-2 text-row text-ink-900';
 
 function Spinner() {
   return <IconSet.Loader2 aria-hidden="true" className="h-4 w-4 animate-spin" />;
@@ -75,31 +74,31 @@ export function AccountSetupPage() {
         <div className="w-full max-w-[460px] rounded-xl border border-hairline-pane bg-bg p-6 shadow-sm">
           {done ? (
             <div>
-              <h1 className="text-[22px] font-semibold tracking-tight">Password ready</h1>
-              <p className="mt-2 text-[14px] text-ink-600">
+              <h1 className="text-title font-semibold tracking-tight">Password ready</h1>
+              <p className="mt-2 text-row text-ink-600">
                 Your password has been saved and the one-time link is now closed.
               </p>
               <a
                 href="/"
-                className="mt-6 inline-flex rounded-md bg-ink-900 px-4 py-2 text-[14px] font-medium text-ink-fill-foreground"
+                className="mt-6 inline-flex rounded-md bg-ink-900 px-4 py-2 text-row font-medium text-ink-fill-foreground"
               >
                 Continue to sign in
               </a>
             </div>
           ) : loading ? (
-            <p role="status" className="flex items-center gap-2 text-[14px] text-ink-600">
+            <p role="status" className="flex items-center gap-2 text-row text-ink-600">
               <Spinner />
               Checking your secure link…
             </p>
           ) : info ? (
             <form onSubmit={onSubmit} noValidate>
-              <h1 className="text-[22px] font-semibold tracking-tight">
+              <h1 className="text-title font-semibold tracking-tight">
                 {invite ? 'Finish your account' : 'Choose a new password'}
               </h1>
-              <p className="mt-2 text-[14px] text-ink-600">
+              <p className="mt-2 text-row text-ink-600">
                 Setting a password for {info.email}. Use at least 12 characters.
               </p>
-              <label className="mt-5 block text-[13px] font-medium">
+              <label className="mt-5 block text-ui font-medium">
                 New password
                 <input
                   type="password"
@@ -110,7 +109,7 @@ export function AccountSetupPage() {
                   className={inputClass}
                 />
               </label>
-              <label className="mt-4 block text-[13px] font-medium">
+              <label className="mt-4 block text-ui font-medium">
                 Confirm password
                 <input
                   type="password"
@@ -125,7 +124,7 @@ export function AccountSetupPage() {
               <button
                 type="submit"
                 disabled={saving}
-                className="mt-6 flex w-full items-center justify-center gap-2 rounded-md bg-ink-900 px-4 py-2.5 text-[14px] font-medium text-ink-fill-foreground disabled:opacity-60"
+                className="mt-6 flex w-full items-center justify-center gap-2 rounded-md bg-ink-900 px-4 py-2.5 text-row font-medium text-ink-fill-foreground disabled:opacity-60"
               >
                 {saving && <Spinner />}
                 Save password
@@ -136,13 +135,13 @@ export function AccountSetupPage() {
           {error && (
             <div
               role="alert"
-              className="mt-4 rounded-md border border-denied-soft bg-denied-faint px-3 py-2 text-[13px] text-denied"
+              className="mt-4 rounded-md border border-denied-soft bg-denied-faint px-3 py-2 text-ui text-denied"
             >
               {error}
             </div>
           )}
           {!loading && !info && !done && (
-            <a href="/" className="mt-4 inline-block text-[13px] text-accent underline">
+            <a href="/" className="mt-4 inline-block text-ui text-accent underline">
               Return to sign in
             </a>
           )}

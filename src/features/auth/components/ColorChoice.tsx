@@ -10,10 +10,10 @@ export interface ColorChoiceProps {
 export function ColorChoice({ value, onChange }: ColorChoiceProps) {
   return (
     <fieldset className="mt-5">
-      <legend className="text-[13px] font-medium">
+      <legend className="text-ui font-medium">
         Pick your color <span className="font-normal text-ink-500">(optional)</span>
       </legend>
-      <p className="mt-1 text-[12.5px] text-ink-600">
+      <p className="mt-1 text-meta text-ink-600">
         Everything you add to a case file is signed in your color, so the team can see your work at a glance.
       </p>
       <ColorSwatches value={value} onChange={onChange} className="mt-3" />

@@ -10,34 +10,32 @@ const ROWS = [
 export function DemoMatterCard() {
   return (
     <div className="mx-auto w-full max-w-[460px]">
-      <p className="font-mono text-[11px] tracking-[0.14em] text-ink-500 uppercase">
+      <p className="font-mono text-kicker tracking-[0.14em] text-ink-500 uppercase">
         Purpose-built for Scaffold Law defense
       </p>
-      <h2 className="mt-3 text-[24px] leading-tight font-semibold tracking-tight">
+      <h2 className="mt-3 text-display leading-tight font-semibold tracking-tight">
         One body of law. The entire defense intelligence record.
       </h2>
       <div className="mt-8 rounded-xl border border-hairline-pane bg-bg p-5 shadow-sm">
         <div className="flex items-start justify-between gap-3">
           <div>
-            <p className="font-mono text-[10.5px] tracking-[0.12em] text-ink-500 uppercase">
-              Matter overview
-            </p>
-            <p className="mt-1 text-[15px] font-semibold">Halloran v. Northgate Builders Corp.</p>
+            <p className="font-mono text-badge tracking-[0.12em] text-ink-500 uppercase">Matter overview</p>
+            <p className="mt-1 text-lead font-semibold">Halloran v. Northgate Builders Corp.</p>
           </div>
-          <span className="shrink-0 rounded-full bg-accent-soft px-2.5 py-1 text-[11px] text-accent">
+          <span className="shrink-0 rounded-full bg-accent-soft px-2.5 py-1 text-caption text-accent">
             Scaffold Law · Active
           </span>
         </div>
         <div className="mt-5 rounded-lg border border-hairline-row p-4">
-          <div className="flex items-center justify-between text-[13px]">
+          <div className="flex items-center justify-between text-ui">
             <span className="font-medium">Plaintiff claim investigation</span>
             <span className="text-granted">Full claim mapped</span>
           </div>
-          <p className="mt-2 text-[12px] text-ink-500">Claims alleged</p>
-          <p className="text-[13px]">Labor Law § 240(1) · § 241(6)</p>
+          <p className="mt-2 text-small text-ink-500">Claims alleged</p>
+          <p className="text-ui">Labor Law § 240(1) · § 241(6)</p>
           <ul className="mt-3 space-y-1.5">
             {ROWS.map(([label, state]) => (
-              <li key={label} className="flex items-center justify-between text-[12.5px]">
+              <li key={label} className="flex items-center justify-between text-meta">
                 <span className="flex items-center gap-1.5">
                   <IconSet.Check aria-hidden="true" className="h-3.5 w-3.5 text-granted" />
                   {label}
@@ -48,21 +46,21 @@ export function DemoMatterCard() {
           </ul>
         </div>
         <div className="mt-3 rounded-lg border border-hairline-row p-4">
-          <p className="text-[13px] font-medium">Full judicial intelligence silo</p>
-          <p className="mt-1 text-[12.5px] text-ink-600">
+          <p className="text-ui font-medium">Full judicial intelligence silo</p>
+          <p className="mt-1 text-meta text-ink-600">
             Assigned judge, motion outcomes, controlling decisions, and appellate treatment.
           </p>
-          <p className="mt-2 text-[12px] text-accent">Cited · Source-linked</p>
+          <p className="mt-2 text-small text-accent">Cited · Source-linked</p>
         </div>
         <div className="mt-3 rounded-lg border border-hairline-row p-4">
-          <p className="text-[13px] font-medium">Full defense network record</p>
-          <p className="mt-1 text-[12.5px] text-ink-600">
+          <p className="text-ui font-medium">Full defense network record</p>
+          <p className="mt-1 text-meta text-ink-600">
             Carriers, counsel, experts, providers, firms, and recurring participants.
           </p>
-          <p className="mt-2 text-[12px] text-granted">Activated</p>
+          <p className="mt-2 text-small text-granted">Activated</p>
         </div>
       </div>
-      <p className="mt-3 text-[11.5px] text-ink-500">Synthetic demonstration matter</p>
+      <p className="mt-3 text-mono-xs text-ink-500">Synthetic demonstration matter</p>
     </div>
   );
 }

@@ -29,7 +29,7 @@ export function SessionGate({ children }: { children: ReactNode }) {
     return (
       <div
         role="status"
-        className="flex min-h-dvh items-center justify-center gap-2 bg-bg text-[14px] text-ink-600"
+        className="flex min-h-dvh items-center justify-center gap-2 bg-bg text-row text-ink-600"
       >
         <IconSet.Loader2 aria-hidden="true" className="h-5 w-5 animate-spin" />
         Checking session…

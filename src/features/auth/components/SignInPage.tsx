@@ -13,8 +13,7 @@ import { GoogleMark } from './GoogleMark';
 export const RESET_NEEDS_ADDRESS = 'Enter your work email first, then choose Forgot password.';
 
 const inputClass =
-  'mt-1.5 block w-full rounded-md border border-hairline-input bg-bg-hover px-3 py-2 text-[14px] text-ink-900 ' +
-  'placeholder:text-ink-500 focus:border-accent focus:outline-none focus:ring-2 focus:ring-accent-soft';
+  'mt-1.5 block w-full rounded-md border border-hairline-input bg-bg-hover px-3 py-2 text-row text-ink-900 placeholder:text-ink-500';
 
 export function SignInPage() {
   const identity = useIdentitySession();
@@ -86,7 +85,7 @@ export function SignInPage() {
             href={config.websiteUrl}
             target="_blank"
             rel="noreferrer"
-            className="hidden text-[13px] text-ink-600 hover:text-ink-900 sm:inline"
+            className="hidden text-ui text-ink-600 hover:text-ink-900 sm:inline"
           >
             Visit the Velbrook website
           </a>
@@ -96,14 +95,12 @@ export function SignInPage() {
       <main className="grid flex-1 lg:grid-cols-2">
         <section className="flex flex-col justify-center px-6 py-12 sm:px-12">
           <div className="mx-auto w-full max-w-[400px]">
-            <span className="inline-flex items-center gap-1.5 rounded-full border border-hairline-pane px-3 py-1 font-mono text-[11px] tracking-[0.08em] text-ink-600 uppercase">
+            <span className="inline-flex items-center gap-1.5 rounded-full border border-hairline-pane px-3 py-1 font-mono text-kicker tracking-[0.08em] text-ink-600 uppercase">
               <IconSet.ShieldCheck aria-hidden="true" className="h-3.5 w-3.5" />
               Secure client workspace
             </span>
-            <h1 className="mt-5 text-[28px] leading-tight font-semibold tracking-tight">
-              Welcome to Velbrook
-            </h1>
-            <p className="mt-2 text-[14px] text-ink-600">
+            <h1 className="mt-5 text-hero leading-tight font-semibold tracking-tight">Welcome to Velbrook</h1>
+            <p className="mt-2 text-row text-ink-600">
               Sign into your organization’s intelligence workspace.
             </p>
 
@@ -112,12 +109,12 @@ export function SignInPage() {
                 <button
                   type="button"
                   onClick={onGoogle}
-                  className="mt-8 flex w-full items-center justify-center gap-2.5 rounded-md border border-hairline-input bg-bg-hover px-4 py-2.5 text-[14px] font-medium hover:bg-bg-tint focus-visible:outline-2 focus-visible:outline-accent"
+                  className="mt-8 flex w-full items-center justify-center gap-2.5 rounded-md border border-hairline-input bg-bg-hover px-4 py-2.5 text-row font-medium hover:bg-bg-tint focus-visible:outline-2 focus-visible:outline-accent"
                 >
                   <GoogleMark />
                   Continue with Google
                 </button>
-                <div className="my-6 flex items-center gap-3 text-[12px] text-ink-500" aria-hidden="true">
+                <div className="my-6 flex items-center gap-3 text-small text-ink-500" aria-hidden="true">
                   <span className="h-px flex-1 bg-hairline-pane" />
                   or
                   <span className="h-px flex-1 bg-hairline-pane" />
@@ -126,7 +123,7 @@ export function SignInPage() {
             )}
 
             <form onSubmit={onSubmit} className={identity.available ? '' : 'mt-8'} aria-label="Sign in">
-              <label className="block text-[13px] font-medium">
+              <label className="block text-ui font-medium">
                 Work email
                 <input
                   type="email"
@@ -139,7 +136,7 @@ export function SignInPage() {
                   className={inputClass}
                 />
               </label>
-              <label className="mt-4 block text-[13px] font-medium">
+              <label className="mt-4 block text-ui font-medium">
                 Password
                 <input
                   type="password"
@@ -157,7 +154,7 @@ export function SignInPage() {
                   type="button"
                   onClick={onForgot}
                   disabled={busy}
-                  className="text-[12.5px] text-ink-600 hover:text-ink-900 disabled:opacity-50"
+                  className="text-meta text-ink-600 hover:text-ink-900 disabled:opacity-50"
                 >
                   Forgot password?
                 </button>
@@ -165,7 +162,7 @@ export function SignInPage() {
               <button
                 type="submit"
                 disabled={busy}
-                className="mt-4 flex w-full items-center justify-center gap-2 rounded-md bg-ink-900 px-4 py-2.5 text-[14px] font-medium text-ink-fill-foreground hover:opacity-90 disabled:opacity-60"
+                className="mt-4 flex w-full items-center justify-center gap-2 rounded-md bg-ink-900 px-4 py-2.5 text-row font-medium text-ink-fill-foreground hover:opacity-90 disabled:opacity-60"
               >
                 Sign in
                 {busy ? (
@@ -180,24 +177,21 @@ export function SignInPage() {
               {shownError && (
                 <div
                   role="alert"
-                  className="rounded-md border border-denied-soft bg-denied-faint px-3 py-2 text-[13px] text-denied"
+                  className="rounded-md border border-denied-soft bg-denied-faint px-3 py-2 text-ui text-denied"
                 >
                   {shownError}
                 </div>
               )}
-              <div
-                role="status"
-                className={notice ? 'rounded-md bg-bg-muted px-3 py-2 text-[13px]' : 'sr-only'}
-              >
+              <div role="status" className={notice ? 'rounded-md bg-bg-muted px-3 py-2 text-ui' : 'sr-only'}>
                 {notice}
               </div>
-              <p className="text-[12.5px] text-ink-500">
+              <p className="text-meta text-ink-500">
                 Access is invitation-only. Use the email approved by your organization or contact your
                 Velbrook administrator.
               </p>
             </div>
 
-            <div className="mt-6 flex flex-wrap gap-2 text-[11.5px] text-ink-600">
+            <div className="mt-6 flex flex-wrap gap-2 text-mono-xs text-ink-600">
               <span className="rounded-full border border-hairline-pane px-2.5 py-1">
                 Organization-scoped access
               </span>
@@ -211,7 +205,7 @@ export function SignInPage() {
         </aside>
       </main>
 
-      <footer className="flex h-10 items-center justify-between border-t border-hairline-pane px-6 text-[12px] text-ink-500">
+      <footer className="flex h-10 items-center justify-between border-t border-hairline-pane px-6 text-small text-ink-500">
         <span>Velbrook</span>
         <span>Authorized access only</span>
       </footer>

@@ -17,7 +17,7 @@ export function CanonicalStatusStrip({ truth }: { truth: CanonicalTruth | null |
   return (
     <p
       data-testid="canonical-intelligence-status"
-      className={`flex flex-wrap gap-x-1.5 rounded-md border px-3 py-1.5 text-[12px] ${
+      className={`flex flex-wrap gap-x-1.5 rounded-md border px-3 py-1.5 text-small ${
         attention ? 'border-denied-soft bg-denied-faint text-denied' : 'border-kes-border-subtle text-ink-700'
       }`}
     >

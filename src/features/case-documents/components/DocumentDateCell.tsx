@@ -5,11 +5,11 @@ import { dateCellText } from '../documentDates';
 export function DocumentDateCell({ doc }: { doc: CaseDocument }) {
   const cell = dateCellText(doc);
   return (
-    <div className="w-32 shrink-0 text-right text-[12px] whitespace-nowrap tabular-nums">
+    <div className="w-32 shrink-0 text-right text-small whitespace-nowrap tabular-nums">
       {cell.kind === 'dated' && (
         <>
           <div className="text-kes-ink">{cell.date}</div>
-          {cell.ingested && <div className="text-[11px] text-kes-muted">ingested {cell.ingested}</div>}
+          {cell.ingested && <div className="text-caption text-kes-muted">ingested {cell.ingested}</div>}
         </>
       )}
       {cell.kind === 'ingested' && <div className="text-kes-muted">{cell.ingested} (ingested)</div>}

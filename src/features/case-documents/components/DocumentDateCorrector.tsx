@@ -56,7 +56,7 @@ export function DocumentDateCorrector({
     >
       {unavailable ? (
         <>
-          <p className="text-[12px] text-kes-ink">
+          <p className="text-small text-kes-ink">
             Date correction isn’t available yet. The document was not changed.
           </p>
           <button ref={close} type="button" className={buttonClass} onClick={onClose}>
@@ -71,14 +71,14 @@ export function DocumentDateCorrector({
             if (value && !saving) void save();
           }}
         >
-          <label className="flex flex-col gap-1 text-[11.5px] text-kes-muted">
+          <label className="flex flex-col gap-1 text-mono-xs text-kes-muted">
             Document date
             <input
               ref={input}
               type="date"
               value={value}
               onChange={(event) => setValue(event.target.value)}
-              className="rounded border border-kes-border bg-kes-surface px-2 py-1 text-[12.5px] text-kes-ink"
+              className="rounded border border-kes-border bg-kes-surface px-2 py-1 text-meta text-kes-ink"
             />
           </label>
           <button type="button" className={buttonClass} onClick={onClose}>
@@ -88,7 +88,7 @@ export function DocumentDateCorrector({
             {saving ? 'Saving…' : 'Save date'}
           </button>
           {error && (
-            <p role="alert" title={error} className="w-full text-[12px] text-denied">
+            <p role="alert" title={error} className="w-full text-small text-denied">
               {error}
             </p>
           )}

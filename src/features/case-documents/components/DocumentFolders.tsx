@@ -39,7 +39,7 @@ const FolderHeader = memo(function FolderHeader({
       type="button"
       aria-expanded={open}
       onClick={() => onToggle(family)}
-      className="flex w-full items-center gap-2 border-b border-kes-border-subtle bg-bg-muted/50 px-3 py-2 text-left text-[12.5px] font-semibold text-kes-ink hover:bg-bg-hover"
+      className="flex w-full items-center gap-2 border-b border-kes-border-subtle bg-bg-muted/50 px-3 py-2 text-left text-meta font-semibold text-kes-ink hover:bg-bg-hover"
     >
       <IconSet.ChevronRight
         aria-hidden="true"
@@ -47,7 +47,7 @@ const FolderHeader = memo(function FolderHeader({
       />
       <span aria-hidden="true" className="h-2 w-2 rounded-full" style={{ background: color }} />
       <span className="flex-1">{label}</span>
-      <span className="font-mono text-[11px] font-normal text-kes-muted">{count}</span>
+      <span className="font-mono text-caption font-normal text-kes-muted">{count}</span>
     </button>
   );
 });

@@ -57,9 +57,9 @@ export const DocumentList = memo(function DocumentList(props: DocumentListProps)
     );
   };
 
-  if (docs.length === 0) return <p className="py-6 text-center text-[13px] text-kes-muted">No documents</p>;
+  if (docs.length === 0) return <p className="py-6 text-center text-ui text-kes-muted">No documents</p>;
   if (visible.length === 0)
-    return <p className="py-6 text-center text-[13px] text-kes-muted">No documents match “{query}”</p>;
+    return <p className="py-6 text-center text-ui text-kes-muted">No documents match “{query}”</p>;
   if (view === 'timeline')
     return <DocumentTimeline docs={docs} visible={visibleSet} renderRow={renderRow} scrollRef={scrollRef} />;
   if (view === 'list')

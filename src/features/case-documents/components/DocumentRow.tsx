@@ -84,12 +84,12 @@ export const DocumentRow = memo(function DocumentRow({
           className="flex min-w-0 flex-1 flex-col items-start gap-1 text-left disabled:cursor-default"
         >
           <span className="flex w-full min-w-0 items-baseline gap-2">
-            <span className="shrink-0 font-mono text-[11px] text-kes-muted">#{id ?? '—'}</span>
-            <span title={doc.filename ?? undefined} className="truncate text-[13px] font-medium text-kes-ink">
+            <span className="shrink-0 font-mono text-caption text-kes-muted">#{id ?? '—'}</span>
+            <span title={doc.filename ?? undefined} className="truncate text-ui font-medium text-kes-ink">
               {documentDisplayTitle(doc)}
             </span>
           </span>
-          <span className="flex flex-wrap items-center gap-x-2 gap-y-1 text-[11.5px] text-kes-muted">
+          <span className="flex flex-wrap items-center gap-x-2 gap-y-1 text-mono-xs text-kes-muted">
             <span>{rowTypeLabel(doc)}</span>
             {pages !== null && <span>{pages} pp</span>}
             <DocumentStatusBadges doc={doc} />

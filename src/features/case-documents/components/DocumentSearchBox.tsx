@@ -34,7 +34,7 @@ export function DocumentSearchBox({
   }, [value]);
   return (
     <div className="flex items-center gap-2">
-      <label className="flex min-w-0 flex-1 items-center gap-2 rounded-md border border-kes-border bg-kes-surface px-2.5 py-1.5 focus-within:border-kes-accent">
+      <label className="flex min-w-0 flex-1 items-center gap-2 rounded-md border border-kes-border bg-kes-surface px-2.5 py-1.5">
         <IconSet.Search aria-hidden="true" className="h-3.5 w-3.5 shrink-0 text-kes-muted" />
         <input
           ref={input}
@@ -49,11 +49,11 @@ export function DocumentSearchBox({
             sent.current.push(event.target.value);
             onChange(event.target.value);
           }}
-          className="min-w-0 flex-1 bg-transparent text-[13px] text-kes-ink outline-none placeholder:text-kes-muted"
+          className="min-w-0 flex-1 bg-transparent text-ui text-kes-ink placeholder:text-kes-muted"
         />
       </label>
       {value.trim() !== '' && (
-        <span className="shrink-0 text-[12px] text-kes-muted">
+        <span className="shrink-0 text-small text-kes-muted">
           {matchCount} of {totalCount}
         </span>
       )}

@@ -31,7 +31,7 @@ export function DocumentSelectionToolbar({
     <div
       role="toolbar"
       aria-label="Document selection"
-      className="flex flex-wrap items-center gap-2 text-[12px]"
+      className="flex flex-wrap items-center gap-2 text-small"
     >
       {bulkSelectionEnabled && (
         <button

@@ -11,7 +11,7 @@ export function DocumentStatusBadges({ doc }: { doc: CaseDocument }) {
           key={badge.text}
           title={badge.title}
           data-operational-state={badge.operationalState}
-          className={`rounded px-1.5 py-0.5 text-[11px] leading-none font-medium ${badge.className}`}
+          className={`rounded px-1.5 py-0.5 text-caption leading-none font-medium ${badge.className}`}
         >
           {badge.text}
         </span>

@@ -36,14 +36,14 @@ export function DocumentTimeline({
   if (visible.size > 0 && dated.length === 0)
     rows.push({
       key: 'no-dated',
-      render: () => <p className="px-3 py-3 text-[12.5px] text-kes-muted">No dated items yet</p>,
+      render: () => <p className="px-3 py-3 text-meta text-kes-muted">No dated items yet</p>,
     });
   for (const { item, key } of dated)
     rows.push({
       key,
       render: () => (
         <div className="flex">
-          <span className="w-24 shrink-0 border-r border-kes-border-subtle px-3 py-2.5 font-mono text-[11px] text-kes-muted">
+          <span className="w-24 shrink-0 border-r border-kes-border-subtle px-3 py-2.5 font-mono text-caption text-kes-muted">
             {formatDateOnly(item.date)}
           </span>
           <div className="min-w-0 flex-1">{renderRow(item.content)}</div>
@@ -58,14 +58,14 @@ export function DocumentTimeline({
           type="button"
           aria-expanded={undatedOpen}
           onClick={() => setUndatedOpen((open) => !open)}
-          className="flex w-full items-center gap-2 border-b border-kes-border-subtle bg-bg-muted/50 px-3 py-2 text-left text-[12.5px] font-semibold text-kes-ink hover:bg-bg-hover"
+          className="flex w-full items-center gap-2 border-b border-kes-border-subtle bg-bg-muted/50 px-3 py-2 text-left text-meta font-semibold text-kes-ink hover:bg-bg-hover"
         >
           <IconSet.ChevronRight
             aria-hidden="true"
             className={`h-3.5 w-3.5 text-kes-muted transition-transform ${undatedOpen ? 'rotate-90' : ''}`}
           />
           <span className="flex-1">{undatedLabel}</span>
-          <span className="font-mono text-[11px] font-normal text-kes-muted">{undated.length}</span>
+          <span className="font-mono text-caption font-normal text-kes-muted">{undated.length}</span>
         </button>
       ),
     });

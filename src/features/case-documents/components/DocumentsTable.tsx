@@ -67,7 +67,7 @@ function Cell({
       return <>{tableTypeLabel(doc)}</>;
     case 'document_date':
     case 'created_at':
-      return <span className="font-mono text-[11.5px]">{tableDate(doc[column])}</span>;
+      return <span className="font-mono text-mono-xs">{tableDate(doc[column])}</span>;
     case 'page_count':
       return <>{typeof doc.page_count === 'number' ? doc.page_count : MISSING}</>;
     case 'source':
@@ -114,7 +114,7 @@ export function DocumentsTable({
   const allSelected = ids.length > 0 && ids.every((id) => selectedDocumentIds.has(id));
 
   return (
-    <table className="w-full border-collapse text-left text-[12.5px]">
+    <table className="w-full border-collapse text-left text-meta">
       <thead>
         <tr className="border-b border-kes-border-subtle">
           <th scope="col" className="sticky top-0 z-10 w-8 bg-kes-surface px-2 py-2">
@@ -134,7 +134,7 @@ export function DocumentsTable({
                 key={header.id}
                 scope="col"
                 aria-sort={sorted === 'asc' ? 'ascending' : sorted === 'desc' ? 'descending' : undefined}
-                className="sticky top-0 z-10 bg-kes-surface px-2 py-2 text-[11.5px] font-semibold text-ink-700"
+                className="sticky top-0 z-10 bg-kes-surface px-2 py-2 text-mono-xs font-semibold text-ink-700"
               >
                 <button
                   type="button"

@@ -73,7 +73,7 @@ export const FileIngestionPanel = memo(function FileIngestionPanel({
   if (figures.received === 0) return null;
 
   const red = figures.fileFailures > 0;
-  const stripClass = `flex w-full flex-wrap items-center gap-x-2 gap-y-0.5 px-3 py-2 text-left text-[12px] ${
+  const stripClass = `flex w-full flex-wrap items-center gap-x-2 gap-y-0.5 px-3 py-2 text-left text-small ${
     red ? 'text-denied' : 'text-ink-700'
   }`;
   const text = (
@@ -100,7 +100,7 @@ export const FileIngestionPanel = memo(function FileIngestionPanel({
       {status.stopped && (
         <p
           role="status"
-          className="flex flex-wrap items-center gap-2 border-t border-kes-border-subtle px-3 py-2 text-[12px] text-partial"
+          className="flex flex-wrap items-center gap-2 border-t border-kes-border-subtle px-3 py-2 text-small text-partial"
         >
           <IconSet.PauseCircle aria-hidden="true" className="h-3.5 w-3.5" />
           Counts stopped refreshing after 10 minutes.

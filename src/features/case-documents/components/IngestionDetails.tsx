@@ -83,7 +83,7 @@ function Failures({
   return (
     <div>
       <div className="flex flex-wrap items-center justify-between gap-2">
-        <p className="text-[12px] font-medium text-kes-ink">
+        <p className="text-small font-medium text-kes-ink">
           {retryHeader(eligible, lists.failures.length - eligible)}
         </p>
         {!readOnly && eligible > 0 && (
@@ -103,7 +103,7 @@ function Failures({
           const canRetry = isRetryEligible(item);
           return (
             <Item key={itemKey(item, index)}>
-              <div className="min-w-0 flex-1 text-[12px]">
+              <div className="min-w-0 flex-1 text-small">
                 <p className="font-medium text-kes-ink">{failureName(item)}</p>
                 <p className="text-kes-muted">
                   {item.kind === 'intelligence' ? 'Intelligence extraction: ' : 'File recovery: '}
@@ -146,7 +146,7 @@ function Junk({
 }) {
   return (
     <div>
-      <p className="text-[12px] font-medium text-kes-ink">
+      <p className="text-small font-medium text-kes-ink">
         Junk — the pipeline found no usable content; view it, keep retrying, or discard it.
       </p>
       <ul aria-label="Junk documents">
@@ -154,7 +154,7 @@ function Junk({
           const id = Number(item.document_id);
           return (
             <Item key={itemKey(item, index)}>
-              <p className="min-w-0 flex-1 text-[12px]" title={item.detail || item.reason || undefined}>
+              <p className="min-w-0 flex-1 text-small" title={item.detail || item.reason || undefined}>
                 <span className="font-medium text-kes-ink">{failureName(item)}</span>{' '}
                 <span className="text-kes-muted">
                   {item.reason}
@@ -205,13 +205,13 @@ function HistorySection({ title, label, items, limit = Infinity, more = () => ''
         type="button"
         aria-expanded={shown}
         onClick={() => setShown((value) => !value)}
-        className="text-left text-[12px] font-medium text-kes-ink hover:underline"
+        className="text-left text-small font-medium text-kes-ink hover:underline"
       >
         {title}
         {shown ? '— hide' : '— show'}
       </button>
       {shown && (
-        <ul aria-label={label} className="text-[12px] text-kes-muted">
+        <ul aria-label={label} className="text-small text-kes-muted">
           {items.slice(0, limit).map((item, index) => (
             <Item key={itemKey(item, index)}>
               <span>
@@ -234,16 +234,16 @@ export function IngestionDetails({ recovery, readOnly, docs, onOpenDoc }: Ingest
   let body: ReactNode;
   if (loadError !== null)
     body = (
-      <p role="alert" className="text-[12px] text-denied">
+      <p role="alert" className="text-small text-denied">
         {loadError}
       </p>
     );
-  else if (!lists) body = <p className="text-[12px] text-kes-muted">Loading documents…</p>;
+  else if (!lists) body = <p className="text-small text-kes-muted">Loading documents…</p>;
   else
     body = (
       <>
         {lists.failures.length === 0 && lists.junk.length === 0 && (
-          <p className="text-[12px] text-kes-muted">
+          <p className="text-small text-kes-muted">
             Nothing needs attention right now — the counts refresh shortly.
           </p>
         )}

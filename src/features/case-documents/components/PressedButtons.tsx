@@ -22,7 +22,7 @@ export function PressedButtons<T extends string>({
           type="button"
           aria-pressed={value === current}
           onClick={() => onChange(value)}
-          className={`rounded px-2.5 py-1 text-[12px] font-medium ${pressedClass(value === current)}`}
+          className={`rounded px-2.5 py-1 text-small font-medium ${pressedClass(value === current)}`}
         >
           {text}
         </button>

@@ -9,7 +9,7 @@ export interface ReprocessButtonProps {
 /** Re-runs text recovery and indexing of a document that came back without text. */
 export function ReprocessButton({ docId, state, onReprocess }: ReprocessButtonProps) {
   if (state?.phase === 'done')
-    return <span className="text-[12px] text-granted">OCR retried ✓ — refresh to see result</span>;
+    return <span className="text-small text-granted">OCR retried ✓ — refresh to see result</span>;
   const working = state?.phase === 'working';
   return (
     <span className="flex items-center gap-1.5">
@@ -22,12 +22,12 @@ export function ReprocessButton({ docId, state, onReprocess }: ReprocessButtonPr
           event.stopPropagation();
           onReprocess(docId);
         }}
-        className="rounded border border-kes-border px-2 py-0.5 text-[11.5px] font-medium text-kes-ink hover:bg-bg-hover disabled:opacity-60"
+        className="rounded border border-kes-border px-2 py-0.5 text-mono-xs font-medium text-kes-ink hover:bg-bg-hover disabled:opacity-60"
       >
         {working ? 'Reprocessing…' : 'Reprocess'}
       </button>
       {state?.phase === 'error' && (
-        <span title={state.reason} className="text-[11.5px] text-denied">
+        <span title={state.reason} className="text-mono-xs text-denied">
           retry failed
         </span>
       )}

@@ -16,7 +16,7 @@ export function Card({ title, action, children, className = '' }: CardProps) {
       className={`rounded-lg border border-kes-border-subtle bg-kes-surface p-4 ${className}`.trim()}
     >
       <header className="mb-3 flex items-center justify-between gap-3">
-        <h2 className="text-[13px] font-semibold text-kes-ink">{title}</h2>
+        <h2 className="text-ui font-semibold text-kes-ink">{title}</h2>
         {action}
       </header>
       {children}
@@ -28,7 +28,7 @@ export function Card({ title, action, children, className = '' }: CardProps) {
 export function FreshnessBadge({ stale }: { stale: boolean }) {
   return (
     <span
-      className={`rounded-full px-2 py-0.5 text-[10px] font-semibold tracking-wide uppercase ${
+      className={`rounded-full px-2 py-0.5 text-micro font-semibold tracking-wide uppercase ${
         stale ? 'bg-denied-soft text-denied' : 'bg-accent-soft text-granted'
       }`}
     >

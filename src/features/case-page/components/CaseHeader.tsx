@@ -35,23 +35,23 @@ export function CaseHeader({
   return (
     <header className="flex items-start gap-4 border-b border-kes-border-subtle px-4 py-3 md:px-6">
       <div className="min-w-0 flex-1">
-        <div className="flex items-center gap-3 text-[12px] text-kes-muted">
+        <div className="flex items-center gap-3 text-small text-kes-muted">
           <Link to="/cases" className="inline-flex items-center gap-1 hover:text-kes-ink">
             <IconSet.ArrowLeft aria-hidden="true" className="h-3.5 w-3.5" />
             Back to cases
           </Link>
           <span className="font-mono tracking-wide">KES-{routeId}</span>
           {newSince?.has_briefing === false && (
-            <span className="rounded-full bg-bg-muted px-2 py-0.5 text-[11px]">No briefing yet</span>
+            <span className="rounded-full bg-bg-muted px-2 py-0.5 text-caption">No briefing yet</span>
           )}
         </div>
-        <h1 className="mt-1 truncate text-[20px] font-semibold tracking-tight text-kes-ink">{caption}</h1>
+        <h1 className="mt-1 truncate text-title font-semibold tracking-tight text-kes-ink">{caption}</h1>
         {facts.length > 0 && (
           <dl className="mt-2 hidden flex-wrap gap-x-6 gap-y-2 md:flex">
             {facts.map(({ label, value }) => (
               <div key={label} className="flex flex-col">
-                <dt className="text-[10px] font-medium tracking-wide text-kes-muted uppercase">{label}</dt>
-                <dd title={value} className="max-w-[170px] truncate text-[12px] text-kes-ink">
+                <dt className="text-micro font-medium tracking-wide text-kes-muted uppercase">{label}</dt>
+                <dd title={value} className="max-w-[170px] truncate text-small text-kes-ink">
                   {value}
                 </dd>
               </div>
@@ -81,7 +81,7 @@ export function CaseHeader({
           aria-label="Open case intelligence"
           aria-pressed={intel}
           onClick={() => onToggleSidecar(SIDECAR_MODES.INTELLIGENCE)}
-          className="inline-flex items-center gap-1.5 rounded-md border border-kes-border px-2.5 py-1.5 text-[12px] font-medium text-kes-ink hover:bg-bg-hover aria-pressed:bg-bg-muted"
+          className="inline-flex items-center gap-1.5 rounded-md border border-kes-border px-2.5 py-1.5 text-small font-medium text-kes-ink hover:bg-bg-hover aria-pressed:bg-bg-muted"
         >
           <IconSet.Sparkle aria-hidden="true" className="h-3.5 w-3.5" />
           <span className="hidden xl:inline">Intelligence</span>
@@ -92,7 +92,7 @@ export function CaseHeader({
             aria-label="Chat"
             aria-pressed={ask}
             onClick={() => onToggleSidecar(SIDECAR_MODES.ASK)}
-            className="inline-flex items-center gap-1.5 rounded-md bg-ink-900 px-2.5 py-1.5 text-[12px] font-medium text-ink-fill-foreground aria-pressed:opacity-80"
+            className="inline-flex items-center gap-1.5 rounded-md bg-ink-900 px-2.5 py-1.5 text-small font-medium text-ink-fill-foreground aria-pressed:opacity-80"
           >
             <IconSet.MessageSquare aria-hidden="true" className="h-3.5 w-3.5" />
             <span className="hidden sm:inline">Ask Velbrook</span>

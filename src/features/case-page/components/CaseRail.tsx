@@ -1,4 +1,4 @@
-import { memo, useDeferredValue, useState, type MouseEvent } from 'react';
+import { memo, useDeferredValue, useLayoutEffect, useRef, useState, type MouseEvent } from 'react';
 import { flushSync } from 'react-dom';
 import { Link, useNavigate } from 'react-router';
 import { ListSkeleton } from '../../../components/Skeleton';
@@ -30,12 +30,12 @@ const RailRow = memo(function RailRow({ summary, current }: { summary: CaseSumma
         to={to}
         onClick={onClick}
         aria-current={current ? 'page' : undefined}
-        className="block rounded-md px-3 py-2 hover:bg-kes-rail-hover aria-[current=page]:bg-kes-rail-soft"
+        className="block rounded-md px-3 py-2 hover:bg-kes-rail-hover focus-visible:-outline-offset-2 aria-[current=page]:bg-kes-rail-soft aria-[current=page]:shadow-[inset_3px_0_0_var(--accent)]"
       >
-        <span className="block truncate text-[13px] font-medium text-kes-rail-text">
+        <span className="block truncate text-ui font-medium text-kes-rail-text">
           {caseSummaryCaption(summary)}
         </span>
-        <span className="flex items-center justify-between gap-2 text-[11px] text-kes-rail-muted">
+        <span className="flex items-center justify-between gap-2 text-caption text-kes-rail-muted">
           <span className="truncate">{railVenue(summary)}</span>
           <span
             title={count.title ?? undefined}
@@ -52,10 +52,24 @@ const RailRow = memo(function RailRow({ summary, current }: { summary: CaseSumma
 // Memoised and given the deferred filter, so a keystroke draws the field at once and the list after.
 const RailList = memo(function RailList({ caseId, filter }: { caseId: string; filter: string }) {
   const query = useCases();
+  const list = useRef<HTMLUListElement>(null);
+  const loaded = query.data !== undefined;
+  // The open case is brought into the list's view when the case changes or the list arrives; the
+  // list scrolls by itself only, never the page around it.
+  useLayoutEffect(() => {
+    const scroller = list.current;
+    const row = scroller?.querySelector<HTMLElement>('[aria-current="page"]');
+    if (!scroller || !row) return;
+    const box = row.getBoundingClientRect();
+    const view = scroller.getBoundingClientRect();
+    if (box.top >= view.top && box.bottom <= view.top + scroller.clientHeight) return;
+    // Out of view: to the middle of the list, with its neighbours around it.
+    scroller.scrollTop += box.top - view.top - (scroller.clientHeight - box.height) / 2;
+  }, [caseId, loaded]);
   if (query.isPending) return <ListSkeleton rows={6} label="Loading cases…" />;
   if (query.isError)
     return (
-      <div className="flex flex-col items-start gap-2 px-3 py-4 text-[12px] text-kes-rail-muted">
+      <div className="flex flex-col items-start gap-2 px-3 py-4 text-small text-kes-rail-muted">
         <p>The case list could not load.</p>
         <button type="button" onClick={() => void query.refetch()} className="underline">
           Retry
@@ -65,8 +79,8 @@ const RailList = memo(function RailList({ caseId, filter }: { caseId: string; fi
   const cases = filterRailCases(query.data, filter);
   return (
     <>
-      <p className="px-4 pb-2 text-[11px] text-kes-rail-muted">{cases.length} active records</p>
-      <ul aria-label="Cases" className="min-h-0 flex-1 overflow-y-auto px-1.5 pb-3">
+      <p className="px-4 pb-2 text-caption text-kes-rail-muted">{cases.length} active records</p>
+      <ul ref={list} aria-label="Cases" className="min-h-0 flex-1 overflow-y-auto px-1.5 pb-3">
         {cases.map((summary) => (
           <RailRow key={summary.id} summary={summary} current={String(summary.id) === caseId} />
         ))}
@@ -90,7 +104,7 @@ export function CaseRail({ caseId }: { caseId: string }) {
         type="button"
         aria-label="Expand case list"
         onClick={toggleSidebar}
-        className="hidden w-12 shrink-0 flex-col items-center border-r border-kes-border-subtle bg-kes-rail pt-4 text-[12px] font-semibold tracking-[0.2em] text-kes-rail-text uppercase hover:bg-kes-rail-hover md:flex"
+        className="hidden w-12 shrink-0 flex-col items-center border-r border-kes-border-subtle bg-kes-rail pt-4 text-small font-semibold tracking-[0.2em] text-kes-rail-text uppercase hover:bg-kes-rail-hover md:flex"
       >
         <span style={{ writingMode: 'vertical-rl' }}>Cases</span>
       </button>
@@ -102,7 +116,7 @@ export function CaseRail({ caseId }: { caseId: string }) {
       className="hidden w-[282px] shrink-0 flex-col border-r border-kes-border-subtle bg-kes-rail md:flex"
     >
       <div className="flex items-center justify-between px-4 pt-4 pb-1">
-        <h2 className="text-[14px] font-semibold text-kes-rail-text">Cases</h2>
+        <h2 className="text-row font-semibold text-kes-rail-text">Cases</h2>
         <button
           type="button"
           aria-label="Collapse case list"
@@ -119,7 +133,7 @@ export function CaseRail({ caseId }: { caseId: string }) {
           placeholder="Filter…"
           value={filter}
           onChange={(event) => setFilter(event.target.value)}
-          className="w-full rounded-md border border-hairline-input bg-kes-surface px-2.5 py-1.5 text-[12px] text-kes-ink"
+          className="w-full rounded-md border border-hairline-input bg-kes-surface px-2.5 py-1.5 text-small text-kes-ink"
         />
       </div>
       <RailList caseId={caseId} filter={deferredFilter} />

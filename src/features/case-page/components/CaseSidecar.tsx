@@ -131,10 +131,10 @@ export function CaseSidecar(props: CaseSidecarProps) {
     >
       <header className="flex items-start gap-2 border-b border-kes-border-subtle px-3 pt-3 pb-2">
         <div className="min-w-0 flex-1">
-          <h2 id={titleId} className="text-[13px] font-semibold text-kes-ink">
+          <h2 id={titleId} className="text-ui font-semibold text-kes-ink">
             Case workspace
           </h2>
-          <p className="truncate text-[12px] text-kes-muted">{caseCaption}</p>
+          <p className="truncate text-small text-kes-muted">{caseCaption}</p>
         </div>
         <button
           type="button"
@@ -163,7 +163,7 @@ export function CaseSidecar(props: CaseSidecarProps) {
       <div
         role="group"
         aria-label="Sidecar mode"
-        className="flex gap-1 border-b border-kes-border-subtle px-3 py-2"
+        className="flex flex-wrap gap-1 border-b border-kes-border-subtle px-3 py-2"
       >
         {buttons.map(({ mode: value, label }) => (
           <button
@@ -172,7 +172,7 @@ export function CaseSidecar(props: CaseSidecarProps) {
             aria-pressed={mode === value}
             disabled={value === SIDECAR_MODES.PREVIEW && documentIds.length === 0}
             onClick={() => props.onModeChange(value)}
-            className="rounded-md px-2 py-1 text-[12px] font-medium text-kes-muted hover:bg-bg-hover disabled:opacity-40 aria-pressed:bg-ink-900 aria-pressed:text-ink-fill-foreground"
+            className="rounded-md px-2 py-1 text-small font-medium whitespace-nowrap text-kes-muted hover:bg-bg-hover disabled:opacity-40 aria-pressed:bg-ink-900 aria-pressed:text-ink-fill-foreground"
           >
             {label}
           </button>

@@ -16,19 +16,19 @@ function Panel({
 }) {
   return (
     <div className="flex h-full flex-col items-center justify-center gap-2 p-8 text-center">
-      <h1 className="text-[18px] font-semibold text-kes-ink">{title}</h1>
+      <h1 className="text-title font-semibold text-kes-ink">{title}</h1>
       {children}
       <div className="mt-2 flex items-center gap-3">
         {onRetry && (
           <button
             type="button"
             onClick={onRetry}
-            className="rounded-md bg-ink-900 px-3 py-1.5 text-[13px] font-medium text-ink-fill-foreground"
+            className="rounded-md bg-ink-900 px-3 py-1.5 text-ui font-medium text-ink-fill-foreground"
           >
             {retryLabel}
           </button>
         )}
-        <Link to="/cases" className="text-[13px] font-medium text-kes-ink underline">
+        <Link to="/cases" className="text-ui font-medium text-kes-ink underline">
           Back to cases
         </Link>
       </div>
@@ -36,7 +36,7 @@ function Panel({
   );
 }
 
-const textClass = 'max-w-md text-[13px] text-kes-muted';
+const textClass = 'max-w-md text-ui text-kes-muted';
 
 export function CaseNotFound() {
   return <Panel title="Case not found" />;

@@ -18,7 +18,7 @@ export function CaseTabRow({ tab, onChoose, trailing }: CaseTabRowProps) {
             type="button"
             aria-pressed={tab === name}
             onClick={() => onChoose(name)}
-            className="border-b-2 border-transparent px-3 py-2 text-[13px] font-medium whitespace-nowrap text-kes-muted hover:text-kes-ink aria-pressed:border-ink-900 aria-pressed:text-kes-ink"
+            className="border-b-2 border-transparent px-3 py-2 text-ui font-medium whitespace-nowrap text-kes-muted hover:text-kes-ink aria-pressed:border-ink-900 aria-pressed:text-kes-ink"
           >
             {name}
           </button>

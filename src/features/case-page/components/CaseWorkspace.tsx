@@ -133,7 +133,7 @@ export function CaseWorkspace({ routeId, record, readOnly, offline, onRetry }: C
           type="button"
           data-sidecar-focus-return="mobile-ask"
           onClick={() => operations.openSidecar(SIDECAR_MODES.ASK)}
-          className="m-3 shrink-0 rounded-md bg-ink-900 py-2.5 text-[13px] font-medium text-ink-fill-foreground"
+          className="m-3 shrink-0 rounded-md bg-ink-900 py-2.5 text-ui font-medium text-ink-fill-foreground"
         >
           Ask velbrook about this case
         </button>
@@ -154,7 +154,7 @@ export function CaseWorkspace({ routeId, record, readOnly, offline, onRetry }: C
         onToggleSidecar={toggleSidecar}
       />
       {offline && (
-        <div role="status" className="flex items-center gap-3 bg-bg-muted px-6 py-2 text-[12px] text-kes-ink">
+        <div role="status" className="flex items-center gap-3 bg-bg-muted px-6 py-2 text-small text-kes-ink">
           Showing saved case data while the browser is offline.
           <button type="button" onClick={onRetry} className="font-medium underline">
             Retry now

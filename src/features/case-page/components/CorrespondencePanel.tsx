@@ -28,8 +28,8 @@ export function CorrespondencePanel({ caseId, documentIds, onRemoveDocument }: C
   if (state === 'unavailable')
     return (
       <div className="px-6 py-10 text-center">
-        <h3 className="text-[14px] font-semibold text-kes-ink">Correspondence is not provisioned</h3>
-        <p className="mt-1 text-[12px] text-kes-muted">
+        <h3 className="text-row font-semibold text-kes-ink">Correspondence is not provisioned</h3>
+        <p className="mt-1 text-small text-kes-muted">
           This environment has not enabled the case-message service.
         </p>
       </div>
@@ -37,14 +37,14 @@ export function CorrespondencePanel({ caseId, documentIds, onRemoveDocument }: C
   if (state === 'error')
     return (
       <div className="flex flex-col items-center gap-2 px-6 py-10 text-center">
-        <h3 className="text-[14px] font-semibold text-kes-ink">Correspondence could not load</h3>
-        <p className="text-[12px] text-kes-muted">
+        <h3 className="text-row font-semibold text-kes-ink">Correspondence could not load</h3>
+        <p className="text-small text-kes-muted">
           The case remains available. Retry this workspace when the connection is ready.
         </p>
         <button
           type="button"
           onClick={() => void feed.refetch()}
-          className="mt-1 rounded-md border border-kes-border px-3 py-1.5 text-[12px] font-medium text-kes-ink hover:bg-bg-hover"
+          className="mt-1 rounded-md border border-kes-border px-3 py-1.5 text-small font-medium text-kes-ink hover:bg-bg-hover"
         >
           Retry
         </button>

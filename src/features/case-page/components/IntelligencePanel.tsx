@@ -25,7 +25,7 @@ export const UPDATE_FAILED_TEXT = 'Intelligence could not be updated. Retry when
 
 function ErrorNotice() {
   return (
-    <p role="alert" className="rounded-md border border-partial px-3 py-2 text-[12px] text-kes-ink">
+    <p role="alert" className="rounded-md border border-partial px-3 py-2 text-small text-kes-ink">
       {UPDATE_FAILED_TEXT}
     </p>
   );
@@ -60,8 +60,8 @@ export function IntelligencePanel({
 
   if (!summary.hasIntelligence)
     return (
-      <div className="flex flex-col gap-3 text-[12.5px]">
-        <h3 className="text-[14px] font-semibold text-kes-ink">No case intelligence yet</h3>
+      <div className="flex flex-col gap-3 text-meta">
+        <h3 className="text-row font-semibold text-kes-ink">No case intelligence yet</h3>
         <p className="text-kes-muted">
           {readOnly
             ? 'Nothing has been analyzed for this case yet.'
@@ -73,9 +73,9 @@ export function IntelligencePanel({
       </div>
     );
   return (
-    <div className="flex flex-col gap-3 text-[12.5px]">
+    <div className="flex flex-col gap-3 text-meta">
       <section aria-labelledby={headingId} className="rounded-md border border-kes-border-subtle p-3">
-        <h3 id={headingId} className="mb-1 text-[13px] font-semibold text-kes-ink">
+        <h3 id={headingId} className="mb-1 text-ui font-semibold text-kes-ink">
           Current intelligence
         </h3>
         <dl>
@@ -91,7 +91,7 @@ export function IntelligencePanel({
           <button
             type="button"
             onClick={onOpenDefense}
-            className="inline-flex items-center gap-1.5 rounded-md bg-ink-900 px-2.5 py-1.5 text-[12px] font-medium text-ink-fill-foreground"
+            className="inline-flex items-center gap-1.5 rounded-md bg-ink-900 px-2.5 py-1.5 text-small font-medium text-ink-fill-foreground"
           >
             <IconSet.FileText aria-hidden="true" className="h-3.5 w-3.5" />
             Open Defense Brief

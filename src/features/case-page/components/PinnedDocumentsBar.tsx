@@ -9,12 +9,12 @@ export function PinnedDocumentsBar({ documentIds, onRemove }: PinnedDocumentsBar
   if (documentIds.length === 0) return null;
   return (
     <div className="flex flex-wrap items-center gap-1.5 border-b border-kes-border-subtle px-3 py-2">
-      <span className="text-[11px] font-medium tracking-wide text-kes-muted uppercase">Pinned</span>
+      <span className="text-kicker font-medium tracking-wide text-kes-muted uppercase">Pinned</span>
       <ul aria-label="Pinned documents" className="flex flex-wrap gap-1.5">
         {documentIds.map((id) => (
           <li
             key={id}
-            className="flex items-center gap-1 rounded-full border border-kes-border-subtle bg-kes-surface py-0.5 pr-1 pl-2 text-[11px] text-kes-ink"
+            className="flex items-center gap-1 rounded-full border border-kes-border-subtle bg-kes-surface py-0.5 pr-1 pl-2 text-caption text-kes-ink"
           >
             Doc #{id}
             <button

@@ -7,8 +7,8 @@ export function RestrictedPanel() {
   return (
     <div className="flex flex-col items-center gap-2 px-6 py-10 text-center">
       <IconSet.Lock aria-hidden="true" className="h-5 w-5 text-kes-muted" />
-      <h3 className="text-[14px] font-semibold text-kes-ink">{RESTRICTED_TITLE}</h3>
-      <p className="max-w-sm text-[12px] text-kes-muted">{RESTRICTED_TEXT}</p>
+      <h3 className="text-row font-semibold text-kes-ink">{RESTRICTED_TITLE}</h3>
+      <p className="max-w-sm text-small text-kes-muted">{RESTRICTED_TEXT}</p>
     </div>
   );
 }

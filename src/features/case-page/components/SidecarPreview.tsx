@@ -22,8 +22,8 @@ export function SidecarPreview({
   if (first === undefined)
     return (
       <div className="p-4 text-center">
-        <p className="text-[13px] font-medium text-kes-ink">No document selected</p>
-        <p className="mt-1 text-[12px] text-kes-muted">
+        <p className="text-ui font-medium text-kes-ink">No document selected</p>
+        <p className="mt-1 text-small text-kes-muted">
           Select a document from Documents, Docket, or a cited answer to preview it here.
         </p>
       </div>

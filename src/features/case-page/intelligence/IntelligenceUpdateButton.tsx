@@ -32,7 +32,7 @@ export function IntelligenceUpdateButton({
         onClick={view.dismissable ? onDismiss : onClick}
         disabled={!view.dismissable && disabled}
         aria-busy={spinning || undefined}
-        className={`inline-flex items-center gap-1.5 rounded-md border px-2.5 py-1.5 text-[12px] font-medium text-kes-ink hover:bg-bg-hover disabled:opacity-50 ${LOOKS[view.look]}`}
+        className={`inline-flex items-center gap-1.5 rounded-md border px-2.5 py-1.5 text-small font-medium text-kes-ink hover:bg-bg-hover disabled:opacity-50 ${LOOKS[view.look]}`}
       >
         {spinning ? (
           <IconSet.Loader2 aria-hidden="true" className="h-3.5 w-3.5 animate-spin" />
@@ -41,7 +41,7 @@ export function IntelligenceUpdateButton({
         )}
         {view.text}
       </button>
-      {view.note && <span className="max-w-[220px] text-[11px] text-kes-muted">{view.note}</span>}
+      {view.note && <span className="max-w-[220px] text-caption text-kes-muted">{view.note}</span>}
     </span>
   );
 }

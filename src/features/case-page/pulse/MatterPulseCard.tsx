@@ -52,8 +52,8 @@ function SnapshotBox({ snapshot }: { snapshot: CasePulse['snapshot'] }) {
       </>
     );
   return (
-    <div className="rounded-md border border-kes-border-subtle p-3 text-[12px] text-kes-muted">
-      <h3 className="mb-1 text-[12px] font-semibold text-kes-ink">Application snapshot</h3>
+    <div className="rounded-md border border-kes-border-subtle p-3 text-small text-kes-muted">
+      <h3 className="mb-1 text-small font-semibold text-kes-ink">Application snapshot</h3>
       {body}
     </div>
   );
@@ -75,8 +75,8 @@ function projectionLine(p: Projection): string {
 function ProjectionBox({ projection }: { projection: Projection }) {
   const built = typeof projection.rows === 'number' && projection.rows > 0;
   return (
-    <div className="rounded-md border border-kes-border-subtle p-3 text-[12px] text-kes-muted">
-      <h3 className="mb-1 text-[12px] font-semibold text-kes-ink">
+    <div className="rounded-md border border-kes-border-subtle p-3 text-small text-kes-muted">
+      <h3 className="mb-1 text-small font-semibold text-kes-ink">
         {text(projection.projection).replace(/_/g, ' ')}
       </h3>
       {built ? (
@@ -100,10 +100,10 @@ function ChangeRow({ change, onOpenDoc, onOpenModules }: { change: Change } & Ma
       <Icon aria-hidden="true" className="h-3.5 w-3.5 shrink-0 text-kes-muted" />
       <span className="shrink-0 font-medium text-kes-ink">{CHANGE_KINDS[kind] ?? kind}</span>
       <span className="min-w-0 flex-1 truncate">{text(change.label)}</span>
-      {date && <span className="shrink-0 text-[11px]">{date}</span>}
+      {date && <span className="shrink-0 text-caption">{date}</span>}
     </>
   );
-  const row = 'flex w-full items-center gap-2 rounded-md px-2 py-1.5 text-left text-[12px] text-kes-muted';
+  const row = 'flex w-full items-center gap-2 rounded-md px-2 py-1.5 text-left text-small text-kes-muted';
   const documentId = typeof change.document_id === 'number' ? change.document_id : null;
   const opens =
     documentId !== null && onOpenDoc
@@ -136,7 +136,7 @@ export function MatterPulseCard(props: MatterPulseCardProps) {
           type="button"
           aria-label="Refresh matter pulse"
           onClick={reload}
-          className="inline-flex items-center gap-1 rounded-md px-2 py-1 text-[12px] text-kes-muted hover:bg-bg-hover"
+          className="inline-flex items-center gap-1 rounded-md px-2 py-1 text-small text-kes-muted hover:bg-bg-hover"
         >
           <IconSet.RefreshCw aria-hidden="true" className="h-3.5 w-3.5" />
           Refresh
@@ -144,11 +144,11 @@ export function MatterPulseCard(props: MatterPulseCardProps) {
       }
     >
       {state === 'loading' ? (
-        <p role="status" className="text-[12px] text-kes-muted">
+        <p role="status" className="text-small text-kes-muted">
           Loading pulse…
         </p>
       ) : state === 'error' ? (
-        <p className="text-[12px] text-kes-muted">
+        <p className="text-small text-kes-muted">
           Matter pulse is unavailable right now. The rest of the case is unaffected.
         </p>
       ) : (
@@ -160,9 +160,9 @@ export function MatterPulseCard(props: MatterPulseCardProps) {
             ))}
           </div>
           <div>
-            <h3 className="mb-1 text-[12px] font-semibold text-kes-ink">Recent changes</h3>
+            <h3 className="mb-1 text-small font-semibold text-kes-ink">Recent changes</h3>
             {changes.length === 0 ? (
-              <p className="text-[12px] text-kes-muted">No recent changes recorded.</p>
+              <p className="text-small text-kes-muted">No recent changes recorded.</p>
             ) : (
               <ul aria-label="Recent changes" className="flex flex-col">
                 {changes.map((change, i) => (

@@ -36,11 +36,11 @@ export const CaseCard = memo(function CaseCard({
         className="flex min-w-0 flex-1 flex-col gap-0.5 px-4 py-3 text-left hover:bg-bg-hover focus-visible:outline-2 focus-visible:-outline-offset-2 focus-visible:outline-accent"
       >
         <span className="flex min-w-0 items-center gap-2">
-          <span className="truncate text-[14px] font-medium text-ink-900">{caption}</span>
+          <span className="truncate text-row font-medium text-ink-900">{caption}</span>
           <UnreadBadge count={unread} />
         </span>
-        {subtitle ? <span className="truncate text-[12px] text-ink-500">{subtitle}</span> : null}
-        {details ? <span className="truncate text-[12.5px] text-ink-700">{details}</span> : null}
+        {subtitle ? <span className="truncate text-small text-ink-500">{subtitle}</span> : null}
+        {details ? <span className="truncate text-meta text-ink-700">{details}</span> : null}
       </button>
       {canWrite ? (
         <span className="flex shrink-0 items-center gap-0.5 pr-2">

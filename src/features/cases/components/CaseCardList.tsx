@@ -41,7 +41,7 @@ export function CaseCardList({ cases, search, canWrite }: CaseCardListProps) {
     <div className="h-full overflow-y-auto">
       {groups.map((group) => (
         <section key={group.label} aria-label={group.label}>
-          <h2 className="sticky top-0 z-10 flex items-center gap-2 border-b border-hairline-pane bg-bg px-4 py-2 text-[11px] font-medium tracking-[0.14em] text-ink-600 uppercase">
+          <h2 className="sticky top-0 z-10 flex items-center gap-2 border-b border-hairline-pane bg-bg px-4 py-2 text-kicker font-medium tracking-[0.14em] text-ink-600 uppercase">
             <span>{group.label}</span>
             <span className="font-mono text-ink-500">({group.cases.length})</span>
           </h2>

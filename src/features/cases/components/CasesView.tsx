@@ -78,8 +78,8 @@ export default function CasesView() {
     <WorkspaceContext.Provider value={context}>
       <section className="flex h-full min-h-0 flex-col">
         <header className="flex shrink-0 flex-wrap items-center gap-3 px-4 py-3 md:px-6">
-          <h1 className="text-[20px] font-semibold tracking-tight text-ink-900">Cases</h1>
-          <span className="rounded-full bg-bg-muted px-2 py-0.5 font-mono text-[11.5px] text-ink-600">
+          <h1 className="text-title font-semibold tracking-tight text-ink-900">Cases</h1>
+          <span className="rounded-full bg-bg-muted px-2 py-0.5 font-mono text-mono-xs text-ink-600">
             {caseCountLabel(ordered.length, CASES_LIST_LIMIT)}
             <span className="sr-only"> cases</span>
           </span>
@@ -89,7 +89,7 @@ export default function CasesView() {
             placeholder="Search cases…"
             value={search}
             onChange={(event) => setSearch(event.target.value)}
-            className="ml-auto w-full max-w-[260px] rounded-md border border-hairline-input bg-bg px-3 py-1.5 text-[13px] text-ink-900 outline-none placeholder:text-ink-500 focus:border-accent focus:ring-1 focus:ring-accent"
+            className="ml-auto w-full max-w-[260px] rounded-md border border-hairline-input bg-bg px-3 py-1.5 text-ui text-ink-900 placeholder:text-ink-500"
           />
           {!readOnly && (
             <button
@@ -97,7 +97,7 @@ export default function CasesView() {
               type="button"
               aria-pressed={chatOpen}
               onClick={() => setChatOpen((open) => !open)}
-              className="inline-flex items-center gap-1.5 rounded-md border border-kes-border px-2.5 py-1.5 text-[12.5px] font-medium text-ink-900 hover:bg-bg-hover aria-pressed:bg-ink-900 aria-pressed:text-ink-fill-foreground"
+              className="inline-flex items-center gap-1.5 rounded-md border border-kes-border px-2.5 py-1.5 text-meta font-medium text-ink-900 hover:bg-bg-hover aria-pressed:bg-ink-900 aria-pressed:text-ink-fill-foreground"
             >
               <IconSet.MessageSquare aria-hidden="true" className="h-3.5 w-3.5" />
               Chat
@@ -105,7 +105,7 @@ export default function CasesView() {
           )}
         </header>
         {hotError ? (
-          <p role="alert" className="shrink-0 px-4 pb-2 text-[12.5px] text-denied md:px-6">
+          <p role="alert" className="shrink-0 px-4 pb-2 text-meta text-denied md:px-6">
             {hotError}
           </p>
         ) : null}

@@ -11,7 +11,7 @@ type GridColumn = Column<CaseGridRow, unknown>;
 const RESIZE_STEP = 16;
 
 const menuItem =
-  'block w-full rounded px-2 py-1.5 text-left text-[12.5px] text-ink-800 hover:bg-bg-hover focus-visible:outline-2 focus-visible:outline-accent';
+  'block w-full rounded px-2 py-1.5 text-left text-meta text-ink-800 hover:bg-bg-hover focus-visible:outline-2 focus-visible:outline-accent';
 
 function ColumnMenu({ column, label }: { column: GridColumn; label: string }) {
   const [open, setOpen] = useState(false);
@@ -62,8 +62,13 @@ function ColumnMenu({ column, label }: { column: GridColumn; label: string }) {
         aria-haspopup="true"
         aria-expanded={open}
         onClick={() => setOpen((was) => !was)}
-        className={`ml-auto inline-flex h-6 w-6 shrink-0 items-center justify-center rounded hover:bg-bg-hover focus-visible:outline-2 focus-visible:outline-accent ${
-          filtered ? 'text-accent' : 'text-ink-500'
+        // A filtered column's button holds its place beside the label; otherwise it lies over the
+        // header's end and shows while the header is pointed at or focused or its menu is open, so
+        // the labels keep their room and fit at 1280 px.
+        className={`inline-flex h-6 w-6 shrink-0 items-center justify-center rounded hover:bg-bg-hover focus-visible:outline-2 focus-visible:outline-accent ${
+          filtered
+            ? 'ml-auto text-accent'
+            : `absolute top-1/2 right-1.5 -translate-y-1/2 bg-bg text-ink-500 group-focus-within:opacity-100 group-hover:opacity-100 ${open ? '' : 'opacity-0'}`
         }`}
       >
         {filtered ? (
@@ -77,7 +82,7 @@ function ColumnMenu({ column, label }: { column: GridColumn; label: string }) {
           ref={panel}
           role="group"
           aria-label={`${label} column options`}
-          className="absolute top-full right-0 z-20 mt-1 w-56 rounded-md border border-paper-border bg-paper p-1.5 text-[12.5px] tracking-normal normal-case shadow-lg"
+          className="absolute top-full right-0 z-20 mt-1 w-56 rounded-md border border-paper-border bg-paper p-1.5 text-meta tracking-normal normal-case shadow-lg"
         >
           {column.getCanSort() ? (
             <>
@@ -102,7 +107,7 @@ function ColumnMenu({ column, label }: { column: GridColumn; label: string }) {
             </>
           ) : null}
           {column.getCanFilter() ? (
-            <label className="mt-1 block px-2 pt-1 pb-1 text-[11px] font-medium text-ink-600">
+            <label className="mt-1 block px-2 pt-1 pb-1 text-caption font-medium text-ink-600">
               Filter {label}
               <input
                 type="search"
@@ -110,7 +115,7 @@ function ColumnMenu({ column, label }: { column: GridColumn; label: string }) {
                 value={String(column.getFilterValue() ?? '')}
                 onChange={(event) => column.setFilterValue(event.target.value || undefined)}
                 placeholder="Contains…"
-                className="mt-1 block w-full rounded border border-hairline-input bg-bg px-2 py-1 text-[12.5px] font-normal text-ink-900 outline-none focus:border-accent focus:ring-1 focus:ring-accent"
+                className="mt-1 block w-full rounded border border-hairline-input bg-bg px-2 py-1 text-meta font-normal text-ink-900"
               />
             </label>
           ) : null}
@@ -190,7 +195,7 @@ export const GridHeaderCell = memo(function GridHeaderCell({ header, sorted }: G
     <div
       role="columnheader"
       aria-sort={sorted ? SORT_NAMES[sorted] : undefined}
-      className={`relative flex min-w-0 items-center gap-1 px-[14px] ${label ? '' : 'justify-center'}`}
+      className={`group relative flex min-w-0 items-center gap-1 px-[14px] ${label ? '' : 'justify-center'}`}
     >
       {column.getCanSort() ? (
         <button

@@ -35,7 +35,7 @@ export const GridPager = memo(function GridPager({
   return (
     <nav
       aria-label="Case list pages"
-      className="flex h-10 shrink-0 items-center justify-end gap-4 border-t border-hairline-pane px-[14px] font-mono text-[11.5px] text-ink-600"
+      className="flex h-10 shrink-0 items-center justify-end gap-4 border-t border-hairline-pane px-[14px] font-mono text-mono-xs text-ink-600"
     >
       <label className="flex items-center gap-2">
         Page size

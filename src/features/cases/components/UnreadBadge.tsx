@@ -7,7 +7,7 @@ export function UnreadBadge({ count }: { count: number }) {
   return (
     <span
       title={title}
-      className="inline-flex h-[18px] min-w-[18px] shrink-0 items-center justify-center rounded-full bg-accent px-1.5 font-mono text-[10.5px] leading-none font-semibold text-accent-fill-foreground"
+      className="inline-flex h-[18px] min-w-[18px] shrink-0 items-center justify-center rounded-full bg-accent px-1.5 font-mono text-badge leading-none font-semibold text-accent-fill-foreground"
     >
       <span aria-hidden="true">{count}</span>
       <span className="sr-only">{title}</span>

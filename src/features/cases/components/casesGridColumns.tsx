@@ -72,7 +72,7 @@ function CaseCell({ row }: { row: CaseGridRow }) {
         <span className="truncate font-medium text-ink-900">{row.caption}</span>
         <UnreadBadge count={unreadCountOf(unreadByCase, row.id)} />
       </div>
-      {row.subtitle ? <span className="truncate text-[12px] text-ink-500">{row.subtitle}</span> : null}
+      {row.subtitle ? <span className="truncate text-small text-ink-500">{row.subtitle}</span> : null}
     </div>
   );
 }
@@ -94,7 +94,7 @@ function OpenCell({ row }: { row: CaseGridRow }) {
       onDoubleClick={stop}
       onPointerEnter={() => prefetchCase(row.id)}
       onFocus={() => prefetchCase(row.id)}
-      className="rounded px-1 text-[12.5px] font-medium whitespace-nowrap text-accent hover:text-accent-hover focus-visible:outline-2 focus-visible:outline-accent"
+      className="rounded px-1 text-meta font-medium whitespace-nowrap text-accent hover:text-accent-hover focus-visible:outline-2 focus-visible:outline-accent"
     >
       Open →
     </Link>

@@ -77,7 +77,7 @@ export function ChatComposer({ onSend, onStop, compact = false, draftKey = PAGE_
               title={option.tooltip}
               aria-pressed={mode === option.mode}
               onClick={() => setMode(option.mode)}
-              className="rounded-md border border-kes-border px-2 py-0.5 text-[11.5px] font-medium text-kes-muted hover:bg-bg-hover aria-pressed:border-ink-900 aria-pressed:bg-ink-900 aria-pressed:text-ink-fill-foreground"
+              className="rounded-md border border-kes-border px-2 py-0.5 text-mono-xs font-medium text-kes-muted hover:bg-bg-hover aria-pressed:border-ink-900 aria-pressed:bg-ink-900 aria-pressed:text-ink-fill-foreground"
             >
               {option.label}
             </button>
@@ -94,13 +94,13 @@ export function ChatComposer({ onSend, onStop, compact = false, draftKey = PAGE_
           placeholder={compact ? 'Ask about this case…' : 'Ask across cases…'}
           onChange={(event) => setDraft(draftKey, event.target.value)}
           onKeyDown={onKeyDown}
-          className="min-h-[34px] flex-1 resize-none rounded-md border border-kes-border bg-bg px-3 py-1.5 text-[13px] leading-5 text-kes-ink outline-none placeholder:text-ink-500 focus:border-accent focus:ring-1 focus:ring-accent"
+          className="min-h-[34px] flex-1 resize-none rounded-md border border-kes-border bg-bg px-3 py-1.5 text-ui leading-5 text-kes-ink placeholder:text-ink-500"
         />
         {streaming ? (
           <button
             type="button"
             onClick={onStop}
-            className="inline-flex h-[34px] items-center gap-1.5 rounded-md border border-kes-border px-3 text-[12.5px] font-medium text-kes-ink hover:bg-bg-hover"
+            className="inline-flex h-[34px] items-center gap-1.5 rounded-md border border-kes-border px-3 text-meta font-medium text-kes-ink hover:bg-bg-hover"
           >
             <IconSet.Square aria-hidden="true" className="h-3.5 w-3.5" />
             Stop
@@ -109,7 +109,7 @@ export function ChatComposer({ onSend, onStop, compact = false, draftKey = PAGE_
           <button
             type="button"
             onClick={send}
-            className={`inline-flex h-[34px] items-center gap-1.5 rounded-md border px-3 text-[12.5px] font-medium ${
+            className={`inline-flex h-[34px] items-center gap-1.5 rounded-md border px-3 text-meta font-medium ${
               ready
                 ? 'border-ink-900 bg-ink-900 text-ink-fill-foreground'
                 : 'border-kes-border text-kes-muted hover:bg-bg-hover'

@@ -25,18 +25,18 @@ export default function ChatView() {
 
   if (readOnly)
     return (
-      <p data-testid="read-only-chat" className="p-8 text-center text-[13px] text-ink-600">
+      <p data-testid="read-only-chat" className="p-8 text-center text-ui text-ink-600">
         {READ_ONLY_CHAT_TEXT}
       </p>
     );
   return (
     <section aria-label="Chat" className="flex h-full min-h-0 flex-col">
       <header className="flex h-[52px] shrink-0 items-center gap-3 border-b border-kes-border-subtle px-4 md:px-6">
-        <h1 className="flex-1 text-[16px] font-semibold tracking-tight text-ink-900">Kestrin</h1>
+        <h1 className="flex-1 text-lead font-semibold tracking-tight text-ink-900">Kestrin</h1>
         <button
           type="button"
           onClick={page.newChat}
-          className="inline-flex items-center gap-1.5 rounded-md border border-kes-border px-2.5 py-1.5 text-[12px] font-medium text-kes-ink hover:bg-bg-hover"
+          className="inline-flex items-center gap-1.5 rounded-md border border-kes-border px-2.5 py-1.5 text-small font-medium text-kes-ink hover:bg-bg-hover"
         >
           <IconSet.Plus aria-hidden="true" className="h-3.5 w-3.5" />
           New chat
@@ -49,7 +49,7 @@ export default function ChatView() {
         />
       </div>
       {page.loading && (
-        <p role="status" className="shrink-0 px-4 py-1.5 text-[12px] text-kes-muted md:px-6">
+        <p role="status" className="shrink-0 px-4 py-1.5 text-small text-kes-muted md:px-6">
           Loading conversation…
         </p>
       )}

@@ -20,20 +20,20 @@ function TextBody({ documentId }: { documentId: number }) {
   const load = useDocumentText(documentId, '');
   if (load.state === 'loading')
     return (
-      <p role="status" className="text-[13px] text-kes-muted">
+      <p role="status" className="text-ui text-kes-muted">
         Loading document text…
       </p>
     );
   if (load.state === 'failed')
     return (
-      <p role="alert" className="text-[13px] text-denied">
+      <p role="alert" className="text-ui text-denied">
         The document text could not be loaded.
       </p>
     );
   const text = load.text.trim();
-  if (!text) return <p className="text-[13px] text-kes-muted">No text was extracted from this document.</p>;
+  if (!text) return <p className="text-ui text-kes-muted">No text was extracted from this document.</p>;
   return (
-    <pre className="max-h-[65vh] overflow-y-auto font-sans text-[13px] leading-relaxed whitespace-pre-wrap text-kes-ink">
+    <pre className="max-h-[65vh] overflow-y-auto font-sans text-ui leading-relaxed whitespace-pre-wrap text-kes-ink">
       {text}
     </pre>
   );

@@ -45,7 +45,7 @@ function AcquireConfirmBox({
       initialFocus={cancel}
       width="max-w-md"
     >
-      <div className="mt-2 mb-4 rounded-md bg-bg-muted px-3 py-2 text-[12.5px] text-ink-800">
+      <div className="mt-2 mb-4 rounded-md bg-bg-muted px-3 py-2 text-meta text-ink-800">
         <p className="font-medium text-ink-900">{title}</p>
         {description && description !== title && <p className="mt-0.5">{description}</p>}
         {(filed || entry.source_caption) && (

@@ -44,8 +44,8 @@ function CandidateRow({
   return (
     <li className="flex flex-wrap items-center justify-between gap-2 border-t border-hairline-row py-2 first:border-t-0">
       <div className="min-w-0">
-        <p className="text-[12.5px] font-medium text-kes-ink">{title}</p>
-        <p className="flex flex-wrap items-center gap-x-1.5 text-[11.5px] text-kes-muted">
+        <p className="text-meta font-medium text-kes-ink">{title}</p>
+        <p className="flex flex-wrap items-center gap-x-1.5 text-mono-xs text-kes-muted">
           <span>{rowWhere(row)}</span>
           {present(row.tier) && <Badge tone="green">{tierLabel(row.tier)}</Badge>}
           {(row.signals ?? []).map((signal) => (
@@ -56,7 +56,7 @@ function CandidateRow({
       <div className="flex shrink-0 items-center gap-1.5">
         {isLinked ? (
           <>
-            <span className="text-[12px] font-medium text-granted">Linked</span>
+            <span className="text-small font-medium text-granted">Linked</span>
             <button
               type="button"
               className={buttonClass}
@@ -106,12 +106,12 @@ export function CandidateGroupBlock({ group, links, onOpenDocument }: CandidateG
     >
       <div className="flex flex-wrap items-start justify-between gap-2">
         <div className="min-w-0">
-          <p className="text-[11px] tracking-wide text-kes-muted uppercase">
+          <p className="text-kicker tracking-wide text-kes-muted uppercase">
             Existing document #{group.document_id}
             {group.rows.length > 1 && ` · matches ${group.rows.length} docket rows`}
           </p>
-          <p className="truncate text-[13px] font-medium text-kes-ink">{name}</p>
-          <p className="text-[11.5px] text-kes-muted">
+          <p className="truncate text-ui font-medium text-kes-ink">{name}</p>
+          <p className="text-mono-xs text-kes-muted">
             {date}
             {group.document_type && ` · ${group.document_type}`}
           </p>

@@ -37,9 +37,9 @@ export function DocketAcquisitionNotice({ notice, onDismiss }: DocketAcquisition
     >
       {working && <Spinner className="mt-0.5 h-4 w-4" />}
       <div className="min-w-0 flex-1">
-        <h3 className="text-[13px] font-semibold text-kes-ink">{heading(notice)}</h3>
-        <p className="text-[12.5px] text-kes-ink">{text(notice)}</p>
-        <p className="mt-0.5 text-[12px] text-kes-muted">{notice.title}</p>
+        <h3 className="text-ui font-semibold text-kes-ink">{heading(notice)}</h3>
+        <p className="text-meta text-kes-ink">{text(notice)}</p>
+        <p className="mt-0.5 text-small text-kes-muted">{notice.title}</p>
       </div>
       {!working && (
         <button type="button" className={buttonClass} onClick={onDismiss}>

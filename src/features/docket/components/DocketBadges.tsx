@@ -15,7 +15,7 @@ export function Badge({
   return (
     <span
       title={title}
-      className={`inline-flex items-center rounded-full px-2 py-0.5 text-[10.5px] font-medium ${BADGE_TONES[tone]}`}
+      className={`inline-flex items-center rounded-full px-2 py-0.5 text-badge font-medium ${BADGE_TONES[tone]}`}
     >
       {children}
     </span>
@@ -30,8 +30,8 @@ export function DocketStatusBadge({ status }: { status: string | null | undefine
 export function DocketStatTile({ label, value }: { label: string; value: number }) {
   return (
     <div className="rounded-md border border-kes-border-subtle bg-kes-surface px-3 py-2">
-      <dt className="text-[10.5px] tracking-wide text-kes-muted uppercase">{label}</dt>
-      <dd className="text-[18px] font-semibold text-kes-ink tabular-nums">{value}</dd>
+      <dt className="text-badge tracking-wide text-kes-muted uppercase">{label}</dt>
+      <dd className="text-title font-semibold text-kes-ink tabular-nums">{value}</dd>
     </div>
   );
 }

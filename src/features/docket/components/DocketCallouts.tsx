@@ -62,14 +62,14 @@ export function DocketMirrorCallout({ data, relatedSourceCount, dismissKey }: Do
   return (
     <section aria-label="UniCourt mirror" className={`rounded-md border px-3 py-2.5 ${BOX_TONES.accent}`}>
       <div className="flex items-start justify-between gap-3">
-        <p className="flex flex-wrap items-baseline gap-x-2 text-[12px] text-kes-muted">
+        <p className="flex flex-wrap items-baseline gap-x-2 text-small text-kes-muted">
           <span className="font-semibold text-kes-ink">UniCourt mirror</span>
           {data.nyscef_index_number && <span className="font-mono">{data.nyscef_index_number}</span>}
           {synced && <span>synced {synced}</span>}
         </p>
         <CalloutDismissButton onDismiss={dismiss} label="Dismiss UniCourt mirror summary" />
       </div>
-      <p className="mt-1 text-[12.5px] text-kes-ink">
+      <p className="mt-1 text-meta text-kes-ink">
         {`${total} mirrored rows from UniCourt: ${documents} document rows, ${events} event-only rows, and ${acquired} acquired into Kestrin.${related}`}
       </p>
     </section>
@@ -90,10 +90,10 @@ export function SameIndexSourceCallout({ relatedSources, dismissKey }: SameIndex
       className={`rounded-md border px-3 py-2.5 ${BOX_TONES.neutral}`}
     >
       <div className="flex items-start justify-between gap-3">
-        <h3 className="text-[12.5px] font-semibold text-kes-ink">Same-index docket source followed</h3>
+        <h3 className="text-meta font-semibold text-kes-ink">Same-index docket source followed</h3>
         <CalloutDismissButton onDismiss={dismiss} label="Dismiss same-index source note" />
       </div>
-      <p className="mt-1 text-[12.5px] text-kes-muted">
+      <p className="mt-1 text-meta text-kes-muted">
         {`This docket includes entries mirrored from ${relatedSources.map(relatedSourceLabel).join(', ')} because UniCourt has more than one caption/source record for this index.`}
       </p>
     </section>
@@ -117,8 +117,8 @@ export function DocketEmptyState({ docket }: { docket: DocketRecord | null }) {
   if (!title) return null;
   return (
     <div className="rounded-md border border-dashed border-kes-border-subtle px-4 py-6 text-center">
-      <p className="text-[13px] font-semibold text-kes-ink">{title}</p>
-      <p className="mt-1 text-[12.5px] text-kes-muted">{text}</p>
+      <p className="text-ui font-semibold text-kes-ink">{title}</p>
+      <p className="mt-1 text-meta text-kes-muted">{text}</p>
     </div>
   );
 }

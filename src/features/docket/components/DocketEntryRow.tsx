@@ -90,12 +90,12 @@ export function DocketEntryRow(props: DocketEntryRowProps) {
   const eventOnly = entry.entry_kind === 'event' && !present(entry.linked_document_id);
   return (
     <li className="flex gap-3 border-b border-hairline-row px-3 py-2.5 last:border-b-0">
-      <div className="w-[84px] shrink-0 font-mono text-[11.5px] text-kes-muted">
+      <div className="w-[84px] shrink-0 font-mono text-mono-xs text-kes-muted">
         <div>{formatDocketDate(entry.document_filed_date || entry.docket_entry_date)}</div>
         {present(entry.docket_number) && <div>#{entry.docket_number}</div>}
       </div>
       <div className="min-w-0 flex-1">
-        <p className="text-[13px] font-medium text-kes-ink">
+        <p className="text-ui font-medium text-kes-ink">
           {docketEntryTitle(entry)}
           {secondary && (
             <span className="block font-normal text-kes-muted lg:inline">
@@ -106,12 +106,12 @@ export function DocketEntryRow(props: DocketEntryRowProps) {
         </p>
         <EntryBadges entry={entry} />
         {acquisitionFailed(entry) && present(entry.queue_error) && (
-          <p className="mt-1 text-[12px] text-denied">{entry.queue_error}</p>
+          <p className="mt-1 text-small text-denied">{entry.queue_error}</p>
         )}
       </div>
       <div className="flex shrink-0 flex-col items-end gap-1">
         <EntryAction {...props} />
-        {eventOnly && <span className="text-[11px] text-kes-muted">{eventNote(entry)}</span>}
+        {eventOnly && <span className="text-caption text-kes-muted">{eventNote(entry)}</span>}
       </div>
     </li>
   );

@@ -23,8 +23,8 @@ export function DocketHeading({ docket, readOnly, refreshBusy, pollHealth, onRef
       <div className="flex min-w-0 items-center gap-3">
         <img src={logoUrl} width={62} height={25} alt="UniCourt" title="Docket data mirrored from UniCourt" />
         <div className="min-w-0">
-          <h2 className="text-[15px] font-semibold text-kes-ink">Court Docket</h2>
-          <p className="flex flex-wrap gap-x-2 text-[12px] text-kes-muted">
+          <h2 className="text-lead font-semibold text-kes-ink">Court Docket</h2>
+          <p className="flex flex-wrap gap-x-2 text-small text-kes-muted">
             {docket?.nyscef_index_number && <span className="font-mono">{docket.nyscef_index_number}</span>}
             {synced && <span>synced {synced}</span>}
           </p>

@@ -5,14 +5,14 @@ import { BOX_TONES } from './tones';
 export function DocketPollNotice({ pollHealth }: { pollHealth: DocketPollHealth }) {
   if (pollHealth === 'reconnecting')
     return (
-      <p role="status" className="flex items-center gap-2 text-[12px] text-kes-muted">
+      <p role="status" className="flex items-center gap-2 text-small text-kes-muted">
         <Spinner />
         Reconnecting to status updates… The durable workflow is unaffected.
       </p>
     );
   if (pollHealth === 'halted')
     return (
-      <p role="status" className="text-[12px] text-partial">
+      <p role="status" className="text-small text-partial">
         Status updates paused after repeated connection failures. The durable workflow is unaffected — click
         Refresh metadata to reconnect.
       </p>
@@ -47,8 +47,8 @@ export function DocketRefreshStatus({ docket, refreshError }: DocketRefreshStatu
     <div role="status" className={`flex items-start gap-2 rounded-md border px-3 py-2 ${BOX_TONES[tone]}`}>
       {(status === 'queued' || status === 'refreshing') && <Spinner className="mt-0.5 h-3.5 w-3.5" />}
       <div>
-        <p className="text-[12.5px] font-semibold text-kes-ink">{title}</p>
-        <p className="text-[12px] text-kes-muted">{text}</p>
+        <p className="text-meta font-semibold text-kes-ink">{title}</p>
+        <p className="text-small text-kes-muted">{text}</p>
       </div>
     </div>
   );

@@ -127,8 +127,8 @@ export default function DocketTab(props: DocketTabProps) {
   if (error !== null)
     return (
       <div role="alert" className="p-4 md:p-6">
-        <p className="text-[14px] font-semibold text-kes-ink">Docket unavailable</p>
-        <p className="text-[13px] text-kes-muted">
+        <p className="text-row font-semibold text-kes-ink">Docket unavailable</p>
+        <p className="text-ui text-kes-muted">
           {error || 'The docket endpoint did not return successfully.'}
         </p>
       </div>

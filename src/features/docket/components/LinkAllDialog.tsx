@@ -19,10 +19,10 @@ export function LinkAllDialog({ count, onCancel, onConfirm }: LinkAllDialogProps
       closeText="x"
       width="max-w-md"
     >
-      <p className="text-[13px] text-ink-800">
+      <p className="text-ui text-ink-800">
         Every match has corroborating evidence, but this is a bulk action.
       </p>
-      <p className="mt-2 text-[12.5px] text-kes-muted">
+      <p className="mt-2 text-meta text-kes-muted">
         {`This links ${countEntries(count)} one at a time and can take a while on a large docket. Entries can only be unlinked individually afterward — there is no bulk undo.`}
       </p>
       <div className="mt-4 flex justify-end gap-2">

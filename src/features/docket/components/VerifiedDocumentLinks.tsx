@@ -40,7 +40,7 @@ function LinksPanel({
     const count = typeof candidateCount === 'number' && candidateCount > 0 ? candidateCount : null;
     return (
       <section aria-label="Verified document links" className={barClass}>
-        <h2 className="text-[12.5px] font-semibold text-kes-ink">Verified document links</h2>
+        <h2 className="text-meta font-semibold text-kes-ink">Verified document links</h2>
         <button type="button" className={buttonClass} onClick={links.load}>
           {count !== null
             ? `${count} candidate match${count === 1 ? '' : 'es'} — review`
@@ -52,7 +52,7 @@ function LinksPanel({
   if (!loading && candidates.length === 0)
     return (
       <section aria-label="Verified document links" className={barClass}>
-        <p className={`text-[12.5px] ${error ? 'text-denied' : 'text-kes-muted'}`}>
+        <p className={`text-meta ${error ? 'text-denied' : 'text-kes-muted'}`}>
           {error
             ? `Could not check links: ${error}`
             : 'No unlinked docket rows match a document already in this case.'}
@@ -72,11 +72,11 @@ function LinksPanel({
     >
       <div className="flex flex-wrap items-start justify-between gap-2">
         <div className="min-w-0">
-          <h2 className="flex items-center gap-2 text-[13px] font-semibold text-kes-ink">
+          <h2 className="flex items-center gap-2 text-ui font-semibold text-kes-ink">
             Verified documents already in this case
             {loading && <Spinner />}
           </h2>
-          <p className="text-[12px] text-kes-muted">
+          <p className="text-small text-kes-muted">
             Every suggestion has corroborating source, docket-number, mirror, or filing-date evidence. Linking
             skips a duplicate UniCourt purchase — one document may cover several mirrored docket rows.
           </p>
@@ -94,7 +94,7 @@ function LinksPanel({
         )}
       </div>
       {error && (
-        <p role="alert" className="text-[12px] text-denied">
+        <p role="alert" className="text-small text-denied">
           {error}
         </p>
       )}

@@ -17,6 +17,6 @@ export const BOX_TONES: Record<StatusTone, string> = {
 };
 
 export const buttonClass =
-  'inline-flex items-center gap-1.5 rounded-md border border-kes-border px-2.5 py-1.5 text-[12px] font-medium text-kes-ink hover:bg-bg-hover disabled:cursor-not-allowed disabled:opacity-50';
+  'inline-flex items-center gap-1.5 rounded-md border border-kes-border px-2.5 py-1.5 text-small font-medium text-kes-ink hover:bg-bg-hover disabled:cursor-not-allowed disabled:opacity-50';
 export const primaryButtonClass =
-  'inline-flex items-center gap-1.5 rounded-md bg-ink-900 px-3 py-1.5 text-[12px] font-medium text-ink-fill-foreground hover:opacity-90 disabled:cursor-not-allowed disabled:opacity-50';
+  'inline-flex items-center gap-1.5 rounded-md bg-ink-900 px-3 py-1.5 text-small font-medium text-ink-fill-foreground hover:opacity-90 disabled:cursor-not-allowed disabled:opacity-50';

@@ -40,7 +40,7 @@ export function ClassificationSummary({
 
   return (
     <div className="flex flex-col gap-2">
-      <div className="flex flex-wrap items-center gap-x-2 gap-y-1 text-[12px] text-kes-muted">
+      <div className="flex flex-wrap items-center gap-x-2 gap-y-1 text-small text-kes-muted">
         <span
           aria-hidden="true"
           className="h-2 w-2 rounded-full"

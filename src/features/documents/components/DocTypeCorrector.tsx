@@ -15,7 +15,7 @@ export interface DocTypeCorrectorProps {
   style?: CSSProperties;
 }
 
-const ACTION = 'w-full rounded-md px-2 py-1.5 text-left text-[12px] text-kes-ink hover:bg-bg-hover';
+const ACTION = 'w-full rounded-md px-2 py-1.5 text-left text-small text-kes-ink hover:bg-bg-hover';
 const ICON_BUTTON = 'rounded-md p-1 text-kes-muted hover:bg-bg-hover';
 
 /** A keyboard-driven picker of a document's type: the backend's alternatives, the family, or a search. */
@@ -34,7 +34,7 @@ export function DocTypeCorrector({
 
   const list = (empty: string) =>
     rows.length === 0 ? (
-      <p className="px-2 py-2 text-[12px] text-kes-muted">{empty}</p>
+      <p className="px-2 py-2 text-small text-kes-muted">{empty}</p>
     ) : (
       <ul className="flex flex-col gap-0.5">
         {rows.map((row, i) => (
@@ -71,14 +71,14 @@ export function DocTypeCorrector({
       {mode === 'default' && (
         <>
           <header className="flex items-center gap-2 px-1">
-            <p className="min-w-0 flex-1 truncate text-[12px] text-kes-muted">
+            <p className="min-w-0 flex-1 truncate text-small text-kes-muted">
               {'Currently: '}
               <b className="text-kes-ink">{typeLabel(currentType)}</b>
             </p>
             {closeButton}
           </header>
           <section aria-label="Did you mean…">
-            <h4 className="px-2 pb-1 text-[11px] font-semibold tracking-wide text-kes-muted uppercase">
+            <h4 className="px-2 pb-1 text-kicker font-semibold tracking-wide text-kes-muted uppercase">
               Did you mean…
             </h4>
             {list('No alternatives suggested. Use Family or Search below.')}
@@ -101,7 +101,7 @@ export function DocTypeCorrector({
               </button>
             )}
           </div>
-          <p className="px-2 text-[11px] text-kes-muted">
+          <p className="px-2 text-caption text-kes-muted">
             <kbd>/</kbd> search · <kbd>Esc</kbd> cancel
           </p>
         </>
@@ -112,7 +112,7 @@ export function DocTypeCorrector({
             <button
               type="button"
               aria-label="Back"
-              className="flex min-w-0 flex-1 items-center gap-1 rounded-md px-1 py-0.5 text-left text-[12px] font-medium text-kes-ink hover:bg-bg-hover"
+              className="flex min-w-0 flex-1 items-center gap-1 rounded-md px-1 py-0.5 text-left text-small font-medium text-kes-ink hover:bg-bg-hover"
               onClick={() => switchMode('default')}
             >
               <IconSet.ChevronLeft aria-hidden="true" className="h-3.5 w-3.5 shrink-0" />
@@ -133,7 +133,7 @@ export function DocTypeCorrector({
               placeholder="Search all types…"
               aria-label="Search types"
               onChange={(event) => changeQuery(event.target.value)}
-              className="min-w-0 flex-1 rounded-md border border-hairline-input bg-kes-surface px-2 py-1 text-[12px] text-kes-ink"
+              className="min-w-0 flex-1 rounded-md border border-hairline-input bg-kes-surface px-2 py-1 text-small text-kes-ink"
             />
             <button
               type="button"

@@ -55,7 +55,7 @@ function PdfPreview(props: EnhancedPdfViewerProps) {
   return (
     <Suspense
       fallback={
-        <p role="status" className="flex items-center gap-2 p-6 text-[13px] text-kes-muted">
+        <p role="status" className="flex items-center gap-2 p-6 text-ui text-kes-muted">
           <IconSet.Loader2 aria-hidden="true" className="h-4 w-4 animate-spin" />
           Loading PDF viewer…
         </p>

@@ -50,10 +50,7 @@ export function DocumentViewer({
   const frame = (
     <div className="flex h-full min-h-0 flex-col bg-kes-surface">
       <header className="flex items-center gap-3 border-b border-kes-border-subtle px-4 py-2.5">
-        <h2
-          id="documentviewer-title"
-          className="min-w-0 flex-1 truncate text-[14px] font-semibold text-kes-ink"
-        >
+        <h2 id="documentviewer-title" className="min-w-0 flex-1 truncate text-row font-semibold text-kes-ink">
           {title(access, id)}
         </h2>
         {access?.data?.url && (
@@ -61,7 +58,7 @@ export function DocumentViewer({
             href={access.data.url}
             target="_blank"
             rel="noopener noreferrer"
-            className="flex items-center gap-1 text-[12px] font-medium text-kes-accent hover:underline"
+            className="flex items-center gap-1 text-small font-medium text-kes-accent hover:underline"
           >
             <IconSet.ExternalLink aria-hidden="true" className="h-3.5 w-3.5" /> Open
           </a>

@@ -17,14 +17,14 @@ export function TextPreview({ access, documentId }: { access: DocumentAccess; do
   const load = useDocumentText(documentId, type);
   if (load.state === 'loading')
     return (
-      <p className="p-6 text-[13px] text-kes-muted" role="status">
+      <p className="p-6 text-ui text-kes-muted" role="status">
         Loading document text...
       </p>
     );
   const text = load.state === 'ready' ? load.text.trim() : '';
   if (!text || text === NO_TEXT_AVAILABLE)
     return (
-      <div className="p-6 text-[13px] text-kes-ink">
+      <div className="p-6 text-ui text-kes-ink">
         <p>This document type can’t be previewed inline.</p>
         <p className="mt-1 text-kes-muted">
           {'Content-Type: '}
@@ -38,13 +38,13 @@ export function TextPreview({ access, documentId }: { access: DocumentAccess; do
   return (
     <article className="p-6" aria-labelledby="document-text-preview">
       <header className="mb-3 flex flex-wrap items-baseline gap-x-3 gap-y-1">
-        <h3 id="document-text-preview" className="text-[13px] font-semibold text-kes-ink">
+        <h3 id="document-text-preview" className="text-ui font-semibold text-kes-ink">
           Document Text Preview
         </h3>
-        {access.filename && <span className="text-[12px] text-kes-muted">{access.filename}</span>}
+        {access.filename && <span className="text-small text-kes-muted">{access.filename}</span>}
         <OpenInNewTab url={access.url} />
       </header>
-      <pre className="font-sans text-[13px] leading-relaxed whitespace-pre-wrap text-kes-ink">{text}</pre>
+      <pre className="font-sans text-ui leading-relaxed whitespace-pre-wrap text-kes-ink">{text}</pre>
     </article>
   );
 }

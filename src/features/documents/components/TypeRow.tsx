@@ -28,12 +28,12 @@ export function TypeRow({ type, stripe, confidence, tag, highlighted, disabled, 
         disabled={disabled}
         aria-current={highlighted || undefined}
         onClick={onChoose}
-        className="flex w-full items-center gap-2 rounded-md px-2 py-1.5 text-left text-[12px] text-kes-ink hover:bg-bg-hover disabled:opacity-50 aria-[current]:bg-bg-muted"
+        className="flex w-full items-center gap-2 rounded-md px-2 py-1.5 text-left text-small text-kes-ink hover:bg-bg-hover disabled:opacity-50 aria-[current]:bg-bg-muted"
       >
         <span aria-hidden="true" className="h-4 w-1 shrink-0 rounded-full" style={{ background: stripe }} />
         <span className="min-w-0 flex-1 truncate">{typeLabel(type)}</span>
         {tag && (
-          <span className="shrink-0 rounded bg-bg-muted px-1.5 py-0.5 text-[10px] text-kes-muted">{tag}</span>
+          <span className="shrink-0 rounded bg-bg-muted px-1.5 py-0.5 text-micro text-kes-muted">{tag}</span>
         )}
         {percent !== null && (
           <span

@@ -44,14 +44,14 @@ export function ViewerBody({
   const [highlight, reportHighlight] = useHighlightStatus(documentId, citation);
   if (!access)
     return (
-      <p role="status" className="flex items-center gap-2 p-6 text-[13px] text-kes-muted">
+      <p role="status" className="flex items-center gap-2 p-6 text-ui text-kes-muted">
         <IconSet.Loader2 aria-hidden="true" className="h-4 w-4 animate-spin" />
         Loading document…
       </p>
     );
   if (access.error || !access.data)
     return (
-      <div role="alert" className="flex flex-col items-start gap-2 p-6 text-[13px]">
+      <div role="alert" className="flex flex-col items-start gap-2 p-6 text-ui">
         <p className="font-medium text-kes-ink">Could not load document.</p>
         <p className="text-kes-muted">{access.error}</p>
         <button

@@ -36,12 +36,12 @@ export function ExhibitBasketButton({ caseId, docs }: ExhibitBasketButtonProps) 
         aria-label={count ? `Exhibits (${count})` : 'Exhibits (empty)'}
         aria-expanded={open}
         onClick={() => (open ? close() : setOpen(true))}
-        className="inline-flex items-center gap-1.5 rounded-md px-2.5 py-1.5 text-[13px] font-medium text-kes-muted hover:bg-bg-hover hover:text-kes-ink aria-expanded:text-kes-ink"
+        className="inline-flex items-center gap-1.5 rounded-md px-2.5 py-1.5 text-ui font-medium text-kes-muted hover:bg-bg-hover hover:text-kes-ink aria-expanded:text-kes-ink"
       >
         <IconSet.Bookmark aria-hidden="true" className="h-3.5 w-3.5" />
         Exhibits
         {count > 0 && (
-          <span className="rounded-full bg-accent-soft px-1.5 text-[11px] text-kes-accent">{count}</span>
+          <span className="rounded-full bg-accent-soft px-1.5 text-caption text-kes-accent">{count}</span>
         )}
       </button>
       {open && (

@@ -19,7 +19,7 @@ const SMALL_BUTTON =
 
 function EmptyHowTo() {
   return (
-    <div data-testid="exhibit-empty-howto" className="flex flex-col gap-1 text-[12px] text-kes-muted">
+    <div data-testid="exhibit-empty-howto" className="flex flex-col gap-1 text-small text-kes-muted">
       <p>Build an exhibit package from this case's documents.</p>
       <p>Tap the bookmark on any document — in the Documents tab or on a chat citation — to add it here.</p>
       <p>
@@ -56,7 +56,7 @@ export function ExhibitBasketDialog({ caseId, docs, onClose }: ExhibitBasketDial
       type="button"
       disabled={state.busy || ids.length === 0}
       onClick={() => state.start(format)}
-      className="inline-flex items-center gap-1 rounded-md bg-ink-900 px-2.5 py-1 text-[12px] font-medium text-ink-fill-foreground disabled:opacity-50"
+      className="inline-flex items-center gap-1 rounded-md bg-ink-900 px-2.5 py-1 text-small font-medium text-ink-fill-foreground disabled:opacity-50"
     >
       {state.busy && <Spinner className="h-3 w-3" />}
       {label}
@@ -73,10 +73,10 @@ export function ExhibitBasketDialog({ caseId, docs, onClose }: ExhibitBasketDial
       className="absolute top-full right-0 z-40 mt-1 flex w-80 flex-col gap-2 rounded-lg border border-kes-border bg-kes-surface-raised p-3 shadow-lg outline-none"
     >
       <div className="flex items-center justify-between gap-2">
-        <h2 id={titleId} className="text-[13px] font-semibold text-kes-ink">
+        <h2 id={titleId} className="text-ui font-semibold text-kes-ink">
           {ids.length ? `Exhibits · ${ids.length}` : 'Exhibits'}
           {ids.length > 0 && (
-            <span className="ml-2 text-[11px] font-normal text-kes-muted">order = lettering</span>
+            <span className="ml-2 text-caption font-normal text-kes-muted">order = lettering</span>
           )}
         </h2>
         <button type="button" aria-label="Close exhibit basket" onClick={onClose} className={SMALL_BUTTON}>
@@ -90,7 +90,7 @@ export function ExhibitBasketDialog({ caseId, docs, onClose }: ExhibitBasketDial
           {ids.map((id, index) => {
             const name = nameOf(id);
             return (
-              <li key={id} className="flex items-center gap-1.5 text-[12px]">
+              <li key={id} className="flex items-center gap-1.5 text-small">
                 <span className="w-7 shrink-0 font-mono font-semibold text-kes-accent">
                   {exhibitLetter(index)}
                 </span>
@@ -139,7 +139,7 @@ export function ExhibitBasketDialog({ caseId, docs, onClose }: ExhibitBasketDial
             clearBasket(caseId);
             onClose();
           }}
-          className="ml-auto rounded-md border border-kes-border px-2.5 py-1 text-[12px] text-kes-ink hover:bg-bg-hover disabled:opacity-50"
+          className="ml-auto rounded-md border border-kes-border px-2.5 py-1 text-small text-kes-ink hover:bg-bg-hover disabled:opacity-50"
         >
           Clear all
         </button>

@@ -9,7 +9,7 @@ function CheckAgain({ onClick }: { onClick: () => void }) {
     <button
       type="button"
       onClick={onClick}
-      className="self-start rounded border border-kes-border px-2 py-0.5 text-[11.5px] hover:bg-bg-hover"
+      className="self-start rounded border border-kes-border px-2 py-0.5 text-mono-xs hover:bg-bg-hover"
     >
       Check again
     </button>
@@ -26,7 +26,7 @@ export function ExportFooter({ state }: { state: ExportState }) {
         ? 'Assembling export…'
         : 'Export queued…';
   return (
-    <div className="flex flex-col gap-1.5 text-[12px]" aria-live="polite">
+    <div className="flex flex-col gap-1.5 text-small" aria-live="polite">
       {result && <ExportResult job={result} />}
       {inProgress && (
         <p className="flex items-center gap-1.5 text-kes-muted">
@@ -64,7 +64,7 @@ export function ExportFooter({ state }: { state: ExportState }) {
           <button
             type="button"
             onClick={state.retry}
-            className="self-start rounded border border-kes-border px-2 py-0.5 text-[11.5px] hover:bg-bg-hover"
+            className="self-start rounded border border-kes-border px-2 py-0.5 text-mono-xs hover:bg-bg-hover"
           >
             Retry export
           </button>

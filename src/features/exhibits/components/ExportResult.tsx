@@ -22,7 +22,7 @@ function CopyShareLink({ url }: { url: string }) {
     <button
       type="button"
       onClick={() => void copy()}
-      className="inline-flex shrink-0 items-center gap-1 rounded border border-kes-border px-1.5 py-0.5 text-[11px] hover:bg-bg-hover"
+      className="inline-flex shrink-0 items-center gap-1 rounded border border-kes-border px-1.5 py-0.5 text-caption hover:bg-bg-hover"
     >
       {copied ? (
         <IconSet.Check aria-hidden="true" className="h-3 w-3 text-granted" />
@@ -38,7 +38,7 @@ function CopyShareLink({ url }: { url: string }) {
 export function ExportResult({ job }: { job: ExhibitExportJob }) {
   const skipped = Array.isArray(job.skipped) ? job.skipped : [];
   return (
-    <div role="status" className="flex flex-col gap-1.5 rounded-md bg-bg-muted p-2 text-[12px]">
+    <div role="status" className="flex flex-col gap-1.5 rounded-md bg-bg-muted p-2 text-small">
       <p className="font-medium text-granted">{readyLine(job)}</p>
       {job.download_url && (
         <a
@@ -54,15 +54,15 @@ export function ExportResult({ job }: { job: ExhibitExportJob }) {
       )}
       {job.share_url && (
         <div className="flex items-center gap-1.5">
-          <span className="min-w-0 flex-1 truncate font-mono text-[11px]" title={job.share_url}>
+          <span className="min-w-0 flex-1 truncate font-mono text-caption" title={job.share_url}>
             {job.share_url}
           </span>
           <CopyShareLink url={job.share_url} />
         </div>
       )}
-      <p className="text-[11px] text-kes-muted">Share link expires in 2 days.</p>
+      <p className="text-caption text-kes-muted">Share link expires in 2 days.</p>
       {skipped.length > 0 && (
-        <div className="text-[11.5px]">
+        <div className="text-mono-xs">
           <p className="font-medium text-partial">Skipped {skipped.length}:</p>
           <ul>
             {skipped.map((s, index) => (

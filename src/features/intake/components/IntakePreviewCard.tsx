@@ -4,8 +4,8 @@ import { CHIP_TONES, formatBytes, type IntakeManifest } from '../../pipeline';
 import { capitalised, complexityTone, compositionLine, countOf, duplicatesLine, usd } from '../model';
 import { ManifestTile } from './ManifestTile';
 
-const titleClass = 'text-[11px] font-semibold tracking-[0.1em] text-kes-muted uppercase';
-const tagClass = 'rounded bg-bg-muted px-1.5 py-0.5 text-[10.5px] font-medium text-kes-muted';
+const titleClass = 'text-kicker font-semibold tracking-[0.1em] text-kes-muted uppercase';
+const tagClass = 'rounded bg-bg-muted px-1.5 py-0.5 text-badge font-medium text-kes-muted';
 
 function Scope({ scope }: { scope: NonNullable<IntakeManifest['scope']> }) {
   const factors = scope.complexity_factors ?? [];
@@ -14,20 +14,20 @@ function Scope({ scope }: { scope: NonNullable<IntakeManifest['scope']> }) {
       <div className="flex items-center gap-2">
         <h4 className={titleClass}>Scope</h4>
         <span
-          className={`rounded-full px-2 py-0.5 text-[11.5px] font-medium ${CHIP_TONES[complexityTone(scope.complexity)]}`}
+          className={`rounded-full px-2 py-0.5 text-mono-xs font-medium ${CHIP_TONES[complexityTone(scope.complexity)]}`}
         >
           {`${scope.complexity ?? 'unknown'} complexity`}
         </span>
         <span className={tagClass}>Provisional</span>
       </div>
-      <dl className="grid grid-cols-2 gap-x-4 text-[12.5px]">
+      <dl className="grid grid-cols-2 gap-x-4 text-meta">
         <dt className="text-kes-muted">Est. processing time</dt>
         <dd className="text-kes-ink tabular-nums">{`~${scope.estimated_minutes_low ?? 0}–${scope.estimated_minutes_high ?? 0} min`}</dd>
         <dt className="text-kes-muted">OCR-likely</dt>
         <dd className="text-kes-ink tabular-nums">{`${scope.ocr_likely_docs ?? 0} docs`}</dd>
       </dl>
       {factors.length > 0 && (
-        <ul className="list-disc pl-5 text-[12.5px] text-kes-ink">
+        <ul className="list-disc pl-5 text-meta text-kes-ink">
           {factors.map((factor, index) => (
             <li key={index}>{factor}</li>
           ))}
@@ -35,12 +35,12 @@ function Scope({ scope }: { scope: NonNullable<IntakeManifest['scope']> }) {
       )}
       {(scope.risk_flags ?? []).map((flag, index) =>
         flag.level === 'warning' ? (
-          <p key={index} className="flex items-start gap-1.5 text-[12.5px] text-amber-800">
+          <p key={index} className="flex items-start gap-1.5 text-meta text-partial">
             <IconSet.AlertTriangle aria-hidden="true" className="mt-0.5 h-3.5 w-3.5 shrink-0" />
             {flag.message}
           </p>
         ) : (
-          <p key={index} className="flex items-start gap-1.5 text-[12.5px] text-kes-muted">
+          <p key={index} className="flex items-start gap-1.5 text-meta text-kes-muted">
             <IconSet.Info aria-hidden="true" className="mt-0.5 h-3.5 w-3.5 shrink-0" />
             {flag.message}
           </p>
@@ -58,7 +58,7 @@ function Estimate({ estimate }: { estimate: NonNullable<IntakeManifest['estimate
         <h4 className={titleClass}>Estimate</h4>
         <span className={tagClass}>Internal · provisional</span>
       </div>
-      <dl className="grid grid-cols-3 gap-3 text-[12.5px]">
+      <dl className="grid grid-cols-3 gap-3 text-meta">
         {[
           ['Extractable docs', String(estimate.extractable_docs ?? 0)],
           ['Internal cost', usd(estimate.internal_cost_usd)],
@@ -66,12 +66,12 @@ function Estimate({ estimate }: { estimate: NonNullable<IntakeManifest['estimate
         ].map(([label, value]) => (
           <div key={label}>
             <dt className="text-kes-muted">{label}</dt>
-            <dd className="text-[15px] font-semibold text-kes-ink tabular-nums">{value}</dd>
+            <dd className="text-lead font-semibold text-kes-ink tabular-nums">{value}</dd>
           </div>
         ))}
       </dl>
       {assumptions.length > 0 && (
-        <details className="text-[12.5px]">
+        <details className="text-meta">
           <summary className="cursor-pointer text-kes-muted">Assumptions</summary>
           <ul className="mt-1 list-disc pl-5 text-kes-ink">
             {assumptions.map((assumption, index) => (
@@ -121,7 +121,7 @@ export function IntakePreviewCard({ manifest, children }: IntakePreviewCardProps
       {composition.length > 0 && (
         <section aria-label="Composition" className="space-y-1">
           <h4 className={titleClass}>Composition</h4>
-          <ul className="divide-y divide-hairline-row text-[12.5px]">
+          <ul className="divide-y divide-hairline-row text-meta">
             {composition.map((entry, index) => (
               <li key={index} className="flex justify-between gap-3 py-1">
                 <span className="text-kes-ink">{capitalised(entry.category)}</span>
@@ -132,7 +132,7 @@ export function IntakePreviewCard({ manifest, children }: IntakePreviewCardProps
         </section>
       )}
       {duplicates > 0 && (
-        <div className="rounded-md border border-amber-300 bg-amber-50 px-3 py-2 text-[12.5px] text-amber-900">
+        <div className="rounded-md border border-partial/40 bg-partial/10 px-3 py-2 text-meta text-partial">
           <p className="font-medium">{duplicatesLine(duplicates)}</p>
           <p>
             Matched by filename. Content-hash dedup still runs at ingest, so exact duplicates are skipped

@@ -13,11 +13,11 @@ export interface IntakeRunPanelProps {
   embedded?: boolean;
 }
 
-const labelClass = 'mb-1 block text-[12px] font-medium text-kes-ink';
+const labelClass = 'mb-1 block text-small font-medium text-kes-ink';
 const fieldClass =
-  'w-full rounded-md border border-hairline-input bg-kes-surface px-2.5 py-1.5 text-[13px] text-kes-ink placeholder:text-kes-faint';
+  'w-full rounded-md border border-hairline-input bg-kes-surface px-2.5 py-1.5 text-ui text-kes-ink placeholder:text-kes-faint';
 const toggleClass = (on: boolean) =>
-  `rounded-md border px-3 py-1.5 text-[12.5px] font-medium ${
+  `rounded-md border px-3 py-1.5 text-meta font-medium ${
     on
       ? 'border-ink-900 bg-ink-900 text-ink-fill-foreground'
       : 'border-kes-border text-kes-ink hover:bg-bg-hover'
@@ -40,12 +40,12 @@ export function IntakeRunPanel({ lockedCaseId = null, embedded = false }: Intake
           {lockedCase !== null ? 'Add a folder to this case' : 'Run a case from a folder'}
         </h2>
         {lockedCase !== null ? (
-          <p className="text-[13px] text-kes-muted">
+          <p className="text-ui text-kes-muted">
             Preview exactly what is in the folder with <strong>no spend</strong>, then add it to this case
             through the existing ingestion pipeline.
           </p>
         ) : (
-          <p className="text-[13px] text-kes-muted">
+          <p className="text-ui text-kes-muted">
             Point at a folder, preview exactly what’s in it with <strong>no spend</strong>, then run the full
             ingestion pipeline end-to-end. No manual steps once you approve.
           </p>
@@ -79,7 +79,7 @@ export function IntakeRunPanel({ lockedCaseId = null, embedded = false }: Intake
           className={fieldClass}
         />
         {target.folderRef !== '' && target.folderRef !== form.folderText.trim() && (
-          <p className="mt-1 text-[12px] text-kes-muted">
+          <p className="mt-1 text-small text-kes-muted">
             Folder ID: <code className="font-mono text-mono-xs text-kes-ink">{target.folderRef}</code>
           </p>
         )}
@@ -93,7 +93,7 @@ export function IntakeRunPanel({ lockedCaseId = null, embedded = false }: Intake
           <div
             data-testid="intake-locked-case"
             aria-labelledby={`${ids}-target`}
-            className="rounded-md border border-kes-border-subtle bg-bg-muted px-2.5 py-1.5 text-[13px] text-kes-ink"
+            className="rounded-md border border-kes-border-subtle bg-bg-muted px-2.5 py-1.5 text-ui text-kes-ink"
           >
             {`KES-${lockedCase} · Current case`}
           </div>
@@ -127,7 +127,7 @@ export function IntakeRunPanel({ lockedCaseId = null, embedded = false }: Intake
                   placeholder="Claimant name, e.g. Marisol Ortega"
                   className={fieldClass}
                 />
-                <p className="mt-1 text-[12px] text-kes-muted">
+                <p className="mt-1 text-small text-kes-muted">
                   Filename order (First Last), the way the claimant appears in the documents.
                 </p>
               </div>
@@ -152,9 +152,7 @@ export function IntakeRunPanel({ lockedCaseId = null, embedded = false }: Intake
             {panel.previewing && <PanelSpinner />}
             {panel.previewing ? 'Previewing…' : 'Preview folder'}
           </button>
-          <span className="text-[12px] text-kes-muted">
-            Reads file metadata only — no download, no spend.
-          </span>
+          <span className="text-small text-kes-muted">Reads file metadata only — no download, no spend.</span>
         </div>
         <ErrorNotice error={panel.previewError} testId="intake-preview-error" />
       </div>
@@ -172,7 +170,7 @@ export function IntakeRunPanel({ lockedCaseId = null, embedded = false }: Intake
                 {panel.starting && <PanelSpinner />}
                 {panel.starting ? 'Starting…' : 'Run pipeline'}
               </button>
-              {hint && <span className="text-[12px] text-kes-muted">{hint}</span>}
+              {hint && <span className="text-small text-kes-muted">{hint}</span>}
             </div>
             <ErrorNotice error={panel.runError} testId="intake-run-error" />
             {panel.run && <IntakeRunStatus run={panel.run} />}

@@ -7,11 +7,11 @@ export function IntakeRunStatus({ run }: { run: IntakeRun }) {
   const { status, note, lost } = useRunStatus(run);
   const shown = status ?? 'started';
   return (
-    <div aria-live="polite" className="space-y-1 text-[12.5px]">
+    <div aria-live="polite" className="space-y-1 text-meta">
       <div className="flex flex-wrap items-center gap-2">
         <span
           data-testid="intake-run-status"
-          className={`rounded-full px-2 py-0.5 text-[11.5px] font-medium ${CHIP_TONES[runStatusTone(shown)]}`}
+          className={`rounded-full px-2 py-0.5 text-mono-xs font-medium ${CHIP_TONES[runStatusTone(shown)]}`}
         >
           {shown}
         </span>

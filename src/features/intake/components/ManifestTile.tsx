@@ -4,7 +4,7 @@ export type TileTone = 'slate' | 'amber' | 'red';
 
 const VALUE_TONES: Record<TileTone, string> = {
   slate: 'text-kes-ink',
-  amber: 'text-amber-700',
+  amber: 'text-partial',
   red: 'text-denied',
 };
 
@@ -18,11 +18,11 @@ export interface ManifestTileProps {
 export function ManifestTile({ icon: Icon, label, value, tone = 'slate' }: ManifestTileProps) {
   return (
     <div className="rounded-md border border-kes-border-subtle bg-kes-surface px-3 py-2">
-      <div className="flex items-center gap-1.5 text-[10.5px] font-semibold tracking-[0.08em] text-kes-muted uppercase">
+      <div className="flex items-center gap-1.5 text-badge font-semibold tracking-[0.08em] text-kes-muted uppercase">
         <Icon aria-hidden="true" className="h-3.5 w-3.5" />
         {label}
       </div>
-      <div className={`mt-1 text-[20px] leading-tight font-semibold tabular-nums ${VALUE_TONES[tone]}`}>
+      <div className={`mt-1 text-title leading-tight font-semibold tabular-nums ${VALUE_TONES[tone]}`}>
         {value}
       </div>
     </div>

@@ -15,7 +15,7 @@ export function ResumeCaseSelect({ value, onChange, id }: ResumeCaseSelectProps)
       aria-label="Case to add the folder to"
       value={value}
       onChange={(event) => onChange(event.target.value)}
-      className="w-full rounded-md border border-hairline-input bg-kes-surface px-2.5 py-1.5 text-[13px] text-kes-ink"
+      className="w-full rounded-md border border-hairline-input bg-kes-surface px-2.5 py-1.5 text-ui text-kes-ink"
     >
       <option value="">Select a case to resume…</option>
       {(cases ?? []).map((c) => (

@@ -20,7 +20,7 @@ export function ActionFeedback({ feedback, testId }: ActionFeedbackProps) {
       <p
         role="status"
         data-testid={`${testId}-ok`}
-        className="flex items-start gap-2 rounded-md border border-granted/30 bg-granted/10 px-3 py-2 text-[12.5px] text-granted"
+        className="flex items-start gap-2 rounded-md border border-granted/30 bg-granted/10 px-3 py-2 text-meta text-granted"
       >
         <IconSet.CheckCircle2 aria-hidden="true" className="mt-0.5 h-4 w-4 shrink-0" />
         <span>{feedback.text}</span>

@@ -23,12 +23,12 @@ export function CaseSubmissionPanel() {
       className="flex flex-col gap-3 rounded-xl border border-kes-border-subtle bg-kes-surface p-4"
     >
       <div className="flex items-baseline gap-2">
-        <h2 id="case-submission-heading" className="text-[15px] font-semibold text-kes-ink">
+        <h2 id="case-submission-heading" className="text-lead font-semibold text-kes-ink">
           Submit a case
         </h2>
-        {earlier.length > 0 && <span className="text-[12px] text-kes-muted">{earlier.length} previous</span>}
+        {earlier.length > 0 && <span className="text-small text-kes-muted">{earlier.length} previous</span>}
       </div>
-      <p className="text-[12.5px] text-kes-muted">
+      <p className="text-meta text-kes-muted">
         Upload a whole case folder. You&apos;ll see the file check and a processing estimate before anything
         uploads; our team reviews every submission before processing begins.
       </p>
@@ -41,7 +41,7 @@ export function CaseSubmissionPanel() {
             onChange={(event) => s.setCaption(event.target.value)}
             placeholder="Case name (optional)…"
             aria-label="Case name"
-            className="min-w-60 flex-1 rounded-md border border-hairline-input bg-kes-surface px-2.5 py-1.5 text-[13px] text-kes-ink"
+            className="min-w-60 flex-1 rounded-md border border-hairline-input bg-kes-surface px-2.5 py-1.5 text-ui text-kes-ink"
           />
           <button type="button" className={panelPrimaryButtonClass} onClick={() => input.current?.click()}>
             <IconSet.FolderOpen aria-hidden="true" className="h-3.5 w-3.5" />
@@ -81,7 +81,7 @@ export function CaseSubmissionPanel() {
 
       {s.phase === 'done' && (
         <div className="flex flex-col items-start gap-2">
-          <p role="status" className="text-[13px] text-kes-ink">
+          <p role="status" className="text-ui text-kes-ink">
             Submitted — <span className="font-medium text-granted">awaiting review</span>.
             {s.progress.failed.length > 0 &&
               ` ${s.progress.failed.length} file(s) failed to upload and were left out.`}{' '}
@@ -111,10 +111,10 @@ function SubmissionPreview({ submission, stored, failed, onUpload, onCancel }: S
   const count = submission.file_count ?? 0;
   return (
     <div className="flex flex-col gap-2">
-      <p className="text-[13px] text-kes-ink">
+      <p className="text-ui text-kes-ink">
         {count} files · {formatFileSize(submission.total_bytes)}
         {flagged.length > 0 && (
-          <span className="ml-2 font-medium text-amber-800">{flagged.length} flagged</span>
+          <span className="ml-2 font-medium text-partial">{flagged.length} flagged</span>
         )}
       </p>
       <SubmissionEstimate estimate={submission.cost_estimate} />
@@ -124,8 +124,8 @@ function SubmissionPreview({ submission, stored, failed, onUpload, onCancel }: S
           className="max-h-60 overflow-y-auto rounded-md border border-kes-border-subtle"
         >
           {flagged.map((f, index) => (
-            <li key={`${index}-${f.name}`} className="flex items-center gap-2 px-2.5 py-1 text-[12.5px]">
-              <IconSet.AlertTriangle aria-hidden="true" className="h-3.5 w-3.5 shrink-0 text-amber-700" />
+            <li key={`${index}-${f.name}`} className="flex items-center gap-2 px-2.5 py-1 text-meta">
+              <IconSet.AlertTriangle aria-hidden="true" className="h-3.5 w-3.5 shrink-0 text-partial" />
               <span className="truncate text-kes-ink">{f.name}</span>
               <span className="text-kes-muted">{submissionFlagsText(f.flags ?? [])}</span>
             </li>
@@ -133,7 +133,7 @@ function SubmissionPreview({ submission, stored, failed, onUpload, onCancel }: S
         </ul>
       )}
       {stored > 0 && (
-        <p role="status" className="text-[12.5px] text-kes-ink">
+        <p role="status" className="text-meta text-kes-ink">
           {stored} of {count} {plural(count, 'file')} stored
           {failed > 0 && ` (${failed} failed to upload and will be left out)`}; the case was not sent for
           review yet.
@@ -161,7 +161,7 @@ function UploadingLine({
   total: number;
 }) {
   return (
-    <p role="status" className="flex items-center gap-2 text-[13px] text-kes-ink">
+    <p role="status" className="flex items-center gap-2 text-ui text-kes-ink">
       <PanelSpinner />
       {phase === 'sending' ? 'Sending for review…' : `Uploading ${progress.done} of ${total}…`}
       {progress.failed.length > 0 && <span className="text-denied">{progress.failed.length} failed</span>}

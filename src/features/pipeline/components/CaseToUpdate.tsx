@@ -10,15 +10,15 @@ export function CaseToUpdate({ value, onChange }: { value: string; onChange: (ca
   const chosen = value ? list.find((c) => String(c.id) === value) : undefined;
   return (
     <section className="flex flex-col gap-1.5 rounded-xl border border-kes-border-subtle bg-kes-surface p-4">
-      <label htmlFor="pipeline-case-select" className="text-[13px] font-semibold text-kes-ink">
+      <label htmlFor="pipeline-case-select" className="text-ui font-semibold text-kes-ink">
         Case to update
       </label>
-      <p className="text-[12px] text-kes-muted">Documents you upload will be filed to this existing case.</p>
+      <p className="text-small text-kes-muted">Documents you upload will be filed to this existing case.</p>
       <select
         id="pipeline-case-select"
         value={value}
         onChange={(event) => onChange(event.target.value)}
-        className="max-w-xl rounded-md border border-hairline-input bg-kes-surface px-2.5 py-1.5 text-[13px] text-kes-ink"
+        className="max-w-xl rounded-md border border-hairline-input bg-kes-surface px-2.5 py-1.5 text-ui text-kes-ink"
       >
         <option value="">Select a case…</option>
         {list.map((c) => (
@@ -28,7 +28,7 @@ export function CaseToUpdate({ value, onChange }: { value: string; onChange: (ca
         ))}
       </select>
       {value && (
-        <p className="text-[12.5px] text-kes-accent">
+        <p className="text-meta text-kes-accent">
           Updating {chosen ? caseOptionLabel(chosen) : `KES-${value}`}
         </p>
       )}

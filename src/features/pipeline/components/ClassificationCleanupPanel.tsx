@@ -17,7 +17,7 @@ import { useMaintenanceRun, type MaintenanceRun } from './useMaintenanceRun';
 export function ClassificationCleanupPanel() {
   const run = useMaintenanceRun(getCleanupPreview, startReviewCleanup);
   return (
-    <div className="flex flex-col gap-3 text-[13px] text-kes-ink">
+    <div className="flex flex-col gap-3 text-ui text-kes-ink">
       <CleanupPreviewText run={run} />
       {run.outcome && (
         <ActionFeedback feedback={cleanupFeedback(run.outcome)} testId="queue-cleanup-feedback" />
@@ -43,7 +43,7 @@ function CleanupPreviewText({ run }: { run: MaintenanceRun<CleanupPreview, BulkR
           </li>
         ))}
       </ul>
-      <p className="text-[12.5px] text-kes-muted">
+      <p className="text-meta text-kes-muted">
         This does not confirm any document type for you — it only updates the system's own best guess.
         Anything you've already confirmed is left exactly as it is. It runs in the background and you can
         leave this page.

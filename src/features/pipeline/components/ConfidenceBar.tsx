@@ -14,7 +14,7 @@ export function ConfidenceBar({ value, label }: { value: number; label: string }
       >
         <span className={`block h-full ${tone}`} style={{ width: `${percent}%` }} />
       </span>
-      <span className="font-mono text-[11.5px] text-kes-muted">{percent}%</span>
+      <span className="font-mono text-mono-xs text-kes-muted">{percent}%</span>
     </span>
   );
 }

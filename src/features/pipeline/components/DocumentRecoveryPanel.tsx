@@ -20,7 +20,7 @@ export function DocumentRecoveryPanel() {
   const run = useMaintenanceRun(getRecoveryPreview, startRecovery);
   const navigate = useNavigate();
   return (
-    <div className="flex flex-col gap-3 text-[13px] text-kes-ink">
+    <div className="flex flex-col gap-3 text-ui text-kes-ink">
       <RecoveryPreviewText run={run} onOpenCase={(id) => void navigate(`/cases/${id}?tab=Documents`)} />
       {run.outcome && <ActionFeedback feedback={recoveryFeedback(run.outcome)} testId="recovery-feedback" />}
     </div>
@@ -51,20 +51,20 @@ function RecoveryPreviewText({
           <SegmentText segments={decisionSentence(counts.decision)} />
         </p>
       )}
-      <p className="text-[12.5px] text-kes-muted">
+      <p className="text-meta text-kes-muted">
         Each one is retried through the full text-recovery cascade — free extraction first, then Google's
         readers, and the premium Reducto parser only for documents nothing else can read. Photographs, video,
         and anything you've discarded are left alone.
       </p>
       {counts.affected.length > 0 && (
         <div className="flex flex-wrap items-center gap-1.5">
-          <span className="text-[12px] text-kes-muted">Affected cases:</span>
+          <span className="text-small text-kes-muted">Affected cases:</span>
           {counts.affected.map((c) => (
             <button
               key={c.caseId}
               type="button"
               onClick={() => onOpenCase(c.caseId)}
-              className="rounded-full border border-kes-border-subtle px-2 py-0.5 text-[12px] hover:bg-bg-hover"
+              className="rounded-full border border-kes-border-subtle px-2 py-0.5 text-small hover:bg-bg-hover"
             >
               {c.label}
             </button>

@@ -90,7 +90,7 @@ function StepRow({ trace }: { trace: DocumentTrace | null }) {
                 className={line(index === TRACE_STEPS.length - 1 ? undefined : mark)}
               />
             </span>
-            <span className={`truncate text-[11px] ${LABEL[mark]}`}>
+            <span className={`truncate text-caption ${LABEL[mark]}`}>
               {step.label}
               <span className="sr-only">{`, ${MARK_WORDS[mark]}`}</span>
             </span>
@@ -107,11 +107,11 @@ function TraceStateLines({ trace }: { trace: DocumentTrace }) {
   const chunks = trace.indexing?.status === 'queryable' ? chunkCountText(trace.indexing.chunk_count) : null;
   if (!indexing && !intelligence) return null;
   return (
-    <div className="flex flex-col gap-0.5 text-[12px]">
+    <div className="flex flex-col gap-0.5 text-small">
       {indexing && (
         <p className="flex flex-wrap items-baseline gap-x-2">
           <span className={TONE_TEXT[indexing.tone]}>{indexing.text}</span>
-          {chunks && <span className="font-mono text-[11px] text-ink-600">{chunks}</span>}
+          {chunks && <span className="font-mono text-caption text-ink-600">{chunks}</span>}
         </p>
       )}
       {intelligence && (
@@ -141,44 +141,44 @@ export function DocumentTraceCard({ documentId, pollMs = DEFAULT_TRACE_POLL_MS }
   return (
     <section
       aria-label={`Processing trace of document #${id}`}
-      className="flex flex-col gap-3 rounded-lg border border-kes-border-subtle bg-kes-surface p-3 text-[13px]"
+      className="flex flex-col gap-3 rounded-lg border border-kes-border-subtle bg-kes-surface p-3 text-ui"
     >
       <header className="flex items-center gap-2">
-        <span className="font-mono text-[12px] text-kes-muted">#{id}</span>
+        <span className="font-mono text-small text-kes-muted">#{id}</span>
         <span className="min-w-0 flex-1 truncate font-medium text-kes-ink">
           {textOf(trace?.filename) ?? 'Document'}
         </span>
         <span
           data-testid="trace-status"
-          className={`rounded-full px-2 py-0.5 text-[11px] font-medium ${CHIP[traceStatusTone(trace?.status)]}`}
+          className={`rounded-full px-2 py-0.5 text-caption font-medium ${CHIP[traceStatusTone(trace?.status)]}`}
         >
           {status}
         </span>
       </header>
       <StepRow trace={trace} />
       {trace && failed && (
-        <p className="rounded-md border border-denied/30 bg-denied/10 px-2.5 py-1.5 text-[12px] text-denied">
+        <p className="rounded-md border border-denied/30 bg-denied/10 px-2.5 py-1.5 text-small text-denied">
           {traceFailureText(trace)}
         </p>
       )}
       {trace?.review_state?.needs_review === true && !failed && (
-        <p className="flex items-center gap-1.5 text-[12px] text-partial">
+        <p className="flex items-center gap-1.5 text-small text-partial">
           <IconSet.AlertTriangle aria-hidden="true" className="h-3.5 w-3.5 shrink-0" />
           Needs review — no text extracted or flagged for attention.
         </p>
       )}
       {trace && <TraceStateLines trace={trace} />}
-      {times && <p className="font-mono text-[11px] text-kes-muted">{times}</p>}
+      {times && <p className="font-mono text-caption text-kes-muted">{times}</p>}
       {caseId !== null && (
         <button
           type="button"
           onClick={() => navigate(`/cases/${caseId}`)}
-          className="self-start rounded-md border border-kes-border px-2.5 py-1 text-[12px] font-medium text-kes-ink hover:bg-bg-hover"
+          className="self-start rounded-md border border-kes-border px-2.5 py-1 text-small font-medium text-kes-ink hover:bg-bg-hover"
         >
           Open in case
         </button>
       )}
-      {error && <p className="text-[12px] text-denied">{error}</p>}
+      {error && <p className="text-small text-denied">{error}</p>}
     </section>
   );
 }

@@ -3,14 +3,14 @@ import { submissionCreatedText, submissionStatusLabel, type CaseSubmission } fro
 import { CHIP_TONES } from './parts';
 
 const HEAD =
-  'border-b border-kes-border-subtle px-2 py-1.5 text-[11px] font-semibold text-kes-muted uppercase';
+  'border-b border-kes-border-subtle px-2 py-1.5 text-kicker font-semibold text-kes-muted uppercase';
 const CELL = 'border-b border-kes-border-subtle px-2 py-1.5 align-top';
 
 /** The organisation's earlier submissions with their status and, for returned ones, the reason. */
 export function EarlierSubmissions({ submissions }: { submissions: readonly CaseSubmission[] }) {
   return (
     <div className="overflow-x-auto">
-      <table className="w-full border-collapse text-left text-[12.5px]" aria-label="Earlier submissions">
+      <table className="w-full border-collapse text-left text-meta" aria-label="Earlier submissions">
         <thead>
           <tr>
             {['Submission', 'Files', 'Size', 'Status'].map((h) => (
@@ -34,7 +34,7 @@ export function EarlierSubmissions({ submissions }: { submissions: readonly Case
                 <td className={CELL}>{formatFileSize(s.total_bytes)}</td>
                 <td className={CELL}>
                   <span
-                    className={`rounded-full px-2 py-0.5 text-[11px] font-medium ${CHIP_TONES[status.tone]}`}
+                    className={`rounded-full px-2 py-0.5 text-caption font-medium ${CHIP_TONES[status.tone]}`}
                   >
                     {status.label}
                   </span>

@@ -13,14 +13,14 @@ export function ErrorNotice({ error, testId }: ErrorNoticeProps) {
     <div
       role="alert"
       data-testid={testId}
-      className="flex items-start gap-2 rounded-md border border-denied-soft bg-denied-faint px-3 py-2 text-[12.5px] text-kes-ink"
+      className="flex items-start gap-2 rounded-md border border-denied-soft bg-denied-faint px-3 py-2 text-meta text-kes-ink"
     >
       <IconSet.AlertCircle aria-hidden="true" className="mt-0.5 h-4 w-4 shrink-0 text-denied" />
       <div className="min-w-0 flex-1">
         <p>{error.summary}</p>
         {error.detail && (
           <details className="mt-1">
-            <summary className="cursor-pointer text-[12px] text-kes-muted">Technical details</summary>
+            <summary className="cursor-pointer text-small text-kes-muted">Technical details</summary>
             <pre className="mt-1 font-mono text-mono-xs whitespace-pre-wrap break-words text-kes-muted">
               {error.detail}
             </pre>

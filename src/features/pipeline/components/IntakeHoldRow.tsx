@@ -55,7 +55,7 @@ export function IntakeHoldRow({
   const name = hold.filename || `Intake #${hold.intake_id}`;
   const status = String(hold.staging_status ?? '');
   return (
-    <tr className="border-b border-hairline-row align-middle text-[12.5px]">
+    <tr className="border-b border-hairline-row align-middle text-meta">
       <td className="px-2 py-1.5">
         <input
           type="checkbox"
@@ -118,7 +118,7 @@ function ReassignPicker({
         aria-label="Reassign to case"
         value={target}
         onChange={(event) => setTarget(event.target.value)}
-        className="max-w-[14rem] rounded-md border border-hairline-input bg-kes-surface px-1.5 py-1 text-[12px]"
+        className="max-w-[14rem] rounded-md border border-hairline-input bg-kes-surface px-1.5 py-1 text-small"
       >
         <option value="">Select case…</option>
         {cases.map((c) => (

@@ -9,7 +9,7 @@ import { useIntakeHoldActions } from './useIntakeHoldActions';
 import { QueryStatus, RowButton } from './WorkbenchControls';
 
 const COLUMNS = ['Filename', 'Status', 'Confidence', 'Created', 'Actions'];
-const HEAD = 'px-2 py-1.5 text-[11px] font-semibold tracking-[0.06em] text-kes-muted uppercase';
+const HEAD = 'px-2 py-1.5 text-kicker font-semibold tracking-[0.06em] text-kes-muted uppercase';
 
 /** Files held before processing: approve, reassign to a case, or reject, one or several. */
 export function IntakeHoldsTable({ queryClient }: { queryClient: QueryClient }) {
@@ -26,7 +26,7 @@ export function IntakeHoldsTable({ queryClient }: { queryClient: QueryClient }) 
     return (
       <div className="flex flex-col gap-3">
         {feedback}
-        <p className="text-[12.5px] text-kes-muted">No files staged for review</p>
+        <p className="text-meta text-kes-muted">No files staged for review</p>
       </div>
     );
 
@@ -48,7 +48,7 @@ export function IntakeHoldsTable({ queryClient }: { queryClient: QueryClient }) 
   return (
     <div className="flex flex-col gap-3">
       {feedback}
-      <p className="text-[12.5px] text-kes-muted">
+      <p className="text-meta text-kes-muted">
         Files here were uploaded in batch and are awaiting your decision.{' '}
         <span className="font-medium text-partial">Pending</span> means not yet reviewed;{' '}
         <span className="font-medium text-granted">Approved</span> files are filed to their case and
@@ -57,7 +57,7 @@ export function IntakeHoldsTable({ queryClient }: { queryClient: QueryClient }) 
         <span className="font-medium text-kes-ink">Reassign</span> to file them to a case.
       </p>
       {selected.size > 0 && (
-        <div className="flex flex-wrap items-center gap-3 text-[12.5px]">
+        <div className="flex flex-wrap items-center gap-3 text-meta">
           <span>
             {selected.size} {plural(selected.size, 'file')} selected
           </span>
@@ -111,7 +111,7 @@ export function IntakeHoldsTable({ queryClient }: { queryClient: QueryClient }) 
           </tbody>
         </table>
       </div>
-      <p className="text-[11.5px] text-kes-muted">Auto-refreshing every 10 seconds</p>
+      <p className="text-mono-xs text-kes-muted">Auto-refreshing every 10 seconds</p>
     </div>
   );
 }

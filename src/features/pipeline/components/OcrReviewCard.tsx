@@ -20,13 +20,13 @@ export function OcrReviewCard({ item, busy, onView, onDecide }: OcrReviewCardPro
   const id = item.document_id;
   const name = `Document #${id}`;
   return (
-    <li className="flex flex-col gap-2 rounded-lg border border-kes-border-subtle p-3 text-[12.5px]">
+    <li className="flex flex-col gap-2 rounded-lg border border-kes-border-subtle p-3 text-meta">
       <div className="flex flex-wrap items-center gap-2">
         <span className="font-medium text-kes-ink">{name}</span>
         {badge && (
           <span
             data-operational-state={item.operational_state}
-            className={`rounded-full px-2 py-0.5 text-[11px] font-medium ${badge.className}`}
+            className={`rounded-full px-2 py-0.5 text-caption font-medium ${badge.className}`}
           >
             {badge.label}
           </span>

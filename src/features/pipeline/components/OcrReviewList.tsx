@@ -44,7 +44,7 @@ export function OcrReviewList({ queryClient }: { queryClient: QueryClient }) {
     <div className="flex flex-col gap-3">
       <ActionFeedback feedback={feedback} testId="review-action-error" />
       {items.length === 0 ? (
-        <p className="text-[12.5px] text-kes-muted">No documents pending review</p>
+        <p className="text-meta text-kes-muted">No documents pending review</p>
       ) : (
         <ul aria-label="Documents pending review" className="grid gap-2 md:grid-cols-2">
           {items.map((item) => (

@@ -16,8 +16,8 @@ export function OperationsWorkbench({ queryClient }: { queryClient: QueryClient 
   return (
     <div className="flex flex-col gap-4">
       <header>
-        <h2 className="text-[17px] font-semibold text-kes-ink">Operations workbench</h2>
-        <p className="text-[13px] text-kes-muted">
+        <h2 className="text-section-title font-semibold text-kes-ink">Operations workbench</h2>
+        <p className="text-ui text-kes-muted">
           Live status, files needing review, the processing queue, and OCR review — all in one place.
         </p>
       </header>

@@ -21,13 +21,13 @@ export function StatTile({ testId, value, label, danger = false, muted = false }
       }`}
     >
       <span
-        className={`font-mono text-[22px] leading-none font-semibold ${
+        className={`font-mono text-title leading-none font-semibold ${
           danger ? 'text-denied' : muted ? 'text-kes-muted' : 'text-kes-ink'
         }`}
       >
         {formatCount(shown)}
       </span>
-      <span className="text-[11.5px] text-kes-muted">{label}</span>
+      <span className="text-mono-xs text-kes-muted">{label}</span>
     </div>
   );
 }
@@ -39,7 +39,7 @@ export function PipelineStatusTiles() {
   const values = statTileValues(stats.data);
   return (
     <div className="flex flex-col gap-3">
-      <p className="flex items-center gap-2 text-[11.5px] text-kes-muted">
+      <p className="flex items-center gap-2 text-mono-xs text-kes-muted">
         <span aria-hidden="true" className="h-2 w-2 rounded-full bg-granted" />
         Live diagnostics · read-only · refreshes automatically
       </p>
@@ -56,7 +56,7 @@ export function PipelineStatusTiles() {
         <StatTile testId="stat-completed" value={values.completed} label="Completed (7d)" muted />
       </div>
       {values.showWorkerNotice && (
-        <p className="text-[12px] text-partial">
+        <p className="text-small text-partial">
           No standalone queue worker is running — queued documents drain through manually triggered pipeline
           runs, not on their own.
         </p>

@@ -16,7 +16,7 @@ export function PipelineSteps() {
       aria-label="What happens to each document"
       className="rounded-xl border border-kes-border-subtle bg-kes-surface p-4"
     >
-      <h3 className="mb-3 text-[13px] font-semibold text-kes-ink">What happens to each document</h3>
+      <h3 className="mb-3 text-ui font-semibold text-kes-ink">What happens to each document</h3>
       <ol className="flex flex-wrap items-start gap-2">
         {PIPELINE_STEPS.map(({ label, description, icon: Icon }, index) => (
           <Fragment key={label}>
@@ -29,8 +29,8 @@ export function PipelineSteps() {
               <span className="flex h-8 w-8 items-center justify-center rounded-full bg-kes-accent-soft text-kes-accent">
                 <Icon aria-hidden="true" className="h-4 w-4" />
               </span>
-              <span className="text-[12.5px] font-medium text-kes-ink">{label}</span>
-              <span className="text-[11.5px] text-kes-muted">{description}</span>
+              <span className="text-meta font-medium text-kes-ink">{label}</span>
+              <span className="text-mono-xs text-kes-muted">{description}</span>
             </li>
           </Fragment>
         ))}

@@ -33,10 +33,10 @@ export function PipelineUploadTab({ queryClient, setActiveTab }: PipelineUploadT
   return (
     <div className="flex flex-col gap-4">
       <header>
-        <h2 className="text-[17px] font-semibold text-kes-ink">
+        <h2 className="text-section-title font-semibold text-kes-ink">
           Update case intelligence from new documents
         </h2>
-        <p className="text-[13px] text-kes-muted">
+        <p className="text-ui text-kes-muted">
           Add documents to an existing case file. Each upload is processed and used to refresh that case’s
           intelligence. This does not create a new case.
         </p>
@@ -64,7 +64,7 @@ export function PipelineUploadTab({ queryClient, setActiveTab }: PipelineUploadT
       {batch.error && (
         <p
           role="alert"
-          className="flex items-start gap-2 rounded-md border border-denied-soft bg-denied-faint px-3 py-2 text-[12.5px] text-denied"
+          className="flex items-start gap-2 rounded-md border border-denied-soft bg-denied-faint px-3 py-2 text-meta text-denied"
         >
           <IconSet.AlertCircle aria-hidden="true" className="mt-0.5 h-4 w-4 shrink-0" />
           {batch.error}

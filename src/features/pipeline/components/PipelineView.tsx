@@ -24,7 +24,7 @@ export default function PipelineView() {
   const { readOnly } = useAccessRole();
   if (readOnly)
     return (
-      <p data-testid="read-only-pipeline" className="p-8 text-center text-[14px] text-kes-muted">
+      <p data-testid="read-only-pipeline" className="p-8 text-center text-row text-kes-muted">
         This access level is limited to authorized read surfaces.
       </p>
     );
@@ -58,7 +58,7 @@ function PipelinePage() {
   return (
     <div className="h-full overflow-auto">
       <div className="mx-auto flex max-w-6xl flex-col gap-4 p-6">
-        <h1 className="text-[20px] font-semibold tracking-tight text-kes-ink">Case intelligence pipeline</h1>
+        <h1 className="text-title font-semibold tracking-tight text-kes-ink">Case intelligence pipeline</h1>
         <nav
           aria-label="Pipeline tabs"
           className="flex gap-1 overflow-x-auto border-b border-kes-border-subtle"
@@ -69,11 +69,11 @@ function PipelinePage() {
               type="button"
               aria-pressed={tab === t.id}
               onClick={() => setTab(t.id)}
-              className="flex items-center gap-1.5 border-b-2 border-transparent px-3 py-2 text-[13px] font-medium whitespace-nowrap text-kes-muted hover:text-kes-ink aria-pressed:border-ink-900 aria-pressed:text-kes-ink"
+              className="flex items-center gap-1.5 border-b-2 border-transparent px-3 py-2 text-ui font-medium whitespace-nowrap text-kes-muted hover:text-kes-ink aria-pressed:border-ink-900 aria-pressed:text-kes-ink"
             >
               {t.label}
               {t.id === 'workbench' && pending > 0 && (
-                <span className="rounded-full bg-partial px-1.5 py-0.5 font-mono text-[10.5px] text-white">
+                <span className="rounded-full bg-partial px-1.5 py-0.5 font-mono text-badge text-bg">
                   {pending}
                 </span>
               )}

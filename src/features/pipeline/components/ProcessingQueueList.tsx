@@ -15,7 +15,7 @@ export function ProcessingQueueList({ queryClient }: { queryClient: QueryClient 
 
   if (!queue.isSuccess) return <QueryStatus query={queue} loading="Loading queue…" />;
   const rows = queue.data;
-  if (rows.length === 0) return <p className="text-[12.5px] text-kes-muted">Queue is empty</p>;
+  if (rows.length === 0) return <p className="text-meta text-kes-muted">Queue is empty</p>;
   const counts = queueCounts(rows, stats.data);
 
   return (
@@ -42,7 +42,7 @@ export function ProcessingQueueList({ queryClient }: { queryClient: QueryClient 
           );
         })}
       </ul>
-      <p className="text-[11.5px] text-kes-muted">Auto-refreshing every 5 seconds</p>
+      <p className="text-mono-xs text-kes-muted">Auto-refreshing every 5 seconds</p>
     </div>
   );
 }

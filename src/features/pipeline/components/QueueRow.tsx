@@ -27,14 +27,14 @@ export function QueueRow({ row, feedback, retrying, dismissing, onRetry, onDismi
   const name = row.filename || `Document #${row.document_id ?? '—'}`;
   const error = row.error_message ? humanizeError(row.error_message).summary : null;
   return (
-    <li className="flex flex-wrap items-center gap-x-3 gap-y-1 border-b border-hairline-row py-2 text-[12.5px] last:border-b-0">
+    <li className="flex flex-wrap items-center gap-x-3 gap-y-1 border-b border-hairline-row py-2 text-meta last:border-b-0">
       <div className="min-w-0 flex-[1_1_14rem]">
         <p className="truncate font-medium text-kes-ink" title={name}>
           {name}
         </p>
         <Link
           to={`/cases/${row.case_id}?tab=Documents`}
-          className="text-[11.5px] text-kes-muted hover:underline"
+          className="text-mono-xs text-kes-muted hover:underline"
         >
           Case {row.case_id} · {row.document_type || '—'} · Priority {row.priority ?? '—'}
         </Link>
@@ -43,7 +43,7 @@ export function QueueRow({ row, feedback, retrying, dismissing, onRetry, onDismi
         {chip.label}
       </span>
       {typeof row.retry_count === 'number' && row.retry_count > 0 && (
-        <span className="font-mono text-[11px] text-kes-muted" title="Retries so far">
+        <span className="font-mono text-caption text-kes-muted" title="Retries so far">
           ×{row.retry_count}
         </span>
       )}

@@ -5,7 +5,7 @@ export function SubmissionEstimate({ estimate }: { estimate: CostEstimate | null
   if (!estimate) return null;
   const minutes = Array.isArray(estimate.duration_minutes) ? estimate.duration_minutes : null;
   return (
-    <p className="flex flex-wrap items-baseline gap-1.5 text-[12.5px] text-kes-ink">
+    <p className="flex flex-wrap items-baseline gap-1.5 text-meta text-kes-ink">
       <span>Estimated processing:</span>
       <span className="font-mono">
         ${estimate.cost_usd_low ?? 0}–${estimate.cost_usd_high ?? 0}

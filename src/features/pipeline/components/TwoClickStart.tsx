@@ -24,7 +24,7 @@ export function TwoClickStart({
         type="button"
         onClick={onPress}
         disabled={starting}
-        className={`inline-flex items-center gap-1.5 rounded-md px-3 py-1.5 text-[13px] font-medium disabled:cursor-not-allowed disabled:opacity-60 ${
+        className={`inline-flex items-center gap-1.5 rounded-md px-3 py-1.5 text-ui font-medium disabled:cursor-not-allowed disabled:opacity-60 ${
           armed
             ? 'bg-denied text-denied-fill-foreground hover:opacity-90'
             : 'bg-ink-900 text-ink-fill-foreground hover:opacity-90'
@@ -45,7 +45,7 @@ export function TwoClickStart({
         <button
           type="button"
           onClick={onCancel}
-          className="text-[12.5px] text-kes-muted underline hover:text-kes-ink"
+          className="text-meta text-kes-muted underline hover:text-kes-ink"
         >
           Cancel
         </button>

@@ -83,18 +83,18 @@ function ZoneText({ caseChosen, sending, progress }: Omit<UploadDropZoneProps, '
     return (
       <>
         <IconSet.FolderInput aria-hidden="true" className="h-6 w-6 text-kes-faint" />
-        <span className="text-[13.5px] font-medium text-kes-ink">Select a case first</span>
-        <span className="text-[12px] text-kes-muted">Choose the case above before adding documents.</span>
+        <span className="text-body font-medium text-kes-ink">Select a case first</span>
+        <span className="text-small text-kes-muted">Choose the case above before adding documents.</span>
       </>
     );
   if (progress)
     return (
       <>
         <PanelSpinner className="h-6 w-6 text-kes-accent" />
-        <span role="status" className="text-[13.5px] font-medium text-kes-ink">
+        <span role="status" className="text-body font-medium text-kes-ink">
           Staging {progress.done + 1} of {progress.total}…
         </span>
-        <span className="max-w-full truncate text-[12px] text-kes-muted">{progress.current}</span>
+        <span className="max-w-full truncate text-small text-kes-muted">{progress.current}</span>
         <span className="h-1.5 w-full max-w-sm overflow-hidden rounded-full bg-hairline-track">
           <span
             className="block h-full bg-kes-accent"
@@ -110,10 +110,10 @@ function ZoneText({ caseChosen, sending, progress }: Omit<UploadDropZoneProps, '
       ) : (
         <IconSet.UploadCloud aria-hidden="true" className="h-6 w-6 text-kes-accent" />
       )}
-      <span className="text-[13.5px] font-medium text-kes-ink">
+      <span className="text-body font-medium text-kes-ink">
         {sending ? 'Uploading…' : 'Drop files here or click to browse'}
       </span>
-      <span className="text-[12px] text-kes-muted">
+      <span className="text-small text-kes-muted">
         PDF, TIFF, JPG, PNG, DOC, DOCX · up to 100MB per file · multiple files supported
       </span>
     </>

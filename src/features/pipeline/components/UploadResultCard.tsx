@@ -18,9 +18,9 @@ export function UploadResultCard({ answers, caseId, stopped, onGoToWorkbench }: 
   return (
     <section
       aria-label="Upload results"
-      className="flex flex-col gap-2 rounded-xl border border-kes-border-subtle bg-kes-surface p-4 text-[12.5px]"
+      className="flex flex-col gap-2 rounded-xl border border-kes-border-subtle bg-kes-surface p-4 text-meta"
     >
-      <h3 className="text-[13.5px] font-semibold text-kes-ink">{resultHeading(answers)}</h3>
+      <h3 className="text-body font-semibold text-kes-ink">{resultHeading(answers)}</h3>
       <ul className="flex flex-col gap-1">
         {answers.map((answer, index) => {
           const line = resultLine(answer);

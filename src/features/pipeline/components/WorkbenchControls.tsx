@@ -29,10 +29,10 @@ export function RowButton({ children, label, title, disabled = false, onClick }:
 
 /** A list's loading line or its read error, in place of the list; null once it has data. */
 export function QueryStatus({ query, loading }: { query: UseQueryResult<unknown, Error>; loading: string }) {
-  if (query.isPending) return <p className="text-[12.5px] text-kes-muted">{loading}</p>;
+  if (query.isPending) return <p className="text-meta text-kes-muted">{loading}</p>;
   if (query.isError)
     return (
-      <p role="alert" className="text-[12.5px] text-denied">
+      <p role="alert" className="text-meta text-denied">
         Error: {query.error.message}
       </p>
     );

@@ -23,16 +23,16 @@ export function WorkbenchSection({
       className="flex flex-col gap-3 rounded-xl border border-kes-border-subtle bg-kes-surface p-5 shadow-sm"
     >
       <header className="flex flex-col gap-1">
-        <h3 className="flex items-center gap-2 text-[12px] font-semibold tracking-[0.08em] text-kes-ink uppercase">
+        <h3 className="flex items-center gap-2 text-small font-semibold tracking-[0.08em] text-kes-ink uppercase">
           <Icon aria-hidden="true" className="h-4 w-4 text-kes-accent" />
           {title}
           {badge > 0 && (
-            <span className="inline-flex min-w-5 items-center justify-center rounded-full bg-partial px-1.5 py-0.5 font-mono text-[10.5px] tracking-normal text-white">
+            <span className="inline-flex min-w-5 items-center justify-center rounded-full bg-partial px-1.5 py-0.5 font-mono text-badge tracking-normal text-bg">
               {badge}
             </span>
           )}
         </h3>
-        {description && <p className="text-[12.5px] text-kes-muted">{description}</p>}
+        {description && <p className="text-meta text-kes-muted">{description}</p>}
       </header>
       {children}
     </section>

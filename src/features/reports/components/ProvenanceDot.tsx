@@ -45,7 +45,7 @@ export function ProvenanceDot({ cell, requiresConfirmation = false }: Provenance
         className={`ml-1.5 inline-block h-1.5 w-1.5 rounded-full align-middle ${DOT_COLOURS[provenanceLabel(kind).colour]}`}
       />
       {requiresConfirmation && kind !== 'user_confirmed' && (
-        <span className="ml-1 align-middle text-[10px] leading-none tracking-wide text-partial [font-variant-caps:all-small-caps] print:text-[6.5pt]">
+        <span className="ml-1 align-middle text-micro leading-none tracking-wide text-partial [font-variant-caps:all-small-caps] print:text-[6.5pt]">
           unconfirmed
         </span>
       )}

@@ -4,7 +4,7 @@ import { Dot } from './ProvenanceDot';
 /** The footer of a run: what the dots mean, and what the report is not. */
 export function ProvenanceKey() {
   return (
-    <footer className="mt-6 border-t border-hairline-pane pt-3 text-[12px] text-ink-500">
+    <footer className="mt-6 border-t border-hairline-pane pt-3 text-small text-ink-500">
       <p className="flex flex-wrap items-center gap-x-4 gap-y-1">
         <span className="font-medium text-ink-700">Source key:</span>
         {PROVENANCE_LABELS.map(({ kind, label, colour }) => (

@@ -14,8 +14,8 @@ export function ReportCatalogue({ templates, selectedId, onSelect }: ReportCatal
       className="w-[300px] min-w-[260px] shrink-0 overflow-auto border-r border-hairline-pane p-4"
     >
       <div className="mb-3 flex items-center gap-2">
-        <h2 className="text-[17px] font-semibold tracking-tight text-ink-900">Reports</h2>
-        <span className="rounded-full bg-accent-soft px-1.5 py-0.5 text-[10.5px] font-medium text-accent">
+        <h2 className="text-section-title font-semibold tracking-tight text-ink-900">Reports</h2>
+        <span className="rounded-full bg-accent-soft px-1.5 py-0.5 text-badge font-medium text-accent">
           Beta
         </span>
       </div>
@@ -34,11 +34,11 @@ export function ReportCatalogue({ templates, selectedId, onSelect }: ReportCatal
               >
                 <span className="block font-medium text-ink-900">{template.title}</span>
                 {template.description && (
-                  <span className="mt-0.5 line-clamp-2 block text-[12.5px] text-ink-600">
+                  <span className="mt-0.5 line-clamp-2 block text-meta text-ink-600">
                     {template.description}
                   </span>
                 )}
-                <span className="mt-1 block font-mono text-[11px] text-ink-500">
+                <span className="mt-1 block font-mono text-caption text-ink-500">
                   {template.scope} · {template.columns.length} cols
                 </span>
               </button>

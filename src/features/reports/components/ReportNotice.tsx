@@ -14,7 +14,7 @@ export function ReportNotice({ icon: Icon, spin = false, tone = 'plain', childre
   return (
     <div
       role={error ? 'alert' : 'status'}
-      className={`flex h-full min-h-[200px] flex-col items-center justify-center gap-3 p-6 text-center text-[13px] ${
+      className={`flex h-full min-h-[200px] flex-col items-center justify-center gap-3 p-6 text-center text-ui ${
         error ? 'text-denied' : 'text-ink-500'
       }`}
     >

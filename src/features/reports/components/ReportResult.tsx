@@ -14,7 +14,7 @@ export interface ReportResultProps {
 }
 
 const TOOL =
-  'inline-flex items-center gap-1.5 rounded-md px-2.5 py-1.5 text-[12.5px] font-medium text-ink-700 hover:bg-bg-hover focus-visible:outline-2 focus-visible:outline-accent';
+  'inline-flex items-center gap-1.5 rounded-md px-2.5 py-1.5 text-meta font-medium text-ink-700 hover:bg-bg-hover focus-visible:outline-2 focus-visible:outline-accent';
 
 async function copy(template: ReportTemplate, run: ReportRun) {
   try {
@@ -28,7 +28,7 @@ async function copy(template: ReportTemplate, run: ReportRun) {
 function Toolbar({ template, run }: ReportResultProps) {
   return (
     <div className="print-hidden flex shrink-0 items-center justify-between gap-3 border-b border-hairline-pane px-6 py-2">
-      <span className="inline-flex items-center gap-1.5 rounded-full bg-partial/10 px-2.5 py-1 text-[12px] font-medium text-partial">
+      <span className="inline-flex items-center gap-1.5 rounded-full bg-partial/10 px-2.5 py-1 text-small font-medium text-partial">
         <IconSet.AlertCircle aria-hidden="true" className="h-3.5 w-3.5" />
         Draft — not attorney-reviewed
       </span>
@@ -62,12 +62,12 @@ function RunHeader({ template, run }: ReportResultProps) {
     <header>
       <div className="flex items-start justify-between gap-4">
         <div className="min-w-0">
-          <h1 className="text-[20px] font-semibold tracking-tight text-ink-900">{template.title}</h1>
+          <h1 className="text-title font-semibold tracking-tight text-ink-900">{template.title}</h1>
           {template.description && <p className="mt-1 max-w-3xl text-ink-600">{template.description}</p>}
         </div>
         <StatusBadge status={run.status} />
       </div>
-      <p className="mt-2 flex flex-wrap gap-x-3 text-[12.5px] text-ink-500">
+      <p className="mt-2 flex flex-wrap gap-x-3 text-meta text-ink-500">
         {facts.map((fact) => (
           <span key={fact as string}>{fact}</span>
         ))}
@@ -82,7 +82,7 @@ function Warnings({ warnings }: { warnings: string[] | undefined }) {
   return (
     <section
       aria-label="Data gaps in this run"
-      className="mt-4 rounded-md border border-partial/30 bg-partial/10 px-4 py-3 text-[13px] text-partial"
+      className="mt-4 rounded-md border border-partial/30 bg-partial/10 px-4 py-3 text-ui text-partial"
     >
       <p className="flex items-center gap-2 font-medium">
         <IconSet.AlertCircle aria-hidden="true" className="h-4 w-4" />

@@ -89,7 +89,7 @@ export function ReportTable({ columns, rows, scrollRef }: ReportTableProps) {
   return (
     // On paper the columns share the page's width in the proportions they have on screen.
     <table
-      className="w-full table-fixed border-collapse text-left text-[13px] print:text-[8pt]"
+      className="w-full table-fixed border-collapse text-left text-ui print:text-[8pt]"
       style={printing ? undefined : { width: `max(100%, ${totalCh}ch)` }}
     >
       <colgroup>
@@ -103,7 +103,7 @@ export function ReportTable({ columns, rows, scrollRef }: ReportTableProps) {
             <th
               key={c}
               scope="col"
-              className="sticky top-0 z-10 bg-bg px-3 py-2 text-[12px] font-semibold text-ink-700 print:static print:bg-none print:px-1 print:py-0.5 print:text-[8pt]"
+              className="sticky top-0 z-10 bg-bg px-3 py-2 text-small font-semibold text-ink-700 print:static print:bg-none print:px-1 print:py-0.5 print:text-[8pt]"
             >
               {column.label}
               {column.requires_confirmation && (

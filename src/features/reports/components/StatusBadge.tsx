@@ -12,7 +12,7 @@ export function StatusBadge({ status }: { status: unknown }) {
   const { text, tone } = statusBadge(status);
   return (
     <span
-      className={`inline-flex shrink-0 items-center rounded-full px-2 py-0.5 text-[11.5px] font-medium ${TONES[tone]}`}
+      className={`inline-flex shrink-0 items-center rounded-full px-2 py-0.5 text-mono-xs font-medium ${TONES[tone]}`}
     >
       {text}
     </span>

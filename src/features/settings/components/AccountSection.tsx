@@ -8,8 +8,8 @@ import { ErrorLine, SettingsSection, buttonClass } from './SettingsParts';
 function Fact({ caption, value }: { caption: string; value: string }) {
   return (
     <div>
-      <dt className="text-[11px] font-semibold tracking-[0.08em] text-ink-600 uppercase">{caption}</dt>
-      <dd className="mt-0.5 text-[13.5px] text-ink-900">{value}</dd>
+      <dt className="text-kicker font-semibold tracking-[0.08em] text-ink-600 uppercase">{caption}</dt>
+      <dd className="mt-0.5 text-body text-ink-900">{value}</dd>
     </div>
   );
 }
@@ -27,8 +27,8 @@ export function AccountSection({ me }: { me: CurrentUser | null }) {
       <div className="mt-4 flex flex-wrap items-center gap-3">
         <UserAvatar name={name} email={email} color={color.shown} size="lg" />
         <div className="min-w-0 flex-1">
-          <p className="truncate text-[15px] font-semibold text-ink-900">{name}</p>
-          {email && <p className="truncate text-[13px] text-ink-700">{email}</p>}
+          <p className="truncate text-lead font-semibold text-ink-900">{name}</p>
+          {email && <p className="truncate text-ui text-ink-700">{email}</p>}
         </div>
         <button type="button" className={buttonClass} onClick={() => void signOut()}>
           Sign out
@@ -40,8 +40,8 @@ export function AccountSection({ me }: { me: CurrentUser | null }) {
         <Fact caption="Account security" value={accountSecurityText(me)} />
       </dl>
       <div className="mt-5">
-        <p className="text-[11px] font-semibold tracking-[0.08em] text-ink-600 uppercase">Your color</p>
-        <p className="mt-1 text-[13px] text-ink-700">{colorLine(color.shown)}</p>
+        <p className="text-kicker font-semibold tracking-[0.08em] text-ink-600 uppercase">Your color</p>
+        <p className="mt-1 text-ui text-ink-700">{colorLine(color.shown)}</p>
         <ColorSwatches
           value={color.shown}
           onChange={(slug) => void color.press(slug)}

@@ -23,8 +23,8 @@ export function AppearanceSection() {
               }`}
             >
               <span className="min-w-0 flex-1">
-                <span className="block text-[13.5px] font-semibold text-ink-900">{theme.label}</span>
-                <span className="mt-0.5 block text-[12.5px] text-ink-700">{theme.description}</span>
+                <span className="block text-body font-semibold text-ink-900">{theme.label}</span>
+                <span className="mt-0.5 block text-meta text-ink-700">{theme.description}</span>
               </span>
               {chosen && <IconSet.Check aria-hidden="true" className="h-4 w-4 shrink-0 text-accent" />}
             </button>

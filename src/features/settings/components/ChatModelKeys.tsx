@@ -13,14 +13,14 @@ export function ChatModelKeys() {
   return (
     <SettingsSection title="Chat Model Keys">
       {statuses.loading && !statuses.data && (
-        <p role="status" className="mt-3 rounded-lg bg-bg-muted p-3 text-[13px] text-ink-700">
+        <p role="status" className="mt-3 rounded-lg bg-bg-muted p-3 text-ui text-ink-700">
           Loading...
         </p>
       )}
       {statuses.error && (
         <p
           role="alert"
-          className="mt-3 flex items-start gap-2 rounded-lg border border-denied-soft bg-denied-faint p-3 text-[13px] text-denied"
+          className="mt-3 flex items-start gap-2 rounded-lg border border-denied-soft bg-denied-faint p-3 text-ui text-denied"
         >
           <IconSet.CircleAlert aria-hidden="true" className="mt-0.5 h-4 w-4 shrink-0" />
           {statuses.error}

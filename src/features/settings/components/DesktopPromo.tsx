@@ -42,7 +42,7 @@ export interface DesktopPromoProps {
 }
 
 function buttonClassOf(emphasised: boolean) {
-  return `inline-flex items-center gap-2 rounded-lg px-4 py-2 text-[13.5px] font-medium focus-visible:outline-2 focus-visible:outline-offset-2 focus-visible:outline-accent ${
+  return `inline-flex items-center gap-2 rounded-lg px-4 py-2 text-body font-medium focus-visible:outline-2 focus-visible:outline-offset-2 focus-visible:outline-accent ${
     emphasised
       ? 'bg-ink-900 text-ink-fill-foreground ring-2 ring-accent ring-offset-2 ring-offset-bg'
       : 'border border-kes-border text-ink-900 hover:bg-bg-hover'
@@ -108,13 +108,13 @@ export function DesktopPromo({
   return (
     <SettingsCard label="Velbrook Intelligence for Desktop">
       <div className="flex flex-wrap items-center gap-2">
-        <span className="rounded-full bg-accent-soft px-2 py-0.5 text-[11px] font-semibold text-accent">
+        <span className="rounded-full bg-accent-soft px-2 py-0.5 text-caption font-semibold text-accent">
           Native Desktop App
         </span>
-        <span className="font-mono text-[11.5px] text-ink-600">v8.7 Desktop Edition</span>
+        <span className="font-mono text-mono-xs text-ink-600">v8.7 Desktop Edition</span>
       </div>
       <h2 className={`mt-2 ${sectionTitleClass}`}>Velbrook Intelligence for Desktop (Mac &amp; PC)</h2>
-      <p className="mt-1 text-[13px] text-ink-700">
+      <p className="mt-1 text-ui text-ink-700">
         Install the native Velbrook app on your computer for full, instant access to local drives, watched
         folders, and secure desktop ingestion.
       </p>

@@ -63,11 +63,11 @@ export function McpGuide() {
       <h2 className={sectionTitleClass}>
         <IconSet.Cpu aria-hidden="true" className="h-5 w-5 text-accent" />
         Agent Instructions &amp; MCP Integration Guide
-        <span className="rounded-full bg-accent-soft px-2 py-0.5 text-[11px] font-semibold tracking-normal text-accent">
+        <span className="rounded-full bg-accent-soft px-2 py-0.5 text-caption font-semibold tracking-normal text-accent">
           Machine Readable
         </span>
       </h2>
-      <p className="mt-1 text-[13px] text-ink-700">
+      <p className="mt-1 text-ui text-ink-700">
         Configure external AI agents (Google Gemini, Perplexity, Anthropic Claude) to connect to Velbrook
         Intelligence.
       </p>
@@ -80,7 +80,7 @@ export function McpGuide() {
               type="button"
               aria-pressed={t.id === tab.id}
               onClick={() => setTabId(t.id)}
-              className="rounded-md px-2.5 py-1 text-[12.5px] font-medium text-ink-700 hover:bg-bg-hover focus-visible:outline-2 focus-visible:outline-accent aria-pressed:bg-ink-900 aria-pressed:text-ink-fill-foreground"
+              className="rounded-md px-2.5 py-1 text-meta font-medium text-ink-700 hover:bg-bg-hover focus-visible:outline-2 focus-visible:outline-accent aria-pressed:bg-ink-900 aria-pressed:text-ink-fill-foreground"
             >
               <span aria-hidden="true">{t.icon}</span> {t.name}
             </button>
@@ -89,15 +89,15 @@ export function McpGuide() {
         <button
           type="button"
           onClick={() => copy.copy(snippet)}
-          className="inline-flex items-center gap-1.5 rounded-md border border-kes-border px-3 py-1.5 text-[12.5px] font-medium text-ink-900 hover:bg-bg-hover focus-visible:outline-2 focus-visible:outline-accent"
+          className="inline-flex items-center gap-1.5 rounded-md border border-kes-border px-3 py-1.5 text-meta font-medium text-ink-900 hover:bg-bg-hover focus-visible:outline-2 focus-visible:outline-accent"
         >
           <CopyLabel state={copy.state} />
         </button>
       </div>
-      <p className="mt-3 text-[13px] text-ink-700">{tab.instruction}</p>
+      <p className="mt-3 text-ui text-ink-700">{tab.instruction}</p>
       <pre
         aria-label={`${tab.name} configuration`}
-        className="mt-2 overflow-x-auto rounded-lg bg-[#111827] p-3 font-mono text-[12px] text-[#e5e7eb]"
+        className="mt-2 overflow-x-auto rounded-lg bg-[#111827] p-3 font-mono text-small text-[#e5e7eb]"
       >
         {snippet}
       </pre>

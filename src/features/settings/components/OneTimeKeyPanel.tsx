@@ -18,10 +18,10 @@ export function OneTimeKeyPanel({ issued, onCopy, onStored }: OneTimeKeyPanelPro
       aria-label="New personal key"
       className="mt-4 rounded-lg border border-partial/50 bg-partial/10 p-4"
     >
-      <p className="text-[13.5px] font-semibold text-ink-900">Store this key now — it is shown once.</p>
+      <p className="text-body font-semibold text-ink-900">Store this key now — it is shown once.</p>
       <code
         data-testid="personal-key-token"
-        className="mt-2 block rounded-md bg-ink-900 p-2 font-mono text-[12px] break-all text-ink-fill-foreground select-all"
+        className="mt-2 block rounded-md bg-ink-900 p-2 font-mono text-small break-all text-ink-fill-foreground select-all"
       >
         {issued.token}
       </code>

@@ -9,14 +9,12 @@ function KeyLine({ item, busy, onRevoke }: { item: McpCredential; busy: boolean;
   return (
     <li className="flex items-center gap-3 py-2">
       <div className="min-w-0 flex-1">
-        <p className="truncate text-[13.5px] font-medium text-ink-900">{item.name}</p>
-        <p className="truncate font-mono text-[11.5px] text-ink-600">
+        <p className="truncate text-body font-medium text-ink-900">{item.name}</p>
+        <p className="truncate font-mono text-mono-xs text-ink-600">
           {item.token_prefix} · {scopes}
         </p>
       </div>
-      <span
-        className={item.is_active ? 'text-[12.5px] font-medium text-granted' : 'text-[12.5px] text-ink-500'}
-      >
+      <span className={item.is_active ? 'text-meta font-medium text-granted' : 'text-meta text-ink-500'}>
         {item.is_active ? 'Active' : 'Revoked'}
       </span>
       {item.is_active && (
@@ -25,7 +23,7 @@ function KeyLine({ item, busy, onRevoke }: { item: McpCredential; busy: boolean;
           aria-label={`Revoke ${item.name}`}
           disabled={busy}
           onClick={onRevoke}
-          className="rounded-md px-2 py-1 text-[12.5px] font-medium text-denied hover:bg-denied-faint focus-visible:outline-2 focus-visible:outline-accent disabled:cursor-not-allowed disabled:opacity-50"
+          className="rounded-md px-2 py-1 text-meta font-medium text-denied hover:bg-denied-faint focus-visible:outline-2 focus-visible:outline-accent disabled:cursor-not-allowed disabled:opacity-50"
         >
           Revoke
         </button>

@@ -37,16 +37,18 @@ export function ProviderKeyRow({ provider, status, onStatus }: ProviderKeyRowPro
     <div role="group" aria-label={provider.label} className="rounded-lg border border-kes-border-subtle p-3">
       <div className="flex flex-wrap items-center gap-2">
         <IconSet.KeyRound aria-hidden="true" className="h-4 w-4 text-ink-600" />
-        <label htmlFor={inputId} className="text-[13.5px] font-semibold text-ink-900">
+        <label htmlFor={inputId} className="text-body font-semibold text-ink-900">
           {provider.label}
         </label>
-        <span className={`rounded-full px-2 py-0.5 text-[11px] font-medium ${PILL[status.source ?? 'none']}`}>
+        <span
+          className={`rounded-full px-2 py-0.5 text-caption font-medium ${PILL[status.source ?? 'none']}`}
+        >
           {providerSourceLabel(status.source)}
         </span>
       </div>
-      <p className="mt-0.5 text-[12.5px] text-ink-700">{provider.description}</p>
+      <p className="mt-0.5 text-meta text-ink-700">{provider.description}</p>
       {status.configured && (
-        <p className="mt-2 flex items-start gap-1.5 text-[12.5px] text-ink-700">
+        <p className="mt-2 flex items-start gap-1.5 text-meta text-ink-700">
           <IconSet.Info aria-hidden="true" className="mt-0.5 h-3.5 w-3.5 shrink-0" />
           {status.source === 'user'
             ? 'Chat is using your saved key for this provider. The key is encrypted and never displayed after saving.'
@@ -113,7 +115,7 @@ export function ProviderKeyRow({ provider, status, onStatus }: ProviderKeyRowPro
         )}
       </div>
       {row.error && (
-        <p role="alert" className="mt-2 flex items-start gap-1.5 text-[12.5px] text-denied">
+        <p role="alert" className="mt-2 flex items-start gap-1.5 text-meta text-denied">
           <IconSet.CircleAlert aria-hidden="true" className="mt-0.5 h-3.5 w-3.5 shrink-0" />
           {row.error}
         </p>

@@ -15,7 +15,7 @@ export function SettingsCard({ label, children }: { label: string; children: Rea
 }
 
 export const sectionTitleClass =
-  'flex flex-wrap items-center gap-2 text-[17px] font-semibold tracking-[-0.01em] text-ink-900';
+  'flex flex-wrap items-center gap-2 text-section-title font-semibold tracking-[-0.01em] text-ink-900';
 
 /** A section card headed by its title, with an optional line of introduction. */
 export function SettingsSection({
@@ -30,7 +30,7 @@ export function SettingsSection({
   return (
     <SettingsCard label={title}>
       <h2 className={sectionTitleClass}>{title}</h2>
-      {intro && <p className="mt-1 text-[13px] text-ink-700">{intro}</p>}
+      {intro && <p className="mt-1 text-ui text-ink-700">{intro}</p>}
       {children}
     </SettingsCard>
   );
@@ -48,11 +48,11 @@ export function Tiles({ tiles, className = '' }: { tiles: readonly Tile[]; class
     <ul className={`grid gap-3 sm:grid-cols-3 ${className}`}>
       {tiles.map(({ title, text, Icon }) => (
         <li key={title} className="rounded-lg bg-bg-muted p-3">
-          <p className="flex items-center gap-1.5 text-[13px] font-semibold text-ink-900">
+          <p className="flex items-center gap-1.5 text-ui font-semibold text-ink-900">
             <Icon aria-hidden="true" className="h-4 w-4 text-accent" />
             {title}
           </p>
-          <p className="mt-1 text-[12.5px] text-ink-700">{text}</p>
+          <p className="mt-1 text-meta text-ink-700">{text}</p>
         </li>
       ))}
     </ul>
@@ -61,7 +61,7 @@ export function Tiles({ tiles, className = '' }: { tiles: readonly Tile[]; class
 
 export function ErrorLine({ message }: { message: string }) {
   return (
-    <p role="alert" className="mt-3 flex items-start gap-1.5 text-[13px] text-denied">
+    <p role="alert" className="mt-3 flex items-start gap-1.5 text-ui text-denied">
       <IconSet.CircleAlert aria-hidden="true" className="mt-0.5 h-4 w-4 shrink-0" />
       <span>{message}</span>
     </p>
@@ -69,10 +69,10 @@ export function ErrorLine({ message }: { message: string }) {
 }
 
 export const buttonClass =
-  'inline-flex items-center justify-center gap-1.5 rounded-md border border-kes-border px-3 py-1.5 text-[13px] font-medium text-ink-900 hover:bg-bg-hover focus-visible:outline-2 focus-visible:outline-accent disabled:cursor-not-allowed disabled:opacity-50';
+  'inline-flex items-center justify-center gap-1.5 rounded-md border border-kes-border px-3 py-1.5 text-ui font-medium text-ink-900 hover:bg-bg-hover focus-visible:outline-2 focus-visible:outline-accent disabled:cursor-not-allowed disabled:opacity-50';
 
 export const primaryButtonClass =
-  'inline-flex items-center justify-center gap-1.5 rounded-md bg-ink-900 px-3 py-1.5 text-[13px] font-medium text-ink-fill-foreground hover:opacity-90 focus-visible:outline-2 focus-visible:outline-offset-2 focus-visible:outline-accent disabled:cursor-not-allowed disabled:opacity-50';
+  'inline-flex items-center justify-center gap-1.5 rounded-md bg-ink-900 px-3 py-1.5 text-ui font-medium text-ink-fill-foreground hover:opacity-90 focus-visible:outline-2 focus-visible:outline-offset-2 focus-visible:outline-accent disabled:cursor-not-allowed disabled:opacity-50';
 
 export const inputClass =
-  'min-w-0 flex-1 rounded-md border border-hairline-input bg-kes-surface px-2.5 py-1.5 text-[13px] text-ink-900 placeholder:text-ink-500 focus-visible:outline-2 focus-visible:outline-accent';
+  'min-w-0 flex-1 rounded-md border border-hairline-input bg-kes-surface px-2.5 py-1.5 text-ui text-ink-900 placeholder:text-ink-500 focus-visible:outline-2 focus-visible:outline-accent';

@@ -15,8 +15,8 @@ export function SettingsView() {
     <div className="h-full overflow-auto">
       <div className="mx-auto flex max-w-[48rem] flex-col gap-5 px-4 py-6 sm:px-6">
         <header>
-          <h1 className="text-[24px] font-semibold tracking-tight text-ink-900">Settings</h1>
-          <p className="mt-1 text-[13.5px] text-ink-700">
+          <h1 className="text-display font-semibold tracking-tight text-ink-900">Settings</h1>
+          <p className="mt-1 text-body text-ink-700">
             Manage your Velbrook account, workspace appearance, and model connections.
           </p>
         </header>

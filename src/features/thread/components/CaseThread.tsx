@@ -202,7 +202,7 @@ export function CaseThread({ caseId, documentIds = null, onUnreadCleared, onAcce
   return (
     <section aria-label="Activity Thread" className="flex flex-col gap-3">
       <header className="flex items-center justify-between">
-        <h2 className="text-[13px] font-semibold text-kes-ink">Activity Thread</h2>
+        <h2 className="text-ui font-semibold text-kes-ink">Activity Thread</h2>
         <button
           type="button"
           aria-label="Refresh thread"
@@ -217,15 +217,15 @@ export function CaseThread({ caseId, documentIds = null, onUnreadCleared, onAcce
         </button>
       </header>
       {shown === null ? (
-        <p role="status" className="text-[12px] text-kes-muted">
+        <p role="status" className="text-small text-kes-muted">
           Loading thread…
         </p>
       ) : shown.unprovisioned ? (
-        <p className="text-[12px] text-kes-muted">Messaging is not provisioned in this environment yet.</p>
+        <p className="text-small text-kes-muted">Messaging is not provisioned in this environment yet.</p>
       ) : (
         <>
           {shown.entries.length === 0 ? (
-            <p className="text-[12px] text-kes-muted">{EMPTY_TEXT}</p>
+            <p className="text-small text-kes-muted">{EMPTY_TEXT}</p>
           ) : (
             <ol
               ref={list}
@@ -249,22 +249,22 @@ export function CaseThread({ caseId, documentIds = null, onUnreadCleared, onAcce
                 }}
                 onKeyDown={onKeyDown}
                 rows={3}
-                className="w-full resize-y rounded-md border border-hairline-input bg-kes-surface px-2.5 py-2 text-[13px] text-kes-ink"
+                className="w-full resize-y rounded-md border border-hairline-input bg-kes-surface px-2.5 py-2 text-ui text-kes-ink"
               />
               {shown.error && (
-                <p role="alert" className="text-[12px] text-denied">
+                <p role="alert" className="text-small text-denied">
                   {shown.error}
                 </p>
               )}
               <div className="flex items-center justify-between gap-2">
-                <span className="text-[11px] text-kes-muted">
+                <span className="text-caption text-kes-muted">
                   Participants are notified by email · {sendShortcutHint()} to send
                 </span>
                 <button
                   type="button"
                   onClick={() => void send()}
                   disabled={isSending || !draft.trim()}
-                  className="rounded-md bg-ink-900 px-3 py-1.5 text-[12px] font-medium text-ink-fill-foreground disabled:opacity-50"
+                  className="rounded-md bg-ink-900 px-3 py-1.5 text-small font-medium text-ink-fill-foreground disabled:opacity-50"
                 >
                   {isSending ? 'Sending…' : 'Send'}
                 </button>

@@ -19,7 +19,7 @@ function text(value: unknown): string {
 function Time({ at }: { at: unknown }) {
   const shown = formatThreadTime(at);
   return shown ? (
-    <time dateTime={text(at)} className="shrink-0 text-[11px] text-kes-muted">
+    <time dateTime={text(at)} className="shrink-0 text-caption text-kes-muted">
       {shown}
     </time>
   ) : null;
@@ -30,7 +30,7 @@ function AttachmentChip({ attachment }: { attachment: ThreadAttachment }) {
   return (
     <li
       title={text(attachment.error) || filename}
-      className="max-w-full truncate rounded-full border border-kes-border-subtle bg-kes-surface px-2 py-0.5 text-[11px] text-kes-muted"
+      className="max-w-full truncate rounded-full border border-kes-border-subtle bg-kes-surface px-2 py-0.5 text-caption text-kes-muted"
     >
       {filename} · {attachmentStatusText(attachment)}
     </li>
@@ -46,7 +46,7 @@ function MessageView({ message }: { message: CaseThreadMessage }) {
     <li
       data-unread={message.unread === true ? 'true' : undefined}
       className={`rounded-lg px-3 py-2 ${
-        message.unread === true ? 'bg-[var(--kes-accent-soft,#eef2ff)]' : 'bg-kes-surface-muted'
+        message.unread === true ? 'bg-kes-accent-soft' : 'bg-kes-surface-muted'
       }`}
     >
       <div className="flex items-center gap-2">
@@ -56,13 +56,13 @@ function MessageView({ message }: { message: CaseThreadMessage }) {
           email={text(author?.email)}
           color={text(author?.color)}
         />
-        <span className="min-w-0 truncate text-[12px] font-semibold text-kes-ink">
+        <span className="min-w-0 truncate text-small font-semibold text-kes-ink">
           {text(author?.name) || 'Unknown'}
         </span>
         <Time at={message.at} />
-        {message.source === 'email' && <span className="text-[11px] text-kes-muted">via email</span>}
+        {message.source === 'email' && <span className="text-caption text-kes-muted">via email</span>}
       </div>
-      <p className="mt-1 text-[13px] break-words whitespace-pre-wrap text-kes-ink">{text(message.body)}</p>
+      <p className="mt-1 text-ui break-words whitespace-pre-wrap text-kes-ink">{text(message.body)}</p>
       {attachments.length > 0 && (
         <ul aria-label="Attachments" className="mt-1.5 flex flex-wrap gap-1">
           {attachments.map((attachment, i) => (
@@ -85,7 +85,7 @@ function EventIcon({ eventType }: { eventType: unknown }) {
 
 function EventView({ event }: { event: CaseThreadEvent }) {
   return (
-    <li className="flex items-center gap-2 px-3 py-1 text-[12px] text-kes-muted">
+    <li className="flex items-center gap-2 px-3 py-1 text-small text-kes-muted">
       <EventIcon eventType={event.event_type} />
       <span className="min-w-0 flex-1 truncate">{text(event.label)}</span>
       <Time at={event.at} />

@@ -26,7 +26,7 @@ export function DocumentUploadPanel({ caseId, onUploaded, onViewExisting }: Docu
   return (
     <section aria-label="Upload documents" className="space-y-2">
       {folder.message && (
-        <p role="alert" className="text-[12.5px] text-kes-ink">
+        <p role="alert" className="text-meta text-kes-ink">
           {folder.message}
         </p>
       )}

@@ -49,10 +49,10 @@ export function UploadDropZone({ onFiles, children }: UploadDropZoneProps) {
       >
         <IconSet.UploadCloud aria-hidden="true" className="h-6 w-6 shrink-0 text-kes-muted" />
         <span className="min-w-0">
-          <span className="block text-[13px] font-semibold text-kes-ink">Add source</span>
-          <span id={hint} className="block text-[12.5px] text-kes-muted">
+          <span className="block text-ui font-semibold text-kes-ink">Add source</span>
+          <span id={hint} className="block text-meta text-kes-muted">
             {dragging ? 'Drop files to upload' : 'Drop files here or click to browse'}
-            <span className="block text-[11.5px]">{`PDF, PNG, JPEG, TIFF, DOC, DOCX · Max ${MAX_UPLOAD_MB} MB each`}</span>
+            <span className="block text-mono-xs">{`PDF, PNG, JPEG, TIFF, DOC, DOCX · Max ${MAX_UPLOAD_MB} MB each`}</span>
           </span>
         </span>
       </button>

@@ -13,7 +13,7 @@ export function UploadItemIcon({ status }: { status: UploadItemStatus }) {
       return <IconSet.XCircle aria-hidden="true" className="h-4 w-4 shrink-0 text-denied" />;
     case 'skipped':
     case 'unconfirmed':
-      return <IconSet.AlertTriangle aria-hidden="true" className="h-4 w-4 shrink-0 text-amber-600" />;
+      return <IconSet.AlertTriangle aria-hidden="true" className="h-4 w-4 shrink-0 text-partial" />;
     default:
       return <IconSet.Clock aria-hidden="true" className="h-4 w-4 shrink-0 text-kes-muted" />;
   }

@@ -7,7 +7,7 @@ export function UploadProgress({ items }: { items: readonly UploadItem[] }) {
   const { finished } = countUploadOutcomes(items);
   return (
     <div className="space-y-2">
-      <p aria-live="polite" className="flex items-center gap-2 text-[13px] font-semibold text-kes-ink">
+      <p aria-live="polite" className="flex items-center gap-2 text-ui font-semibold text-kes-ink">
         <PanelSpinner className="h-4 w-4" />
         {items.length === 1
           ? 'Uploading document…'
@@ -15,7 +15,7 @@ export function UploadProgress({ items }: { items: readonly UploadItem[] }) {
       </p>
       <ul aria-label="Files" className="space-y-1.5">
         {items.map((item) => (
-          <li key={item.key} className="flex items-start gap-2 text-[12.5px]">
+          <li key={item.key} className="flex items-start gap-2 text-meta">
             <UploadItemIcon status={item.status} />
             <div className="min-w-0 flex-1">
               <p className="truncate font-medium text-kes-ink">{item.name}</p>
@@ -33,7 +33,7 @@ export function UploadProgress({ items }: { items: readonly UploadItem[] }) {
                 </div>
               )}
               {item.status === 'processing' && (
-                <p className="text-[11.5px] text-kes-muted">
+                <p className="text-mono-xs text-kes-muted">
                   Running OCR and classification — large files can take several minutes
                 </p>
               )}

@@ -38,7 +38,7 @@ function SingleItem({ item }: { item: UploadItem }) {
     ]);
   return (
     <>
-      <dl className="grid grid-cols-[auto_1fr] gap-x-3 gap-y-0.5 text-[12.5px]">
+      <dl className="grid grid-cols-[auto_1fr] gap-x-3 gap-y-0.5 text-meta">
         {rows.map(([label, value]) => (
           <div key={label} className="contents">
             <dt className="text-kes-muted">{label}</dt>
@@ -46,9 +46,7 @@ function SingleItem({ item }: { item: UploadItem }) {
           </div>
         ))}
       </dl>
-      {item.status !== 'success' && item.detail && (
-        <p className="text-[12.5px] text-kes-ink">{item.detail}</p>
-      )}
+      {item.status !== 'success' && item.detail && <p className="text-meta text-kes-ink">{item.detail}</p>}
     </>
   );
 }
@@ -65,8 +63,8 @@ export function UploadSummary({
   if (items.length === 0) {
     return (
       <div role="status" className={`space-y-2 rounded-lg border px-4 py-3 ${BOX_TONES.red}`}>
-        <p className="text-[13px] font-semibold text-kes-ink">Upload failed</p>
-        {batchMessage && <p className="text-[12.5px] text-kes-ink">{batchMessage}</p>}
+        <p className="text-ui font-semibold text-kes-ink">Upload failed</p>
+        {batchMessage && <p className="text-meta text-kes-ink">{batchMessage}</p>}
         <button type="button" className={panelButtonClass} onClick={onReset}>
           Try again
         </button>
@@ -78,11 +76,11 @@ export function UploadSummary({
   const existing = single?.status === 'skipped' ? single.result?.existing_document_id : undefined;
   return (
     <div role="status" className={`space-y-2 rounded-lg border px-4 py-3 ${BOX_TONES[batchTone(items)]}`}>
-      <p className="text-[13px] font-semibold text-kes-ink">{batchTitle(items)}</p>
+      <p className="text-ui font-semibold text-kes-ink">{batchTitle(items)}</p>
       {single ? (
         <SingleItem item={single} />
       ) : (
-        <ul aria-label="Files" className="space-y-1 text-[12.5px]">
+        <ul aria-label="Files" className="space-y-1 text-meta">
           {items.map((item) => (
             <li key={item.key} className="flex flex-wrap items-center gap-x-2 gap-y-1">
               <UploadItemIcon status={item.status} />
@@ -117,7 +115,7 @@ export function UploadSummary({
         <button type="button" className={panelButtonClass} onClick={onReset}>
           {anyError ? 'Try again' : 'Upload another'}
         </button>
-        {autoDismissing && <span className="text-[12px] text-kes-muted">Auto-dismissing…</span>}
+        {autoDismissing && <span className="text-small text-kes-muted">Auto-dismissing…</span>}
       </div>
     </div>
   );

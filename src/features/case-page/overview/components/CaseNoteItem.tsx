@@ -11,9 +11,9 @@ const MarkdownView = lazy(() =>
 
 const TAG_COLORS: Readonly<Record<string, string>> = {
   strategy: 'bg-accent-soft text-kes-accent',
-  coverage: 'bg-violet-100 text-violet-800',
-  discovery: 'bg-teal-100 text-teal-800',
-  settlement: 'bg-amber-100 text-amber-900',
+  coverage: 'bg-accent-faint text-accent-hover',
+  discovery: 'bg-granted/10 text-granted',
+  settlement: 'bg-partial/10 text-partial',
   alert: 'bg-denied-soft text-denied',
 };
 
@@ -21,7 +21,7 @@ function TagChip({ tag }: { tag: unknown }) {
   if (typeof tag !== 'string' || tag === '') return null;
   return (
     <span
-      className={`rounded-full px-2 py-0.5 text-[10px] font-medium ${TAG_COLORS[tag] ?? 'bg-bg-muted text-kes-muted'}`}
+      className={`rounded-full px-2 py-0.5 text-micro font-medium ${TAG_COLORS[tag] ?? 'bg-bg-muted text-kes-muted'}`}
     >
       {noteTagLabel(tag)}
     </span>
@@ -32,7 +32,7 @@ function AuthorLine({ note }: { note: CaseNote }) {
   const author = typeof note.author === 'string' && note.author ? note.author : 'Anonymous';
   const created = typeof note.created_at === 'string' ? note.created_at.split('T')[0] : null;
   return (
-    <span className="inline-flex items-center gap-1.5 text-[11px] text-kes-muted">
+    <span className="inline-flex items-center gap-1.5 text-caption text-kes-muted">
       {note.author_color && <UserAvatar size="xs" name={author} color={note.author_color} />}
       {author} · {formatDateOnly(created)}
     </span>
@@ -45,32 +45,32 @@ function PromotedNote({ note }: { note: CaseNote }) {
   return (
     <>
       <div className="flex flex-wrap items-center gap-1.5">
-        <span className="rounded-full bg-ink-900 px-2 py-0.5 text-[10px] font-medium text-ink-fill-foreground">
+        <span className="rounded-full bg-ink-900 px-2 py-0.5 text-micro font-medium text-ink-fill-foreground">
           Promoted from Ask Velbrook
         </span>
         <TagChip tag={note.tag} />
       </div>
-      <p className="mt-1 truncate text-[13px] font-medium text-kes-ink">{promotedNoteTitle(body)}</p>
+      <p className="mt-1 truncate text-ui font-medium text-kes-ink">{promotedNoteTitle(body)}</p>
       <div className="mt-1 flex items-center justify-between gap-2">
         <AuthorLine note={note} />
         <button
           type="button"
           aria-expanded={open}
           onClick={() => setOpen((o) => !o)}
-          className="text-[11px] font-medium text-kes-accent hover:underline"
+          className="text-caption font-medium text-kes-accent hover:underline"
         >
           {open ? 'Hide note' : 'Open note'}
         </button>
       </div>
       {open && (
         <div className="mt-2">
-          <Suspense fallback={<p className="text-[12px] text-kes-muted">Opening note…</p>}>
+          <Suspense fallback={<p className="text-small text-kes-muted">Opening note…</p>}>
             <MarkdownView>{body}</MarkdownView>
           </Suspense>
           {disclosure !== null && (
-            <details className="mt-2 text-[12px]">
+            <details className="mt-2 text-small">
               <summary className="cursor-pointer text-kes-muted">Promotion scope</summary>
-              <pre className="mt-1 whitespace-pre-wrap font-mono text-[11px] text-kes-muted">
+              <pre className="mt-1 whitespace-pre-wrap font-mono text-caption text-kes-muted">
                 {disclosure}
               </pre>
             </details>
@@ -88,7 +88,7 @@ export function CaseNoteItem({ note }: { note: CaseNote }) {
         <PromotedNote note={note} />
       ) : (
         <>
-          <p className="text-[13px] whitespace-pre-wrap text-kes-ink">
+          <p className="text-ui whitespace-pre-wrap text-kes-ink">
             {typeof note.content === 'string' ? note.content : ''}
           </p>
           <div className="mt-1 flex flex-wrap items-center gap-2">

@@ -11,7 +11,7 @@ export interface CaseNotesCardProps {
   onCreated: () => void;
 }
 
-const FIELD = 'rounded border border-hairline-input bg-kes-surface px-2 py-1 text-[12px] text-kes-ink';
+const FIELD = 'rounded border border-hairline-input bg-kes-surface px-2 py-1 text-small text-kes-ink';
 
 /** The case's notes, promoted answers among them; writers add new ones here. */
 export function CaseNotesCard({ caseId, notes, onCreated }: CaseNotesCardProps) {
@@ -45,7 +45,7 @@ export function CaseNotesCard({ caseId, notes, onCreated }: CaseNotesCardProps) 
   return (
     <Card title="Notes">
       {list.length === 0 ? (
-        <p className="text-[12px] text-kes-muted">No notes yet</p>
+        <p className="text-small text-kes-muted">No notes yet</p>
       ) : (
         <ul aria-label="Case notes" className="flex flex-col gap-2">
           {list.map((note, i) => (
@@ -61,7 +61,7 @@ export function CaseNotesCard({ caseId, notes, onCreated }: CaseNotesCardProps) 
             value={text}
             onChange={(event) => setText(event.target.value)}
             rows={3}
-            className={`w-full resize-y ${FIELD} text-[13px]`}
+            className={`w-full resize-y ${FIELD} text-ui`}
           />
           <div className="flex flex-wrap items-center gap-1.5">
             <select
@@ -88,13 +88,13 @@ export function CaseNotesCard({ caseId, notes, onCreated }: CaseNotesCardProps) 
               type="button"
               onClick={() => void add()}
               disabled={saving || !text.trim()}
-              className="rounded-md bg-ink-900 px-3 py-1 text-[12px] font-medium text-ink-fill-foreground disabled:opacity-50"
+              className="rounded-md bg-ink-900 px-3 py-1 text-small font-medium text-ink-fill-foreground disabled:opacity-50"
             >
               {saving ? 'Saving…' : 'Add'}
             </button>
           </div>
           {error && (
-            <p role="alert" className="text-[12px] text-denied">
+            <p role="alert" className="text-small text-denied">
               {error}
             </p>
           )}

@@ -77,22 +77,22 @@ export function CasePostureCard({
     <Card
       title="Case Posture"
       action={
-        <span className="text-[11px] text-kes-muted">
+        <span className="text-caption text-kes-muted">
           {lastUpdate ? `Last intelligence update ${lastUpdate}` : 'Intelligence not run'}
         </span>
       }
     >
       <div className="flex flex-wrap items-start justify-between gap-4">
         <div className="min-w-0">
-          <h3 className="text-[17px] font-semibold tracking-tight text-kes-ink">{caption}</h3>
-          <p className="mt-1 flex flex-wrap gap-x-3 font-mono text-[11px] text-kes-muted">
+          <h3 className="text-section-title font-semibold tracking-tight text-kes-ink">{caption}</h3>
+          <p className="mt-1 flex flex-wrap gap-x-3 font-mono text-caption text-kes-muted">
             {identifiers.map((text) => (
               <span key={text}>{text}</span>
             ))}
           </p>
         </div>
-        <div className="rounded-md border border-kes-border-subtle px-3 py-2 text-[12px]">
-          <div className="text-[10px] font-medium tracking-wide text-kes-muted uppercase">
+        <div className="rounded-md border border-kes-border-subtle px-3 py-2 text-small">
+          <div className="text-micro font-medium tracking-wide text-kes-muted uppercase">
             Intelligence Freshness
           </div>
           <div className="font-mono text-kes-ink">{lastUpdate ?? 'Pending'}</div>

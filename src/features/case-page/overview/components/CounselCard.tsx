@@ -26,7 +26,7 @@ function RoleChip({ role }: { role: string | null | undefined }) {
   const lead = role === 'lead';
   return (
     <span
-      className={`rounded-full px-2 py-0.5 text-[10px] font-medium ${
+      className={`rounded-full px-2 py-0.5 text-micro font-medium ${
         lead ? 'bg-accent-soft text-kes-accent' : 'bg-bg-muted text-kes-muted'
       }`}
     >
@@ -114,13 +114,13 @@ export function CounselCard({ caseId, meId, isAdmin }: CounselCardProps) {
   return (
     <Card title="Counsel">
       {assignments.length === 0 ? (
-        <p className="text-[12px] text-kes-muted">No one is assigned to this case yet.</p>
+        <p className="text-small text-kes-muted">No one is assigned to this case yet.</p>
       ) : (
         <ul aria-label="Assigned counsel" className="flex flex-col gap-1.5">
           {assignments.map((a, i) => {
             const name = a.full_name || a.email || asText(a.user_id);
             return (
-              <li key={`${asText(a.user_id)}-${i}`} className="flex items-center gap-2 text-[12px]">
+              <li key={`${asText(a.user_id)}-${i}`} className="flex items-center gap-2 text-small">
                 <UserAvatar size="sm" name={a.full_name} email={a.email} color={a.color} />
                 <span className="min-w-0 flex-1 truncate text-kes-ink">{name}</span>
                 <RoleChip role={a.role} />
@@ -149,7 +149,7 @@ export function CounselCard({ caseId, meId, isAdmin }: CounselCardProps) {
             aria-label="Assign someone"
             value={chosen}
             onChange={(event) => setChosen(event.target.value)}
-            className="min-w-0 flex-1 rounded border border-hairline-input bg-kes-surface px-1.5 py-1 text-[12px] text-kes-ink"
+            className="min-w-0 flex-1 rounded border border-hairline-input bg-kes-surface px-1.5 py-1 text-small text-kes-ink"
           >
             <option value="">Assign someone…</option>
             {choices.map((u) => (
@@ -162,7 +162,7 @@ export function CounselCard({ caseId, meId, isAdmin }: CounselCardProps) {
             aria-label="Counsel role"
             value={role}
             onChange={(event) => setRole(event.target.value)}
-            className="rounded border border-hairline-input bg-kes-surface px-1.5 py-1 text-[12px] text-kes-ink"
+            className="rounded border border-hairline-input bg-kes-surface px-1.5 py-1 text-small text-kes-ink"
           >
             {ROLES.map((r) => (
               <option key={r.value} value={r.value}>
@@ -174,7 +174,7 @@ export function CounselCard({ caseId, meId, isAdmin }: CounselCardProps) {
             type="button"
             onClick={add}
             disabled={!chosen || busy}
-            className="rounded-md bg-ink-900 px-3 py-1 text-[12px] font-medium text-ink-fill-foreground disabled:opacity-50"
+            className="rounded-md bg-ink-900 px-3 py-1 text-small font-medium text-ink-fill-foreground disabled:opacity-50"
           >
             Add
           </button>

@@ -4,7 +4,7 @@ import { showToast } from '../../../../components/toast';
 import { CASE_STATUSES, correctCaseField } from '../../../cases';
 
 const CARD = 'rounded-md border border-kes-border-subtle bg-kes-surface-muted px-3 py-2 text-left';
-const LABEL = 'text-[10px] font-medium tracking-wide text-kes-muted uppercase';
+const LABEL = 'text-micro font-medium tracking-wide text-kes-muted uppercase';
 
 export interface AskFactCardProps {
   label: string;
@@ -16,7 +16,7 @@ export interface AskFactCardProps {
 }
 
 function Value({ value, mono }: { value: ReactNode; mono?: boolean }) {
-  return <div className={`mt-0.5 truncate text-[13px] text-kes-ink ${mono ? 'font-mono' : ''}`}>{value}</div>;
+  return <div className={`mt-0.5 truncate text-ui text-kes-ink ${mono ? 'font-mono' : ''}`}>{value}</div>;
 }
 
 export function AskFactCard({ label, value, mono, question, onAsk }: AskFactCardProps) {
@@ -88,7 +88,7 @@ export function FactCard({ caseId, field, raw, canEdit, onCorrected, ...card }: 
           aria-label={label}
           value={edited}
           onChange={(event) => setEdited(event.target.value)}
-          className="min-w-0 flex-1 rounded border border-hairline-input bg-kes-surface px-1.5 py-1 text-[13px] text-kes-ink"
+          className="min-w-0 flex-1 rounded border border-hairline-input bg-kes-surface px-1.5 py-1 text-ui text-kes-ink"
         >
           <option value="">—</option>
           {CASE_STATUSES.map((status) => (
@@ -108,7 +108,7 @@ export function FactCard({ caseId, field, raw, canEdit, onCorrected, ...card }: 
             if (event.key === 'Enter') void save();
             if (event.key === 'Escape') setEditing(false);
           }}
-          className="min-w-0 flex-1 rounded border border-hairline-input bg-kes-surface px-1.5 py-1 text-[13px] text-kes-ink"
+          className="min-w-0 flex-1 rounded border border-hairline-input bg-kes-surface px-1.5 py-1 text-ui text-kes-ink"
         />
       );
     return (
@@ -120,7 +120,7 @@ export function FactCard({ caseId, field, raw, canEdit, onCorrected, ...card }: 
             type="button"
             aria-label={`Save ${label}`}
             onClick={() => void save()}
-            className="rounded bg-ink-900 px-2 py-1 text-[12px] font-medium text-ink-fill-foreground"
+            className="rounded bg-ink-900 px-2 py-1 text-small font-medium text-ink-fill-foreground"
           >
             {saving ? '…' : 'Save'}
           </button>

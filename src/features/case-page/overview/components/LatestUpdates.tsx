@@ -25,7 +25,7 @@ function DocumentLinks({
 }: Omit<LatestUpdatesProps, 'c' | 'newSince'> & { documents: CaseDocument[] }) {
   const more = documents.length - LINKS_SHOWN;
   return (
-    <ul className="mt-1 flex flex-wrap gap-x-3 gap-y-1 text-[12px]">
+    <ul className="mt-1 flex flex-wrap gap-x-3 gap-y-1 text-small">
       {documents.slice(0, LINKS_SHOWN).map((doc, i) => {
         const id = docIdOf(doc);
         const name = documentName(doc);
@@ -62,7 +62,7 @@ export function LatestUpdates({ c, newSince, onOpenDocuments, onOpenDoc }: Lates
         <button
           type="button"
           onClick={onOpenDocuments}
-          className="rounded-md px-2 py-1 text-[12px] text-kes-muted hover:bg-bg-hover"
+          className="rounded-md px-2 py-1 text-small text-kes-muted hover:bg-bg-hover"
         >
           Open Documents
         </button>
@@ -71,9 +71,9 @@ export function LatestUpdates({ c, newSince, onOpenDocuments, onOpenDoc }: Lates
       <dl className="flex flex-col divide-y divide-kes-border-subtle">
         {buildLatestUpdates(c, newSince).map((row) => (
           <div key={row.label} className="py-2 first:pt-0 last:pb-0">
-            <dt className="text-[10px] font-medium tracking-wide text-kes-muted uppercase">{row.label}</dt>
-            <dd className={`text-[13px] ${row.accent ? 'text-kes-accent' : 'text-kes-ink'}`}>{row.value}</dd>
-            {row.detail && <dd className="text-[12px] text-kes-muted">{row.detail}</dd>}
+            <dt className="text-micro font-medium tracking-wide text-kes-muted uppercase">{row.label}</dt>
+            <dd className={`text-ui ${row.accent ? 'text-kes-accent' : 'text-kes-ink'}`}>{row.value}</dd>
+            {row.detail && <dd className="text-small text-kes-muted">{row.detail}</dd>}
             {row.documents.length > 0 && (
               <dd>
                 <DocumentLinks

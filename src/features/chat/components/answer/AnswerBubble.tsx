@@ -20,7 +20,7 @@ function AnswerMeta({ msg }: { msg: ChatMessage }) {
   const scope = answerScopeLabel(msg);
   const silos = msg.silosUsed ?? [];
   return (
-    <p className="mt-1.5 flex flex-wrap items-center gap-x-2 text-[11px] text-kes-muted">
+    <p className="mt-1.5 flex flex-wrap items-center gap-x-2 text-caption text-kes-muted">
       {scope && <span title={scope.title}>{scope.text}</span>}
       {silos.length > 0 && (
         <span title={`Intelligence silos consulted: ${silos.join(', ')}`}>{silos.join(' · ')}</span>
@@ -66,7 +66,7 @@ export const AnswerBubble = memo(function AnswerBubble({
               event.stopPropagation();
               select();
             }}
-            className="mt-1 text-[11px] text-kes-accent hover:underline"
+            className="mt-1 text-caption text-kes-accent hover:underline"
           >
             {isSource ? 'Sources shown below' : 'Show sources'}
           </button>

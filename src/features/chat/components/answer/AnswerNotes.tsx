@@ -9,7 +9,7 @@ export function AnswerNotes({ msg }: { msg: ChatMessage }) {
   const noSources = sourceHitState === 'no_usable_sources';
   if (!receipt && !disclosure && !uncited && !noSources) return null;
   return (
-    <div className="mt-1.5 flex flex-col gap-1 text-[11.5px]">
+    <div className="mt-1.5 flex flex-col gap-1 text-mono-xs">
       {uncited && (
         <p role="note" className="text-partial">
           No source citations support this answer — verify before relying on it.
@@ -24,7 +24,7 @@ export function AnswerNotes({ msg }: { msg: ChatMessage }) {
       {receipt && (
         <details className="text-kes-muted">
           <summary className="cursor-pointer select-none">Receipt</summary>
-          <ul className="mt-1 font-mono text-[11px]">
+          <ul className="mt-1 font-mono text-caption">
             {receiptLines(receipt).map((line) => (
               <li key={line}>{line}</li>
             ))}

@@ -114,7 +114,7 @@ export function ChatMessageList({
             return (
               <div key={msg.id} className="flex justify-end">
                 <p
-                  className={`${width} rounded-lg bg-ink-900 px-3 py-2 text-[13px] whitespace-pre-wrap text-ink-fill-foreground`}
+                  className={`${width} rounded-lg bg-ink-900 px-3 py-2 text-ui whitespace-pre-wrap text-ink-fill-foreground`}
                 >
                   {msg.content}
                 </p>
@@ -142,7 +142,7 @@ export function ChatMessageList({
                 key={question}
                 type="button"
                 onClick={() => onFollowUp(question)}
-                className="rounded-full border border-kes-border px-3 py-1 text-left text-[12px] text-kes-ink hover:bg-bg-hover"
+                className="rounded-full border border-kes-border px-3 py-1 text-left text-small text-kes-ink hover:bg-bg-hover"
               >
                 {question}
               </button>
@@ -150,10 +150,7 @@ export function ChatMessageList({
           </div>
         )}
         {error && (
-          <p
-            role="alert"
-            className={`${width} rounded-lg bg-denied-soft px-3 py-2 text-[12.5px] text-denied`}
-          >
+          <p role="alert" className={`${width} rounded-lg bg-denied-soft px-3 py-2 text-meta text-denied`}>
             {error}
           </p>
         )}

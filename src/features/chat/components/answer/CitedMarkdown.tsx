@@ -28,7 +28,7 @@ export interface CitedMarkdownProps {
 }
 
 const CHIP =
-  'mx-0.5 inline-flex items-baseline rounded border border-accent-soft-border bg-accent-faint px-1 font-mono text-[11px] leading-[1.35] text-kes-accent hover:bg-accent-soft focus-visible:outline-2 focus-visible:outline-kes-accent';
+  'mx-0.5 inline-flex items-baseline rounded border border-accent-soft-border bg-accent-faint px-1 font-mono text-caption leading-[1.35] text-kes-accent hover:bg-accent-soft focus-visible:outline-2 focus-visible:outline-kes-accent';
 
 type Wrapped = 'p' | 'li' | 'strong' | 'em';
 

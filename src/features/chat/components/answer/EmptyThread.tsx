@@ -3,8 +3,8 @@ import { STARTER_PROMPTS } from '../../answerView';
 export function EmptyThread({ compact, onFollowUp }: { compact: boolean; onFollowUp: (q: string) => void }) {
   return (
     <div className="flex flex-1 flex-col items-center justify-center gap-2 p-6 text-center">
-      <h2 className="text-[15px] font-semibold text-kes-ink">Kestrin Intelligence.</h2>
-      <p className="text-[12.5px] text-kes-muted">
+      <h2 className="text-lead font-semibold text-kes-ink">Kestrin Intelligence.</h2>
+      <p className="text-meta text-kes-muted">
         {compact ? 'Ask about this case file' : 'Open a case or ask across the portfolio'}
       </p>
       {compact && (
@@ -14,7 +14,7 @@ export function EmptyThread({ compact, onFollowUp }: { compact: boolean; onFollo
               key={prompt}
               type="button"
               onClick={() => onFollowUp(prompt)}
-              className="rounded-full border border-kes-border px-3 py-1 text-[12px] text-kes-ink hover:bg-bg-hover"
+              className="rounded-full border border-kes-border px-3 py-1 text-small text-kes-ink hover:bg-bg-hover"
             >
               {prompt}
             </button>

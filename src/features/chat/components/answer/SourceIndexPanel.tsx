@@ -41,7 +41,7 @@ function FocusedDetail({ citation }: { citation: EvidenceCitation }) {
   const claim = normalizeWhitespace(assertionText(citation));
   const preview = passagePreview(citation);
   return (
-    <span className="mt-1 flex flex-col gap-0.5 text-[11.5px] text-kes-ink">
+    <span className="mt-1 flex flex-col gap-0.5 text-mono-xs text-kes-ink">
       <span>
         {claim ? (
           <>
@@ -90,10 +90,10 @@ function SourceGroupBlock({ group, visible, focusedKey, caseId, onHeading, onCit
           onClick={onHeading}
           className="min-w-0 flex-1 rounded px-1 text-left hover:bg-bg-hover"
         >
-          <span className="block truncate text-[12.5px] font-medium text-kes-ink">
+          <span className="block truncate text-meta font-medium text-kes-ink">
             {sourceDocumentName(first, docId)}
           </span>
-          <span className="block text-[11px] text-kes-muted">{meta}</span>
+          <span className="block text-caption text-kes-muted">{meta}</span>
         </button>
         {caseId !== null && <ExhibitToggle caseId={caseId} docId={Number(docId)} />}
       </div>
@@ -110,8 +110,8 @@ function SourceGroupBlock({ group, visible, focusedKey, caseId, onHeading, onCit
                 onClick={() => onCitation(citation)}
                 className={`w-full rounded-r border-l-2 px-2 py-1 text-left ${borderOf(citation)} ${focused ? 'bg-accent-faint' : 'hover:bg-bg-hover'}`}
               >
-                <span className="block text-[12px] text-kes-ink">{traceStatusLabel(citation)}</span>
-                <span className="block text-[11px] text-kes-muted">{citationMetaLine(citation)}</span>
+                <span className="block text-small text-kes-ink">{traceStatusLabel(citation)}</span>
+                <span className="block text-caption text-kes-muted">{citationMetaLine(citation)}</span>
                 {focused && <FocusedDetail citation={citation} />}
               </button>
             </li>
@@ -179,7 +179,7 @@ export function SourceIndexPanel({
           type="button"
           aria-expanded={open}
           onClick={() => setOpen((o) => !o)}
-          className="flex min-w-0 flex-1 items-center gap-1 text-left text-[12px] text-kes-ink"
+          className="flex min-w-0 flex-1 items-center gap-1 text-left text-small text-kes-ink"
         >
           <IconSet.ChevronRight
             aria-hidden="true"
@@ -196,7 +196,7 @@ export function SourceIndexPanel({
               setReviewOnly((on) => !on);
               setOpen(true);
             }}
-            className="shrink-0 rounded-full border border-partial px-2 py-0.5 text-[11px] text-partial aria-pressed:bg-partial aria-pressed:text-ink-fill-foreground"
+            className="shrink-0 rounded-full border border-partial px-2 py-0.5 text-caption text-partial aria-pressed:bg-partial aria-pressed:text-ink-fill-foreground"
           >
             {reviewCount} need review
           </button>

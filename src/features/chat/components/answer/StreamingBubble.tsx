@@ -24,7 +24,7 @@ export function StreamingBubble({ text, status, activity, width }: Props) {
         {text ? (
           <StreamingMarkdown text={text} />
         ) : (
-          <p role="status" className="flex items-center gap-2 text-[12px] text-kes-muted">
+          <p role="status" className="flex items-center gap-2 text-small text-kes-muted">
             <span
               aria-hidden="true"
               className="inline-block h-2 w-2 animate-pulse rounded-full bg-kes-accent"

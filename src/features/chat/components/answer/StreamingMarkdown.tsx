@@ -15,7 +15,7 @@ export function StreamingMarkdown({ text }: { text: string }) {
       {blocks.map((block, index) => (
         <CommittedBlock key={index} text={block} />
       ))}
-      {tail && <p className="text-[13px] leading-relaxed whitespace-pre-wrap text-kes-ink">{tail}</p>}
+      {tail && <p className="text-ui leading-relaxed whitespace-pre-wrap text-kes-ink">{tail}</p>}
     </div>
   );
 }

@@ -87,7 +87,7 @@ export function ChatScopeControl({
   return (
     <section
       aria-label="Ask Velbrook scope"
-      className="shrink-0 border-t border-kes-border-subtle px-3 py-2 text-[12px]"
+      className="shrink-0 border-t border-kes-border-subtle px-3 py-2 text-small"
     >
       <button
         type="button"
@@ -101,7 +101,7 @@ export function ChatScopeControl({
         <span className="min-w-0 flex-1 truncate">
           {scopeSummary(scopeMode, caseCaption, documentIds.length)}
         </span>
-        <span className="text-[11px] text-kes-muted">Scope</span>
+        <span className="text-caption text-kes-muted">Scope</span>
         <IconSet.ChevronDown
           aria-hidden="true"
           className={`h-3.5 w-3.5 text-kes-muted transition-transform ${expanded ? 'rotate-180' : ''}`}
@@ -140,7 +140,7 @@ export function ChatScopeControl({
                   {option.label}
                 </button>
                 {hintId && (
-                  <span id={hintId} className="pl-7 text-[11px] text-kes-muted">
+                  <span id={hintId} className="pl-7 text-caption text-kes-muted">
                     {option.hint}
                   </span>
                 )}
@@ -154,7 +154,7 @@ export function ChatScopeControl({
           {documentIds.map((id) => (
             <li
               key={id}
-              className="flex items-center gap-1 rounded-full border border-kes-border-subtle py-0.5 pr-1 pl-2 text-[11px] text-kes-ink"
+              className="flex items-center gap-1 rounded-full border border-kes-border-subtle py-0.5 pr-1 pl-2 text-caption text-kes-ink"
             >
               #{id}
               <button
@@ -170,7 +170,7 @@ export function ChatScopeControl({
         </ul>
       )}
       {scopeMode === 'portfolio' && caseId !== null && (
-        <p className="mt-1.5 px-1.5 text-[11.5px] text-kes-muted">
+        <p className="mt-1.5 px-1.5 text-mono-xs text-kes-muted">
           Answers will draw on the whole portfolio, not just this case.
         </p>
       )}

@@ -25,7 +25,7 @@ export function CorrectionProposalCard({ msg, caseId, onDocClick }: CorrectionPr
   const proposal = msg.proposal ?? {};
   const label = correctionFieldLabel(proposal.field);
   const state = msg.proposalState ?? 'pending';
-  const line = 'rounded-md border border-kes-border-subtle px-3 py-2 text-[12px]';
+  const line = 'rounded-md border border-kes-border-subtle px-3 py-2 text-small';
 
   if (state === 'dismissed') return <p className={`${line} text-kes-muted`}>Correction dismissed</p>;
   if (state === 'confirmed') return <p className={`${line} text-granted`}>Corrected — {label} updated</p>;
@@ -40,9 +40,9 @@ export function CorrectionProposalCard({ msg, caseId, onDocClick }: CorrectionPr
   return (
     <section
       aria-label="Proposed correction"
-      className="rounded-md border border-partial/50 bg-kes-surface px-3 py-2 text-[12.5px]"
+      className="rounded-md border border-partial/50 bg-kes-surface px-3 py-2 text-meta"
     >
-      <h3 className="text-[11px] font-semibold tracking-wide text-partial uppercase">Proposed correction</h3>
+      <h3 className="text-kicker font-semibold tracking-wide text-partial uppercase">Proposed correction</h3>
       <p className="mt-1 text-kes-ink">
         Correct {label}: <s className="text-kes-muted">{text(proposal.current_value)}</s> →{' '}
         <span className="font-medium">{text(proposal.corrected_value)}</span>
@@ -52,13 +52,13 @@ export function CorrectionProposalCard({ msg, caseId, onDocClick }: CorrectionPr
           type="button"
           aria-expanded={showDetail}
           onClick={() => setShowDetail((s) => !s)}
-          className="mt-1 text-[11.5px] text-kes-accent hover:underline"
+          className="mt-1 text-mono-xs text-kes-accent hover:underline"
         >
           {showDetail ? 'Hide detail' : 'Show detail'}
         </button>
       )}
       {(rationale || quote) && (!long || showDetail) && (
-        <div className="mt-1 text-[12px] text-kes-muted">
+        <div className="mt-1 text-small text-kes-muted">
           {rationale && <p>{rationale}</p>}
           {quote && <p className="italic">“{quote}”</p>}
         </div>
@@ -67,7 +67,7 @@ export function CorrectionProposalCard({ msg, caseId, onDocClick }: CorrectionPr
         <button
           type="button"
           onClick={() => onDocClick(sourceId, { document_id: sourceId })}
-          className="mt-1 text-[11.5px] text-kes-accent hover:underline"
+          className="mt-1 text-mono-xs text-kes-accent hover:underline"
         >
           Source: Doc #{sourceId}
         </button>
@@ -84,7 +84,7 @@ export function CorrectionProposalCard({ msg, caseId, onDocClick }: CorrectionPr
             type="button"
             disabled={confirming}
             onClick={() => void confirm()}
-            className="rounded-md bg-ink-900 px-2.5 py-1 text-[12px] font-medium text-ink-fill-foreground disabled:opacity-50"
+            className="rounded-md bg-ink-900 px-2.5 py-1 text-small font-medium text-ink-fill-foreground disabled:opacity-50"
           >
             {confirming ? 'Confirming…' : state === 'error' ? 'Retry correction' : 'Confirm correction'}
           </button>
@@ -93,7 +93,7 @@ export function CorrectionProposalCard({ msg, caseId, onDocClick }: CorrectionPr
           type="button"
           disabled={confirming}
           onClick={dismiss}
-          className="rounded-md border border-kes-border px-2.5 py-1 text-[12px] text-kes-ink hover:bg-bg-hover disabled:opacity-50"
+          className="rounded-md border border-kes-border px-2.5 py-1 text-small text-kes-ink hover:bg-bg-hover disabled:opacity-50"
         >
           Dismiss
         </button>

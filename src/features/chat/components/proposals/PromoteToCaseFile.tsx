@@ -14,7 +14,7 @@ export interface PromoteToCaseFileProps {
 
 type Phase = 'closed' | 'open' | 'saving' | 'done' | 'replayed';
 
-const FIELD = 'rounded border border-hairline-input bg-kes-surface px-2 py-1 text-[12px] text-kes-ink';
+const FIELD = 'rounded border border-hairline-input bg-kes-surface px-2 py-1 text-small text-kes-ink';
 
 /** Writes a provable answer with its provenance into the case notes. */
 export function PromoteToCaseFile({ msg, caseId }: PromoteToCaseFileProps) {
@@ -30,7 +30,7 @@ export function PromoteToCaseFile({ msg, caseId }: PromoteToCaseFileProps) {
 
   if (phase === 'done' || phase === 'replayed')
     return (
-      <p role="status" className="mt-1.5 text-[11.5px] text-granted">
+      <p role="status" className="mt-1.5 text-mono-xs text-granted">
         {phase === 'replayed'
           ? 'Already promoted — Case Notes holds the existing record.'
           : 'Promoted to Case Notes with its provenance record.'}
@@ -45,7 +45,7 @@ export function PromoteToCaseFile({ msg, caseId }: PromoteToCaseFileProps) {
           setError(null);
           setPhase('open');
         }}
-        className="mt-1.5 text-[11.5px] font-medium text-kes-accent hover:underline"
+        className="mt-1.5 text-mono-xs font-medium text-kes-accent hover:underline"
       >
         Promote to case file
       </button>
@@ -99,7 +99,7 @@ export function PromoteToCaseFile({ msg, caseId }: PromoteToCaseFileProps) {
         type="button"
         disabled={saving}
         onClick={() => void promote()}
-        className="rounded-md bg-ink-900 px-2.5 py-1 text-[12px] font-medium text-ink-fill-foreground disabled:opacity-50"
+        className="rounded-md bg-ink-900 px-2.5 py-1 text-small font-medium text-ink-fill-foreground disabled:opacity-50"
       >
         {saving ? 'Promoting…' : 'Promote'}
       </button>
@@ -107,12 +107,12 @@ export function PromoteToCaseFile({ msg, caseId }: PromoteToCaseFileProps) {
         type="button"
         disabled={saving}
         onClick={() => setPhase('closed')}
-        className="rounded-md border border-kes-border px-2.5 py-1 text-[12px] text-kes-ink hover:bg-bg-hover disabled:opacity-50"
+        className="rounded-md border border-kes-border px-2.5 py-1 text-small text-kes-ink hover:bg-bg-hover disabled:opacity-50"
       >
         Cancel
       </button>
       {error && (
-        <p id={errorId} role="alert" className="basis-full text-[11.5px] text-denied">
+        <p id={errorId} role="alert" className="basis-full text-mono-xs text-denied">
           {error}
         </p>
       )}

@@ -4,7 +4,7 @@ import type { SiloActivity } from '../../model';
 export function SiloActivityLines({ activity }: { activity: readonly SiloActivity[] }) {
   if (activity.length === 0) return null;
   return (
-    <ul aria-label="Silo activity" className="mb-1.5 flex flex-col gap-0.5 text-[11.5px] text-kes-muted">
+    <ul aria-label="Silo activity" className="mb-1.5 flex flex-col gap-0.5 text-mono-xs text-kes-muted">
       {activity.map((entry, index) => {
         const running = entry.status === 'running';
         return (

@@ -21,7 +21,7 @@ export function SiloDirectivesTab({
     <ul className="flex flex-col gap-2">
       {directives.map((d, index) => (
         <li key={`${String(d.id ?? index)}`} className="rounded-md border border-kes-border-subtle p-2.5">
-          <p className="flex items-center justify-between gap-2 text-[11px] text-kes-muted">
+          <p className="flex items-center justify-between gap-2 text-caption text-kes-muted">
             <span className="font-medium uppercase">{d.directive_type || 'Directive'}</span>
             <span>Priority: {d.priority || 'Normal'}</span>
           </p>

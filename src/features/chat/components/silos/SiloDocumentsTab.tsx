@@ -18,10 +18,10 @@ export function SiloDocumentsTab({ docs, onOpenDocument }: Props) {
         const id = Number(doc.id);
         return (
           <li key={`${String(doc.id)}-${index}`} className="flex items-center gap-2">
-            <span className="font-mono text-[11px] text-kes-muted">#{String(doc.id ?? '')}</span>
+            <span className="font-mono text-caption text-kes-muted">#{String(doc.id ?? '')}</span>
             <span className="min-w-0 flex-1">
               <span className="block truncate text-kes-ink">{doc.name}</span>
-              <span className="block text-[11px] text-kes-muted">
+              <span className="block text-caption text-kes-muted">
                 {doc.type}
                 {doc.date && ` · ${doc.date}`}
               </span>
@@ -31,7 +31,7 @@ export function SiloDocumentsTab({ docs, onOpenDocument }: Props) {
               aria-label={`View ${doc.name}`}
               disabled={!Number.isSafeInteger(id) || id < 1}
               onClick={() => onOpenDocument(id, doc.record as CaseDocument)}
-              className="rounded-md border border-kes-border px-2 py-0.5 text-[11.5px] hover:bg-bg-hover disabled:opacity-50"
+              className="rounded-md border border-kes-border px-2 py-0.5 text-mono-xs hover:bg-bg-hover disabled:opacity-50"
             >
               View
             </button>

@@ -80,14 +80,14 @@ export function SiloInspector({
         <header className="flex items-start gap-2 border-b border-kes-border-subtle p-4">
           <div className="min-w-0 flex-1">
             <div className="flex items-center gap-2">
-              <h2 id={titleId} className="truncate text-[15px] font-semibold text-kes-ink">
+              <h2 id={titleId} className="truncate text-lead font-semibold text-kes-ink">
                 {name}
               </h2>
-              <span className="shrink-0 rounded-full bg-accent-faint px-2 py-0.5 text-[10.5px] font-medium text-kes-accent">
+              <span className="shrink-0 rounded-full bg-accent-faint px-2 py-0.5 text-badge font-medium text-kes-accent">
                 {armed ? 'Armed for Ask' : 'Ready'}
               </span>
             </div>
-            <p className="mt-0.5 text-[12px] text-kes-muted">
+            <p className="mt-0.5 text-small text-kes-muted">
               {silo.description || 'Structured portfolio intelligence library'}
             </p>
           </div>
@@ -101,7 +101,7 @@ export function SiloInspector({
             <IconSet.X aria-hidden="true" className="h-4 w-4" />
           </button>
         </header>
-        <div className="flex flex-wrap items-center gap-3 border-b border-kes-border-subtle px-4 py-2 text-[12px] text-kes-muted">
+        <div className="flex flex-wrap items-center gap-3 border-b border-kes-border-subtle px-4 py-2 text-small text-kes-muted">
           {hasRecord && <span>{docs.length} docs linked</span>}
           <span>Status: {silo.active === true ? 'Operative' : 'Not yet available'}</span>
           <button
@@ -125,7 +125,7 @@ export function SiloInspector({
               aria-controls={`${tabIds}-panel`}
               tabIndex={tab === value ? 0 : -1}
               onClick={() => setTab(value)}
-              className="rounded-t-md border-b-2 border-transparent px-2 py-1 text-[12px] text-kes-muted aria-selected:border-kes-accent aria-selected:text-kes-ink"
+              className="rounded-t-md border-b-2 border-transparent px-2 py-1 text-small text-kes-muted aria-selected:border-kes-accent aria-selected:text-kes-ink"
             >
               {labels[value]}
             </button>
@@ -135,7 +135,7 @@ export function SiloInspector({
           id={`${tabIds}-panel`}
           role="tabpanel"
           aria-labelledby={`${tabIds}-${tab}`}
-          className="min-h-0 flex-1 overflow-y-auto p-4 text-[12.5px]"
+          className="min-h-0 flex-1 overflow-y-auto p-4 text-meta"
         >
           {tab === 'intelligence' && (
             <SiloIntelligenceTab silo={silo} slug={slug} caseRecord={caseRecord} onAskSilo={onAskSilo} />

@@ -12,7 +12,7 @@ interface Props {
 function Block({ title, mark, children }: { title: string; mark?: string; children: ReactNode }) {
   return (
     <section className="mb-3 rounded-md border border-kes-border-subtle p-3">
-      <h3 className="mb-1 text-[12.5px] font-semibold text-kes-ink">
+      <h3 className="mb-1 text-meta font-semibold text-kes-ink">
         {title}
         {mark && <span className="font-normal text-granted"> {mark}</span>}
       </h3>
@@ -37,7 +37,7 @@ export function SiloIntelligenceTab({ silo, slug, caseRecord, onAskSilo }: Props
               <li key={`${provider.name}-${index}`} className="flex items-center gap-2">
                 <span className="font-medium text-kes-ink">{provider.name}</span>
                 <span className="text-kes-muted">{provider.specialty}</span>
-                <span className="rounded bg-denied-soft px-1.5 text-[10px] font-semibold text-denied">
+                <span className="rounded bg-denied-soft px-1.5 text-micro font-semibold text-denied">
                   FLAGGED
                 </span>
               </li>
@@ -57,7 +57,7 @@ export function SiloIntelligenceTab({ silo, slug, caseRecord, onAskSilo }: Props
       <Block title="Silo Extraction Status" mark=" Verified Structured Payload">
         <dl className="grid grid-cols-[auto_1fr] gap-x-3 gap-y-0.5">
           <dt className="text-kes-muted">Target Schema</dt>
-          <dd className="font-mono text-[11.5px]">{slug}_intelligence_v8</dd>
+          <dd className="font-mono text-mono-xs">{slug}_intelligence_v8</dd>
           <dt className="text-kes-muted">Extraction Engine</dt>
           <dd>Claude 3.5 Sonnet / Orvane</dd>
         </dl>
@@ -71,7 +71,7 @@ export function SiloIntelligenceTab({ silo, slug, caseRecord, onAskSilo }: Props
         <button
           type="button"
           onClick={() => onAskSilo(`Analyze ${name} silo intelligence for this case`)}
-          className="rounded-md bg-ink-900 px-3 py-1.5 text-[12px] font-medium text-ink-fill-foreground hover:opacity-90"
+          className="rounded-md bg-ink-900 px-3 py-1.5 text-small font-medium text-ink-fill-foreground hover:opacity-90"
         >
           {` Ask Velbrook about ${name} intel`}
         </button>

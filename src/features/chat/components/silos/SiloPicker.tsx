@@ -29,7 +29,7 @@ function InlinePicker({ compact }: { compact: boolean }) {
   return (
     <div role="group" aria-label="Intelligence silos" className="flex flex-wrap items-center gap-1">
       {!compact && (
-        <span title={INLINE_HINT} className="text-[11px] font-medium text-kes-muted">
+        <span title={INLINE_HINT} className="text-caption font-medium text-kes-muted">
           Silos
         </span>
       )}
@@ -40,7 +40,7 @@ function InlinePicker({ compact }: { compact: boolean }) {
           aria-pressed={isArmed(silo)}
           title={`${isArmed(silo) ? 'Disarm' : 'Arm'} ${silo.name}`}
           onClick={() => toggle(silo)}
-          className="rounded-full border border-kes-border-subtle px-2 py-0.5 text-[11px] text-kes-muted hover:bg-bg-hover aria-pressed:border-kes-accent aria-pressed:bg-accent-faint aria-pressed:text-kes-accent"
+          className="rounded-full border border-kes-border-subtle px-2 py-0.5 text-caption text-kes-muted hover:bg-bg-hover aria-pressed:border-kes-accent aria-pressed:bg-accent-faint aria-pressed:text-kes-accent"
         >
           {silo.name}
         </button>
@@ -64,7 +64,7 @@ function StatusSection() {
         <button
           type="button"
           onClick={retry}
-          className="rounded-md border border-kes-border px-2 py-0.5 text-[12px] hover:bg-bg-hover"
+          className="rounded-md border border-kes-border px-2 py-0.5 text-small hover:bg-bg-hover"
         >
           Retry catalog
         </button>
@@ -82,7 +82,7 @@ function StatusSection() {
               <li key={silo.slug} className="flex items-start justify-between gap-2">
                 <div className="min-w-0">
                   <p className="font-medium text-kes-ink">{silo.name}</p>
-                  <p className="text-[11.5px] text-kes-muted">
+                  <p className="text-mono-xs text-kes-muted">
                     {silo.description || (active ? 'Available to Ask Velbrook' : 'Not yet available')}
                   </p>
                 </div>
@@ -92,26 +92,26 @@ function StatusSection() {
                     aria-pressed={isArmed(silo)}
                     aria-label={`${isArmed(silo) ? 'Armed for Ask' : 'Arm for Ask'}: ${silo.name}`}
                     onClick={() => toggle(silo)}
-                    className="shrink-0 rounded-md border border-kes-border px-2 py-0.5 text-[11.5px] hover:bg-bg-hover aria-pressed:border-kes-accent aria-pressed:bg-accent-faint aria-pressed:text-kes-accent"
+                    className="shrink-0 rounded-md border border-kes-border px-2 py-0.5 text-mono-xs hover:bg-bg-hover aria-pressed:border-kes-accent aria-pressed:bg-accent-faint aria-pressed:text-kes-accent"
                   >
                     {isArmed(silo) ? 'Armed for Ask' : 'Arm for Ask'}
                   </button>
                 ) : (
-                  <span className="shrink-0 text-[11.5px] text-kes-faint">Unavailable</span>
+                  <span className="shrink-0 text-mono-xs text-kes-faint">Unavailable</span>
                 )}
               </li>
             );
           })}
         </ul>
-        <p className="mt-2 text-[11.5px] text-kes-muted">
+        <p className="mt-2 text-mono-xs text-kes-muted">
           Armed libraries give Ask Velbrook on-demand research tools. They are consulted only when the answer
           calls the library and the completed answer records which libraries ran.
         </p>
       </>
     );
   return (
-    <section aria-labelledby={titleId} className="text-[12.5px]">
-      <h3 id={titleId} className="mb-1.5 text-[13px] font-semibold text-kes-ink">
+    <section aria-labelledby={titleId} className="text-meta">
+      <h3 id={titleId} className="mb-1.5 text-ui font-semibold text-kes-ink">
         Intelligence libraries
       </h3>
       {body}

@@ -25,7 +25,7 @@ export function SiloScopeBar({ onInspectSilo, scope = 'portfolio', documentIds =
     <div
       role="group"
       aria-label="Answer scope"
-      className="flex flex-wrap items-center gap-1.5 border-b border-kes-border-subtle px-3 py-1.5 text-[11.5px]"
+      className="flex flex-wrap items-center gap-1.5 border-b border-kes-border-subtle px-3 py-1.5 text-mono-xs"
     >
       <span className="font-medium text-kes-muted">Scope</span>
       <span className="rounded-full bg-bg-muted px-2 py-0.5 text-kes-ink">

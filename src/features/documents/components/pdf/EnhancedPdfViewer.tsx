@@ -86,10 +86,10 @@ export default function EnhancedPdfViewer({
         tabIndex={0}
         role="region"
         aria-label="PDF pages"
-        className="relative min-h-0 flex-1 overflow-auto bg-bg-muted outline-none"
+        className="relative min-h-0 flex-1 overflow-auto bg-bg-muted focus-visible:-outline-offset-2"
       >
         {!opened && (
-          <p role="status" className="p-6 text-[13px] text-kes-muted">
+          <p role="status" className="p-6 text-ui text-kes-muted">
             Opening PDF…
           </p>
         )}

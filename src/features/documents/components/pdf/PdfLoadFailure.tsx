@@ -23,7 +23,7 @@ export function PdfLoadFailure({
   useEffect(() => onHighlightStatusChange(PDF_VIEWER_UNAVAILABLE), [onHighlightStatusChange]);
   return (
     <div className="flex h-full flex-col">
-      <div className="flex flex-wrap items-center gap-3 border-b border-kes-border-subtle px-3 py-2 text-[12px]">
+      <div className="flex flex-wrap items-center gap-3 border-b border-kes-border-subtle px-3 py-2 text-small">
         <span role="alert" className="text-denied">
           {message}
         </span>
@@ -39,7 +39,7 @@ export function PdfLoadFailure({
           </a>
         )}
       </div>
-      <p className="p-6 text-[13px] text-kes-muted">
+      <p className="p-6 text-ui text-kes-muted">
         This PDF could not be rendered safely. Download it to inspect it outside the application.
       </p>
     </div>

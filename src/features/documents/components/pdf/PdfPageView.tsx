@@ -112,7 +112,7 @@ export const PdfPageView = memo(function PdfPageView({
     >
       <span
         aria-hidden="true"
-        className="absolute inset-0 flex items-center justify-center text-[13px] text-ink-500"
+        className="absolute inset-0 flex items-center justify-center text-ui text-ink-500"
       >
         {pageNumber}
       </span>

@@ -17,7 +17,7 @@ export interface PdfToolbarProps {
 
 const BUTTON =
   'rounded-md p-1.5 text-kes-muted hover:bg-bg-hover disabled:opacity-40 aria-pressed:bg-bg-muted aria-pressed:text-kes-ink';
-const LINK = 'text-[12px] font-medium text-kes-accent hover:underline';
+const LINK = 'text-small font-medium text-kes-accent hover:underline';
 const PRINT_DELAY_MS = 900;
 
 /** Opens the original in a window of its own, cut off from this page, and asks it to print. */
@@ -38,7 +38,7 @@ export function PdfToolbar(props: PdfToolbarProps) {
   const { current, count, citedPage, url } = props;
   const showCited = citedPage !== null && count !== null && citedPage <= count && citedPage !== current;
   return (
-    <div className="flex flex-wrap items-center gap-x-2 gap-y-1 border-b border-kes-border-subtle px-3 py-1.5 text-[12px]">
+    <div className="flex flex-wrap items-center gap-x-2 gap-y-1 border-b border-kes-border-subtle px-3 py-1.5 text-small">
       <button
         type="button"
         aria-label="Previous page"

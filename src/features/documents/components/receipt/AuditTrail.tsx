@@ -29,7 +29,7 @@ function modelRunText(citation: EvidenceCitation): string {
 function Section({ title, children }: { title: string; children: ReactNode }) {
   return (
     <section className="flex flex-col gap-1">
-      <h4 className="text-[11px] font-semibold tracking-wide text-kes-muted uppercase">{title}</h4>
+      <h4 className="text-kicker font-semibold tracking-wide text-kes-muted uppercase">{title}</h4>
       {children}
     </section>
   );
@@ -49,7 +49,7 @@ export function AuditTrail({ citation }: { citation: EvidenceCitation }) {
   const parts = locatorParts(citation);
   const run = modelRunText(citation);
   return (
-    <details className="rounded-md border border-kes-border-subtle text-[12px]">
+    <details className="rounded-md border border-kes-border-subtle text-small">
       <summary className="cursor-pointer px-2.5 py-1.5 font-medium text-kes-ink">
         Audit Trail
         {summary && <span className="font-normal text-kes-muted">{` ${summary}`}</span>}
@@ -79,7 +79,7 @@ export function AuditTrail({ citation }: { citation: EvidenceCitation }) {
         )}
         {run && (
           <Section title="Model Run">
-            <p className="font-mono text-[11px] text-kes-ink">{run}</p>
+            <p className="font-mono text-caption text-kes-ink">{run}</p>
           </Section>
         )}
       </div>

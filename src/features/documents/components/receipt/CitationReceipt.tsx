@@ -27,7 +27,7 @@ export interface CitationReceiptProps {
   stackedMaxHeight: number | null;
 }
 
-const LABEL = 'text-[11px] font-semibold tracking-wide text-kes-muted uppercase';
+const LABEL = 'text-kicker font-semibold tracking-wide text-kes-muted uppercase';
 
 /**
  * Where the cited evidence lies and how far it can be trusted, beside (or below) the preview:
@@ -85,7 +85,7 @@ function Receipt({
           type="button"
           aria-label="Show evidence"
           onClick={() => toggle(true)}
-          className={`flex items-center gap-1.5 rounded-md px-1.5 py-1 text-[12px] font-medium text-kes-ink hover:bg-bg-hover ${
+          className={`flex items-center gap-1.5 rounded-md px-1.5 py-1 text-small font-medium text-kes-ink hover:bg-bg-hover ${
             beside ? '[writing-mode:vertical-rl]' : ''
           }`}
         >
@@ -107,8 +107,8 @@ function Receipt({
     >
       <header className="flex items-start gap-2">
         <div className="min-w-0 flex-1">
-          <h3 className="text-[13px] font-semibold text-kes-ink">Citation Receipt</h3>
-          <p className="text-[12px] text-kes-muted">{traceStatusLabel(citation)}</p>
+          <h3 className="text-ui font-semibold text-kes-ink">Citation Receipt</h3>
+          <p className="text-small text-kes-muted">{traceStatusLabel(citation)}</p>
         </div>
         <button
           ref={collapseButton}
@@ -130,11 +130,11 @@ function Receipt({
       {claim && (
         <section className="flex flex-col gap-1">
           <h4 className={LABEL}>Checked claim</h4>
-          <p className="text-[12px] text-kes-ink">{claim}</p>
+          <p className="text-small text-kes-ink">{claim}</p>
         </section>
       )}
       <ReceiptPassageBlock reading={reading} />
-      {locatorConfidence && <p className="text-[12px] text-kes-muted">{locatorConfidence}</p>}
+      {locatorConfidence && <p className="text-small text-kes-muted">{locatorConfidence}</p>}
       <ReceiptStatusLine status={receiptStatus(citation, reading, load)} />
       <AuditTrail citation={citation} />
     </aside>

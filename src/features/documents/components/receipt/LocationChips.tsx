@@ -5,7 +5,7 @@ export function LocationChips({ chips }: { chips: readonly string[] }) {
       {chips.map((chip) => (
         <li
           key={chip}
-          className="rounded border border-kes-border-subtle bg-bg-muted px-1.5 py-0.5 font-mono text-[11px] text-kes-ink"
+          className="rounded border border-kes-border-subtle bg-bg-muted px-1.5 py-0.5 font-mono text-caption text-kes-ink"
         >
           {chip}
         </li>

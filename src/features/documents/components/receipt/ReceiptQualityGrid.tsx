@@ -3,7 +3,7 @@ import type { ReceiptGridRow } from '../../receipt';
 /** How far the citation can be trusted, row by row: link, location, passage, highlight, data. */
 export function ReceiptQualityGrid({ rows }: { rows: readonly ReceiptGridRow[] }) {
   return (
-    <dl aria-label="Evidence quality" className="grid grid-cols-[auto_1fr] gap-x-3 gap-y-1 text-[12px]">
+    <dl aria-label="Evidence quality" className="grid grid-cols-[auto_1fr] gap-x-3 gap-y-1 text-small">
       {rows.map((row) => (
         <div key={row.label} className="contents">
           <dt className="text-kes-muted">{row.label}</dt>

@@ -1,0 +1,178 @@
+// The desktop window draws the client as the browser does: the sign-in, cases and case pages are
+// painted by both engines at the same size and compared within a tolerance that forgives text
+// antialiasing, and the controls WebKitGTK would otherwise take from the toolkit (check boxes,
+// the page-size select, scroll bars) are compared on their own. The images of each comparison
+// are kept in .cache/desktop-look/.
+import { execFile } from 'node:child_process';
+import { promisify } from 'node:util';
+import type { Browser } from 'playwright-core';
+import { resetBackend } from './support/backend';
+import { launchBrowser, openPage } from './support/browser';
+import { DesktopWindow, VirtualDisplay } from './support/desktopWindow';
+import { crop, decodePng, difference, keep, type Rect } from './support/pixels';
+import { CLIENT } from './support/ports';
+import { signInAs } from './support/session';
+
+const run = promisify(execFile);
+const KEPT = '.cache/desktop-look';
+
+let display: VirtualDisplay;
+let window: DesktopWindow;
+let browser: Browser;
+let size: { width: number; height: number };
+beforeAll(async () => {
+  display = await VirtualDisplay.start();
+  window = await DesktopWindow.launch(display);
+  browser = await launchBrowser({ showScrollbars: true });
+  size = await window.evaluate('({ width: innerWidth, height: innerHeight })');
+});
+afterAll(async () => {
+  await browser?.close();
+  await window?.close();
+  await display?.stop();
+});
+beforeEach(() => resetBackend());
+
+const xdotool = (...args: string[]) =>
+  run('xdotool', args, { env: { ...process.env, ...display.env } }).then(({ stdout }) => stdout.trim());
+
+/** Fonts in, the splash gone and nothing moving: the page as it rests. */
+const SETTLED = `document.fonts.status === 'loaded' && !document.querySelector('.boot-splash') &&
+  document.getAnimations().every((a) => a.playState !== 'running')`;
+
+/** The boxes (with a margin) of the first two elements each selector finds. */
+const boxesOf = (...selectors: string[]) =>
+  `${JSON.stringify(selectors)}.flatMap((s) => [...document.querySelectorAll(s)].slice(0, 2)).map((e) => { const r = e.getBoundingClientRect(); return { x: r.x - 3, y: r.y - 3, width: r.width + 6, height: r.height + 6 }; })`;
+
+/**
+ * The scroll-bar lanes (the right 10 px, at most 300 px down, above the footer) of the elements a
+ * selector finds, where at least 100 px of one shows.
+ */
+const lanesOf = (selector: string) =>
+  `[...document.querySelectorAll(${JSON.stringify(selector)})].map((e) => { const r = e.getBoundingClientRect(); return { x: r.right - 10, y: r.top, width: 10, height: Math.min(r.height, 300, innerHeight - 40 - r.top) }; }).filter((lane) => lane.height >= 100)`;
+
+interface View {
+  name: string;
+  path: string;
+  signedIn: boolean;
+  theme?: string;
+  /** A page expression that holds once the page shows what is compared. */
+  ready: string;
+  /** A page expression giving the boxes compared on their own, at full size. */
+  parts: string;
+}
+
+async function compare(view: View) {
+  const { page, context } = await openPage(browser, { viewport: size });
+  const theme = view.theme ?? 'minimal';
+  await context.addInitScript((t) => localStorage.setItem('kestrin.theme', t), theme);
+  if (view.signedIn) await signInAs(context, 'u-attorney');
+  await page.goto(`${CLIENT}${view.path}`);
+  await page.waitForFunction(`(${view.ready}) && ${SETTLED}`);
+  const chromium = decodePng(await page.screenshot());
+  const chromiumParts = await page.evaluate<Rect[]>(view.parts);
+  await context.close();
+
+  await window.evaluate(
+    `(localStorage.clear(), localStorage.setItem('kestrin.theme', ${JSON.stringify(theme)}), true)`,
+  );
+  if (view.signedIn) await window.signInAs('u-attorney', view.path);
+  else await window.evaluate(`(location.assign(${JSON.stringify(view.path)}), true)`);
+  await window.waitFor(`(${view.ready}) && ${SETTLED}`);
+  // The pointer off the window, as the browser's is: no hover state, no scroll bar shown over it.
+  await xdotool('mousemove', '--sync', '1919', '1079');
+  await window.waitFor(SETTLED);
+  const webkit = decodePng(await window.screenshot());
+  const webkitParts = await window.evaluate<Rect[]>(view.parts);
+
+  const whole = difference(chromium, webkit, { factor: 4, threshold: 0.12 });
+  keep(KEPT, {
+    [`${view.name}-chromium`]: chromium,
+    [`${view.name}-window`]: webkit,
+    [`${view.name}-diff`]: whole.diff,
+  });
+  expect(chromiumParts.length).toBeGreaterThan(0);
+  expect(webkitParts).toHaveLength(chromiumParts.length);
+  // Each part is cut at its own place in each engine, the browser's size for both.
+  const parts = chromiumParts.map((box, index) => {
+    const left = crop(chromium, box);
+    const right = crop(webkit, { ...webkitParts[index]!, width: box.width, height: box.height });
+    keep(KEPT, { [`${view.name}-part${index}-chromium`]: left, [`${view.name}-part${index}-window`]: right });
+    return difference(left, right, { threshold: 0.1 }).ratio;
+  });
+  return { whole: whole.ratio, parts: Math.max(...parts) };
+}
+
+// Budgets: a few times what the engines' text rendering and line heights leave over; a control
+// drawn by the toolkit, a scroll bar always shown or a layout that breaks goes far past them.
+describe('the window paints as the browser does', () => {
+  it('on the sign-in page', async () => {
+    const { whole, parts } = await compare({
+      name: 'signin',
+      path: '/login',
+      signedIn: false,
+      ready: `document.querySelector('input')`,
+      parts: boxesOf('input'),
+    });
+    expect(whole).toBeLessThan(0.03);
+    expect(parts).toBeLessThan(0.06);
+  });
+
+  it.each(['minimal', 'scotus'])(
+    'on the cases page in %s, its check boxes and page-size select included',
+    async (theme) => {
+      const { whole, parts } = await compare({
+        name: `cases-${theme}`,
+        path: '/cases',
+        signedIn: true,
+        theme,
+        ready: `document.querySelectorAll('.cases-grid__case-row').length > 2`,
+        parts: boxesOf('input[type="checkbox"]', 'select'),
+      });
+      expect(whole).toBeLessThan(0.01);
+      expect(parts).toBeLessThan(0.04);
+    },
+  );
+
+  it('on a case page, whose scrolling lists show no bar until pointed at', async () => {
+    const { whole, parts } = await compare({
+      name: 'case',
+      path: '/cases/12',
+      signedIn: true,
+      ready: `document.querySelector('ul[aria-label="Recent changes"]')?.children.length > 0 && document.querySelector('a[aria-current="page"]')`,
+      parts: lanesOf('ul[aria-label="Cases"], main .overflow-y-auto'),
+    });
+    expect(whole).toBeLessThan(0.1);
+    expect(parts).toBeLessThan(0.02);
+  });
+});
+
+const inWindow = async (path: string, ready: string) => {
+  await window.signInAs('u-attorney', path);
+  await window.waitFor(ready);
+};
+
+describe('the window at 1280 px', () => {
+  beforeAll(async () => {
+    const id = (await xdotool('search', '--onlyvisible', '--name', 'velbrook')).split('\n')[0]!;
+    await xdotool('windowsize', '--sync', id, '1280', String(size.height));
+    await window.waitFor('innerWidth === 1280');
+  });
+
+  it('shows every column header of the cases grid whole', async () => {
+    await inWindow('/cases', `document.querySelectorAll('.cases-grid__case-row').length > 2`);
+    await window.waitFor(
+      `[...document.querySelectorAll('[role="columnheader"] .truncate')].every((label) => label.scrollWidth <= label.clientWidth)`,
+    );
+  });
+
+  it('keeps "Ask Velbrook" on one line in the docked sidecar', async () => {
+    await inWindow('/cases/12?sidecar=ask', `document.querySelector('[aria-label="Sidecar mode"] button')`);
+    await window.waitFor(`(() => {
+      const button = [...document.querySelectorAll('[aria-label="Sidecar mode"] button')].find((b) => b.textContent === 'Ask Velbrook');
+      const range = document.createRange();
+      range.selectNodeContents(button);
+      return new Set([...range.getClientRects()].map((rect) => Math.round(rect.top))).size === 1;
+    })()`);
+  });
+});

@@ -6,6 +6,7 @@ import { installProcessingControl } from './processingControl.js';
 import { installSubmissionControl } from './submissionControl.js';
 import type { Context } from './context.js';
 import { installExhibitControl } from './exhibitControl.js';
+import { installUploadControl } from './uploadControl.js';
 import { AGENT_KEY_PREFIX } from './store/agentKeys.js';
 import { readSwitches } from './streamSwitches.js';
 
@@ -30,6 +31,11 @@ export interface Fault {
   delayMs?: number;
   /** Close the connection without answering. */
   drop?: boolean;
+  /**
+   * Hold the request, before the route reads its body, until `/__control/faults/release`: an
+   * upload then stops part-way, its sender's buffers full.
+   */
+  hold?: boolean;
   /** How many matching requests it applies to; unlimited when absent. */
   count?: number;
   /**
@@ -84,6 +90,13 @@ const sleep = (ms: number) => new Promise((resolve) => setTimeout(resolve, ms));
 export function installControl(app: FastifyInstance, ctx: Context): void {
   let log: LoggedRequest[] = [];
   let faults: Fault[] = [];
+  let held: (() => void)[] = [];
+  const release = () => {
+    const released = held.length;
+    for (const go of held) go();
+    held = [];
+    return released;
+  };
   let seq = 0;
   const entries = new WeakMap<FastifyRequest, LoggedRequest>();
   const takeFault = (method: string, path: string, stage: Fault['stage']): Fault | undefined => {
@@ -119,6 +132,7 @@ export function installControl(app: FastifyInstance, ctx: Context): void {
     if (request.method === 'OPTIONS') return;
     const fault = takeFault(request.method, entry.path, 'request');
     if (!fault) return;
+    if (fault.hold) await new Promise<void>((go) => held.push(go));
     if (fault.delayMs) await sleep(fault.delayMs);
     if (fault.drop) {
       request.raw.socket.destroy();
@@ -158,6 +172,7 @@ export function installControl(app: FastifyInstance, ctx: Context): void {
     ctx.streams.reset();
     log = [];
     faults = [];
+    release();
     return { ok: true };
   });
   app.get('/__control/requests', async () => log);
@@ -195,6 +210,7 @@ export function installControl(app: FastifyInstance, ctx: Context): void {
   installProcessingControl(app, ctx);
   installExhibitControl(app, ctx);
   installSubmissionControl(app, ctx);
+  installUploadControl(app, ctx);
   app.post('/__control/faults', async (request) => {
     const fault = request.body as Fault;
     if (!fault || typeof fault.path !== 'string') return { ok: false };
@@ -205,4 +221,6 @@ export function installControl(app: FastifyInstance, ctx: Context): void {
     faults = [];
     return { ok: true };
   });
+  app.get('/__control/faults/held', async () => ({ held: held.length }));
+  app.post('/__control/faults/release', async () => ({ released: release() }));
 }

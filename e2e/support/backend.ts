@@ -1,9 +1,10 @@
 // The local backend's test control surface.
 import type { Fault, LoggedRequest } from '../../devbackend/src/control';
 import type { StreamSwitches } from '../../devbackend/src/streamSwitches';
+import type { StoredUpload } from '../../devbackend/src/uploadControl';
 import { BACKEND } from './ports';
 
-export type { Fault, LoggedRequest, StreamSwitches };
+export type { Fault, LoggedRequest, StoredUpload, StreamSwitches };
 
 async function control(method: string, path: string, body?: unknown): Promise<unknown> {
   const res = await fetch(`${BACKEND}/__control${path}`, {
@@ -18,6 +19,11 @@ async function control(method: string, path: string, body?: unknown): Promise<un
 export const resetBackend = () => control('POST', '/reset');
 export const addFault = (fault: Fault) => control('POST', '/faults', fault);
 export const clearFaults = () => control('DELETE', '/faults');
+/** How many requests a fault with `hold` keeps waiting, and letting them all go on. */
+export const heldRequests = async () => ((await control('GET', '/faults/held')) as { held: number }).held;
+export const releaseRequests = () => control('POST', '/faults/release', {});
+/** Every file uploads stored, with the SHA-256 of the bytes held. */
+export const storedUploads = () => control('GET', '/uploads') as Promise<StoredUpload[]>;
 export const clearRequests = () => control('DELETE', '/requests');
 export async function requests(filter?: (r: LoggedRequest) => boolean): Promise<LoggedRequest[]> {
   const all = (await control('GET', '/requests')) as LoggedRequest[];

@@ -20,7 +20,7 @@ constexpr const char* kKey = "0123456789abcdefghij";
 class Answers final : public ReplyChannel {
  public:
   void send(std::string reply) override { replies.push_back(std::move(reply)); }
-  void send_bytes(HeldBytes) override { replies.push_back("bytes"); }
+  void send_bytes(FileBytes) override { replies.push_back("bytes"); }
   std::vector<std::string> replies;
 };
 

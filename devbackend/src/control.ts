@@ -8,8 +8,13 @@ import { installProcessingControl } from './processingControl.js';
 import { installSubmissionControl } from './submissionControl.js';
 import type { Context } from './context.js';
 import { installExhibitControl } from './exhibitControl.js';
+<<<<<<< HEAD
 import { CONTROL_TOKEN_HEADER } from './controlToken.js';
 import { RequestLog, pathOf, type LoggedRequest } from './requestLog.js';
+=======
+import { installUploadControl } from './uploadControl.js';
+import { AGENT_KEY_PREFIX } from './store/agentKeys.js';
+>>>>>>> i20
 import { readSwitches } from './streamSwitches.js';
 
 export type { LoggedRequest };
@@ -36,6 +41,11 @@ export interface Fault {
   delayMs?: number;
   /** Close the connection without answering. */
   drop?: boolean;
+  /**
+   * Hold the request, before the route reads its body, until `/__control/faults/release`: an
+   * upload then stops part-way, its sender's buffers full.
+   */
+  hold?: boolean;
   /** How many matching requests it applies to; unlimited when absent. */
   count?: number;
   /**
@@ -56,6 +66,17 @@ const sleep = (ms: number) => new Promise((resolve) => setTimeout(resolve, ms));
 export function installControl(app: FastifyInstance, ctx: Context, token: string): void {
   const log = new RequestLog(token);
   let faults: Fault[] = [];
+<<<<<<< HEAD
+=======
+  let held: (() => void)[] = [];
+  const release = () => {
+    const released = held.length;
+    for (const go of held) go();
+    held = [];
+    return released;
+  };
+  let seq = 0;
+>>>>>>> i20
   const entries = new WeakMap<FastifyRequest, LoggedRequest>();
   const takeFault = (method: string, path: string, stage: Fault['stage']): Fault | undefined => {
     const fault = faults.find((f) => matches(f, method, path, stage) && (f.count ?? 1) > 0);
@@ -81,6 +102,7 @@ export function installControl(app: FastifyInstance, ctx: Context, token: string
     if (request.method === 'OPTIONS') return;
     const fault = takeFault(request.method, entry.path, 'request');
     if (!fault) return;
+    if (fault.hold) await new Promise<void>((go) => held.push(go));
     if (fault.delayMs) await sleep(fault.delayMs);
     if (fault.drop) {
       request.raw.socket.destroy();
@@ -120,6 +142,7 @@ export function installControl(app: FastifyInstance, ctx: Context, token: string
     ctx.streams.reset();
     log.clear();
     faults = [];
+    release();
     return { ok: true };
   });
   app.get('/__control/requests', async () => log.list());
@@ -157,6 +180,7 @@ export function installControl(app: FastifyInstance, ctx: Context, token: string
   installProcessingControl(app, ctx);
   installExhibitControl(app, ctx);
   installSubmissionControl(app, ctx);
+  installUploadControl(app, ctx);
   app.post('/__control/faults', async (request) => {
     const fault = request.body as Fault;
     if (!fault || typeof fault.path !== 'string') return { ok: false };
@@ -167,4 +191,6 @@ export function installControl(app: FastifyInstance, ctx: Context, token: string
     faults = [];
     return { ok: true };
   });
+  app.get('/__control/faults/held', async () => ({ held: held.length }));
+  app.post('/__control/faults/release', async () => ({ released: release() }));
 }

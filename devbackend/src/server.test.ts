@@ -271,6 +271,31 @@ describe('test control surface', () => {
     expect((await send()).status).toBe(200);
   });
 
+  it('holds a request before the route runs until released, and a reset lets it go too', async () => {
+    let ran = 0;
+    app.post('/api/work', async () => ({ done: ++ran }));
+    await app.inject({
+      method: 'POST',
+      url: '/__control/faults',
+      payload: { path: '/api/work', hold: true },
+    });
+    const held = () =>
+      app.inject({ method: 'GET', url: '/__control/faults/held' }).then((r) => r.json().held);
+    const first = app.inject({ method: 'POST', url: '/api/work', payload: {} });
+    const second = app.inject({ method: 'POST', url: '/api/work', payload: {} });
+    await vi.waitFor(async () => expect(await held()).toBe(2));
+    expect(ran).toBe(0);
+    const released = await app.inject({ method: 'POST', url: '/__control/faults/release' });
+    expect(released.json()).toEqual({ released: 2 });
+    expect([(await first).json(), (await second).json()]).toEqual([{ done: 1 }, { done: 2 }]);
+
+    const third = app.inject({ method: 'POST', url: '/api/work', payload: {} });
+    await vi.waitFor(async () => expect(await held()).toBe(1));
+    await app.inject({ method: 'POST', url: '/__control/reset' });
+    expect((await third).json()).toEqual({ done: 3 });
+    expect(await held()).toBe(0);
+  });
+
   it('reset brings the seed back and clears log and faults', async () => {
     await app.inject(
       controlCall(ctx, {

@@ -4,9 +4,10 @@ import type { Fault } from '../../devbackend/src/control';
 import { CONTROL_TOKEN_HEADER, unsealed } from '../../devbackend/src/controlToken';
 import type { LoggedRequest } from '../../devbackend/src/requestLog';
 import type { StreamSwitches } from '../../devbackend/src/streamSwitches';
+import type { StoredUpload } from '../../devbackend/src/uploadControl';
 import { BACKEND } from './ports';
 
-export type { Fault, LoggedRequest, StreamSwitches };
+export type { Fault, LoggedRequest, StoredUpload, StreamSwitches };
 
 function controlToken(): string {
   const token = process.env.E2E_CONTROL_TOKEN;
@@ -32,6 +33,11 @@ async function control(method: string, path: string, body?: unknown): Promise<un
 export const resetBackend = () => control('POST', '/reset');
 export const addFault = (fault: Fault) => control('POST', '/faults', fault);
 export const clearFaults = () => control('DELETE', '/faults');
+/** How many requests a fault with `hold` keeps waiting, and letting them all go on. */
+export const heldRequests = async () => ((await control('GET', '/faults/held')) as { held: number }).held;
+export const releaseRequests = () => control('POST', '/faults/release', {});
+/** Every file uploads stored, with the SHA-256 of the bytes held. */
+export const storedUploads = () => control('GET', '/uploads') as Promise<StoredUpload[]>;
 export const clearRequests = () => control('DELETE', '/requests');
 export async function requests(filter?: (r: LoggedRequest) => boolean): Promise<LoggedRequest[]> {
   // The log holds the tokens sent sealed; the tests compare them as the page holds them.

@@ -9,14 +9,26 @@ namespace velbrook {
 
 // How a byte result (a file read) reaches the page. It does not travel in the
 // command's reply, which carries only JSON-like values: the reply names a
-// one-time token (`kBytesReplyPrefix` and the token), the shell sends the
-// bytes in chunks to the web view's own process, and the shell's extension
-// there assembles them and hands them to the page as one array buffer, through
-// a function it gives local top documents before their scripts run.
+// one-time token (`kBytesReplyPrefix` and the token), and the shell's
+// extension in the web view's own process hands the bytes to the page as one
+// array buffer, through a function it gives local top documents before their
+// scripts run. A small file's bytes go there in messages of chunks; a larger
+// file goes as the open file itself, which the extension reads straight into
+// the page's buffer on a thread of its own.
 
 // The user message that carries one chunk: (token, total size, offset, bytes).
 inline constexpr std::string_view kBytesMessage = "velbrook-bytes";
 inline constexpr std::string_view kBytesMessageType = "(sttay)";
+
+// The user message that carries an open file: (token, size to read), the
+// file being the one descriptor of the message.
+inline constexpr std::string_view kFileMessage = "velbrook-file";
+inline constexpr std::string_view kFileMessageType = "(st)";
+
+// The extension's word back once it is done with an open file (read, refused
+// or dropped): (token). The result's share of the read budget goes back then.
+inline constexpr std::string_view kFileDoneMessage = "velbrook-file-done";
+inline constexpr std::string_view kFileDoneMessageType = "(s)";
 
 // The page's function: `name(token, resolve, reject)`.
 inline constexpr std::string_view kTakeBytesFunction = "__DESKTOP_TAKE_BYTES__";

@@ -12,7 +12,7 @@ void Resolver::resolve(const nlohmann::json& value) const {
       nlohmann::json{{"ok", value}}.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
 }
 
-void Resolver::resolve_bytes(HeldBytes bytes) const {
+void Resolver::resolve_bytes(FileBytes bytes) const {
   if (claim()) state_->channel->send_bytes(std::move(bytes));
 }
 

@@ -29,8 +29,9 @@ class ReplyChannel {
   // A byte result. It does not travel in the message: the reply names a
   // one-time token (`kBytesReplyPrefix` and the token), and the bytes reach
   // the page apart from it as an array buffer (bridge/byte_transport.hpp).
-  // They keep their share of the read budget until they have left the shell.
-  virtual void send_bytes(HeldBytes bytes) = 0;
+  // They keep their share of the read budget until the page's process has
+  // them.
+  virtual void send_bytes(FileBytes bytes) = 0;
 };
 
 // Marks a reply that names a byte result. Large files would be several times
@@ -42,7 +43,7 @@ class Resolver {
  public:
   explicit Resolver(std::shared_ptr<ReplyChannel> channel);
   void resolve(const nlohmann::json& value) const;
-  void resolve_bytes(HeldBytes bytes) const;
+  void resolve_bytes(FileBytes bytes) const;
   void reject(std::string_view text) const;
   bool answered() const;
 

@@ -45,6 +45,20 @@ std::uint64_t mem_available_bytes() {
   return 0;
 }
 
+ReadFailure too_large(std::uint64_t size, const ReadBudget::Hold& hold) {
+  return ReadFailure{"the file is too large to read into memory (" + byte_size_text(size) +
+                     "; at most " + byte_size_text(hold.room()) + " can be read now)"};
+}
+
+// The size of an open regular file, or why it cannot be read.
+std::variant<std::uint64_t, ReadFailure> regular_file_size(int fd) {
+  struct stat info;
+  if (fstat(fd, &info) != 0) return ReadFailure{system_error_text(errno)};
+  if (S_ISDIR(info.st_mode)) return ReadFailure{system_error_text(EISDIR)};
+  if (!S_ISREG(info.st_mode)) return ReadFailure{"not a regular file"};
+  return static_cast<std::uint64_t>(info.st_size);
+}
+
 }  // namespace
 
 std::variant<std::vector<DesktopDirEntry>, ReadFailure> list_directory(int directory_fd) {
@@ -69,18 +83,27 @@ std::variant<std::vector<DesktopDirEntry>, ReadFailure> list_directory(int direc
   return entries;
 }
 
+std::variant<FileBytes, ReadFailure> file_for_page(OwnedFd file, ReadBudget::Hold hold) {
+  auto size = regular_file_size(file.get());
+  if (auto* failure = std::get_if<ReadFailure>(&size)) return std::move(*failure);
+  const std::uint64_t bytes = std::get<std::uint64_t>(size);
+  if (bytes > kBytesInlineLimit && hold.take_descriptor()) {
+    if (!hold.resize(bytes)) return too_large(bytes, hold);
+    return FileBytes{{}, std::move(file), bytes, std::move(hold)};
+  }
+  auto read = read_whole_file(file.get(), hold);
+  if (auto* failure = std::get_if<ReadFailure>(&read)) return std::move(*failure);
+  auto& whole = std::get<std::vector<unsigned char>>(read);
+  const std::uint64_t got = whole.size();
+  return FileBytes{std::move(whole), {}, got, std::move(hold)};
+}
+
 std::variant<std::vector<unsigned char>, ReadFailure> read_whole_file(int fd,
                                                                       ReadBudget::Hold& hold) {
-  struct stat info;
-  if (fstat(fd, &info) != 0) return ReadFailure{system_error_text(errno)};
-  if (S_ISDIR(info.st_mode)) return ReadFailure{system_error_text(EISDIR)};
-  if (!S_ISREG(info.st_mode)) return ReadFailure{"not a regular file"};
-  const auto too_large = [&hold](std::uint64_t size) {
-    return ReadFailure{"the file is too large to read into memory (" + byte_size_text(size) +
-                       "; at most " + byte_size_text(hold.room()) + " can be read now)"};
-  };
-  const auto size = static_cast<std::uint64_t>(info.st_size);
-  if (!hold.resize(size)) return too_large(size);
+  auto measured = regular_file_size(fd);
+  if (auto* failure = std::get_if<ReadFailure>(&measured)) return std::move(*failure);
+  const std::uint64_t size = std::get<std::uint64_t>(measured);
+  if (!hold.resize(size)) return too_large(size, hold);
 
   std::vector<unsigned char> bytes;
   try {
@@ -99,7 +122,9 @@ std::variant<std::vector<unsigned char>, ReadFailure> read_whole_file(int fd,
       unsigned char more[65536];
       got = ::read(fd, more, sizeof more);
       if (got > 0) {
-        if (!hold.resize(filled + static_cast<std::uint64_t>(got))) return too_large(filled + got);
+        if (!hold.resize(filled + static_cast<std::uint64_t>(got))) {
+          return too_large(filled + got, hold);
+        }
         try {
           bytes.insert(bytes.end(), more, more + got);
         } catch (const std::bad_alloc&) {

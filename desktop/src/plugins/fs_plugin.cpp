@@ -79,10 +79,9 @@ void read_file(const nlohmann::json& args, const FileServices& files, const Reso
   CheckedFile file(path->canonical, CheckedFile::Kind::file);
   if (file.swapped()) return resolver.reject("forbidden path: " + path->shown);
   if (!file.open()) return fail(system_error_text(file.error()));
-  ReadBudget::Hold hold = files.reads->hold();
-  auto bytes = read_whole_file(file.fd(), hold);
+  auto bytes = file_for_page(OwnedFd(file.release()), files.reads->hold());
   if (auto* failure = std::get_if<ReadFailure>(&bytes)) return fail(failure->text);
-  resolver.resolve_bytes({std::move(std::get<std::vector<unsigned char>>(bytes)), std::move(hold)});
+  resolver.resolve_bytes(std::move(std::get<FileBytes>(bytes)));
 }
 
 nlohmann::json time_ms(const timespec& at) {

@@ -118,6 +118,24 @@ TEST_F(PageServices, ReadsInsideTheScopeAndRefusesOutside) {
   EXPECT_TRUE(settle("__DESKTOP__.app.getName()").contains("ok"));
 }
 
+// More large reads at once than the shell hands over open files: the rest
+// travel as bytes, and every read gets every byte in its place.
+TEST_F(PageServices, ManyLargeReadsAtOnceEachGetEveryByte) {
+  const std::string file = quoted(sandbox_.home / "many/two.bin");
+  const json counted = settle(
+      "Promise.all(Array.from({ length: 150 }, () => __DESKTOP__.fs.readFile(" + file +
+          ").then((b) => { if (b.length !== 2 * 1024 * 1024 + 1) return 'length ' + b.length;"
+          " for (let i = 0; i < b.length; i += 4099) if (b[i] !== ((i * 31 + 7) & 255)) return "
+          "'byte ' + i; return b[b.length - 1] === (((b.length - 1) * 31 + 7) & 255) ? 'whole' : "
+          "'last'; }))).then((all) => all.reduce((out, v) => ({ ...out, [v]: (out[v] || 0) + 1 }), "
+          "{}))",
+      120s);
+  EXPECT_EQ(counted, json({{"ok", {{"whole", 150}}}}));
+  EXPECT_EQ(settle("__DESKTOP__.fs.readFile(" + quoted(sandbox_.home / "docs/a.txt") +
+                   ").then((b) => b.length)"),
+            json({{"ok", 5}}));
+}
+
 }  // namespace
 
 namespace {

@@ -42,7 +42,7 @@ TEST(Resolver, ABytesResultIsTheOnlyAnswer) {
   ReadBudget reads(100, 100);
   auto reply = std::make_shared<RecordingReply>();
   Resolver resolver(reply);
-  resolver.resolve_bytes({{'o', 'k'}, reads.hold()});
+  resolver.resolve_bytes({{'o', 'k'}, {}, 2, reads.hold()});
   resolver.reject("late");
   EXPECT_EQ(reply->byte_replies, (std::vector<std::vector<unsigned char>>{{'o', 'k'}}));
   EXPECT_TRUE(reply->replies.empty());

@@ -142,6 +142,66 @@ TEST(FileReads, RefusesWhatIsNotARegularFile) {
   EXPECT_EQ(std::get<ReadFailure>(bytes).text, "not a regular file");
 }
 
+// A small file travels as its bytes; a larger one as the open file, while a
+// descriptor place is free, and as its bytes once none is.
+TEST(FileReads, ALargerFileGoesToThePageOpenWhileADescriptorPlaceIsFree) {
+  Tree t;
+  const std::string large = t.at("home/docs/large.bin");
+  std::string content(kBytesInlineLimit + 1, 'x');
+  content.back() = 'y';
+  std::ofstream(large, std::ios::binary) << content;
+  ReadBudget reads(std::uint64_t{1} << 30, std::uint64_t{1} << 30, 1);
+  const auto for_page = [&](const std::string& path) {
+    CheckedFile file(path, CheckedFile::Kind::file);
+    return file_for_page(OwnedFd(file.release()), reads.hold());
+  };
+
+  auto small = for_page(t.at("home/docs/a.txt"));
+  ASSERT_TRUE(std::holds_alternative<FileBytes>(small));
+  EXPECT_FALSE(std::get<FileBytes>(small).is_file());
+  EXPECT_EQ(std::get<FileBytes>(small).bytes,
+            (std::vector<unsigned char>{'h', 'e', 'l', 'l', 'o'}));
+
+  auto open = for_page(large);
+  ASSERT_TRUE(std::holds_alternative<FileBytes>(open));
+  const FileBytes& file = std::get<FileBytes>(open);
+  ASSERT_TRUE(file.is_file());
+  EXPECT_TRUE(file.bytes.empty());
+  EXPECT_EQ(file.size, content.size());
+  char last = 0;
+  ASSERT_EQ(pread(file.file.get(), &last, 1, static_cast<off_t>(content.size() - 1)), 1);
+  EXPECT_EQ(last, 'y');
+  EXPECT_EQ(reads.held(), 5 + content.size()) << "both results keep their share until dropped";
+  EXPECT_EQ(reads.descriptors_held(), 1u);
+
+  auto read_here = for_page(large);
+  ASSERT_TRUE(std::holds_alternative<FileBytes>(read_here));
+  EXPECT_FALSE(std::get<FileBytes>(read_here).is_file()) << "no descriptor place was free";
+  EXPECT_EQ(std::get<FileBytes>(read_here).bytes.size(), content.size());
+
+  small = ReadFailure{};
+  open = ReadFailure{};
+  read_here = ReadFailure{};
+  EXPECT_EQ(reads.held(), 0u);
+  EXPECT_EQ(reads.descriptors_held(), 0u);
+}
+
+TEST(FileReads, AFileLargerThanTheBudgetGoesNeitherWay) {
+  Tree t;
+  const std::string large = t.at("home/docs/large.bin");
+  std::ofstream(large, std::ios::binary) << std::string(kBytesInlineLimit + 1, 'x');
+  for (const unsigned descriptors : {0u, 1u}) {
+    ReadBudget reads(kBytesInlineLimit, kBytesInlineLimit, descriptors);
+    CheckedFile file(large, CheckedFile::Kind::file);
+    auto refused = file_for_page(OwnedFd(file.release()), reads.hold());
+    ASSERT_TRUE(std::holds_alternative<ReadFailure>(refused)) << descriptors;
+    EXPECT_EQ(std::get<ReadFailure>(refused).text,
+              "the file is too large to read into memory (1.0 MB; at most 1.0 MB can be read now)");
+    EXPECT_EQ(reads.held(), 0u);
+    EXPECT_EQ(reads.descriptors_held(), 0u);
+  }
+}
+
 TEST(FileReads, SizesReadForPeople) {
   EXPECT_EQ(byte_size_text(999), "999 bytes");
   EXPECT_EQ(byte_size_text(52'428'800), "52.4 MB");

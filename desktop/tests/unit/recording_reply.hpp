@@ -1,5 +1,7 @@
 #pragma once
 
+#include <unistd.h>
+
 #include <chrono>
 #include <future>
 #include <optional>
@@ -11,11 +13,26 @@
 
 namespace velbrook::testing {
 
+// The bytes of a byte result, read from its open file when it is one.
+inline std::vector<unsigned char> bytes_of(const FileBytes& result) {
+  if (!result.is_file()) return result.bytes;
+  std::vector<unsigned char> bytes(result.size);
+  std::size_t got = 0;
+  while (got < bytes.size()) {
+    const ssize_t n =
+        pread(result.file.get(), bytes.data() + got, bytes.size() - got, static_cast<off_t>(got));
+    if (n <= 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  bytes.resize(got);
+  return bytes;
+}
+
 // Keeps every answer a command sends, text and bytes apart.
 class RecordingReply final : public ReplyChannel {
  public:
   void send(std::string reply) override { replies.push_back(std::move(reply)); }
-  void send_bytes(HeldBytes bytes) override { byte_replies.push_back(std::move(bytes.bytes)); }
+  void send_bytes(FileBytes bytes) override { byte_replies.push_back(bytes_of(bytes)); }
   std::vector<std::string> replies;
   std::vector<std::vector<unsigned char>> byte_replies;
 };
@@ -24,11 +41,11 @@ class RecordingReply final : public ReplyChannel {
 class AwaitedReply final : public ReplyChannel {
  public:
   void send(std::string reply) override { answer_.set_value(std::move(reply)); }
-  // A byte result: "<n> bytes", its bytes kept (with their share of the read
-  // budget) until the reply goes.
-  void send_bytes(HeldBytes bytes) override {
-    std::string text = std::to_string(bytes.size());
-    text.append(" bytes");
+  // A byte result: "<n> bytes", or "<n> bytes in the open file", the result
+  // kept (with its share of the read budget) until the reply goes.
+  void send_bytes(FileBytes bytes) override {
+    std::string text = std::to_string(bytes_of(bytes).size());
+    text.append(bytes.is_file() ? " bytes in the open file" : " bytes");
     bytes_.emplace_back(std::move(bytes));
     answer_.set_value(std::move(text));
   }
@@ -45,7 +62,7 @@ class AwaitedReply final : public ReplyChannel {
 
  private:
   std::promise<std::string> answer_;
-  std::vector<HeldBytes> bytes_;
+  std::vector<FileBytes> bytes_;
   std::future<std::string> future_ = answer_.get_future();
 };
 

@@ -1,3 +1,4 @@
+import { createHash } from 'node:crypto';
 import { PDFDocument } from 'pdf-lib';
 import { seedState } from '../store/state.js';
 import { multipart, testBackend, type TestBackend } from '../test-support.js';
@@ -347,6 +348,31 @@ describe('uploads', () => {
       userId,
     );
     expect(res.statusCode).toBe(status);
+  });
+
+  it('tells the control surface the digest of every file it stored, and of nothing else', async () => {
+    const controlled = await testBackend({ DEVBACKEND_TEST_CONTROL: '1' });
+    const c = firmCase();
+    const bytes = await pdfBytes(2, 'digest');
+    const sent = (
+      await controlled.as('u-attorney')({
+        method: 'POST',
+        url: '/api/pipeline/upload',
+        ...multipart({ case_id: String(c.id), mode: 'process' }, { name: 'Site Log.pdf', bytes }),
+      })
+    ).json();
+    const stored = (await controlled.app.inject({ method: 'GET', url: '/__control/uploads' })).json();
+    expect(stored).toEqual([
+      {
+        document_id: sent.document_id,
+        case_id: c.id,
+        filename: 'Site Log.pdf',
+        source: 'Manual_Upload',
+        size: bytes.length,
+        sha256: createHash('sha256').update(bytes).digest('hex'),
+      },
+    ]);
+    await controlled.app.close();
   });
 
   it('keeps only the last segment of a file name', async () => {

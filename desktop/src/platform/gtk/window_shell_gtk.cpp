@@ -1,9 +1,11 @@
 // The GTK and WebKitGTK glue: turns window-system and web-view events into
 // calls of the platform-neutral shell and carries its answers back.
+#include <gio/gunixfdlist.h>
 #include <gtk/gtk.h>
 #include <libsoup/soup.h>
 #include <webkit2/webkit2.h>
 
+#include <map>
 #include <memory>
 #include <string>
 
@@ -30,6 +32,10 @@ struct WindowState {
   LoopState* loop;
   std::string label;
   WebKitWebView* view = nullptr;
+  // Open files handed to the web view's process, by token, with their share
+  // of the read budget until the extension there is done with them. Main
+  // thread only.
+  std::map<std::string, ReadBudget::Hold> open_files;
 };
 
 // Sends a byte result to the web view's process chunk by chunk, one chunk per
@@ -38,7 +44,7 @@ struct WindowState {
 // last chunk has gone. Lives and dies on the main thread.
 class ByteSender {
  public:
-  static void start(WebKitWebView* view, std::string token, HeldBytes bytes) {
+  static void start(WebKitWebView* view, std::string token, FileBytes bytes) {
     auto* sender = new ByteSender(view, std::move(token), std::move(bytes));
     if (sender->send_next()) {
       g_idle_add_full(
@@ -54,22 +60,23 @@ class ByteSender {
   }
 
  private:
-  ByteSender(WebKitWebView* view, std::string token, HeldBytes bytes)
+  ByteSender(WebKitWebView* view, std::string token, FileBytes bytes)
       : view_(ref(view)),
         token_(std::move(token)),
-        bytes_(std::make_shared<HeldBytes>(std::move(bytes))),
-        chunks_(byte_chunks(bytes_->size())) {}
+        bytes_(std::make_shared<FileBytes>(std::move(bytes))),
+        chunks_(byte_chunks(bytes_->bytes.size())) {}
 
   // Whether chunks are left.
   bool send_next() {
     const ByteChunk chunk = chunks_[next_++];
     // The chunk's bytes stay where they are until the message has been written.
-    auto* keep = new std::shared_ptr<HeldBytes>(bytes_);
+    auto* keep = new std::shared_ptr<FileBytes>(bytes_);
     GBytesPtr data(g_bytes_new_with_free_func(
-        bytes_->data() + chunk.offset, chunk.length,
-        [](gpointer p) { delete static_cast<std::shared_ptr<HeldBytes>*>(p); }, keep));
+        bytes_->bytes.data() + chunk.offset, chunk.length,
+        [](gpointer p) { delete static_cast<std::shared_ptr<FileBytes>*>(p); }, keep));
     GVariant* fields[] = {g_variant_new_string(token_.c_str()),
-                          g_variant_new_uint64(bytes_->size()), g_variant_new_uint64(chunk.offset),
+                          g_variant_new_uint64(bytes_->bytes.size()),
+                          g_variant_new_uint64(chunk.offset),
                           g_variant_new_from_bytes(G_VARIANT_TYPE_BYTESTRING, data.get(), TRUE)};
     GVariant* parameters = g_variant_new_tuple(fields, G_N_ELEMENTS(fields));
     const std::string name(kBytesMessage);
@@ -80,18 +87,54 @@ class ByteSender {
 
   GObjectPtr<WebKitWebView> view_;
   std::string token_;
-  std::shared_ptr<HeldBytes> bytes_;
+  std::shared_ptr<FileBytes> bytes_;
   std::vector<ByteChunk> chunks_;
   std::size_t next_ = 0;
 };
+
+// Hands an open file to the web view's process in one message; the message
+// takes the descriptor over.
+void send_open_file(WebKitWebView* view, const std::string& token, FileBytes& file) {
+  const int fd = file.file.release();
+  GObjectPtr<GUnixFDList> fds = adopt(g_unix_fd_list_new_from_array(&fd, 1));
+  const std::string name(kFileMessage);
+  const std::string type(kFileMessageType);
+  GVariant* parameters =
+      g_variant_new(type.c_str(), token.c_str(), static_cast<guint64>(file.size));
+  webkit_web_view_send_message_to_page(
+      view, webkit_user_message_new_with_fd_list(name.c_str(), parameters, fds.get()), nullptr,
+      nullptr, nullptr);
+}
+
+// The extension is done with an open file: its share of the budget goes back.
+gboolean on_page_message(WebKitWebView*, WebKitUserMessage* message, gpointer data) {
+  if (std::string_view(webkit_user_message_get_name(message)) != kFileDoneMessage) return FALSE;
+  GVariant* parameters = webkit_user_message_get_parameters(message);
+  const std::string type(kFileDoneMessageType);
+  if (parameters != nullptr && g_variant_is_of_type(parameters, G_VARIANT_TYPE(type.c_str()))) {
+    const gchar* token = nullptr;
+    g_variant_get(parameters, "(&s)", &token);
+    static_cast<WindowState*>(data)->open_files.erase(token);
+  }
+  return TRUE;
+}
+
+// The extension went with its process; so did whatever it held.
+void on_web_process_gone(WebKitWebView*, WebKitWebProcessTerminationReason, gpointer data) {
+  static_cast<WindowState*>(data)->open_files.clear();
+}
 
 // Answers go back on the main thread. The channel is shared with the worker
 // that answers, but its WebKit references are taken, used and let go of on
 // the main thread only (`MainThread::share`).
 class ScriptReply final : public ReplyChannel, public std::enable_shared_from_this<ScriptReply> {
  public:
-  ScriptReply(WebKitScriptMessageReply* reply, JSCContext* context, WebKitWebView* view)
-      : reply_(webkit_script_message_reply_ref(reply)), context_(ref(context)), view_(ref(view)) {}
+  // `window` lives as long as the process.
+  ScriptReply(WebKitScriptMessageReply* reply, JSCContext* context, WindowState* window)
+      : reply_(webkit_script_message_reply_ref(reply)),
+        context_(ref(context)),
+        view_(ref(window->view)),
+        window_(window) {}
 
   void send(std::string text) override {
     main_thread().run([self = shared_from_this(), text = std::move(text)] {
@@ -100,16 +143,21 @@ class ScriptReply final : public ReplyChannel, public std::enable_shared_from_th
     });
   }
 
-  // The reply names the token first, so the page is waiting when the chunks
-  // come in; they follow on the same channel to the web view's process.
-  void send_bytes(HeldBytes bytes) override {
-    auto held = std::make_shared<HeldBytes>(std::move(bytes));
+  // The reply names the token first, so the page is usually waiting when the
+  // bytes come in; they follow on the same channel to the web view's process.
+  void send_bytes(FileBytes bytes) override {
+    auto held = std::make_shared<FileBytes>(std::move(bytes));
     main_thread().run([self = shared_from_this(), held] {
       std::string token = byte_result_token();
       GObjectPtr<JSCValue> value = adopt(jsc_value_new_string(
           self->context_.get(), (std::string(kBytesReplyPrefix) + token).c_str()));
       webkit_script_message_reply_return_value(self->reply_.get(), value.get());
-      ByteSender::start(self->view_.get(), std::move(token), std::move(*held));
+      if (held->is_file()) {
+        send_open_file(self->view_.get(), token, *held);
+        self->window_->open_files.insert_or_assign(std::move(token), std::move(held->hold));
+      } else {
+        ByteSender::start(self->view_.get(), std::move(token), std::move(*held));
+      }
     });
   }
 
@@ -117,6 +165,7 @@ class ScriptReply final : public ReplyChannel, public std::enable_shared_from_th
   std::unique_ptr<WebKitScriptMessageReply, ReleaseWith<webkit_script_message_reply_unref>> reply_;
   GObjectPtr<JSCContext> context_;
   GObjectPtr<WebKitWebView> view_;
+  WindowState* window_;
 };
 
 // Only the bridge's own script world has the channel, and the bridge runs
@@ -127,7 +176,7 @@ gboolean on_script_message(WebKitUserContentManager*, JSCValue* value,
                            WebKitScriptMessageReply* reply, gpointer data) {
   auto* window = static_cast<WindowState*>(data);
   std::shared_ptr<ScriptReply> channel = main_thread().share(
-      std::make_unique<ScriptReply>(reply, jsc_value_get_context(value), window->view));
+      std::make_unique<ScriptReply>(reply, jsc_value_get_context(value), window));
   // Every byte of the text, NUL bytes included, so that the dispatcher sees
   // what was sent and not a part of it.
   std::string text;
@@ -237,7 +286,7 @@ void apply_window_settings(GtkWindow* window, const WindowSettings& w) {
 
 void create_window(LoopState& loop, const WindowSettings& settings) {
   const WindowShellPlan& plan = *loop.plan;
-  auto* state = new WindowState{&plan, &loop, settings.label};
+  auto* state = new WindowState{&plan, &loop, settings.label, nullptr, {}};
 
   GObjectPtr<WebKitUserContentManager> content = adopt(webkit_user_content_manager_new());
   // Top documents of the local origin only: windows the page opens share
@@ -266,6 +315,8 @@ void create_window(LoopState& loop, const WindowSettings& settings) {
 
   state->view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", loop.web_context,
                                              "user-content-manager", content.get(), nullptr));
+  g_signal_connect(state->view, "user-message-received", G_CALLBACK(on_page_message), state);
+  g_signal_connect(state->view, "web-process-terminated", G_CALLBACK(on_web_process_gone), state);
 
   GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   apply_window_settings(GTK_WINDOW(window), settings);

@@ -26,10 +26,13 @@ Sandbox::Sandbox() {
   write(home / "docs/.hidden", "h");
   write(home / "docs/a b.txt", "b");
   write(home / "docs/empty.bin", "");
-  // Larger than two chunks of the byte transport, each byte telling its place.
+  // Larger than what travels as bytes, so it goes to the page as the open
+  // file, and than two chunks of those bytes; each byte tells its place.
   std::string chunks(std::size_t{9} * 1024 * 1024 + 3, '\0');
   for (std::size_t i = 0; i < chunks.size(); ++i) chunks[i] = static_cast<char>((i * 31 + 7) & 255);
   write(home / "docs/chunks.bin", chunks);
+  chunks.resize(std::size_t{2} * 1024 * 1024 + 1);
+  write(home / "many/two.bin", chunks);
   fs::create_directories(home / "docs/sub");
   fs::create_directory_symlink("sub", home / "docs/to-sub");
   write(home / ".ssh/id", "secret");

@@ -1,17 +1,25 @@
-// The shell's extension inside the web view's own process. It assembles the
-// chunks of a byte result the shell sends for a page and hands them to the
-// page as one array buffer, without the bytes passing through the command
-// channel's JSON: the page's function resolves once every chunk is in.
+// The shell's extension inside the web view's own process. It hands a byte
+// result the shell sends for a page to the page as one array buffer, without
+// the bytes passing through the command channel's JSON: it assembles the
+// chunks of a small file, or reads a larger file that the shell hands over
+// open straight into the buffer, and the page's function resolves once every
+// byte is in.
 //
 // Everything here runs on that process's main thread, the one that owns its
-// JavaScript contexts; the JSC references kept between calls are let go of
-// there too.
+// JavaScript contexts, and the JSC references kept between calls are let go
+// of there too. Only the reading of an open file runs on a thread of its own:
+// into a buffer no script can reach yet, touching no reference.
+#include <gio/gio.h>
+#include <gio/gunixfdlist.h>
+#include <unistd.h>
 #include <webkit2/webkit-web-extension.h>
 
+#include <cerrno>
 #include <cstring>
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "bridge/byte_transport.hpp"
 #include "platform/gtk/gobject_ptr.hpp"
@@ -20,13 +28,15 @@
 namespace velbrook {
 namespace {
 
-// One byte result of one page: the page's array buffer as the chunks fill it
-// (array buffers live in the engine's own memory, so the bytes are written
-// straight into it), and the page's wait for it when the page asked first.
+// One byte result of one page, until it is handed over or its reading starts:
+// the page's array buffer as chunks fill it (array buffers live in the
+// engine's own memory, so the bytes are written straight into it), or the
+// open file to read; and the page's wait for it when the page asked first.
 struct Result {
   std::uint64_t size = 0;
   std::uint64_t filled = 0;
   GObjectPtr<JSCValue> buffer;
+  int file = -1;
   GObjectPtr<JSCValue> resolve;
   GObjectPtr<JSCValue> reject;
   guint expiry = 0;
@@ -36,15 +46,18 @@ struct Result {
   Result& operator=(const Result&) = delete;
   ~Result() {
     if (expiry != 0) g_source_remove(expiry);
+    if (file >= 0) close(file);
   }
   bool complete() const { return buffer && filled == size; }
 };
 
 // A local document of a page: the array-buffer constructor taken before any
 // of its scripts ran (a script may replace the global one), and its results.
+// `document` tells the page's documents apart.
 struct PageState {
   GObjectPtr<JSCValue> array_buffer;
   std::map<std::string, std::unique_ptr<Result>> results;
+  std::uint64_t document = 0;
 };
 
 // By page id. A page is forgotten when it goes, its results when its
@@ -52,6 +65,22 @@ struct PageState {
 std::map<guint64, PageState>& pages() {
   static std::map<guint64, PageState> all;
   return all;
+}
+
+WebKitWebExtension*& extension() {
+  static WebKitWebExtension* the_extension = nullptr;
+  return the_extension;
+}
+
+// Tells the shell it may give an open file's share of its read budget back.
+void done_with_file(guint64 page, const std::string& token) {
+  WebKitWebPage* web_page = webkit_web_extension_get_page(extension(), page);
+  if (web_page == nullptr) return;  // a view that went takes its files along
+  const std::string name(kFileDoneMessage);
+  const std::string type(kFileDoneMessageType);
+  webkit_web_page_send_message_to_view(
+      web_page, webkit_user_message_new(name.c_str(), g_variant_new(type.c_str(), token.c_str())),
+      nullptr, nullptr, nullptr);
 }
 
 Result* find(guint64 page, const std::string& token) {
@@ -63,12 +92,33 @@ Result* find(guint64 page, const std::string& token) {
 
 void forget(guint64 page, const std::string& token) {
   auto at = pages().find(page);
-  if (at != pages().end()) at->second.results.erase(token);
+  if (at == pages().end()) return;
+  auto result = at->second.results.find(token);
+  if (result == at->second.results.end()) return;
+  const bool file = result->second->file >= 0;
+  at->second.results.erase(result);
+  if (file) done_with_file(page, token);
+}
+
+// Forgets a page's document: its results go, the shell hears of their files.
+void forget_document(guint64 page) {
+  auto at = pages().find(page);
+  if (at == pages().end()) return;
+  std::map<std::string, std::unique_ptr<Result>> results = std::move(at->second.results);
+  at->second = PageState{nullptr, {}, at->second.document + 1};
+  for (const auto& [token, result] : results) {
+    if (result->file >= 0) done_with_file(page, token);
+  }
 }
 
 void call(JSCValue* function, JSCValue* argument) {
   GObjectPtr<JSCValue> ignored =
       adopt(jsc_value_function_call(function, JSC_TYPE_VALUE, argument, G_TYPE_NONE));
+}
+
+void call_with_text(JSCValue* function, const char* text) {
+  GObjectPtr<JSCValue> message = adopt(jsc_value_new_string(jsc_value_get_context(function), text));
+  call(function, message.get());
 }
 
 // Hands the whole result to the waiting page and forgets it.
@@ -82,11 +132,7 @@ void deliver(guint64 page, const std::string& token, Result& result) {
 void refuse(guint64 page, const std::string& token, Result& result, const char* text) {
   GObjectPtr<JSCValue> reject = std::move(result.reject);
   forget(page, token);
-  if (reject) {
-    GObjectPtr<JSCValue> message =
-        adopt(jsc_value_new_string(jsc_value_get_context(reject.get()), text));
-    call(reject.get(), message.get());
-  }
+  if (reject) call_with_text(reject.get(), text);
 }
 
 // A zero-filled array buffer of the page's own, or nothing when the engine
@@ -101,6 +147,104 @@ GObjectPtr<JSCValue> new_buffer(JSCValue* constructor, std::uint64_t size) {
   }
   if (!jsc_value_is_array_buffer(buffer.get())) return nullptr;
   return buffer;
+}
+
+// The read of an open file on a thread of its own: plain memory and a
+// descriptor, nothing of the engine's.
+struct FileRead {
+  int file;
+  unsigned char* into;
+  std::uint64_t size;
+  std::uint64_t got = 0;
+  int error = 0;
+};
+
+void read_file_into_buffer(GTask* task, gpointer, gpointer data, GCancellable*) {
+  auto* read = static_cast<FileRead*>(data);
+  while (read->got < read->size) {
+    const ssize_t got =
+        pread(read->file, read->into + read->got, static_cast<std::size_t>(read->size - read->got),
+              static_cast<off_t>(read->got));
+    if (got > 0) {
+      read->got += static_cast<std::uint64_t>(got);
+    } else if (got == 0) {
+      break;  // the file got shorter since the shell measured it
+    } else if (errno != EINTR) {
+      read->error = errno;
+      break;
+    }
+  }
+  close(std::exchange(read->file, -1));
+  g_task_return_boolean(task, TRUE);
+}
+
+// An open file being read for a page, on the main thread: the buffer (kept
+// alive while the thread writes into it) and the page's wait. Forgotten only
+// once the read has ended, whatever became of the page meanwhile.
+struct Reading {
+  guint64 page;
+  std::uint64_t document;
+  std::string token;
+  GObjectPtr<JSCValue> buffer;
+  GObjectPtr<JSCValue> resolve;
+  GObjectPtr<JSCValue> reject;
+  FileRead read;
+};
+
+std::map<std::uint64_t, std::unique_ptr<Reading>>& readings() {
+  static std::map<std::uint64_t, std::unique_ptr<Reading>> all;
+  return all;
+}
+
+void on_file_read(GObject*, GAsyncResult*, gpointer data) {
+  auto at = readings().find(GPOINTER_TO_SIZE(data));
+  if (at == readings().end()) return;
+  std::unique_ptr<Reading> reading = std::move(at->second);
+  readings().erase(at);
+  done_with_file(reading->page, reading->token);
+  auto state = pages().find(reading->page);
+  if (state == pages().end() || state->second.document != reading->document) return;
+  const FileRead& read = reading->read;
+  if (read.error != 0) {
+    const std::string text = std::string("failed to read the file: ") + g_strerror(read.error);
+    call_with_text(reading->reject.get(), text.c_str());
+  } else if (read.got != read.size) {
+    call_with_text(reading->reject.get(), "the file changed while it was read");
+  } else {
+    call(reading->resolve.get(), reading->buffer.get());
+  }
+}
+
+// The page waits for an open file: it is read into a new buffer of the
+// page's, on a thread of its own, so neither main thread holds on.
+void start_reading(guint64 page, const std::string& token, Result& result) {
+  PageState& state = pages()[page];
+  GObjectPtr<JSCValue> buffer = new_buffer(state.array_buffer.get(), result.size);
+  gsize room = 0;
+  void* into = buffer ? jsc_value_array_buffer_get_data(buffer.get(), &room) : nullptr;
+  if (into == nullptr && result.size > 0) {
+    refuse(page, token, result, "there is no room for the file's bytes in the page");
+    return;
+  }
+  static std::uint64_t last = 0;
+  const std::uint64_t id = ++last;
+  auto reading = std::make_unique<Reading>(Reading{
+      page,
+      state.document,
+      token,
+      std::move(buffer),
+      std::move(result.resolve),
+      std::move(result.reject),
+      {std::exchange(result.file, -1), static_cast<unsigned char*>(into), result.size},
+  });
+  FileRead* read = &reading->read;
+  readings().emplace(id, std::move(reading));
+  state.results.erase(token);
+  // The task ends on this thread's loop, where the reading is forgotten.
+  GTask* task = g_task_new(nullptr, nullptr, on_file_read, GSIZE_TO_POINTER(id));
+  g_task_set_task_data(task, read, nullptr);
+  g_task_run_in_thread(task, read_file_into_buffer);
+  g_object_unref(task);
 }
 
 struct Expiry {
@@ -134,14 +278,13 @@ Result& result_for(guint64 page, const std::string& token) {
   return *slot;
 }
 
+bool is_local_page(guint64 page) {
+  auto state = pages().find(page);
+  return state != pages().end() && state->second.array_buffer;
+}
+
 // One chunk from the shell: (token, total size, offset, bytes), in order.
-gboolean on_user_message(WebKitWebPage* web_page, WebKitUserMessage* message, gpointer) {
-  if (std::string_view(webkit_user_message_get_name(message)) != kBytesMessage) return FALSE;
-  GVariant* parameters = webkit_user_message_get_parameters(message);
-  const std::string type(kBytesMessageType);
-  if (parameters == nullptr || !g_variant_is_of_type(parameters, G_VARIANT_TYPE(type.c_str()))) {
-    return TRUE;
-  }
+void take_chunk(guint64 page, GVariant* parameters) {
   const gchar* token_text = nullptr;
   guint64 size = 0;
   guint64 offset = 0;
@@ -151,18 +294,15 @@ gboolean on_user_message(WebKitWebPage* web_page, WebKitUserMessage* message, gp
   GVariant* chunk = g_variant_get_child_value(parameters, 3);
   gsize length = 0;
   const void* bytes = g_variant_get_fixed_array(chunk, &length, 1);
-
-  const guint64 page = webkit_web_page_get_id(web_page);
-  auto state = pages().find(page);
-  if (state == pages().end() || !state->second.array_buffer) {
+  if (!is_local_page(page)) {
     g_variant_unref(chunk);
-    return TRUE;  // not a local document: nobody there may take bytes
+    return;  // not a local document: nobody there may take bytes
   }
   const std::string token(token_text);
   Result& result = result_for(page, token);
-  if (!result.buffer) {
+  if (!result.buffer && result.file < 0) {
     result.size = size;
-    result.buffer = new_buffer(state->second.array_buffer.get(), size);
+    result.buffer = new_buffer(pages()[page].array_buffer.get(), size);
   }
   gsize room = 0;
   void* data =
@@ -175,7 +315,7 @@ gboolean on_user_message(WebKitWebPage* web_page, WebKitUserMessage* message, gp
   if (!fits) {
     // Out of order, or no room in the page: the page hears it, the rest is dropped.
     refuse(page, token, result, "the file's bytes could not be taken in");
-    return TRUE;
+    return;
   }
   if (result.complete()) {
     if (result.resolve) {
@@ -184,11 +324,56 @@ gboolean on_user_message(WebKitWebPage* web_page, WebKitUserMessage* message, gp
       arm_expiry(page, token, result);
     }
   }
+}
+
+// An open file from the shell: (token, size), the file the message's one
+// descriptor. Read as soon as the page asks for it.
+void take_file(guint64 page, GVariant* parameters, WebKitUserMessage* message) {
+  const gchar* token_text = nullptr;
+  guint64 size = 0;
+  g_variant_get(parameters, "(&st)", &token_text, &size);
+  const std::string token(token_text);
+  GUnixFDList* fds = webkit_user_message_get_fd_list(message);
+  const int file = fds != nullptr && g_unix_fd_list_get_length(fds) == 1
+                       ? g_unix_fd_list_get(fds, 0, nullptr)
+                       : -1;
+  if (!is_local_page(page) || file < 0) {
+    if (file >= 0) close(file);
+    done_with_file(page, token);
+    return;
+  }
+  Result& result = result_for(page, token);
+  if (result.buffer || result.file >= 0) {
+    close(file);
+    refuse(page, token, result, "the file's bytes could not be taken in");
+    done_with_file(page, token);
+    return;
+  }
+  result.size = size;
+  result.file = file;
+  if (result.resolve) start_reading(page, token, result);
+}
+
+gboolean on_user_message(WebKitWebPage* web_page, WebKitUserMessage* message, gpointer) {
+  const std::string_view name = webkit_user_message_get_name(message);
+  const bool chunk = name == kBytesMessage;
+  if (!chunk && name != kFileMessage) return FALSE;
+  GVariant* parameters = webkit_user_message_get_parameters(message);
+  const std::string type(chunk ? kBytesMessageType : kFileMessageType);
+  if (parameters == nullptr || !g_variant_is_of_type(parameters, G_VARIANT_TYPE(type.c_str()))) {
+    return TRUE;
+  }
+  const guint64 page = webkit_web_page_get_id(web_page);
+  if (chunk) {
+    take_chunk(page, parameters);
+  } else {
+    take_file(page, parameters, message);
+  }
   return TRUE;
 }
 
 // The page's function: (token, resolve, reject). It answers at once when the
-// bytes are in, else once the last chunk arrives.
+// bytes are in, else once the last chunk arrives or the file has been read.
 void take_bytes(JSCValue* token_value, JSCValue* resolve, JSCValue* reject, gpointer data) {
   const guint64 page = GPOINTER_TO_SIZE(data);
   if (!jsc_value_is_string(token_value) || !jsc_value_is_function(resolve) ||
@@ -202,7 +387,11 @@ void take_bytes(JSCValue* token_value, JSCValue* resolve, JSCValue* reject, gpoi
   if (result.resolve) return;  // asked for once only
   result.resolve = ref(resolve);
   result.reject = ref(reject);
-  if (result.complete()) deliver(page, token, result);
+  if (result.complete()) {
+    deliver(page, token, result);
+  } else if (result.file >= 0) {
+    start_reading(page, token, result);
+  }
 }
 
 void forget_page(gpointer data, GObject*) {
@@ -224,7 +413,7 @@ void on_window_object_cleared(WebKitScriptWorld* world, WebKitWebPage* page, Web
                               gpointer) {
   if (!webkit_frame_is_main_frame(frame)) return;
   const guint64 id = webkit_web_page_get_id(page);
-  pages().erase(id);
+  forget_document(id);
   const char* uri = webkit_frame_get_uri(frame);
   std::string local(LOCAL_APP_ORIGIN);
   local.push_back('/');
@@ -246,6 +435,7 @@ void on_window_object_cleared(WebKitScriptWorld* world, WebKitWebPage* page, Web
 }  // namespace velbrook
 
 extern "C" G_MODULE_EXPORT void webkit_web_extension_initialize(WebKitWebExtension* extension) {
+  velbrook::extension() = extension;
   g_signal_connect(extension, "page-created", G_CALLBACK(velbrook::on_page_created), nullptr);
   g_signal_connect(webkit_script_world_get_default(), "window-object-cleared",
                    G_CALLBACK(velbrook::on_window_object_cleared), nullptr);

@@ -101,6 +101,34 @@ describe('case activity thread', () => {
     await context.close();
   });
 
+  it('keeps the draft and its pending key while the window crosses 1280 px and back', async () => {
+    await addFault({ method: 'POST', path: '/api/cases/12/messages', status: 503, count: 1 });
+    const { page, context } = await openCase('/cases/12?sidecar=corr');
+    const docked = sidecarThread(page);
+    await send(docked, 'Site walk moved to Friday');
+    await docked.getByRole('alert').waitFor();
+
+    // Narrower than 1280 px the sidecar covers the workspace as a dialog; the draft is still there.
+    await page.setViewportSize({ width: 1200, height: 900 });
+    const overlay = page
+      .getByRole('dialog', { name: 'Case workspace' })
+      .getByRole('region', { name: 'Activity Thread' });
+    const text = overlay.getByRole('textbox', { name: 'Message the case team' });
+    await expect.poll(() => text.inputValue()).toBe('Site walk moved to Friday');
+    await page.setViewportSize({ width: 1400, height: 900 });
+    await sidecarThread(page).getByRole('button', { name: 'Send' }).click();
+    await sidecarThread(page)
+      .getByRole('listitem')
+      .filter({ hasText: 'Site walk moved to Friday' })
+      .waitFor();
+
+    const [lost, retried] = await posts();
+    expect((retried!.body as { client_key: string }).client_key).toBe(
+      (lost!.body as { client_key: string }).client_key,
+    );
+    await context.close();
+  });
+
   it('sends the retry of a failed send with the same key', async () => {
     await addFault({
       method: 'POST',

@@ -101,6 +101,38 @@ describe('case activity thread', () => {
     await context.close();
   });
 
+  it('writes and shows messages, notes and questions in a right-to-left script right to left', async () => {
+    const { page, context } = await openCase('/cases/12?sidecar=ask');
+    const rtl = (locator: Locator) => locator.evaluate((el) => el.matches(':dir(rtl)'));
+    const overviewThread = page
+      .getByRole('complementary', { name: 'Overview side column' })
+      .getByRole('region', { name: 'Activity Thread' });
+    const composer = overviewThread.getByRole('textbox', { name: 'Message the case team' });
+    await composer.fill('موعد المعاينة يوم الجمعة');
+    await expect.poll(() => rtl(composer)).toBe(true);
+    await overviewThread.getByRole('button', { name: 'Send' }).click();
+    await expect
+      .poll(() => rtl(overviewThread.getByText('موعد المعاينة يوم الجمعة', { exact: true })))
+      .toBe(true);
+    await send(overviewThread, 'Inspection moved to Friday');
+    await expect
+      .poll(() => rtl(overviewThread.getByText('Inspection moved to Friday', { exact: true })))
+      .toBe(false);
+
+    const notes = page.getByRole('region', { name: 'Notes' });
+    await notes.getByRole('textbox', { name: 'Add a note' }).fill('הערה: לבדוק את יומן האתר');
+    await notes.getByRole('button', { name: 'Add', exact: true }).click();
+    await expect.poll(() => rtl(notes.getByText('הערה: לבדוק את יומן האתר', { exact: true }))).toBe(true);
+
+    const sidecar = page.getByRole('region', { name: 'Case workspace sidecar' });
+    await sidecar.getByRole('textbox', { name: 'Question for Ask Velbrook' }).fill('ما هي حالة القضية؟');
+    await sidecar.getByRole('button', { name: 'Send', exact: true }).click();
+    await expect
+      .poll(() => rtl(sidecar.getByRole('log').getByText('ما هي حالة القضية؟', { exact: true })))
+      .toBe(true);
+    await context.close();
+  });
+
   it('keeps the draft and its pending key while the window crosses 1280 px and back', async () => {
     await addFault({ method: 'POST', path: '/api/cases/12/messages', status: 503, count: 1 });
     const { page, context } = await openCase('/cases/12?sidecar=corr');

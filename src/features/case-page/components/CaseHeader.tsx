@@ -45,7 +45,9 @@ export function CaseHeader({
             <span className="rounded-full bg-bg-muted px-2 py-0.5 text-[11px]">No briefing yet</span>
           )}
         </div>
-        <h1 className="mt-1 truncate text-[20px] font-semibold tracking-tight text-kes-ink">{caption}</h1>
+        <h1 dir="auto" className="mt-1 truncate text-[20px] font-semibold tracking-tight text-kes-ink">
+          {caption}
+        </h1>
         {facts.length > 0 && (
           <dl className="mt-2 hidden flex-wrap gap-x-6 gap-y-2 md:flex">
             {facts.map(({ label, value }) => (

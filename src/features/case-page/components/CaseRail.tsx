@@ -32,7 +32,7 @@ const RailRow = memo(function RailRow({ summary, current }: { summary: CaseSumma
         aria-current={current ? 'page' : undefined}
         className="block rounded-md px-3 py-2 hover:bg-kes-rail-hover aria-[current=page]:bg-kes-rail-soft"
       >
-        <span className="block truncate text-[13px] font-medium text-kes-rail-text">
+        <span dir="auto" className="block truncate text-[13px] font-medium text-kes-rail-text">
           {caseSummaryCaption(summary)}
         </span>
         <span className="flex items-center justify-between gap-2 text-[11px] text-kes-rail-muted">

@@ -134,7 +134,9 @@ export function CaseSidecar(props: CaseSidecarProps) {
           <h2 id={titleId} className="text-[13px] font-semibold text-kes-ink">
             Case workspace
           </h2>
-          <p className="truncate text-[12px] text-kes-muted">{caseCaption}</p>
+          <p dir="auto" className="truncate text-[12px] text-kes-muted">
+            {caseCaption}
+          </p>
         </div>
         <button
           type="button"

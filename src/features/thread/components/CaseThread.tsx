@@ -241,6 +241,7 @@ export function CaseThread({ caseId, documentIds = null, onUnreadCleared, onAcce
             <div className="flex flex-col gap-1.5">
               <textarea
                 aria-label="Message the case team"
+                dir="auto"
                 placeholder="Message the case team… (@name mentions someone)"
                 value={draft}
                 onChange={(event) => {

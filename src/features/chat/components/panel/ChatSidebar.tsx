@@ -44,7 +44,11 @@ function PanelBody({
         <header className="flex shrink-0 items-center gap-2 border-b border-kes-border-subtle px-3 py-2.5">
           <div className="min-w-0 flex-1">
             <h2 className="text-[13px] font-semibold text-kes-ink">Kestrin</h2>
-            {caseCaption && <p className="truncate text-[12px] text-kes-muted">{caseCaption}</p>}
+            {caseCaption && (
+              <p dir="auto" className="truncate text-[12px] text-kes-muted">
+                {caseCaption}
+              </p>
+            )}
           </div>
           <button
             type="button"

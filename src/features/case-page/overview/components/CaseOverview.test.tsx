@@ -312,7 +312,9 @@ describe('notes', () => {
     expect(note.getByText('Promotion scope')).toBeInTheDocument();
     expect(note.getByText('Scope: two cited documents')).toBeInTheDocument();
     expect(within(second!).getByText('Plain <b>text</b>')).toBeInTheDocument();
-    expect(within(second!).getByText('Anonymous · 11/01/2026')).toBeInTheDocument();
+    expect(within(second!).getByText('Anonymous').parentElement).toHaveTextContent(
+      /^Anonymous · 11\/01\/2026$/,
+    );
     fireEvent.click(within(third!).getByRole('button', { name: 'Open note' }));
     expect(within(third!).queryByText('Promotion scope')).toBeNull();
   });

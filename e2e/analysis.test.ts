@@ -64,7 +64,7 @@ const snapshotReads = reads('/api/cases/30/labor-law-analysis/snapshots');
 /** The address the Documents tab was opened with, once the tab row shows it open. */
 async function openedDocuments(page: Page) {
   await expect
-    .poll(() => page.getByRole('button', { name: 'Documents', exact: true }).getAttribute('aria-pressed'))
+    .poll(() => page.getByRole('tab', { name: 'Documents', exact: true }).getAttribute('aria-selected'))
     .toBe('true');
   return new URL(page.url()).searchParams.get('tab');
 }
@@ -226,10 +226,10 @@ describe('the sealed snapshot', () => {
     await expect(
       violations(page, 'Sealed application snapshot', 'Briefing', 'Action Items'),
     ).resolves.toEqual([]);
-    await page.getByRole('button', { name: 'Modules', exact: true }).click();
+    await page.getByRole('tab', { name: 'Modules', exact: true }).click();
     await card(page).getByText('M5 Legal Facts-to-Law Engine').waitFor();
     await expect(violations(page, 'Statutory analysis')).resolves.toEqual([]);
-    await page.getByRole('button', { name: 'Coverage', exact: true }).click();
+    await page.getByRole('tab', { name: 'Coverage', exact: true }).click();
     await region(page, 'Commercial General Liability').waitFor();
     await expect(violations(page, 'Commercial General Liability')).resolves.toEqual([]);
     await context.close();

@@ -132,7 +132,7 @@ describe('acquisition', () => {
     await row.getByRole('button', { name: 'In progress…' }).waitFor();
 
     // The page keeps following it while another tab is open.
-    await page.getByRole('button', { name: 'Overview', exact: true }).click();
+    await page.getByRole('tab', { name: 'Overview', exact: true }).click();
     await region(page, 'Matter Pulse').waitFor();
     await clearRequests();
     await advanceWorkflows(6_000);
@@ -141,7 +141,7 @@ describe('acquisition', () => {
       .poll(() => requests((r) => r.method === 'GET' && r.path === '/api/cases/12'))
       .toHaveLength(1);
 
-    await page.getByRole('button', { name: 'Docket', exact: true }).click();
+    await page.getByRole('tab', { name: 'Docket', exact: true }).click();
     const done = region(page, 'Docket document acquired');
     await done
       .getByText(/^Kestrin stored the PDF as document #\d+ and completed document intelligence\./)

@@ -1,4 +1,4 @@
-import { useEffect, useRef } from 'react';
+import { useEffect, useId, useRef } from 'react';
 import { MovablePane, PaneSlot, usePaneHost } from '../../../components/MovablePane';
 import { SidePaneSplit } from '../../../components/SidePaneSplit';
 import { toPositiveId } from '../../../lib/ids';
@@ -60,6 +60,9 @@ export function CaseWorkspace({ routeId, record, readOnly, offline, onRetry }: C
   // keeps what it holds (a thread draft and its pending send key, the assistant's composer).
   const sidecarHost = usePaneHost('h-full');
   const sidecarSlot = <PaneSlot host={sidecarHost} className="h-full" />;
+  const tabIds = useId();
+  const tabId = (tab: string) => `${tabIds}-tab-${tab}`;
+  const panelId = `${tabIds}-panel`;
 
   const toggleSidecar = (mode: SidecarMode) =>
     address.sidecar === mode ? operations.closeSidecar() : operations.openSidecar(mode);
@@ -106,9 +109,15 @@ export function CaseWorkspace({ routeId, record, readOnly, offline, onRetry }: C
           operations.setTab(tab);
         }}
         trailing={caseNumber !== null && <ExhibitBasketButton caseId={caseNumber} docs={record.documents} />}
+        ids={{ tab: tabId, panel: panelId }}
       />
       <div className="relative min-h-0 flex-1">
-        <div className="h-full overflow-y-auto">
+        <div
+          id={panelId}
+          role="tabpanel"
+          aria-labelledby={tabId(address.tab)}
+          className="h-full overflow-y-auto"
+        >
           {caseNumber !== null && (
             <CaseTabBody
               tab={address.tab}

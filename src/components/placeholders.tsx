@@ -7,7 +7,7 @@ function isEmpty(value: unknown): boolean {
 }
 
 function Muted({ children }: { children: string }) {
-  return <span className="text-[color:var(--ink-3,#a8a29e)] italic">{children}</span>;
+  return <span className="text-ink-500 italic">{children}</span>;
 }
 
 function orPlaceholder(placeholder: string, value: unknown, format?: Formatter): ReactNode {

@@ -91,7 +91,7 @@ export function CaseHeader({
         {!readOnly && (
           <button
             type="button"
-            aria-label="Chat"
+            aria-label="Chat with Ask Velbrook"
             aria-pressed={ask}
             onClick={() => onToggleSidecar(SIDECAR_MODES.ASK)}
             className="inline-flex items-center gap-1.5 rounded-md bg-ink-900 px-2.5 py-1.5 text-[12px] font-medium text-ink-fill-foreground aria-pressed:opacity-80"

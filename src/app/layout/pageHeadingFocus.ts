@@ -1,7 +1,7 @@
 // After the user goes to another page, focus moves to that page's heading, so a keyboard or
 // screen-reader user starts reading the new page instead of where the old one left them.
 import { useEffect, useRef, type RefObject } from 'react';
-import { useLocation } from 'react-router';
+import { useLocation, useNavigationType } from 'react-router';
 
 /**
  * Which page a path shows: its first segment, and the case for a case page. A conversation the
@@ -48,11 +48,16 @@ export function followPageHeading(area: HTMLElement): () => void {
 
 export function usePageHeadingFocus(area: RefObject<HTMLElement | null>): void {
   const page = pageKeyOf(useLocation().pathname);
-  const first = useRef(page);
+  const how = useNavigationType();
+  const shown = useRef(page);
+  // Until the user first moves, the window keeps the browser's own start, also through the
+  // redirects of its first load (the landing page of the role).
+  const moved = useRef(false);
   useEffect(() => {
-    // The page the window opened on keeps the browser's own start.
-    if (page === first.current || !area.current) return;
-    first.current = '';
+    if (page === shown.current) return;
+    shown.current = page;
+    if (how !== 'REPLACE') moved.current = true;
+    if (!moved.current || !area.current) return;
     return followPageHeading(area.current);
-  }, [page, area]);
+  }, [page, how, area]);
 }

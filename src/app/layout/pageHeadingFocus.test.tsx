@@ -1,4 +1,7 @@
-import { followPageHeading, pageKeyOf } from './pageHeadingFocus';
+import { fireEvent, render, screen, waitFor } from '@testing-library/react';
+import { useRef } from 'react';
+import { Link, MemoryRouter, Navigate, Outlet, Route, Routes } from 'react-router';
+import { followPageHeading, pageKeyOf, usePageHeadingFocus } from './pageHeadingFocus';
 
 describe('pageKeyOf', () => {
   it.each([
@@ -49,5 +52,46 @@ describe('followPageHeading', () => {
     area.insertAdjacentHTML('beforeend', '<h1 id="late">Cases</h1>');
     await flush();
     expect(document.activeElement?.id).not.toBe('late');
+  });
+});
+
+function Frame() {
+  const main = useRef<HTMLElement>(null);
+  usePageHeadingFocus(main);
+  return (
+    <>
+      <nav>
+        <Link to="/pipeline">Pipeline</Link>
+      </nav>
+      <main ref={main}>
+        <Outlet />
+      </main>
+    </>
+  );
+}
+
+describe('usePageHeadingFocus', () => {
+  beforeEach(() => {
+    document.body.innerHTML = '';
+  });
+
+  it('leaves the first load alone, redirects included, and focuses the heading the user goes to', async () => {
+    render(
+      <MemoryRouter initialEntries={['/']}>
+        <Routes>
+          <Route element={<Frame />}>
+            <Route index element={<Navigate to="/cases" replace />} />
+            <Route path="cases" element={<h1>Cases</h1>} />
+            <Route path="pipeline" element={<h1>Case intelligence pipeline</h1>} />
+          </Route>
+        </Routes>
+      </MemoryRouter>,
+    );
+    await screen.findByRole('heading', { name: 'Cases' });
+    expect(document.activeElement).toBe(document.body);
+    fireEvent.click(screen.getByRole('link', { name: 'Pipeline' }));
+    await waitFor(() =>
+      expect(screen.getByRole('heading', { name: 'Case intelligence pipeline' })).toHaveFocus(),
+    );
   });
 });

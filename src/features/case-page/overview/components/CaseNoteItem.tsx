@@ -34,7 +34,9 @@ function AuthorLine({ note }: { note: CaseNote }) {
   return (
     <span className="inline-flex items-center gap-1.5 text-[11px] text-kes-muted">
       {note.author_color && <UserAvatar size="xs" name={author} color={note.author_color} />}
-      <span dir="auto">{author}</span> · {formatDateOnly(created)}
+      <span>
+        <bdi>{author}</bdi> · {formatDateOnly(created)}
+      </span>
     </span>
   );
 }

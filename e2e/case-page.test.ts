@@ -1,6 +1,7 @@
 import type { Browser, Page } from 'playwright-core';
 import { addFault, resetBackend } from './support/backend';
 import { navigateInPage } from './support/app';
+import { expectAccessible } from './support/axe';
 import { launchBrowser, openPage } from './support/browser';
 import { CLIENT } from './support/ports';
 import { signInAs, type SeedUserId } from './support/session';
@@ -33,11 +34,16 @@ describe('case page address state', () => {
     await expect.poll(() => caseHeading(page).innerText()).toContain('Rosario');
     await page.getByText('KES-12', { exact: true }).first().waitFor();
     await expect.poll(() => selected(page, 'Overview')).toBe('true');
+    await page.getByRole('region', { name: 'Activity Thread' }).getByRole('list').first().waitFor();
+    await expectAccessible(page, 'the case page’s Overview tab');
 
     await page.getByRole('tab', { name: 'Docket', exact: true }).click();
     await page.getByRole('heading', { name: 'Court Docket' }).waitFor();
+    await expectAccessible(page, 'the case page’s Docket tab');
     await page.getByRole('button', { name: 'Open case intelligence' }).click();
     await sidecar(page).waitFor();
+    await sidecar(page).getByRole('heading', { level: 3 }).first().waitFor();
+    await expectAccessible(page, 'the sidecar’s intelligence mode');
     await expect.poll(() => query(page).toString()).toBe('tab=Docket&sidecar=intel');
 
     await page.reload();
@@ -120,6 +126,7 @@ describe('case page address state', () => {
     await expect
       .poll(() => page.evaluate(() => document.activeElement?.closest('[role=dialog]') !== null))
       .toBe(true);
+    await expectAccessible(page, 'the sidecar as a dialog below 1280 px');
 
     await page.setViewportSize({ width: 1400, height: 900 });
     await sidecar(page).waitFor();
@@ -211,6 +218,7 @@ describe('case page states', () => {
     await expect.poll(() => page.getByRole('link', { name: 'Back to cases' }).isVisible()).toBe(true);
     // The rail stands beside every state.
     await expect.poll(() => page.getByRole('complementary', { name: 'Case list' }).isVisible()).toBe(true);
+    await expectAccessible(page, `the case page for ${path} with ${texts[0]}`);
     await context.close();
   });
 

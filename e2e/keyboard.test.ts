@@ -167,6 +167,8 @@ describe('menus', () => {
 
   it('takes focus into the narrow-screen menu and gives it back to its button on Escape', async () => {
     const { page, context } = await openAs('/cases', 767);
+    // The writers' Chat toggle shows once the user's role is known, and the menu's links with it.
+    await page.getByRole('button', { name: 'Chat', exact: true }).waitFor();
     const open = page.getByRole('button', { name: 'Open menu' });
     await open.focus();
     await page.keyboard.press('Enter');

@@ -1,5 +1,6 @@
 import type { Browser, Locator, Page } from 'playwright-core';
 import { addFault, clearRequests, requests, resetBackend, type LoggedRequest } from './support/backend';
+import { expectAccessible } from './support/axe';
 import { launchBrowser, openPage } from './support/browser';
 import { BACKEND, CLIENT } from './support/ports';
 import { loginAnswer, signInAs, type SeedUserId } from './support/session';
@@ -56,6 +57,7 @@ describe('case activity thread', () => {
       .poll(() => entry.locator('p').innerText())
       .toBe('Crane inspection report\nsee the cited log');
     await expect.poll(() => thread.getByRole('textbox').inputValue()).toBe('');
+    await expectAccessible(page, 'the sidecar’s correspondence mode with a sent message');
 
     const [sent] = await posts();
     expect(sent!.body).toMatchObject({

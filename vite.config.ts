@@ -73,8 +73,21 @@ export default defineConfig({
           ...HANG_LIMITS,
           environment: 'jsdom',
           include: ['src/**/*.test.{ts,tsx}'],
+          exclude: ['src/**/*.contract.test.ts'],
           globals: true,
           setupFiles: ['src/test/setup.ts'],
+        },
+      },
+      {
+        // The client's backend wrappers against the local backend, started once for the run.
+        extends: true,
+        test: {
+          name: 'contract',
+          ...HANG_LIMITS,
+          environment: 'node',
+          include: ['src/**/*.contract.test.ts'],
+          globals: true,
+          globalSetup: ['devbackend/src/contractServer.ts'],
         },
       },
       {

@@ -1,6 +1,7 @@
 // The administration console in the browser, against the local backend.
 import type { Browser, Locator, Page } from 'playwright-core';
 import { addFault, requests, resetBackend } from './support/backend';
+import { expectAccessible } from './support/axe';
 import { launchBrowser, openPage } from './support/browser';
 import { hold } from './support/hold';
 import { CLIENT } from './support/ports';
@@ -91,6 +92,27 @@ describe('the console page', () => {
   });
 });
 
+describe('accessibility', () => {
+  it('passes the automatic checks on every section of the console', async () => {
+    const { page, context } = await openConsole();
+    await consoleReady(page);
+    await expectAccessible(page, 'the console with every section');
+    for (const [name, regions] of [
+      ['Submissions', ['Submissions']],
+      ['Firms & Users', ['Firms', 'Users']],
+      ['API & Keys', ['API access (MCP)', 'Operator keys (portfolio)']],
+      ['Silo Health', ['Silo health']],
+      ['Case Access', ['Case assignments', 'User case access']],
+    ] as const) {
+      await tab(page, name).click();
+      await expect.poll(() => tab(page, name).getAttribute('aria-pressed')).toBe('true');
+      for (const region of regions) await page.getByRole('region', { name: region, exact: true }).waitFor();
+      await expectAccessible(page, `the console’s ${name} tab`);
+    }
+    await context.close();
+  });
+});
+
 describe('users', () => {
   it('removes on the second press of the armed row and puts the row back on a 409', async () => {
     await addFault({
@@ -154,6 +176,7 @@ describe('users', () => {
     const dialog = page.getByRole('dialog', { name: 'Account Handoff Ready' });
     await dialog.waitFor();
     await toast(page, 'Created lena.ortiz@harrowgate.com and sent the account-ready email.').waitFor();
+    await expectAccessible(page, 'the account handoff dialog');
     await expect
       .poll(() => dialog.innerText())
       .toContain(

@@ -13,6 +13,7 @@ import {
   resetBackend,
   setActionItems,
 } from './support/backend';
+import { expectAccessible } from './support/axe';
 import { launchBrowser, openPage } from './support/browser';
 import { runUntilAsked } from './support/clock';
 import { CLIENT } from './support/ports';
@@ -64,7 +65,7 @@ const snapshotReads = reads('/api/cases/30/labor-law-analysis/snapshots');
 /** The address the Documents tab was opened with, once the tab row shows it open. */
 async function openedDocuments(page: Page) {
   await expect
-    .poll(() => page.getByRole('button', { name: 'Documents', exact: true }).getAttribute('aria-pressed'))
+    .poll(() => page.getByRole('tab', { name: 'Documents', exact: true }).getAttribute('aria-selected'))
     .toBe('true');
   return new URL(page.url()).searchParams.get('tab');
 }
@@ -226,12 +227,15 @@ describe('the sealed snapshot', () => {
     await expect(
       violations(page, 'Sealed application snapshot', 'Briefing', 'Action Items'),
     ).resolves.toEqual([]);
-    await page.getByRole('button', { name: 'Modules', exact: true }).click();
+    await expectAccessible(page, 'the Defense tab with a stale snapshot');
+    await page.getByRole('tab', { name: 'Modules', exact: true }).click();
     await card(page).getByText('M5 Legal Facts-to-Law Engine').waitFor();
     await expect(violations(page, 'Statutory analysis')).resolves.toEqual([]);
-    await page.getByRole('button', { name: 'Coverage', exact: true }).click();
+    await expectAccessible(page, 'the Modules tab with the statutory analysis');
+    await page.getByRole('tab', { name: 'Coverage', exact: true }).click();
     await region(page, 'Commercial General Liability').waitFor();
     await expect(violations(page, 'Commercial General Liability')).resolves.toEqual([]);
+    await expectAccessible(page, 'the Coverage tab');
     await context.close();
   });
 
@@ -269,6 +273,7 @@ describe('the briefing and action items', () => {
     await expect
       .poll(() => briefing.getByRole('button', { name: 'DAMAGES' }).getAttribute('aria-expanded'))
       .toBe('false');
+    await expectAccessible(page, 'the Defense tab with a generated briefing');
     await context.close();
   });
 

@@ -8,6 +8,7 @@ import { documentPassages } from '../devbackend/src/seed/passages';
 import { seedState } from '../devbackend/src/store/state';
 import { canSeeCase } from '../devbackend/src/store/access';
 import { advanceWorkflows, holdWorkflows, requests, resetBackend } from './support/backend';
+import { expectAccessible } from './support/axe';
 import { launchBrowser, openPage } from './support/browser';
 import { answersHarnessCode, loadAnswersHarness } from './support/answersHarness';
 import { BACKEND, CLIENT } from './support/ports';
@@ -72,6 +73,7 @@ describe('a cited answer', { timeout: LONG_FLOW_MS }, () => {
     await expect.poll(() => chips.count()).toBe(answer.citations!.length);
     const index = page.getByRole('region', { name: 'Source index' });
     await index.getByText(`Source Index · ${answer.citations!.length}`).waitFor();
+    await expectAccessible(page, 'a cited answer with its source index');
 
     await chips.first().click();
     const cited = answer.citations![0]!;
@@ -215,6 +217,7 @@ describe('the exhibit basket', { timeout: LONG_FLOW_MS }, () => {
     await basket.getByText('Export queued…').waitFor();
     await advanceWorkflows(5000);
     await basket.getByText('Export ready — 2 exhibits.').waitFor({ timeout: 30_000 });
+    await expectAccessible(page, 'the exhibit basket with an export ready');
 
     // The link opens the binder beside the app, telling nothing of where it came from.
     const followed = context.waitForEvent('request', (r) => r.url().includes('/storage/exhibits/'));

@@ -10,6 +10,7 @@ import {
   resetBackend,
   setStreamSwitches,
 } from './support/backend';
+import { expectAccessible } from './support/axe';
 import { navigateInPage, pathOf } from './support/app';
 import { launchBrowser, openPage } from './support/browser';
 import { BACKEND, CLIENT } from './support/ports';
@@ -84,6 +85,7 @@ describe('the panel beside the cases grid', { timeout: 60_000 }, () => {
     await ask(chat, 'Which cases plead 240(1) claims?');
     await chat.getByText(/Across your portfolio/).waitFor();
     await answered(chat);
+    await expectAccessible(page, 'the cases page with the assistant panel and its answer');
 
     const hot = await firstHotCase('u-attorney');
     await page
@@ -130,6 +132,7 @@ describe('the panel over a narrow cases page', { timeout: 60_000 }, () => {
     await dialog.waitFor();
     await expect.poll(() => dialog.evaluate((el) => el.contains(document.activeElement))).toBe(true);
     await expect(toggle.evaluate((el) => el.closest('[inert]') !== null)).resolves.toBe(true);
+    await expectAccessible(page, 'the assistant as a dialog over the narrow cases page');
 
     await ask(dialog, 'Which cases plead 240(1) claims?');
     await streamsHeld(1);
@@ -169,6 +172,7 @@ describe('the panel in the case sidecar', { timeout: 60_000 }, () => {
     await answered(chat);
     await ask(chat, 'And what should I verify first?');
     await answered(chat);
+    await expectAccessible(page, 'the sidecar’s ask mode with two answers on pinned documents');
     const [first, second] = await asked();
     expect(first!.body).toMatchObject({
       scope: 'within_case',
@@ -302,6 +306,7 @@ describe('the chat page', { timeout: 60_000 }, () => {
     const conversation = pathOf(page).slice('/chat/'.length);
     expect(conversation).toMatch(UUID);
     await answered(page);
+    await expectAccessible(page, 'the chat page with an answer');
 
     await page.reload();
     await page.getByText('Which cases plead 240(1) claims?').waitFor();
@@ -326,6 +331,7 @@ describe('the chat page', { timeout: 60_000 }, () => {
     await dialog.getByText(`Document #${documentId} · extracted text`).waitFor();
     await dialog.locator('pre').waitFor();
     await expect.poll(() => dialog.locator('pre').innerText()).not.toBe('');
+    await expectAccessible(page, 'a cited document’s text over the chat page');
     const [read] = await requests((r) => r.path === `/api/chat/document/${documentId}/text`);
     expect(read!.authorization).toMatch(/^Bearer /);
     // Nothing opened beside the page, and no address carried a token.

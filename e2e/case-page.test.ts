@@ -1,6 +1,7 @@
 import type { Browser, Page } from 'playwright-core';
 import { addFault, resetBackend } from './support/backend';
 import { navigateInPage } from './support/app';
+import { expectAccessible } from './support/axe';
 import { launchBrowser, openPage } from './support/browser';
 import { CLIENT } from './support/ports';
 import { signInAs, type SeedUserId } from './support/session';
@@ -22,8 +23,8 @@ async function openCase(path: string, { user = 'u-attorney' as SeedUserId, width
 }
 
 const query = (page: Page) => new URL(page.url()).searchParams;
-const pressed = (page: Page, name: string) =>
-  page.getByRole('button', { name, exact: true }).getAttribute('aria-pressed');
+const selected = (page: Page, name: string) =>
+  page.getByRole('tab', { name, exact: true }).getAttribute('aria-selected');
 const caseHeading = (page: Page) => page.getByRole('heading', { level: 1 });
 const sidecar = (page: Page) => page.getByRole('region', { name: 'Case workspace sidecar' });
 
@@ -32,18 +33,25 @@ describe('case page address state', () => {
     const { page, context, errors } = await openCase('/cases/12');
     await expect.poll(() => caseHeading(page).innerText()).toContain('Rosario');
     await page.getByText('KES-12', { exact: true }).first().waitFor();
-    await expect.poll(() => pressed(page, 'Overview')).toBe('true');
+    await expect.poll(() => selected(page, 'Overview')).toBe('true');
+    await page.getByRole('region', { name: 'Activity Thread' }).getByRole('list').first().waitFor();
+    await expectAccessible(page, 'the case page’s Overview tab');
 
-    await page.getByRole('button', { name: 'Docket', exact: true }).click();
+    await page.getByRole('tab', { name: 'Docket', exact: true }).click();
     await page.getByRole('heading', { name: 'Court Docket' }).waitFor();
+    await expectAccessible(page, 'the case page’s Docket tab');
     await page.getByRole('button', { name: 'Open case intelligence' }).click();
     await sidecar(page).waitFor();
+    await sidecar(page).getByRole('heading', { level: 3 }).first().waitFor();
+    await expectAccessible(page, 'the sidecar’s intelligence mode');
     await expect.poll(() => query(page).toString()).toBe('tab=Docket&sidecar=intel');
 
     await page.reload();
     await sidecar(page).waitFor();
-    await expect.poll(() => pressed(page, 'Docket')).toBe('true');
-    await expect.poll(() => pressed(page, 'Open case intelligence')).toBe('true');
+    await expect.poll(() => selected(page, 'Docket')).toBe('true');
+    await expect
+      .poll(() => page.getByRole('button', { name: 'Open case intelligence' }).getAttribute('aria-pressed'))
+      .toBe('true');
     await expect
       .poll(() => page.getByRole('separator', { name: 'Resize case workspace' }).isVisible())
       .toBe(true);
@@ -51,7 +59,7 @@ describe('case page address state', () => {
     await page.goBack();
     await expect.poll(() => sidecar(page).count()).toBe(0);
     await expect.poll(() => query(page).toString()).toBe('tab=Docket');
-    await page.getByRole('button', { name: 'Overview', exact: true }).click();
+    await page.getByRole('tab', { name: 'Overview', exact: true }).click();
     await expect.poll(() => query(page).toString()).toBe('');
     expect(errors).toEqual([]);
     await context.close();
@@ -69,7 +77,7 @@ describe('case page address state', () => {
   ])('reads %s', async (path, mode, body) => {
     const { page, context } = await openCase(path);
     await caseHeading(page).waitFor();
-    await expect.poll(() => pressed(page, 'Overview')).toBe('true');
+    await expect.poll(() => selected(page, 'Overview')).toBe('true');
     if (mode === null) {
       await expect.poll(() => sidecar(page).count()).toBe(0);
     } else {
@@ -118,6 +126,7 @@ describe('case page address state', () => {
     await expect
       .poll(() => page.evaluate(() => document.activeElement?.closest('[role=dialog]') !== null))
       .toBe(true);
+    await expectAccessible(page, 'the sidecar as a dialog below 1280 px');
 
     await page.setViewportSize({ width: 1400, height: 900 });
     await sidecar(page).waitFor();
@@ -209,6 +218,7 @@ describe('case page states', () => {
     await expect.poll(() => page.getByRole('link', { name: 'Back to cases' }).isVisible()).toBe(true);
     // The rail stands beside every state.
     await expect.poll(() => page.getByRole('complementary', { name: 'Case list' }).isVisible()).toBe(true);
+    await expectAccessible(page, `the case page for ${path} with ${texts[0]}`);
     await context.close();
   });
 
@@ -245,7 +255,7 @@ describe('case page states', () => {
     await expect
       .poll(() => page.getByRole('button', { name: 'Open case intelligence' }).isVisible())
       .toBe(true);
-    await expect.poll(() => page.getByRole('button', { name: 'Chat', exact: true }).count()).toBe(0);
+    await expect.poll(() => page.getByRole('button', { name: 'Chat with Ask Velbrook' }).count()).toBe(0);
     for (const name of ['Update Intelligence', 'Regenerate Briefing'])
       await expect.poll(() => page.getByRole('button', { name }).count()).toBe(0);
     await context.close();

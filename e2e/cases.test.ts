@@ -1,6 +1,7 @@
 import type { Browser, Page } from 'playwright-core';
 import { requests, resetBackend } from './support/backend';
 import { pathOf } from './support/app';
+import { expectAccessible } from './support/axe';
 import { launchBrowser, openPage } from './support/browser';
 import { BACKEND, CLIENT } from './support/ports';
 import { signInAs, type SeedUserId } from './support/session';
@@ -111,6 +112,7 @@ describe('the cases grid', () => {
       await expect
         .poll(() => openLinks(page).count())
         .toBe(cases.filter((c) => c.is_priority === true).length);
+      await expectAccessible(page, `the cases grid of ${id}`);
       expect(errors).toEqual([]);
       await context.close();
     },
@@ -147,6 +149,7 @@ describe('the cases grid', () => {
       await menuButton.click();
       const options = page.getByRole('group', { name: `${label} column options` });
       await options.waitFor();
+      await expectAccessible(page, `the cases grid with its ${label} column menu open`);
       await page.keyboard.press('Escape');
       await options.waitFor({ state: 'detached' });
       await expect.poll(() => menuButton.evaluate((b) => b === document.activeElement)).toBe(true);
@@ -315,6 +318,7 @@ describe('the card list at 767 px', () => {
     await expect
       .poll(() => page.getByRole('heading', { level: 2 }).allTextContents())
       .toEqual(expectedGroups(cases));
+    await expectAccessible(page, 'the card list');
     const { counts } = (await (await api(token, '/api/messages/unread')).json()) as {
       counts: Record<string, number>;
     };

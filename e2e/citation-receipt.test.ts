@@ -7,6 +7,7 @@ import { SPECIMEN_CASE_ID } from '../devbackend/src/seed/specimens';
 import { seedState } from '../devbackend/src/store/state';
 import type { EvidenceCitation } from '../src/features/documents/evidence';
 import { addFault, requests, resetBackend } from './support/backend';
+import { expectAccessible } from './support/axe';
 import { launchBrowser, openPage } from './support/browser';
 import { hold } from './support/hold';
 import { BACKEND, CLIENT } from './support/ports';
@@ -91,6 +92,7 @@ describe('the citation receipt', () => {
         'Data rows': 'none',
       });
     await receipt(page).getByText('Passage matched').waitFor();
+    await expectAccessible(page, 'an expanded citation receipt');
     // The quote is found in the stored text, which runs it over two lines.
     await receipt(page).getByText('Surrounding OCR text').click();
     await expect
@@ -247,6 +249,7 @@ describe('the audit trail', () => {
     );
     expect((await grid(page))['Data rows']).toBe(`${trace.extraction_refs!.length} rows`);
     await receipt(page).getByText('Whitespace-normalized text match').waitFor();
+    await expectAccessible(page, 'a citation’s audit trail');
     await context.close();
   });
 });

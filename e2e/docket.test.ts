@@ -13,6 +13,7 @@ import {
   requests,
   resetBackend,
 } from './support/backend';
+import { expectAccessible } from './support/axe';
 import { navigateInPage } from './support/app';
 import { launchBrowser, openPage } from './support/browser';
 import { runUntilAsked } from './support/clock';
@@ -121,6 +122,7 @@ describe('acquisition', () => {
     await dialog
       .getByText("This document is already in UniCourt's library and can be downloaded now.")
       .waitFor();
+    await expectAccessible(page, 'the docket’s acquisition confirmation');
     await expect.poll(() => requests((r) => r.path.endsWith('/acquire'))).toHaveLength(0);
     await dialog.getByRole('button', { name: 'Acquire document' }).click();
 
@@ -130,9 +132,10 @@ describe('acquisition', () => {
       .waitFor();
     await expect.poll(() => working.getByRole('button', { name: 'Dismiss' }).count()).toBe(0);
     await row.getByRole('button', { name: 'In progress…' }).waitFor();
+    await expectAccessible(page, 'the docket following an acquisition');
 
     // The page keeps following it while another tab is open.
-    await page.getByRole('button', { name: 'Overview', exact: true }).click();
+    await page.getByRole('tab', { name: 'Overview', exact: true }).click();
     await region(page, 'Matter Pulse').waitFor();
     await clearRequests();
     await advanceWorkflows(6_000);
@@ -141,7 +144,7 @@ describe('acquisition', () => {
       .poll(() => requests((r) => r.method === 'GET' && r.path === '/api/cases/12'))
       .toHaveLength(1);
 
-    await page.getByRole('button', { name: 'Docket', exact: true }).click();
+    await page.getByRole('tab', { name: 'Docket', exact: true }).click();
     const done = region(page, 'Docket document acquired');
     await done
       .getByText(/^Kestrin stored the PDF as document #\d+ and completed document intelligence\./)
@@ -205,6 +208,7 @@ describe('verified links', () => {
     await group(37).getByText('Title and filing date agree').waitFor();
     await page.addScriptTag({ path: 'node_modules/axe-core/axe.min.js' });
     await expect.poll(() => scanDocket(page)).toEqual([]);
+    await expectAccessible(page, 'the docket’s verified links');
 
     await group(37).getByRole('button', { name: 'Decline' }).click();
     await group(37).waitFor({ state: 'detached' });
@@ -254,6 +258,7 @@ describe('the viewer beside the docket', () => {
     await viewer.locator('[data-page-number="1"] canvas[data-drawn="true"]').waitFor();
     await expect.poll(() => viewer.locator('#documentviewer-title').innerText()).toBe(summons.filename);
     await page.getByRole('list', { name: 'Docket entries' }).waitFor();
+    await expectAccessible(page, 'the docket with the viewer beside it');
     await viewer.getByRole('button', { name: 'Close viewer' }).click();
     await viewer.waitFor({ state: 'detached' });
     await context.close();

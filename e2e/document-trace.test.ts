@@ -10,6 +10,7 @@ import {
   resetBackend,
   type ProcessingScenario,
 } from './support/backend';
+import { expectAccessible } from './support/axe';
 import { launchBrowser, openPage } from './support/browser';
 import { answered, nextAsk, runUntilAsked } from './support/clock';
 import { BACKEND, CLIENT } from './support/ports';
@@ -90,6 +91,7 @@ describe('the live document trace', () => {
     await expect.poll(() => marks(page)).toBe('++++++');
     const text = await card(page, id).innerText();
     expect(text).toContain('Queryable — chat & search available');
+    await expectAccessible(page, 'a completed document trace');
     expect(text).toContain('6 chunks');
     expect(text).toContain('Intelligence: Enrichment pending (optional)');
     expect(text).toMatch(

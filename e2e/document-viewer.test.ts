@@ -6,6 +6,7 @@ import { documentPassages } from '../devbackend/src/seed/passages';
 import { seedState } from '../devbackend/src/store/state';
 import type { DocumentRow } from '../devbackend/src/store/types';
 import { addFault, requests, resetBackend } from './support/backend';
+import { expectAccessible } from './support/axe';
 import { launchBrowser, openPage } from './support/browser';
 import { hold } from './support/hold';
 import { BACKEND, CLIENT } from './support/ports';
@@ -57,6 +58,7 @@ describe('the sidecar preview', () => {
     await expect.poll(() => viewerTitle(page).innerText()).toBe(report.filename);
     await expect.poll(() => page.getByText(`1 / ${report.page_count}`).isVisible()).toBe(true);
     await page.getByRole('button', { name: `Unpin document ${report.id}` }).waitFor();
+    await expectAccessible(page, 'the sidecar’s preview of a PDF');
 
     const stageWidth = await page
       .getByRole('region', { name: 'PDF pages' })
@@ -208,6 +210,7 @@ describe('a cited passage', () => {
     // The receipt beside it tells the outcome.
     await page.getByRole('button', { name: 'Show evidence' }).click();
     await page.getByLabel('Evidence quality').getByText('found on p.3').waitFor();
+    await expectAccessible(page, 'the viewer with a highlighted passage and its receipt');
     expect(errors).toEqual([]);
     await context.close();
   });
@@ -248,6 +251,8 @@ describe('type correction', () => {
     });
     await page.getByRole('button', { name: 'Correct type' }).click();
     const corrector = page.getByRole('dialog', { name: 'Correct document type' });
+    await corrector.waitFor();
+    await expectAccessible(page, 'the document type corrector');
     await corrector.press('/');
     await page.getByRole('searchbox', { name: 'Search types' }).fill('osha');
     await page.getByRole('searchbox', { name: 'Search types' }).press('Enter');

@@ -4,6 +4,7 @@
 import type { Browser, BrowserContextOptions, Page } from 'playwright-core';
 import { seedState } from '../devbackend/src/store/state';
 import { advanceWorkflows, holdWorkflows, requests, resetBackend } from './support/backend';
+import { expectAccessible } from './support/axe';
 import { launchBrowser, openPage } from './support/browser';
 import { runUntilAsked } from './support/clock';
 import { hold } from './support/hold';
@@ -62,6 +63,7 @@ describe('the list views', { timeout: 60_000 }, () => {
     await medical.click();
     const records = byName(12, 'Emergency Department Records');
     await row(page, records.id).getByText('Emergency Department Records - Edwin Rosario').waitFor();
+    await expectAccessible(page, 'the Documents tab’s folders with one open');
     const entries = await page.evaluate(() => window.history.length);
 
     await page.getByRole('button', { name: 'Timeline', exact: true }).click();
@@ -82,6 +84,7 @@ describe('the list views', { timeout: 60_000 }, () => {
       .toMatch(new RegExp(`${case12.length - dated.length}$`));
     await undated.click();
     await expect.poll(async () => (await shownRows()).length, SETTLED).toBe(case12.length);
+    await expectAccessible(page, 'the Documents tab’s timeline');
 
     await page.getByRole('button', { name: 'Table', exact: true }).click();
     const table = page.getByRole('table');
@@ -95,6 +98,7 @@ describe('the list views', { timeout: 60_000 }, () => {
       .sort((a, b) => (a.page_count ?? -1) - (b.page_count ?? -1))
       .map((d) => (d.page_count === null ? '—' : String(d.page_count)));
     expect(pages).toEqual(expected);
+    await expectAccessible(page, 'the Documents tab’s table, sorted');
     // The view replaced the entry; it never added one.
     expect(params(page).get('docs_view')).toBe('list');
     await expect.poll(() => page.evaluate(() => window.history.length), SETTLED).toBe(entries);
@@ -154,7 +158,7 @@ describe('the viewer beside the list', { timeout: 60_000 }, () => {
   it('opens a document next to the list, alone in reading mode, and closes it', async () => {
     const { page, context } = await openTab('/cases/12?tab=Documents&docs_query=osha');
     await row(page, osha.id)
-      .getByRole('button', { name: `Preview ${osha.filename}` })
+      .getByRole('button', { name: new RegExp(`^Preview #${osha.id} `) })
       .click();
     const viewer = page.getByRole('region', { name: 'Document viewer' });
     await viewer.locator('[data-page-number="1"] canvas[data-drawn="true"]').waitFor();
@@ -164,6 +168,7 @@ describe('the viewer beside the list', { timeout: 60_000 }, () => {
     const width = async (region: typeof list) => (await region.boundingBox())!.width;
     const tabWidth = (await width(list)) + (await width(viewer));
     expect(Math.abs((await width(list)) / tabWidth - 0.36)).toBeLessThan(0.01);
+    await expectAccessible(page, 'the Documents tab with the viewer beside the list');
 
     await viewer.getByRole('button', { name: 'Reading' }).click();
     await page.getByRole('toolbar', { name: 'Document selection' }).waitFor({ state: 'detached' });
@@ -193,6 +198,7 @@ describe('recovery of failed files', { timeout: 60_000 }, () => {
     await ingestion(page).getByText('· 1 processing').waitFor();
 
     const damagedItem = failedList(page).getByRole('listitem').filter({ hasText: damaged.filename });
+    await expectAccessible(page, 'the ingestion review of failed files');
     await damagedItem.getByRole('button', { name: 'Dismiss' }).click();
     await damagedItem.getByRole('button', { name: 'Confirm dismiss' }).click();
     await page.getByText(`Document #${damaged.id} discarded`).waitFor();

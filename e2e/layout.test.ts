@@ -1,6 +1,7 @@
 import type { Browser, Page } from 'playwright-core';
 import { resetBackend } from './support/backend';
 import { navigateInPage, pathOf } from './support/app';
+import { expectAccessible } from './support/axe';
 import { launchBrowser, openPage } from './support/browser';
 import { CLIENT } from './support/ports';
 import { signInAs, type SeedUserId } from './support/session';
@@ -41,6 +42,7 @@ describe('header by window width', () => {
       .poll(() => panel.getByRole('link').allInnerTexts())
       .toEqual(['Cases', 'Chat', 'Pipeline', 'Reports (Beta)', 'Account & settings']);
     await expect.poll(() => panel.innerText()).toContain('dana.okoro@harrowgate.com');
+    await expectAccessible(page, 'the narrow header with its menu open');
     await panel.getByRole('link', { name: 'Pipeline' }).click();
     await page.getByRole('heading', { name: 'Case intelligence pipeline' }).waitFor();
     await expect.poll(() => panel.count()).toBe(0);
@@ -82,6 +84,7 @@ describe('error boundary of a page', () => {
       .toContain('Failed to fetch dynamically imported module');
     await expect.poll(() => visible(page, 'button', 'Reload')).toBe(true);
     await expect.poll(() => visible(page, 'contentinfo')).toBe(true);
+    await expectAccessible(page, 'a page’s error');
 
     await page.getByRole('navigation', { name: 'Main' }).getByRole('link', { name: 'Pipeline' }).click();
     await page.getByRole('heading', { name: 'Case intelligence pipeline' }).waitFor();

@@ -3,6 +3,7 @@
 import { readFileSync } from 'node:fs';
 import type { Browser, Page, Request } from 'playwright-core';
 import { addFault, clearFaults, requests, resetBackend } from './support/backend';
+import { expectAccessible } from './support/axe';
 import { launchBrowser, openPage } from './support/browser';
 import { BACKEND, CLIENT } from './support/ports';
 import { loginAnswer, signInAs, type SeedUserId } from './support/session';
@@ -85,6 +86,7 @@ describe('following a workflow run', () => {
 
     const progress = page.getByRole('status', { name: 'Discovery Demand progress' });
     await progress.getByText('Queued on Temporal...').waitFor();
+    await expectAccessible(page, 'the Modules tab following a run');
     for (const name of [
       'Deposition Outline',
       'Summary Judgment Motion',
@@ -187,6 +189,7 @@ describe('the run history', () => {
     await opener.click();
     const dialog = page.getByRole('dialog', { name: 'Summary Judgment Motion' });
     await expect.poll(() => dialog.innerText()).toContain('SUMMARY JUDGMENT MOTION');
+    await expectAccessible(page, 'a run’s output in its dialog');
     await page.keyboard.press('Escape');
     await dialog.waitFor({ state: 'detached' });
     await expect.poll(() => opener.evaluate((el) => el === document.activeElement)).toBe(true);
@@ -276,6 +279,7 @@ describe('the modules', () => {
       .getByRole('button', { name: 'Unreadable scan.pdf' })
       .waitFor();
     await expect.poll(() => page.getByText('Lien waiver.pdf').count()).toBe(0);
+    await expectAccessible(page, 'the Modules tab with the case’s documents filed');
 
     await discovery.getByRole('button', { name: 'Deposition 6.pdf' }).click();
     await expect.poll(() => new URL(page.url()).searchParams.get('tab')).toBe('Documents');

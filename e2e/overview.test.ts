@@ -11,6 +11,7 @@ import {
   resetBackend,
   setWorkflowOutcome,
 } from './support/backend';
+import { expectAccessible } from './support/axe';
 import { launchBrowser, openPage } from './support/browser';
 import { answered, runUntilAsked } from './support/clock';
 import { CLIENT } from './support/ports';
@@ -105,6 +106,8 @@ describe('overview', () => {
     const posture = region(page, 'Case Posture');
     await posture.getByRole('button', { name: 'Edit Assigned judge' }).click();
     const field = posture.getByRole('textbox', { name: 'Assigned judge' });
+    await field.waitFor();
+    await expectAccessible(page, 'the overview with a fact being corrected');
     await field.fill('Hon. Renata Alvarez');
     await field.press('Enter');
     await page.getByText('Assigned judge updated').waitFor();
@@ -127,6 +130,7 @@ describe('overview', () => {
     await choice.selectOption({ label: 'Marcus Bell' });
     await counsel.getByRole('button', { name: 'Add' }).click();
     await page.getByText('Could not assign: Marcus Bell has no access to this case').waitFor();
+    await expectAccessible(page, 'the overview of an administrator with a refused assignment');
 
     await choice.selectOption({ label: 'Priya Nair' });
     await counsel.getByRole('combobox', { name: 'Counsel role' }).selectOption('Lead');
@@ -154,6 +158,7 @@ describe('overview', () => {
       .filter({ hasText: 'Scaffold inspection log requested from the GC.' });
     await note.getByText('Discovery').waitFor();
     await expect.poll(() => note.innerText()).toContain('Dana Okoro ·');
+    await expectAccessible(page, 'the overview with a note added');
     await expect.poll(() => notes.getByRole('textbox', { name: 'Add a note' }).inputValue()).toBe('');
     await expect
       .poll(() => page.evaluate(() => localStorage.getItem('kestrin_note_author')))

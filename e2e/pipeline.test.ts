@@ -4,7 +4,7 @@ import type { Browser, Locator, Page, Request } from 'playwright-core';
 import { PDFDocument } from 'pdf-lib';
 import { addFault, requests, resetBackend } from './support/backend';
 import { launchBrowser, openPage } from './support/browser';
-import { axeViolations } from './support/axe';
+import { axeViolations, expectAccessible } from './support/axe';
 import { hold } from './support/hold';
 import { BACKEND, CLIENT } from './support/ports';
 import { signInAs, type SeedUserId } from './support/session';
@@ -418,10 +418,12 @@ describe('accessibility', () => {
     const { page, context } = await openPipeline('u-admin');
     await page.getByRole('heading', { name: 'What happens to each document' }).waitFor();
     await expect(axeViolations(page)).resolves.toEqual([]);
+    await expectAccessible(page, 'the pipeline’s upload tab');
     await tab(page, 'Intake').click();
     await page.getByRole('heading', { name: 'Run a case from a folder' }).waitFor();
     await page.getByRole('button', { name: 'New case' }).waitFor();
     await expect(axeViolations(page)).resolves.toEqual([]);
+    await expectAccessible(page, 'the pipeline’s intake tab');
     await tab(page, 'Workbench').click();
     for (const text of [
       'Auto-refreshing every 5 seconds',
@@ -431,6 +433,7 @@ describe('accessibility', () => {
       await page.getByText(text).waitFor({ state: text.startsWith('Checking') ? 'detached' : 'visible' });
     await section(page, 'OCR review').getByRole('listitem').first().waitFor();
     await expect(axeViolations(page)).resolves.toEqual([]);
+    await expectAccessible(page, 'the pipeline’s workbench');
     await context.close();
   });
 });

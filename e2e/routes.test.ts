@@ -1,6 +1,7 @@
 import type { Browser } from 'playwright-core';
 import { addFault, requests, resetBackend } from './support/backend';
 import { BLANK_ENTRY, pathOf } from './support/app';
+import { expectAccessible } from './support/axe';
 import { launchBrowser, openPage } from './support/browser';
 import { CLIENT } from './support/ports';
 import { signInAs, type SeedUserId } from './support/session';
@@ -58,6 +59,7 @@ describe('landing and redirects by role', () => {
       await expect.poll(() => pathOf(page)).toBe(end);
     }
     await expect.poll(() => page.getByRole('navigation', { name: 'Main' }).getByRole('link').count()).toBe(0);
+    await expectAccessible(page, 'the page for a user with no known role');
     await page.getByRole('button', { name: 'Open account menu' }).click();
     await expect.poll(() => page.getByRole('button', { name: 'Sign out' }).isVisible()).toBe(true);
     await context.close();
@@ -70,6 +72,7 @@ describe('landing and redirects by role', () => {
     const failure = page.getByRole('alert').filter({ hasText: 'Your account could not be loaded.' });
     await failure.waitFor();
     await expect.poll(() => page.getByText(/No authorized application surface/).count()).toBe(0);
+    await expectAccessible(page, 'a failed read of the current user');
     await failure.getByRole('button', { name: 'Retry' }).click();
     await page.getByRole('heading', { name: 'Cases', exact: true }).waitFor();
     await page.getByRole('button', { name: 'Open account menu' }).waitFor();

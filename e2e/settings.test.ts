@@ -1,6 +1,7 @@
 // The settings page in the browser, against the local backend.
 import type { Browser, Page } from 'playwright-core';
 import { addFault, requests, resetBackend } from './support/backend';
+import { expectAccessible } from './support/axe';
 import { denyClipboardWrites, launchBrowser, openPage } from './support/browser';
 import { hold } from './support/hold';
 import { BACKEND, CLIENT, IDP } from './support/ports';
@@ -62,6 +63,7 @@ describe('what a viewer sees', () => {
     await expect.poll(() => section(page, 'Appearance').count()).toBe(0);
     await expect.poll(() => section(page, 'Chat Model Keys').count()).toBe(0);
     await expect.poll(() => requests((r) => r.path.startsWith('/api/settings/'))).toEqual([]);
+    await expectAccessible(page, 'the settings page of a viewer');
     expect(errors).toEqual([]);
     await context.close();
   });
@@ -136,6 +138,8 @@ describe('the theme choice', () => {
     });
     await themeCard(page, 'Zen Minimal').waitFor();
     await startRead();
+    await providerRow(page, 'Anthropic').waitFor();
+    await expectAccessible(page, 'the settings page of an attorney');
     // The first choice's read is held until the other two are made.
     const read = await hold(context, 'GET', '/api/me/prefs');
     await themeCard(page, 'Dark').click();
@@ -179,6 +183,7 @@ describe('personal agent keys', () => {
     await shown.waitFor();
     const token = (await shown.textContent())!;
     expect(token.startsWith('vbk_')).toBe(true);
+    await expectAccessible(page, 'the settings page showing a new personal key');
     const [issue] = await requests((r) => r.method === 'POST' && r.path === '/api/portal/credentials');
     expect(issue!.body).toEqual({ label: 'My local agent' });
 

@@ -39,7 +39,9 @@ test('signs a Google user in through the identity provider and out again, ending
   );
   expect(await window.evaluate<string>('location.search')).toBe('');
 
-  await window.evaluate(`document.querySelector('button[aria-label^="Open account menu"]').click()`);
+  await window.evaluate(
+    `[...document.querySelectorAll('button')].find((b) => b.textContent.includes('Open account menu')).click()`,
+  );
   await window.waitFor(button('Sign out'));
   await window.evaluate(`${button('Sign out')}.click()`);
   await window.waitFor(signInPage, 30_000);

@@ -1,6 +1,7 @@
 import type { Browser, Page } from 'playwright-core';
 import { requests, resetBackend } from './support/backend';
 import { pathOf, signInOnPage } from './support/app';
+import { expectAccessible } from './support/axe';
 import { launchBrowser, openPage } from './support/browser';
 import { BACKEND, CLIENT, IDP } from './support/ports';
 import { loginAnswer, seedUser } from './support/session';
@@ -41,10 +42,13 @@ describe('password sign-in', () => {
   it('shows the refusal and keeps the form', async () => {
     const { page, context } = await openPage(browser);
     await page.goto(`${CLIENT}/`);
+    await page.getByLabel('Work email').waitFor();
+    await expectAccessible(page, 'the signed-out sign-in page');
     await page.getByLabel('Work email').fill('dana.okoro@harrowgate.com');
     await page.getByLabel('Password').fill('not-the-password');
     await page.getByRole('button', { name: 'Sign in' }).click();
     await expect.poll(() => page.getByRole('alert').innerText()).toBe('Incorrect email or password.');
+    await expectAccessible(page, 'the sign-in page with a refusal');
     await expect.poll(() => page.getByLabel('Work email').inputValue()).toBe('dana.okoro@harrowgate.com');
     await context.close();
   });
@@ -184,11 +188,13 @@ describe('account set-up link', () => {
     const { page, context, errors } = await openPage(browser);
     await page.goto(link);
     await page.getByRole('heading', { name: 'Finish your account' }).waitFor();
+    await expectAccessible(page, 'the account set-up form');
     await page.getByLabel('New password').fill('a-long-new-password');
     await page.getByLabel('Confirm password').fill('a-long-new-password');
     await page.getByRole('radio', { name: 'Cobalt' }).click();
     await page.getByRole('button', { name: 'Save password' }).click();
     await page.getByRole('heading', { name: 'Password ready' }).waitFor();
+    await expectAccessible(page, 'the finished account set-up');
     await expect.poll(() => page.url()).toBe(`${CLIENT}/account/setup/complete`);
 
     // The link is used up.
@@ -216,6 +222,7 @@ describe('account set-up link', () => {
     await expect
       .poll(() => page.getByRole('alert').innerText())
       .toBe('This setup link is invalid or has expired.');
+    await expectAccessible(page, 'a used set-up link');
     await expect
       .poll(() => page.getByRole('banner').getByRole('button', { name: 'Open account menu' }).count())
       .toBe(0);

@@ -11,7 +11,7 @@ import {
   setSubmissionSwitches,
   type LoggedRequest,
 } from './support/backend';
-import { axeViolations } from './support/axe';
+import { axeViolations, expectAccessible } from './support/axe';
 import { launchBrowser, openPage } from './support/browser';
 import { hold } from './support/hold';
 import { BACKEND, CLIENT } from './support/ports';
@@ -323,6 +323,7 @@ describe('accessibility', () => {
     await panel(client.page).getByRole('list', { name: 'Flagged files' }).waitFor();
     await panel(client.page).getByRole('table', { name: 'Earlier submissions' }).waitFor();
     await expect(axeViolations(client.page)).resolves.toEqual([]);
+    await expectAccessible(client.page, 'the pipeline with a case folder checked for submission');
     await client.context.close();
 
     const { page, context } = await openReview();
@@ -333,6 +334,7 @@ describe('accessibility', () => {
       .locator('option[value="12"]')
       .waitFor({ state: 'attached' });
     await expect(axeViolations(page)).resolves.toEqual([]);
+    await expectAccessible(page, 'the submissions review with a row being approved');
     await context.close();
   });
 });

@@ -1,5 +1,6 @@
 import type { Browser, Locator, Page } from 'playwright-core';
 import { addFault, clearRequests, requests, resetBackend, type LoggedRequest } from './support/backend';
+import { expectAccessible } from './support/axe';
 import { launchBrowser, openPage } from './support/browser';
 import { BACKEND, CLIENT } from './support/ports';
 import { loginAnswer, signInAs, type SeedUserId } from './support/session';
@@ -56,6 +57,7 @@ describe('case activity thread', () => {
       .poll(() => entry.locator('p').innerText())
       .toBe('Crane inspection report\nsee the cited log');
     await expect.poll(() => thread.getByRole('textbox').inputValue()).toBe('');
+    await expectAccessible(page, 'the sidecar’s correspondence mode with a sent message');
 
     const [sent] = await posts();
     expect(sent!.body).toMatchObject({
@@ -98,6 +100,66 @@ describe('case activity thread', () => {
     await expect
       .poll(() => thread.getByRole('listitem').filter({ hasText: 'Wrong case document' }).count())
       .toBe(0);
+    await context.close();
+  });
+
+  it('writes and shows messages, notes and questions in a right-to-left script right to left', async () => {
+    const { page, context } = await openCase('/cases/12?sidecar=ask');
+    const rtl = (locator: Locator) => locator.evaluate((el) => el.matches(':dir(rtl)'));
+    const overviewThread = page
+      .getByRole('complementary', { name: 'Overview side column' })
+      .getByRole('region', { name: 'Activity Thread' });
+    const composer = overviewThread.getByRole('textbox', { name: 'Message the case team' });
+    await composer.fill('موعد المعاينة يوم الجمعة');
+    await expect.poll(() => rtl(composer)).toBe(true);
+    await overviewThread.getByRole('button', { name: 'Send' }).click();
+    await expect
+      .poll(() => rtl(overviewThread.getByText('موعد المعاينة يوم الجمعة', { exact: true })))
+      .toBe(true);
+    await send(overviewThread, 'Inspection moved to Friday');
+    await expect
+      .poll(() => rtl(overviewThread.getByText('Inspection moved to Friday', { exact: true })))
+      .toBe(false);
+
+    const notes = page.getByRole('region', { name: 'Notes' });
+    await notes.getByRole('textbox', { name: 'Add a note' }).fill('הערה: לבדוק את יומן האתר');
+    await notes.getByRole('button', { name: 'Add', exact: true }).click();
+    await expect.poll(() => rtl(notes.getByText('הערה: לבדוק את יומן האתר', { exact: true }))).toBe(true);
+
+    const sidecar = page.getByRole('region', { name: 'Case workspace sidecar' });
+    await sidecar.getByRole('textbox', { name: 'Question for Ask Velbrook' }).fill('ما هي حالة القضية؟');
+    await sidecar.getByRole('button', { name: 'Send', exact: true }).click();
+    await expect
+      .poll(() => rtl(sidecar.getByRole('log').getByText('ما هي حالة القضية؟', { exact: true })))
+      .toBe(true);
+    await context.close();
+  });
+
+  it('keeps the draft and its pending key while the window crosses 1280 px and back', async () => {
+    await addFault({ method: 'POST', path: '/api/cases/12/messages', status: 503, count: 1 });
+    const { page, context } = await openCase('/cases/12?sidecar=corr');
+    const docked = sidecarThread(page);
+    await send(docked, 'Site walk moved to Friday');
+    await docked.getByRole('alert').waitFor();
+
+    // Narrower than 1280 px the sidecar covers the workspace as a dialog; the draft is still there.
+    await page.setViewportSize({ width: 1200, height: 900 });
+    const overlay = page
+      .getByRole('dialog', { name: 'Case workspace' })
+      .getByRole('region', { name: 'Activity Thread' });
+    const text = overlay.getByRole('textbox', { name: 'Message the case team' });
+    await expect.poll(() => text.inputValue()).toBe('Site walk moved to Friday');
+    await page.setViewportSize({ width: 1400, height: 900 });
+    await sidecarThread(page).getByRole('button', { name: 'Send' }).click();
+    await sidecarThread(page)
+      .getByRole('listitem')
+      .filter({ hasText: 'Site walk moved to Friday' })
+      .waitFor();
+
+    const [lost, retried] = await posts();
+    expect((retried!.body as { client_key: string }).client_key).toBe(
+      (lost!.body as { client_key: string }).client_key,
+    );
     await context.close();
   });
 

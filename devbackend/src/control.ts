@@ -8,13 +8,9 @@ import { installProcessingControl } from './processingControl.js';
 import { installSubmissionControl } from './submissionControl.js';
 import type { Context } from './context.js';
 import { installExhibitControl } from './exhibitControl.js';
-<<<<<<< HEAD
+import { installUploadControl } from './uploadControl.js';
 import { CONTROL_TOKEN_HEADER } from './controlToken.js';
 import { RequestLog, pathOf, type LoggedRequest } from './requestLog.js';
-=======
-import { installUploadControl } from './uploadControl.js';
-import { AGENT_KEY_PREFIX } from './store/agentKeys.js';
->>>>>>> i20
 import { readSwitches } from './streamSwitches.js';
 
 export type { LoggedRequest };
@@ -66,8 +62,6 @@ const sleep = (ms: number) => new Promise((resolve) => setTimeout(resolve, ms));
 export function installControl(app: FastifyInstance, ctx: Context, token: string): void {
   const log = new RequestLog(token);
   let faults: Fault[] = [];
-<<<<<<< HEAD
-=======
   let held: (() => void)[] = [];
   const release = () => {
     const released = held.length;
@@ -75,8 +69,6 @@ export function installControl(app: FastifyInstance, ctx: Context, token: string
     held = [];
     return released;
   };
-  let seq = 0;
->>>>>>> i20
   const entries = new WeakMap<FastifyRequest, LoggedRequest>();
   const takeFault = (method: string, path: string, stage: Fault['stage']): Fault | undefined => {
     const fault = faults.find((f) => matches(f, method, path, stage) && (f.count ?? 1) > 0);

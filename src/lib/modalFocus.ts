@@ -59,7 +59,8 @@ export function useModalFocus(
     const element = root.current;
     if (!modal || !element) return;
     const undo = makeOthersInert(element);
-    initial.current?.focus();
+    // A panel that turns into a dialog where it stands (the window narrowed) keeps the focus it holds.
+    if (!element.contains(document.activeElement)) initial.current?.focus();
     return undo;
   }, [modal, root, initial]);
 }

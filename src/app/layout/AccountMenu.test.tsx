@@ -23,7 +23,7 @@ function menu(props: Partial<Parameters<typeof AccountMenu>[0]> = {}) {
   return { onSignOut, view, user: userEvent.setup() };
 }
 
-const button = () => screen.getByRole('button', { name: 'Open account menu' });
+const button = () => screen.getByRole('button', { name: /^Open account menu/ });
 
 describe('AccountMenu', () => {
   it('opens with the user, the role badge, the links and the version', async () => {
@@ -52,6 +52,20 @@ describe('AccountMenu', () => {
     expect(button()).toHaveAttribute('aria-expanded', 'true');
     await close(user);
     expect(button()).toHaveAttribute('aria-expanded', 'false');
+  });
+
+  it('is named with the name it shows, takes focus into its panel and gives it back on Escape', async () => {
+    const { user } = menu();
+    expect(button()).toHaveAccessibleName('Open account menu, Avery Lindqvist');
+    await user.click(button());
+    expect(screen.getByRole('link', { name: 'Account & settings' })).toHaveFocus();
+    await user.tab();
+    expect(screen.getByRole('link', { name: 'Administration' })).toHaveFocus();
+    await user.keyboard('{Escape}');
+    expect(button()).toHaveFocus();
+    await user.click(button());
+    await user.click(screen.getByText('outside'));
+    expect(button()).not.toHaveFocus();
   });
 
   it('closes when the path changes', async () => {

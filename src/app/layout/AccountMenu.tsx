@@ -17,6 +17,8 @@ export function AccountMenu({ me, user, onSignOut, pathname }: AccountMenuProps)
   const [openOn, setOpenOn] = useState<string | null>(null);
   const open = openOn === pathname;
   const root = useRef<HTMLDivElement>(null);
+  const button = useRef<HTMLButtonElement>(null);
+  const panel = useRef<HTMLDivElement>(null);
   const panelId = useId();
   const name = displayName(me, user);
   const email = displayEmail(me, user);
@@ -24,11 +26,14 @@ export function AccountMenu({ me, user, onSignOut, pathname }: AccountMenuProps)
 
   useEffect(() => {
     if (!open) return;
+    panel.current?.querySelector<HTMLElement>('a[href], button')?.focus();
     const onPointer = (event: MouseEvent) => {
       if (!root.current?.contains(event.target as Node)) setOpenOn(null);
     };
     const onKey = (event: KeyboardEvent) => {
-      if (event.key === 'Escape') setOpenOn(null);
+      if (event.key !== 'Escape') return;
+      setOpenOn(null);
+      button.current?.focus();
     };
     document.addEventListener('mousedown', onPointer);
     document.addEventListener('keydown', onKey);
@@ -41,14 +46,16 @@ export function AccountMenu({ me, user, onSignOut, pathname }: AccountMenuProps)
   return (
     <div ref={root} className="relative">
       <button
+        ref={button}
         type="button"
-        aria-label="Open account menu"
         aria-expanded={open}
         aria-controls={panelId}
         onClick={() => setOpenOn(open ? null : pathname)}
         className="flex items-center gap-2 rounded-full border border-hairline-pane py-1 pr-2.5 pl-1 text-ui hover:bg-bg-hover focus-visible:outline-2 focus-visible:outline-accent"
       >
         <UserAvatar name={name} email={email} color={me?.color} size="sm" />
+        {/* Named by what it shows, after what it does; the avatar's initials stay out of it. */}
+        <span className="sr-only">Open account menu,</span>{' '}
         <span className="max-w-[120px] truncate">{name}</span>
         <IconSet.ChevronDown
           aria-hidden="true"
@@ -57,6 +64,7 @@ export function AccountMenu({ me, user, onSignOut, pathname }: AccountMenuProps)
       </button>
       {open && (
         <div
+          ref={panel}
           id={panelId}
           className="absolute top-full right-0 z-50 mt-2 w-[280px] rounded-lg border border-hairline-pane bg-bg p-3 shadow-lg"
         >

@@ -1,4 +1,4 @@
-import { useState } from 'react';
+import { useEffect, useRef, useState } from 'react';
 import { Link, NavLink, useLocation } from 'react-router';
 import { BrandMark } from '../../components/BrandMark';
 import { IconSet } from '../../components/icons';
@@ -20,9 +20,24 @@ export function AppHeader() {
   // Open for the path it was opened on, so any change of path closes it.
   const [menuOn, setMenuOn] = useState<string | null>(null);
   const menuOpen = menuOn === pathname;
+  const menuButton = useRef<HTMLButtonElement>(null);
+  const menuPanel = useRef<HTMLDivElement>(null);
   const signedIn = identity.isAuthenticated || hasLocal;
   const items = navItemsForRole(me?.role);
   const role = me?.role;
+
+  // The open panel takes focus; Escape closes it and hands focus back to its button.
+  useEffect(() => {
+    if (!menuOpen) return;
+    menuPanel.current?.querySelector<HTMLElement>('a[href], button')?.focus();
+    const onKey = (event: KeyboardEvent) => {
+      if (event.key !== 'Escape') return;
+      setMenuOn(null);
+      menuButton.current?.focus();
+    };
+    document.addEventListener('keydown', onKey);
+    return () => document.removeEventListener('keydown', onKey);
+  }, [menuOpen]);
 
   return (
     <header className="relative z-40 shrink-0 border-b border-hairline-pane bg-bg">
@@ -60,6 +75,7 @@ export function AppHeader() {
             ))}
         </div>
         <button
+          ref={menuButton}
           type="button"
           aria-label={menuOpen ? 'Close menu' : 'Open menu'}
           aria-expanded={menuOpen}
@@ -75,6 +91,7 @@ export function AppHeader() {
       </div>
       {menuOpen && (
         <div
+          ref={menuPanel}
           data-testid="mobile-nav"
           className="border-t border-hairline-pane bg-bg px-3 pt-2 pb-3 md:hidden"
         >

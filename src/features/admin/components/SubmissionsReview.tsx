@@ -67,7 +67,11 @@ function ReviewLine({
         {s.submitted_by_email && <div className="text-small text-ink-500">{s.submitted_by_email}</div>}
       </td>
       <td className={cellClass}>
-        {s.case_caption ? s.case_caption : <span className="text-ink-500">No caption</span>}
+        {s.case_caption ? (
+          <div dir="auto">{s.case_caption}</div>
+        ) : (
+          <span className="text-ink-500">No caption</span>
+        )}
         {flagged > 0 && (
           <div className="text-small text-denied">
             {flagged} flagged file{flagged === 1 ? '' : 's'}

@@ -72,7 +72,8 @@ export function UserRow({
       <td className={cellClass}>
         <button
           type="button"
-          aria-label={`${user.is_active ? 'Deactivate' : 'Activate'} ${email}`}
+          // What the button shows leads its name.
+          aria-label={`${user.is_active ? 'Active: Deactivate' : 'Inactive: Activate'} ${email}`}
           title={
             isSelf
               ? 'You cannot deactivate your own account'
@@ -102,7 +103,7 @@ export function UserRow({
       <td className={cellClass}>
         <button
           type="button"
-          aria-label={`Account setup for ${email}`}
+          aria-label={`${setupOpen ? 'Close' : 'Setup / reset'}: Account setup for ${email}`}
           aria-expanded={setupOpen}
           title={
             system

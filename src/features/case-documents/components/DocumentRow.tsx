@@ -53,7 +53,6 @@ export const DocumentRow = memo(function DocumentRow({
     dateButton.current.focus();
     actions.dateFocusRestored();
   }, [restoreDateFocus, actions]);
-  const filename = typeof doc.filename === 'string' && doc.filename !== '' ? doc.filename : null;
   const pages = typeof doc.page_count === 'number' && doc.page_count !== 0 ? doc.page_count : null;
   const trigger = `document-${id}-date-trigger`;
   const corrector = `document-${id}-date-corrector`;
@@ -76,25 +75,29 @@ export const DocumentRow = memo(function DocumentRow({
         ) : (
           <span className="w-3.5 shrink-0" />
         )}
-        <button
-          type="button"
-          aria-label={`Preview ${filename ?? `document ${id ?? ''}`}`}
-          disabled={id === null}
-          onClick={() => id !== null && actions.open(id)}
-          className="flex min-w-0 flex-1 flex-col items-start gap-1 text-left disabled:cursor-default"
-        >
-          <span className="flex w-full min-w-0 items-baseline gap-2">
+        {/* Named by what it shows (number and title); its press area covers the whole column, and
+            the line below stays out of the name, its badges' titles still shown on pointing. */}
+        <div className="relative flex min-w-0 flex-1 flex-col items-start gap-1">
+          <button
+            type="button"
+            disabled={id === null}
+            onClick={() => id !== null && actions.open(id)}
+            className="flex w-full min-w-0 items-baseline gap-2 text-left after:absolute after:inset-0 disabled:cursor-default"
+          >
+            <span className="sr-only">Preview</span>{' '}
             <span className="shrink-0 font-mono text-caption text-kes-muted">#{id ?? '—'}</span>
             <span title={doc.filename ?? undefined} className="truncate text-ui font-medium text-kes-ink">
               {documentDisplayTitle(doc)}
             </span>
-          </span>
-          <span className="flex flex-wrap items-center gap-x-2 gap-y-1 text-mono-xs text-kes-muted">
+          </button>
+          <span className="pointer-events-none relative flex flex-wrap items-center gap-x-2 gap-y-1 text-mono-xs text-kes-muted">
             <span>{rowTypeLabel(doc)}</span>
             {pages !== null && <span>{pages} pp</span>}
-            <DocumentStatusBadges doc={doc} />
+            <span className="pointer-events-auto">
+              <DocumentStatusBadges doc={doc} />
+            </span>
           </span>
-        </button>
+        </div>
         <DocumentDateCell doc={doc} />
         <div className="flex shrink-0 items-center gap-1.5">
           {!readOnly && id !== null && needsReprocess(doc) && (

@@ -63,7 +63,7 @@ function panel() {
   return { onOpenDoc };
 }
 
-const strip = () => screen.getByRole('button', { name: 'Show file ingestion details' });
+const strip = () => screen.getByRole('button', { name: /^Show file ingestion details/ });
 const flush = () => act(() => vi.advanceTimersByTimeAsync(0));
 const reads = () => vi.mocked(getCaseIntegrity).mock.calls.length;
 

@@ -87,12 +87,12 @@ export const FileIngestionPanel = memo(function FileIngestionPanel({
       {figures.needsReview ? (
         <button
           type="button"
-          aria-label="Show file ingestion details"
           aria-expanded={open}
           onClick={() => setExpanded((value) => !value)}
           className={`${stripClass} hover:bg-bg-hover`}
         >
-          {text}
+          {/* Named by what it does, then by the counts it shows. */}
+          <span className="sr-only">Show file ingestion details:</span> {text}
         </button>
       ) : (
         <div className={stripClass}>{text}</div>

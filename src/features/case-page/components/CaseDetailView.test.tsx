@@ -92,6 +92,6 @@ describe('the case page’s states', () => {
     expect(heading).toHaveTextContent('Edwin Rosario v. Atlantic Steel Erectors LLC');
     expect(within(heading.closest('header')!).getByText('KES-12')).toBeInTheDocument();
     expect(await screen.findByRole('link', { current: 'page' })).toHaveAttribute('href', '/cases/12');
-    expect(screen.getByRole('button', { name: 'Overview' })).toHaveAttribute('aria-pressed', 'true');
+    expect(screen.getByRole('tab', { name: 'Overview' })).toHaveAttribute('aria-selected', 'true');
   });
 });

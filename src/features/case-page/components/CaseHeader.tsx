@@ -45,7 +45,9 @@ export function CaseHeader({
             <span className="rounded-full bg-bg-muted px-2 py-0.5 text-caption">No briefing yet</span>
           )}
         </div>
-        <h1 className="mt-1 truncate text-title font-semibold tracking-tight text-kes-ink">{caption}</h1>
+        <h1 dir="auto" className="mt-1 truncate text-title font-semibold tracking-tight text-kes-ink">
+          {caption}
+        </h1>
         {facts.length > 0 && (
           <dl className="mt-2 hidden flex-wrap gap-x-6 gap-y-2 md:flex">
             {facts.map(({ label, value }) => (
@@ -89,7 +91,7 @@ export function CaseHeader({
         {!readOnly && (
           <button
             type="button"
-            aria-label="Chat"
+            aria-label="Chat with Ask Velbrook"
             aria-pressed={ask}
             onClick={() => onToggleSidecar(SIDECAR_MODES.ASK)}
             className="inline-flex items-center gap-1.5 rounded-md bg-ink-900 px-2.5 py-1.5 text-small font-medium text-ink-fill-foreground aria-pressed:opacity-80"

@@ -1,4 +1,12 @@
-import { memo, useDeferredValue, useLayoutEffect, useRef, useState, type MouseEvent } from 'react';
+import {
+  memo,
+  useDeferredValue,
+  useLayoutEffect,
+  useRef,
+  useState,
+  type KeyboardEvent,
+  type MouseEvent,
+} from 'react';
 import { flushSync } from 'react-dom';
 import { Link, useNavigate } from 'react-router';
 import { ListSkeleton } from '../../../components/Skeleton';
@@ -6,6 +14,7 @@ import { IconSet } from '../../../components/icons';
 import { caseSummaryCaption, useCases, type CaseSummary } from '../../cases';
 import { useLayoutStore } from '../layoutStore';
 import { useIsMobile } from '../../../lib/useMediaQuery';
+import { rovingTarget } from '../../../lib/rovingFocus';
 import { caseCountLabel, filterRailCases, railVenue } from '../rail';
 
 type TransitionDocument = Document & { startViewTransition?: (update: () => void) => unknown };
@@ -14,7 +23,15 @@ function plainClick(event: MouseEvent): boolean {
   return event.button === 0 && !event.metaKey && !event.ctrlKey && !event.shiftKey && !event.altKey;
 }
 
-const RailRow = memo(function RailRow({ summary, current }: { summary: CaseSummary; current: boolean }) {
+interface RailRowProps {
+  summary: CaseSummary;
+  current: boolean;
+  /** The list's one tab stop. */
+  tabbable: boolean;
+  onFocus: (id: number) => void;
+}
+
+const RailRow = memo(function RailRow({ summary, current, tabbable, onFocus }: RailRowProps) {
   const navigate = useNavigate();
   const to = `/cases/${summary.id}`;
   const count = caseCountLabel(summary);
@@ -29,10 +46,12 @@ const RailRow = memo(function RailRow({ summary, current }: { summary: CaseSumma
       <Link
         to={to}
         onClick={onClick}
+        onFocus={() => onFocus(summary.id)}
+        tabIndex={tabbable ? 0 : -1}
         aria-current={current ? 'page' : undefined}
         className="block rounded-md px-3 py-2 hover:bg-kes-rail-hover focus-visible:-outline-offset-2 aria-[current=page]:bg-kes-rail-soft aria-[current=page]:shadow-[inset_3px_0_0_var(--accent)]"
       >
-        <span className="block truncate text-ui font-medium text-kes-rail-text">
+        <span dir="auto" className="block truncate text-ui font-medium text-kes-rail-text">
           {caseSummaryCaption(summary)}
         </span>
         <span className="flex items-center justify-between gap-2 text-caption text-kes-rail-muted">
@@ -52,6 +71,8 @@ const RailRow = memo(function RailRow({ summary, current }: { summary: CaseSumma
 // Memoised and given the deferred filter, so a keystroke draws the field at once and the list after.
 const RailList = memo(function RailList({ caseId, filter }: { caseId: string; filter: string }) {
   const query = useCases();
+  // The row focus was last on; the list is one tab stop there, else at the open case, else the first.
+  const [focusedId, setFocusedId] = useState<number | null>(null);
   const list = useRef<HTMLUListElement>(null);
   const loaded = query.data !== undefined;
   // The open case is brought into the list's view when the case changes or the list arrives; the
@@ -77,12 +98,32 @@ const RailList = memo(function RailList({ caseId, filter }: { caseId: string; fi
       </div>
     );
   const cases = filterRailCases(query.data, filter);
+  const stop =
+    cases.find((c) => c.id === focusedId) ?? cases.find((c) => String(c.id) === caseId) ?? cases[0];
+  const onKeyDown = (event: KeyboardEvent<HTMLUListElement>) => {
+    const links = Array.from(event.currentTarget.querySelectorAll<HTMLElement>('a[href]'));
+    const next = rovingTarget(links, document.activeElement, event.key, 'vertical');
+    if (!next) return;
+    event.preventDefault();
+    next.focus();
+  };
   return (
     <>
       <p className="px-4 pb-2 text-caption text-kes-rail-muted">{cases.length} active records</p>
-      <ul ref={list} aria-label="Cases" className="min-h-0 flex-1 overflow-y-auto px-1.5 pb-3">
+      <ul
+        ref={list}
+        aria-label="Cases"
+        onKeyDown={onKeyDown}
+        className="min-h-0 flex-1 overflow-y-auto px-1.5 pb-3"
+      >
         {cases.map((summary) => (
-          <RailRow key={summary.id} summary={summary} current={String(summary.id) === caseId} />
+          <RailRow
+            key={summary.id}
+            summary={summary}
+            current={String(summary.id) === caseId}
+            tabbable={summary === stop}
+            onFocus={setFocusedId}
+          />
         ))}
       </ul>
     </>

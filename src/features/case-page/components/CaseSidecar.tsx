@@ -134,7 +134,9 @@ export function CaseSidecar(props: CaseSidecarProps) {
           <h2 id={titleId} className="text-ui font-semibold text-kes-ink">
             Case workspace
           </h2>
-          <p className="truncate text-small text-kes-muted">{caseCaption}</p>
+          <p dir="auto" className="truncate text-small text-kes-muted">
+            {caseCaption}
+          </p>
         </div>
         <button
           type="button"

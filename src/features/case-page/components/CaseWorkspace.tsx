@@ -1,4 +1,5 @@
-import { useEffect, useRef } from 'react';
+import { useEffect, useId, useRef } from 'react';
+import { MovablePane, PaneSlot, usePaneHost } from '../../../components/MovablePane';
 import { SidePaneSplit } from '../../../components/SidePaneSplit';
 import { toPositiveId } from '../../../lib/ids';
 import { caseRecordCaption, type CaseRecord } from '../../cases';
@@ -55,6 +56,13 @@ export function CaseWorkspace({ routeId, record, readOnly, offline, onRetry }: C
   const docket = useCaseDocket(caseNumber);
   useRailCollapse(open && state.openDocumentId !== null);
   const caption = caseRecordCaption(record);
+  // Docked, expanded or over the workspace, the sidecar is one mounted subtree: crossing a width
+  // keeps what it holds (a thread draft and its pending send key, the assistant's composer).
+  const sidecarHost = usePaneHost('h-full');
+  const sidecarSlot = <PaneSlot host={sidecarHost} className="h-full" />;
+  const tabIds = useId();
+  const tabId = (tab: string) => `${tabIds}-tab-${tab}`;
+  const panelId = `${tabIds}-panel`;
 
   const toggleSidecar = (mode: SidecarMode) =>
     address.sidecar === mode ? operations.closeSidecar() : operations.openSidecar(mode);
@@ -101,9 +109,15 @@ export function CaseWorkspace({ routeId, record, readOnly, offline, onRetry }: C
           operations.setTab(tab);
         }}
         trailing={caseNumber !== null && <ExhibitBasketButton caseId={caseNumber} docs={record.documents} />}
+        ids={{ tab: tabId, panel: panelId }}
       />
       <div className="relative min-h-0 flex-1">
-        <div className="h-full overflow-y-auto">
+        <div
+          id={panelId}
+          role="tabpanel"
+          aria-labelledby={tabId(address.tab)}
+          className="h-full overflow-y-auto"
+        >
           {caseNumber !== null && (
             <CaseTabBody
               tab={address.tab}
@@ -126,7 +140,7 @@ export function CaseWorkspace({ routeId, record, readOnly, offline, onRetry }: C
             />
           )}
         </div>
-        {expanded && <div className="absolute inset-0 z-20">{sidecar}</div>}
+        {expanded && <div className="absolute inset-0 z-20">{sidecar && sidecarSlot}</div>}
       </div>
       {mobile && !readOnly && !open && (
         <button
@@ -164,13 +178,16 @@ export function CaseWorkspace({ routeId, record, readOnly, offline, onRetry }: C
       <div className="relative min-h-0 flex-1">
         <SidePaneSplit
           main={canvas}
-          side={docked && sidecar}
+          side={docked && sidecar && sidecarSlot}
           handleLabel="Resize case workspace"
           ids={{ main: 'canvas', side: 'sidecar' }}
           sizes={SIDECAR_SIZES}
         />
-        {open && !docked && !expanded && <div className="absolute inset-0 z-20">{sidecar}</div>}
+        {open && !docked && !expanded && (
+          <div className="absolute inset-0 z-20">{sidecar && sidecarSlot}</div>
+        )}
       </div>
+      {sidecar && <MovablePane host={sidecarHost}>{sidecar}</MovablePane>}
       <AcquireConfirmDialog
         entry={docket.awaitingEntry}
         busy={docket.acquiringEntryId !== null}

@@ -23,7 +23,7 @@ export interface IntelligencePanelProps {
 
 export const UPDATE_FAILED_TEXT = 'Intelligence could not be updated. Retry when the connection is ready.';
 
-function ErrorNotice() {
+function UpdateFailedNotice() {
   return (
     <p role="alert" className="rounded-md border border-partial px-3 py-2 text-small text-kes-ink">
       {UPDATE_FAILED_TEXT}
@@ -67,7 +67,7 @@ export function IntelligencePanel({
             ? 'Nothing has been analyzed for this case yet.'
             : 'Update intelligence after the case has processed documents. Nothing is inferred here from shadow results.'}
         </p>
-        {error && <ErrorNotice />}
+        {error && <UpdateFailedNotice />}
         {button && <div>{button}</div>}
         <SiloPicker showStatus />
       </div>
@@ -85,7 +85,7 @@ export function IntelligencePanel({
         </dl>
       </section>
       <SiloPicker showStatus />
-      {error && <ErrorNotice />}
+      {error && <UpdateFailedNotice />}
       <div className="flex flex-wrap gap-2">
         {summary.hasBriefing && (
           <button

@@ -36,7 +36,9 @@ export const CaseCard = memo(function CaseCard({
         className="flex min-w-0 flex-1 flex-col gap-0.5 px-4 py-3 text-left hover:bg-bg-hover focus-visible:outline-2 focus-visible:-outline-offset-2 focus-visible:outline-accent"
       >
         <span className="flex min-w-0 items-center gap-2">
-          <span className="truncate text-row font-medium text-ink-900">{caption}</span>
+          <span dir="auto" className="truncate text-row font-medium text-ink-900">
+            {caption}
+          </span>
           <UnreadBadge count={unread} />
         </span>
         {subtitle ? <span className="truncate text-small text-ink-500">{subtitle}</span> : null}

@@ -1,6 +1,6 @@
 // The cases grid on wide screens: grouped by hot cases and year of loss, sorted, filtered,
 // paged and selectable. Its cells read the page's operations from the workspace context.
-import { memo, useMemo, useState, type CSSProperties } from 'react';
+import { memo, useMemo, useState, type CSSProperties, type KeyboardEvent } from 'react';
 import { motion } from 'motion/react';
 import {
   flexRender,
@@ -16,6 +16,7 @@ import {
   type Updater,
 } from '@tanstack/react-table';
 import { IconSet } from '../../../components/icons';
+import { rovingTarget } from '../../../lib/rovingFocus';
 import { useLayoutStore } from '../../case-page';
 import { casesGridColumns, GROUP_COLUMN } from './casesGridColumns';
 import { useWorkspaceOperations } from './workspaceContext';
@@ -42,6 +43,21 @@ const INITIAL_STATE = {
 
 const ROW_MOVE = { duration: 0.2, ease: 'easeOut' } as const;
 
+// The rows and group headers the arrow keys move between.
+const NAV = 'data-grid-nav';
+const FOCUS_RING = 'focus-visible:outline-2 focus-visible:-outline-offset-2 focus-visible:outline-accent';
+
+/** Up, Down, Home and End from a row or a group header to the next one on the page. */
+function moveRowFocus(event: KeyboardEvent<HTMLElement>): void {
+  const from = event.target as HTMLElement;
+  if (!from.hasAttribute(NAV)) return;
+  const items = Array.from(event.currentTarget.querySelectorAll<HTMLElement>(`[${NAV}]`));
+  const next = rovingTarget(items, from, event.key, 'vertical');
+  if (!next) return;
+  event.preventDefault();
+  next.focus();
+}
+
 interface GroupRowProps {
   table: Table<CaseGridRow>;
   id: string;
@@ -58,9 +74,10 @@ const GroupRow = memo(function GroupRow({ table, id, label, count, expanded }: G
       <div role="cell" className="cases-grid__group-cell">
         <button
           type="button"
+          data-grid-nav=""
           aria-expanded={expanded}
           onClick={() => table.getRow(id).toggleExpanded()}
-          className="flex h-full w-full items-center gap-2 px-[14px] text-left uppercase focus-visible:outline-2 focus-visible:-outline-offset-2 focus-visible:outline-accent"
+          className={`flex h-full w-full items-center gap-2 px-[14px] text-left uppercase ${FOCUS_RING}`}
         >
           <Chevron aria-hidden="true" className="h-3.5 w-3.5 shrink-0" />
           <span>{label}</span>
@@ -73,21 +90,44 @@ const GroupRow = memo(function GroupRow({ table, id, label, count, expanded }: G
 
 // A row draws again only when its case or its selection changes: the table keeps a case's row
 // object while the data stays, so a keystroke in the filter redraws just the rows it brings.
-const CaseRow = memo(function CaseRow({ row, selected }: { row: Row<CaseGridRow>; selected: boolean }) {
+interface CaseRowProps {
+  row: Row<CaseGridRow>;
+  selected: boolean;
+  /** The rows' one tab stop: the row focus was last on, else the page's first. */
+  tabbable: boolean;
+  onFocusRow: (rowId: string) => void;
+}
+
+const CaseRow = memo(function CaseRow({ row, selected, tabbable, onFocusRow }: CaseRowProps) {
   const { navigate, prefetchCase } = useWorkspaceOperations();
   const setActiveCaseId = useLayoutStore((state) => state.setActiveCaseId);
   const { id } = row.original;
+  const activate = () => {
+    setActiveCaseId(id);
+    prefetchCase(id);
+  };
+  // From the keyboard, Space does what a click does and Enter what a double click does.
+  const onKeyDown = (event: KeyboardEvent<HTMLDivElement>) => {
+    if (event.target !== event.currentTarget) return;
+    if (event.key === 'Enter') navigate(`/cases/${id}`);
+    else if (event.key === ' ') activate();
+    else return;
+    event.preventDefault();
+  };
   return (
     <motion.div
       layout="position"
       transition={ROW_MOVE}
       role="row"
       aria-selected={selected}
-      className="cases-grid__row cases-grid__case-row"
-      onClick={() => {
-        setActiveCaseId(id);
-        prefetchCase(id);
+      tabIndex={tabbable ? 0 : -1}
+      data-grid-nav=""
+      className={`cases-grid__row cases-grid__case-row ${FOCUS_RING}`}
+      onFocus={(event) => {
+        if (event.target === event.currentTarget) onFocusRow(row.id);
       }}
+      onKeyDown={onKeyDown}
+      onClick={activate}
       onDoubleClick={() => navigate(`/cases/${id}`)}
     >
       {row.getVisibleCells().map((cell) => {
@@ -115,6 +155,7 @@ export const CasesGrid = memo(function CasesGrid({ rows, search, canWrite }: Cas
   const columns = useMemo(() => casesGridColumns(canWrite), [canWrite]);
   const words = useMemo(() => quickFilterWords(search), [search]);
   const [sorting, setSorting] = useState<SortingState>(INITIAL_SORTING);
+  const [focusedRow, setFocusedRow] = useState<string | null>(null);
   const sorted = useMemo(() => sortGridRows(rows, sorting), [rows, sorting]);
   const onSortingChange = (updater: Updater<SortingState>) =>
     setSorting((old) => keepGroupOrder(typeof updater === 'function' ? updater(old) : updater, GROUP_COLUMN));
@@ -152,6 +193,8 @@ export const CasesGrid = memo(function CasesGrid({ rows, search, canWrite }: Cas
     minWidth: gridMinWidth(visibleColumns, columnSizing),
   } as CSSProperties;
   const pageRows = table.getRowModel().rows;
+  const caseRows = pageRows.filter((row) => !row.getIsGrouped());
+  const stopRow = (caseRows.find((row) => row.id === focusedRow) ?? caseRows[0])?.id;
 
   return (
     <div className="cases-grid flex h-full min-h-0 flex-col">
@@ -173,7 +216,7 @@ export const CasesGrid = memo(function CasesGrid({ rows, search, canWrite }: Cas
               </div>
             ))}
           </div>
-          <div role="rowgroup">
+          <div role="rowgroup" onKeyDown={moveRowFocus}>
             {pageRows.length === 0 ? (
               <div role="row" className="cases-grid__row cases-grid__empty">
                 <div role="cell" className="cases-grid__group-cell px-[14px]">
@@ -192,7 +235,13 @@ export const CasesGrid = memo(function CasesGrid({ rows, search, canWrite }: Cas
                     expanded={row.getIsExpanded()}
                   />
                 ) : (
-                  <CaseRow key={row.id} row={row} selected={row.getIsSelected()} />
+                  <CaseRow
+                    key={row.id}
+                    row={row}
+                    selected={row.getIsSelected()}
+                    tabbable={row.id === stopRow}
+                    onFocusRow={setFocusedRow}
+                  />
                 ),
               )
             )}

@@ -206,6 +206,40 @@ describe('the grid', () => {
     expect(await screen.findByTestId('address')).toHaveTextContent('/cases/1');
   });
 
+  it('reaches its rows from the keyboard: Space makes one the active case, Enter opens it', async () => {
+    const user = userEvent.setup();
+    renderPage();
+    const rowOf = (caption: string) => screen.getByText(caption).closest<HTMLElement>('[role="row"]')!;
+    await screen.findByText('Alpha v. One');
+    await user.click(screen.getByRole('button', { name: /^2021/ }));
+    // The rows are one tab stop, the first on the page; the arrows go on through group headers.
+    expect(rowOf('Alpha v. One')).toHaveAttribute('tabindex', '0');
+    expect(rowOf('Charlie v. Three')).toHaveAttribute('tabindex', '-1');
+    rowOf('Alpha v. One').focus();
+    await user.keyboard('{ArrowDown}');
+    expect(screen.getByRole('button', { name: /^2019/ })).toHaveFocus();
+    await user.keyboard('{ArrowDown}{ArrowDown}');
+    expect(rowOf('Charlie v. Three')).toHaveFocus();
+    expect(rowOf('Charlie v. Three')).toHaveAttribute('tabindex', '0');
+    expect(rowOf('Alpha v. One')).toHaveAttribute('tabindex', '-1');
+    await user.keyboard(' ');
+    expect(useLayoutStore.getState().activeCaseId).toBe(3);
+    await user.keyboard('{Enter}');
+    expect(await screen.findByTestId('address')).toHaveTextContent('/cases/3');
+  });
+
+  it('leaves the keys of a row’s own controls to them', async () => {
+    const user = userEvent.setup();
+    renderPage();
+    const box = await screen.findByRole('checkbox', { name: 'Select Alpha v. One' });
+    box.focus();
+    await user.keyboard(' ');
+    expect(box).toBeChecked();
+    expect(useLayoutStore.getState().activeCaseId).toBeNull();
+    await user.keyboard('{ArrowDown}');
+    expect(box).toHaveFocus();
+  });
+
   it('opens a case from “Open →” without making it the active case', async () => {
     renderPage();
     await userEvent.click(await screen.findByRole('link', { name: 'Open Alpha v. One' }));

@@ -69,7 +69,9 @@ function CaseCell({ row }: { row: CaseGridRow }) {
   return (
     <div className="flex min-w-0 flex-col justify-center gap-0.5">
       <div className="flex min-w-0 items-center gap-2">
-        <span className="truncate font-medium text-ink-900">{row.caption}</span>
+        <span dir="auto" className="truncate font-medium text-ink-900">
+          {row.caption}
+        </span>
         <UnreadBadge count={unreadCountOf(unreadByCase, row.id)} />
       </div>
       {row.subtitle ? <span className="truncate text-small text-ink-500">{row.subtitle}</span> : null}

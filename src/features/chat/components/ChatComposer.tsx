@@ -91,6 +91,7 @@ export function ChatComposer({ onSend, onStop, compact = false, draftKey = PAGE_
           rows={1}
           value={draft}
           aria-label="Question for Ask Velbrook"
+          dir="auto"
           placeholder={compact ? 'Ask about this case…' : 'Ask across cases…'}
           onChange={(event) => setDraft(draftKey, event.target.value)}
           onKeyDown={onKeyDown}

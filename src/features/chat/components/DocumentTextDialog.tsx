@@ -33,7 +33,12 @@ function TextBody({ documentId }: { documentId: number }) {
   const text = load.text.trim();
   if (!text) return <p className="text-ui text-kes-muted">No text was extracted from this document.</p>;
   return (
-    <pre className="max-h-[65vh] overflow-y-auto font-sans text-ui leading-relaxed whitespace-pre-wrap text-kes-ink">
+    // It scrolls, so the keyboard must be able to reach it.
+    <pre
+      tabIndex={0}
+      aria-label="Extracted text"
+      className="max-h-[65vh] overflow-y-auto font-sans text-ui leading-relaxed whitespace-pre-wrap text-kes-ink"
+    >
       {text}
     </pre>
   );

@@ -40,8 +40,13 @@ export function ExhibitBasketButton({ caseId, docs }: ExhibitBasketButtonProps) 
       >
         <IconSet.Bookmark aria-hidden="true" className="h-3.5 w-3.5" />
         Exhibits
+        {/* The count is drawn, not written: the label "Exhibits (<n>)" already says it, and the
+            button's name then holds all of its text. */}
         {count > 0 && (
-          <span className="rounded-full bg-accent-soft px-1.5 text-caption text-kes-accent">{count}</span>
+          <span
+            data-count={count}
+            className="rounded-full bg-accent-soft px-1.5 text-caption text-kes-accent before:content-[attr(data-count)]"
+          />
         )}
       </button>
       {open && (

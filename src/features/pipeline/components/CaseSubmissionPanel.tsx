@@ -41,6 +41,7 @@ export function CaseSubmissionPanel() {
             onChange={(event) => s.setCaption(event.target.value)}
             placeholder="Case name (optional)…"
             aria-label="Case name"
+            dir="auto"
             className="min-w-60 flex-1 rounded-md border border-hairline-input bg-kes-surface px-2.5 py-1.5 text-ui text-kes-ink"
           />
           <button type="button" className={panelPrimaryButtonClass} onClick={() => input.current?.click()}>

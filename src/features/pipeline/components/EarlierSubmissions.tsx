@@ -27,7 +27,9 @@ export function EarlierSubmissions({ submissions }: { submissions: readonly Case
             return (
               <tr key={s.id}>
                 <td className={CELL}>
-                  <span className="text-kes-ink">{s.case_caption || 'Untitled case'}</span>
+                  <span dir="auto" className="text-kes-ink">
+                    {s.case_caption || 'Untitled case'}
+                  </span>
                   {created && <span className="ml-2 text-kes-muted">{created}</span>}
                 </td>
                 <td className={CELL}>{s.file_count ?? 0}</td>

@@ -96,6 +96,8 @@ export function McpGuide() {
       </div>
       <p className="mt-3 text-ui text-ink-700">{tab.instruction}</p>
       <pre
+        // Long lines scroll sideways, so the keyboard must reach it.
+        tabIndex={0}
         aria-label={`${tab.name} configuration`}
         className="mt-2 overflow-x-auto rounded-lg bg-[#111827] p-3 font-mono text-small text-[#e5e7eb]"
       >

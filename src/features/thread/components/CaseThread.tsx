@@ -229,6 +229,8 @@ export function CaseThread({ caseId, documentIds = null, onUnreadCleared, onAcce
           ) : (
             <ol
               ref={list}
+              // It scrolls, so the keyboard must be able to reach it.
+              tabIndex={0}
               aria-label="Thread entries"
               className="flex max-h-96 flex-col gap-1.5 overflow-y-auto"
             >
@@ -241,6 +243,7 @@ export function CaseThread({ caseId, documentIds = null, onUnreadCleared, onAcce
             <div className="flex flex-col gap-1.5">
               <textarea
                 aria-label="Message the case team"
+                dir="auto"
                 placeholder="Message the case team… (@name mentions someone)"
                 value={draft}
                 onChange={(event) => {

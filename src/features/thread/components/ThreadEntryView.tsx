@@ -56,13 +56,15 @@ function MessageView({ message }: { message: CaseThreadMessage }) {
           email={text(author?.email)}
           color={text(author?.color)}
         />
-        <span className="min-w-0 truncate text-small font-semibold text-kes-ink">
+        <span dir="auto" className="min-w-0 truncate text-small font-semibold text-kes-ink">
           {text(author?.name) || 'Unknown'}
         </span>
         <Time at={message.at} />
         {message.source === 'email' && <span className="text-caption text-kes-muted">via email</span>}
       </div>
-      <p className="mt-1 text-ui break-words whitespace-pre-wrap text-kes-ink">{text(message.body)}</p>
+      <p dir="auto" className="mt-1 text-ui break-words whitespace-pre-wrap text-kes-ink">
+        {text(message.body)}
+      </p>
       {attachments.length > 0 && (
         <ul aria-label="Attachments" className="mt-1.5 flex flex-wrap gap-1">
           {attachments.map((attachment, i) => (

@@ -40,22 +40,24 @@ export function UploadDropZone({ onFiles, children }: UploadDropZoneProps) {
         dragging ? 'border-accent bg-accent-faint' : 'border-kes-border bg-kes-surface'
       }`}
     >
-      <button
-        type="button"
-        aria-label="Add source"
-        aria-describedby={hint}
-        onClick={() => input.current?.click()}
-        className="flex w-full items-center gap-3 rounded-md text-left focus-visible:outline-2 focus-visible:outline-accent"
-      >
+      {/* The button is named "Add source" alone; its hint describes it, and its press area covers the row. */}
+      <div className="relative flex w-full items-center gap-3 rounded-md has-[:focus-visible]:outline-2 has-[:focus-visible]:outline-accent">
         <IconSet.UploadCloud aria-hidden="true" className="h-6 w-6 shrink-0 text-kes-muted" />
         <span className="min-w-0">
-          <span className="block text-ui font-semibold text-kes-ink">Add source</span>
+          <button
+            type="button"
+            aria-describedby={hint}
+            onClick={() => input.current?.click()}
+            className="block text-left text-ui font-semibold text-kes-ink outline-none after:absolute after:inset-0"
+          >
+            Add source
+          </button>
           <span id={hint} className="block text-meta text-kes-muted">
             {dragging ? 'Drop files to upload' : 'Drop files here or click to browse'}
             <span className="block text-mono-xs">{`PDF, PNG, JPEG, TIFF, DOC, DOCX · Max ${MAX_UPLOAD_MB} MB each`}</span>
           </span>
         </span>
-      </button>
+      </div>
       <input
         ref={input}
         type="file"

@@ -34,7 +34,9 @@ function AuthorLine({ note }: { note: CaseNote }) {
   return (
     <span className="inline-flex items-center gap-1.5 text-caption text-kes-muted">
       {note.author_color && <UserAvatar size="xs" name={author} color={note.author_color} />}
-      {author} · {formatDateOnly(created)}
+      <span>
+        <bdi>{author}</bdi> · {formatDateOnly(created)}
+      </span>
     </span>
   );
 }
@@ -50,7 +52,9 @@ function PromotedNote({ note }: { note: CaseNote }) {
         </span>
         <TagChip tag={note.tag} />
       </div>
-      <p className="mt-1 truncate text-ui font-medium text-kes-ink">{promotedNoteTitle(body)}</p>
+      <p dir="auto" className="mt-1 truncate text-ui font-medium text-kes-ink">
+        {promotedNoteTitle(body)}
+      </p>
       <div className="mt-1 flex items-center justify-between gap-2">
         <AuthorLine note={note} />
         <button
@@ -63,7 +67,7 @@ function PromotedNote({ note }: { note: CaseNote }) {
         </button>
       </div>
       {open && (
-        <div className="mt-2">
+        <div dir="auto" className="mt-2">
           <Suspense fallback={<p className="text-small text-kes-muted">Opening note…</p>}>
             <MarkdownView>{body}</MarkdownView>
           </Suspense>
@@ -88,7 +92,7 @@ export function CaseNoteItem({ note }: { note: CaseNote }) {
         <PromotedNote note={note} />
       ) : (
         <>
-          <p className="text-ui whitespace-pre-wrap text-kes-ink">
+          <p dir="auto" className="text-ui whitespace-pre-wrap text-kes-ink">
             {typeof note.content === 'string' ? note.content : ''}
           </p>
           <div className="mt-1 flex flex-wrap items-center gap-2">

@@ -57,6 +57,7 @@ export function CaseNotesCard({ caseId, notes, onCreated }: CaseNotesCardProps) 
         <div className="mt-3 flex flex-col gap-1.5">
           <textarea
             aria-label="Add a note"
+            dir="auto"
             placeholder="Add a note…"
             value={text}
             onChange={(event) => setText(event.target.value)}
@@ -79,6 +80,7 @@ export function CaseNotesCard({ caseId, notes, onCreated }: CaseNotesCardProps) 
             </select>
             <input
               aria-label="Note author"
+              dir="auto"
               placeholder="Your name"
               value={author}
               onChange={(event) => setAuthor(event.target.value)}

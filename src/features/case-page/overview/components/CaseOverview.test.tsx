@@ -104,13 +104,11 @@ describe('who may change what', () => {
     signedInAs('viewer', 'u-viewer');
     await overview();
     expect(screen.queryAllByRole('button', { name: /^Edit / })).toEqual([]);
-    expect(
-      screen.getAllByRole('button', { name: /^Ask Kestrin: / }).map((b) => b.getAttribute('aria-label')),
-    ).toEqual([
-      'Ask Kestrin: Defense counsel',
-      'Ask Kestrin: Case status',
-      'Ask Kestrin: Last intelligence update',
-    ]);
+    const asks = screen.getAllByRole('button', { name: /^Ask Kestrin: / });
+    expect(asks).toHaveLength(3);
+    ['Defense counsel', 'Case status', 'Last intelligence update'].forEach((label, i) =>
+      expect(asks[i]).toHaveAccessibleName(new RegExp(`^Ask Kestrin: ${label}`)),
+    );
     expect(counsel().queryByRole('combobox')).toBeNull();
     expect(notes().queryByRole('textbox')).toBeNull();
   });
@@ -312,7 +310,9 @@ describe('notes', () => {
     expect(note.getByText('Promotion scope')).toBeInTheDocument();
     expect(note.getByText('Scope: two cited documents')).toBeInTheDocument();
     expect(within(second!).getByText('Plain <b>text</b>')).toBeInTheDocument();
-    expect(within(second!).getByText('Anonymous · 11/01/2026')).toBeInTheDocument();
+    expect(within(second!).getByText('Anonymous').parentElement).toHaveTextContent(
+      /^Anonymous · 11\/01\/2026$/,
+    );
     fireEvent.click(within(third!).getByRole('button', { name: 'Open note' }));
     expect(within(third!).queryByText('Promotion scope')).toBeNull();
   });

@@ -30,12 +30,12 @@ export function AskFactCard({ label, value, mono, question, onAsk }: AskFactCard
   return (
     <button
       type="button"
-      aria-label={`Ask Kestrin: ${label}`}
       title={`Ask Kestrin: ${label.toLowerCase()}`}
       onClick={() => onAsk(question)}
       className={`${CARD} w-full hover:border-kes-border`}
     >
-      <div className={LABEL}>{label}</div>
+      {/* Named by what it does, then the fact it shows. */}
+      <span className="sr-only">Ask Kestrin:</span> <div className={LABEL}>{label}</div>
       <Value value={value} mono={mono} />
     </button>
   );

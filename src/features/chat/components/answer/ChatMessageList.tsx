@@ -114,6 +114,7 @@ export function ChatMessageList({
             return (
               <div key={msg.id} className="flex justify-end">
                 <p
+                  dir="auto"
                   className={`${width} rounded-lg bg-ink-900 px-3 py-2 text-ui whitespace-pre-wrap text-ink-fill-foreground`}
                 >
                   {msg.content}

@@ -27,7 +27,7 @@ function Harness({
   );
 }
 
-const toggle = () => screen.getByRole('button', { name: 'Scope for the next question' });
+const toggle = () => screen.getByRole('button', { name: /^Scope for the next question/ });
 const radios = () => screen.getAllByRole('radio');
 const checked = () => screen.getByRole('radio', { checked: true });
 

@@ -91,17 +91,20 @@ export function ChatScopeControl({
     >
       <button
         type="button"
-        aria-label="Scope for the next question"
         aria-expanded={expanded}
         aria-controls={optionsId}
         onClick={() => setExpanded((open) => !open)}
         className="flex w-full items-center gap-2 rounded-md px-1.5 py-1 text-left text-kes-ink hover:bg-bg-hover"
       >
         <Icon aria-hidden="true" className="h-3.5 w-3.5 shrink-0 text-kes-muted" />
+        {/* Named by what it does, then the scope it shows. */}
+        <span className="sr-only">Scope for the next question:</span>{' '}
         <span className="min-w-0 flex-1 truncate">
           {scopeSummary(scopeMode, caseCaption, documentIds.length)}
         </span>
-        <span className="text-caption text-kes-muted">Scope</span>
+        <span aria-hidden="true" className="text-caption text-kes-muted">
+          Scope
+        </span>
         <IconSet.ChevronDown
           aria-hidden="true"
           className={`h-3.5 w-3.5 text-kes-muted transition-transform ${expanded ? 'rotate-180' : ''}`}

@@ -59,7 +59,7 @@ async function show(props: Partial<ChatSidebarProps> = {}) {
 }
 
 async function chooseScope(name: string) {
-  const toggle = screen.getByRole('button', { name: 'Scope for the next question' });
+  const toggle = screen.getByRole('button', { name: /^Scope for the next question/ });
   if (toggle.getAttribute('aria-expanded') === 'false') await userEvent.click(toggle);
   await userEvent.click(screen.getByRole('radio', { name }));
 }
@@ -127,7 +127,7 @@ describe('the assistant panel', { timeout: 20_000 }, () => {
     view.rerender({ documentIds: [] });
     expect(useChatStore.getState().surfaceScopes['case:7']).toBe('case');
     view.rerender({ documentIds: [4] });
-    expect(screen.getByRole('button', { name: 'Scope for the next question' })).toHaveTextContent(
+    expect(screen.getByRole('button', { name: /^Scope for the next question/ })).toHaveTextContent(
       'This case: Rosario v. Atlantic',
     );
   });

@@ -44,7 +44,11 @@ function PanelBody({
         <header className="flex shrink-0 items-center gap-2 border-b border-kes-border-subtle px-3 py-2.5">
           <div className="min-w-0 flex-1">
             <h2 className="text-ui font-semibold text-kes-ink">Kestrin</h2>
-            {caseCaption && <p className="truncate text-small text-kes-muted">{caseCaption}</p>}
+            {caseCaption && (
+              <p dir="auto" className="truncate text-small text-kes-muted">
+                {caseCaption}
+              </p>
+            )}
           </div>
           <button
             type="button"

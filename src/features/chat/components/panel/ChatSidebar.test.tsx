@@ -1,3 +1,4 @@
+import { lazy, Suspense } from 'react';
 import { act, render, screen } from '@testing-library/react';
 import userEventLib from '@testing-library/user-event';
 
@@ -105,6 +106,47 @@ describe('the assistant panel', { timeout: 20_000 }, () => {
     other.unmount();
     await show();
     expect(thread()).toEqual(['Who is the owner?', `The own\n\n${CLOSED_MARKER}`]);
+  });
+
+  it('keeps a question sent the moment the panel appears, before any later effect has run', async () => {
+    // Outside act, so React schedules its effects as a browser would: the key arrives in between.
+    (await show()).unmount();
+    const actEnvironment = globalThis as { IS_REACT_ACT_ENVIRONMENT?: boolean };
+    actEnvironment.IS_REACT_ACT_ENVIRONMENT = false;
+    const sentOnAppearing = new Promise<void>((resolve) => {
+      const observer = new MutationObserver(() => {
+        const field = document.querySelector<HTMLTextAreaElement>(
+          'textarea[aria-label="Question for Ask Velbrook"]',
+        );
+        if (!field) return;
+        observer.disconnect();
+        Object.getOwnPropertyDescriptor(HTMLTextAreaElement.prototype, 'value')!.set!.call(
+          field,
+          'Who fell?',
+        );
+        field.dispatchEvent(new Event('input', { bubbles: true }));
+        field.dispatchEvent(new KeyboardEvent('keydown', { key: 'Enter', bubbles: true, cancelable: true }));
+        resolve();
+      });
+      observer.observe(document.body, { childList: true, subtree: true });
+    });
+    try {
+      // As the pages load it: lazily, once the role is known, so its first commit is no urgent one.
+      const Lazy = lazy(async () => ({ default: ChatSidebar }));
+      render(
+        <Suspense>
+          <Lazy {...PROPS} />
+        </Suspense>,
+      );
+      await sentOnAppearing;
+    } finally {
+      actEnvironment.IS_REACT_ACT_ENVIRONMENT = true;
+    }
+    // Whatever React still had to run has run.
+    await act(async () => {});
+    expect(streams).toHaveLength(1);
+    expect(streams[0]!.aborted).toBe(false);
+    expect(thread()).toEqual(['Who fell?']);
   });
 
   it('sends a seed once the thread is restored, then tells the page it was sent', async () => {

@@ -2,7 +2,7 @@
 // the thread of that scope when it opens or the scope moves to another thread, parks the thread
 // it leaves (a cut answer with it), sends its questions under the generation protocol and sends
 // the seed question once the thread is restored.
-import { useEffect, useRef, useState } from 'react';
+import { useEffect, useLayoutEffect, useRef, useState } from 'react';
 import { ChatAsker } from '../../asker';
 import type { ResponseMode, ScopeMode } from '../../model';
 import {
@@ -45,7 +45,9 @@ export function usePanelChat({
     if (surfaceScopes[surfaceKey] === 'docs' && documentIds.length === 0) setSurfaceScope(surfaceKey, 'case');
   }, [surfaceKey, documentIds.length]);
 
-  useEffect(() => {
+  // Before the browser hands the panel any key: a question sent between the render and a
+  // later effect would go into the thread that entering then replaces, its answer cut off.
+  useLayoutEffect(() => {
     asker.enter(threadKey);
     return () => asker.leave(threadKey);
   }, [asker, threadKey]);
@@ -76,7 +78,7 @@ export function usePanelChat({
     sendRef.current = send;
   });
 
-  // Declared after the thread's effect, so a seed the panel opens with goes into the restored thread.
+  // An effect, so it runs after the thread has been entered: a seed goes into the restored thread.
   useEffect(() => {
     if (!seedQuery) return;
     sendRef.current(seedQuery);

@@ -274,24 +274,28 @@ describe('test control surface', () => {
   it('holds a request before the route runs until released, and a reset lets it go too', async () => {
     let ran = 0;
     app.post('/api/work', async () => ({ done: ++ran }));
-    await app.inject({
-      method: 'POST',
-      url: '/__control/faults',
-      payload: { path: '/api/work', hold: true },
-    });
+    await app.inject(
+      controlCall(ctx, {
+        method: 'POST',
+        url: '/__control/faults',
+        payload: { path: '/api/work', hold: true },
+      }),
+    );
     const held = () =>
-      app.inject({ method: 'GET', url: '/__control/faults/held' }).then((r) => r.json().held);
+      app
+        .inject(controlCall(ctx, { method: 'GET', url: '/__control/faults/held' }))
+        .then((r) => r.json().held);
     const first = app.inject({ method: 'POST', url: '/api/work', payload: {} });
     const second = app.inject({ method: 'POST', url: '/api/work', payload: {} });
     await vi.waitFor(async () => expect(await held()).toBe(2));
     expect(ran).toBe(0);
-    const released = await app.inject({ method: 'POST', url: '/__control/faults/release' });
+    const released = await app.inject(controlCall(ctx, { method: 'POST', url: '/__control/faults/release' }));
     expect(released.json()).toEqual({ released: 2 });
     expect([(await first).json(), (await second).json()]).toEqual([{ done: 1 }, { done: 2 }]);
 
     const third = app.inject({ method: 'POST', url: '/api/work', payload: {} });
     await vi.waitFor(async () => expect(await held()).toBe(1));
-    await app.inject({ method: 'POST', url: '/__control/reset' });
+    await app.inject(controlCall(ctx, { method: 'POST', url: '/__control/reset' }));
     expect((await third).json()).toEqual({ done: 3 });
     expect(await held()).toBe(0);
   });

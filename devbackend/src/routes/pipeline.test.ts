@@ -361,7 +361,7 @@ describe('uploads', () => {
         ...multipart({ case_id: String(c.id), mode: 'process' }, { name: 'Site Log.pdf', bytes }),
       })
     ).json();
-    const stored = (await controlled.app.inject({ method: 'GET', url: '/__control/uploads' })).json();
+    const stored = (await controlled.control({ method: 'GET', url: '/__control/uploads' })).json();
     expect(stored).toEqual([
       {
         document_id: sent.document_id,

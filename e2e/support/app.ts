@@ -9,7 +9,8 @@ export async function signInOnPage(page: Page, id: SeedUserId, typed?: string): 
   await page.getByLabel('Work email').fill(typed ?? email);
   await page.getByLabel('Password').fill(password);
   await page.getByRole('button', { name: 'Sign in' }).click();
-  await page.getByRole('banner').waitFor();
+  // The sign-in page has a banner of its own: the account menu shows only once signed in.
+  await page.getByRole('banner').getByRole('button', { name: /^Open account menu/ }).waitFor();
 }
 
 export const pathOf = (page: Page) => new URL(page.url()).pathname;

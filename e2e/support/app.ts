@@ -10,7 +10,10 @@ export async function signInOnPage(page: Page, id: SeedUserId, typed?: string): 
   await page.getByLabel('Password').fill(password);
   await page.getByRole('button', { name: 'Sign in' }).click();
   // The sign-in page has a banner of its own: the account menu shows only once signed in.
-  await page.getByRole('banner').getByRole('button', { name: /^Open account menu/ }).waitFor();
+  await page
+    .getByRole('banner')
+    .getByRole('button', { name: /^Open account menu/ })
+    .waitFor();
 }
 
 export const pathOf = (page: Page) => new URL(page.url()).pathname;

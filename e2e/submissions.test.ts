@@ -111,7 +111,9 @@ describe('submitting a case folder', () => {
       .poll(async () => {
         const titles = await headings.allTextContents();
         const upload = titles.indexOf('Update case intelligence from new documents');
-        return upload >= 0 && titles.indexOf('Submit a case') >= 0 && titles.indexOf('Submit a case') < upload;
+        return (
+          upload >= 0 && titles.indexOf('Submit a case') >= 0 && titles.indexOf('Submit a case') < upload
+        );
       })
       .toBe(true);
     await context.close();

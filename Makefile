@@ -58,9 +58,10 @@ unit: node-deps
 	npx vitest run
 
 # On a network of its own, so the window's inspector port is free beside another run.
+DESKTOP_TESTS := scripts/own-network.sh ctest --test-dir $(DESKTOP_BUILD) --output-on-failure -j $(JOBS)
 desktop-test: desktop-for-tests
 ifneq ($(HAVE_DESKTOP),)
-	scripts/own-network.sh ctest --test-dir $(DESKTOP_BUILD) --output-on-failure -j $(JOBS)
+	$(DESKTOP_TESTS)
 endif
 
 e2e: desktop-for-tests
@@ -78,7 +79,11 @@ ifneq ($(HAVE_DESKTOP),)
 	scripts/fuzz.sh smoke
 endif
 
-test: deps lint unit desktop-test fuzz-smoke e2e
+# Lint, the unit tests and the desktop build each keep two cores busy, so they run one after
+# another; the desktop tests, which mostly wait on their windows, and the fuzz smoke then run
+# beside the browser tests.
+test: deps lint unit desktop-for-tests
+	scripts/side-by-side.sh scripts/e2e.sh $(if $(HAVE_DESKTOP),'$(DESKTOP_TESTS)' 'scripts/fuzz.sh smoke')
 
 bench: build
 	scripts/bench.sh

@@ -77,16 +77,21 @@ describe('local session in the browser', () => {
       await nav.getByRole('link', { name: moves % 2 ? 'Chat' : 'Cases' }).click();
       await page.waitForURL(moves % 2 ? '**/chat' : '**/cases');
     };
+    const storedToken = () =>
+      page.evaluate(() => JSON.parse(localStorage.getItem('kestrin_session')!).access_token as string);
+    let last = session.access_token;
     for (const round of [1, 2]) {
       // Each renewal's token outlasts the page's moved clock by more than the margin.
       await setTokenTtl({ access: 3600 + 60 * round });
       await bringRenewalDue(page);
       await move();
       await expect.poll(async () => (await sent('/api/auth/refresh')).length).toBe(round);
+      // The page has stored the renewal's answer, whose expiry the next round reads.
+      await expect.poll(storedToken).not.toBe(last);
+      last = await storedToken();
     }
     // One more move, so the last renewal's token is in use.
     await move();
-    const last = await page.evaluate(() => JSON.parse(localStorage.getItem('kestrin_session')!).access_token);
     await expect
       .poll(async () => (await requests((r) => r.authorization === `Bearer ${last}`)).length)
       .toBeGreaterThan(0);

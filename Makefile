@@ -79,11 +79,14 @@ ifneq ($(HAVE_DESKTOP),)
 	scripts/fuzz.sh smoke
 endif
 
-# Lint, the unit tests and the desktop build each keep two cores busy, so they run one after
-# another; the desktop tests, which mostly wait on their windows, and the fuzz smoke then run
-# beside the browser tests.
+# Lint, the unit tests, the desktop build and the browser tests each keep two cores busy, so they
+# run one after another; the desktop tests, which mostly wait on their windows, run beside the
+# fuzz targets' build and smoke run.
 test: deps lint unit desktop-for-tests
-	scripts/side-by-side.sh scripts/e2e.sh $(if $(HAVE_DESKTOP),'$(DESKTOP_TESTS)' 'scripts/fuzz.sh smoke')
+ifneq ($(HAVE_DESKTOP),)
+	scripts/side-by-side.sh '$(DESKTOP_TESTS)' 'scripts/fuzz.sh smoke'
+endif
+	scripts/e2e.sh
 
 bench: build
 	scripts/bench.sh

@@ -8,7 +8,7 @@ DESKTOP_BUILD := build/desktop
 HAVE_DESKTOP := $(wildcard desktop/CMakeLists.txt)
 JOBS ?= $(shell nproc)
 
-.PHONY: deps system-deps node-deps run dev build web desktop test lint unit e2e \
+.PHONY: deps system-deps node-deps run dev build web desktop desktop-for-tests test lint unit e2e \
         desktop-test desktop-e2e fuzz fuzz-smoke bench clean
 
 deps: system-deps node-deps
@@ -25,10 +25,20 @@ node_modules/.package-lock.json: package-lock.json
 web: node-deps
 	npm run build --silent
 
+DESKTOP_CONFIGURE := cmake -S desktop -B $(DESKTOP_BUILD) -DCMAKE_BUILD_TYPE=Release \
+                     -DDIST_DIR=$(CURDIR)/dist >/dev/null
+
 desktop: web
 ifneq ($(HAVE_DESKTOP),)
-	cmake -S desktop -B $(DESKTOP_BUILD) -DCMAKE_BUILD_TYPE=Release -DDIST_DIR=$(CURDIR)/dist >/dev/null
+	$(DESKTOP_CONFIGURE)
 	cmake --build $(DESKTOP_BUILD) -j $(JOBS)
+endif
+
+# What the tests run: the shell and the test programs, not the benchmarks.
+desktop-for-tests: web
+ifneq ($(HAVE_DESKTOP),)
+	$(DESKTOP_CONFIGURE)
+	cmake --build $(DESKTOP_BUILD) -j $(JOBS) --target velbrook velbrook_unit_tests velbrook_e2e_tests
 endif
 
 build: deps web desktop
@@ -39,24 +49,22 @@ run: build
 dev: deps
 	scripts/dev.sh
 
+# The checkers use a core each, so they run side by side.
 lint: deps
-	npx eslint --max-warnings 0 .
-	npx prettier --check --log-level warn .
-	npx tsc -b
-ifneq ($(HAVE_DESKTOP),)
-	scripts/check-cpp-format.sh
-endif
+	scripts/side-by-side.sh 'npx eslint --max-warnings 0 .' 'npx prettier --check --log-level warn .' \
+	  'npx tsc -b' $(if $(HAVE_DESKTOP),scripts/check-cpp-format.sh)
 
 unit: node-deps
 	npx vitest run
 
 # On a network of its own, so the window's inspector port is free beside another run.
-desktop-test: desktop
+DESKTOP_TESTS := scripts/own-network.sh ctest --test-dir $(DESKTOP_BUILD) --output-on-failure -j $(JOBS)
+desktop-test: desktop-for-tests
 ifneq ($(HAVE_DESKTOP),)
-	scripts/own-network.sh ctest --test-dir $(DESKTOP_BUILD) --output-on-failure -j $(JOBS)
+	$(DESKTOP_TESTS)
 endif
 
-e2e: desktop
+e2e: desktop-for-tests
 	scripts/e2e.sh
 
 # The desktop shell's fuzz targets: `fuzz` runs each for FUZZ_SECONDS (60 by
@@ -71,7 +79,14 @@ ifneq ($(HAVE_DESKTOP),)
 	scripts/fuzz.sh smoke
 endif
 
-test: deps lint unit desktop-test fuzz-smoke e2e
+# Lint, the unit tests, the desktop build and the browser tests each keep two cores busy, so they
+# run one after another; the desktop tests, which mostly wait on their windows, run beside the
+# fuzz targets' build and smoke run.
+test: deps lint unit desktop-for-tests
+ifneq ($(HAVE_DESKTOP),)
+	scripts/side-by-side.sh '$(DESKTOP_TESTS)' 'scripts/fuzz.sh smoke'
+endif
+	scripts/e2e.sh
 
 bench: build
 	scripts/bench.sh

@@ -6,6 +6,7 @@ import tseslint from 'typescript-eslint';
 // What a locator or page reads of the page as it stands at that moment.
 const PAGE_READS =
   '/^(count|isVisible|isHidden|isEnabled|isDisabled|isChecked|isEditable|innerText|innerHTML|textContent|inputValue|getAttribute|allInnerTexts|allTextContents|title|url)$/';
+const PAGE_URL = "CallExpression[callee.property.name='url'][callee.object.name=/^(page|popup|\\w+Page)$/]";
 const ONE_SHOT =
   'A one-shot read races the page: use expect.poll(() => …) or a waiting locator (see e2e/README.md).';
 
@@ -44,6 +45,15 @@ export default tseslint.config(
         },
         {
           selector: `CallExpression[callee.name='expect'] > AwaitExpression.arguments > CallExpression.argument[callee.property.name=${PAGE_READS}]`,
+          message: ONE_SHOT,
+        },
+        // The address, read as it stands (`page.url()` needs no await).
+        {
+          selector: [
+            `CallExpression[callee.name='expect'] > .arguments ${PAGE_URL}`,
+            `CallExpression[callee.name='expect'] > ${PAGE_URL}.arguments`,
+            `CallExpression[callee.name='expect'] > CallExpression.arguments[callee.name='pathOf']`,
+          ].join(', '),
           message: ONE_SHOT,
         },
       ],

@@ -1,3 +1,4 @@
+import { availableParallelism } from 'node:os';
 import { defineConfig } from 'vitest/config';
 import react from '@vitejs/plugin-react';
 import tailwindcss from '@tailwindcss/vite';
@@ -6,8 +7,8 @@ import { brandImages } from './scripts/brand-images.ts';
 
 // Tests wait on fake timers and on the DOM, never on the clock; these limits only bound a hang.
 // A test renders whole views or builds a whole backend, which alone can take seconds on a loaded
-// machine.
-const HANG_LIMITS = { testTimeout: 30_000, hookTimeout: 60_000 };
+// machine. Files run in worker threads, which start sooner than processes.
+const PER_PROJECT = { testTimeout: 30_000, hookTimeout: 60_000, pool: 'threads' } as const;
 
 export default defineConfig({
   plugins: [
@@ -65,12 +66,14 @@ export default defineConfig({
     },
   },
   test: {
+    // A file per core: the default leaves one core to the runner, half of a 2-core machine.
+    maxWorkers: availableParallelism(),
     projects: [
       {
         extends: true,
         test: {
           name: 'web',
-          ...HANG_LIMITS,
+          ...PER_PROJECT,
           environment: 'jsdom',
           include: ['src/**/*.test.{ts,tsx}'],
           exclude: ['src/**/*.contract.test.ts'],
@@ -83,7 +86,7 @@ export default defineConfig({
         extends: true,
         test: {
           name: 'contract',
-          ...HANG_LIMITS,
+          ...PER_PROJECT,
           environment: 'node',
           include: ['src/**/*.contract.test.ts'],
           globals: true,
@@ -93,7 +96,7 @@ export default defineConfig({
       {
         test: {
           name: 'devbackend',
-          ...HANG_LIMITS,
+          ...PER_PROJECT,
           environment: 'node',
           globals: true,
           include: ['devbackend/**/*.test.ts', 'scripts/**/*.test.ts'],

@@ -259,12 +259,14 @@ describe('case access', () => {
     await assignments.getByText(`${expected.length} of `).waitFor();
 
     const boxes = assignments.getByRole('checkbox');
-    const checked = await boxes.evaluateAll((els) =>
-      (els as HTMLInputElement[])
-        .filter((b) => b.checked)
-        .map((b) => Number(b.closest('li')!.textContent!.split('#').pop())),
-    );
-    expect(checked.sort((a, b) => a - b)).toEqual([...expected].sort((a, b) => a - b));
+    const checked = () =>
+      boxes.evaluateAll((els) =>
+        (els as HTMLInputElement[])
+          .filter((b) => b.checked)
+          .map((b) => Number(b.closest('li')!.textContent!.split('#').pop()))
+          .sort((a, b) => a - b),
+      );
+    await expect.poll(checked).toEqual([...expected].sort((a, b) => a - b));
 
     // Tick one more in the list (the first one not assigned) and save.
     const unticked = assignments.locator('li', { has: page.locator('input:not(:checked)') }).first();

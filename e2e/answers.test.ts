@@ -126,7 +126,7 @@ describe('a cited answer', { timeout: LONG_FLOW_MS }, () => {
       log.getByRole('link', { name: 'health' }).click(),
     ]);
     await expect(popup.evaluate(() => window.opener)).resolves.toBeNull();
-    expect(new URL(page.url()).pathname).toBe('/cases');
+    await expect.poll(() => new URL(page.url()).pathname).toBe('/cases');
     await expect(page.evaluate(() => (window as { hacked?: boolean }).hacked)).resolves.toBeUndefined();
     await expect(page.evaluate(() => window.answersHarness !== undefined)).resolves.toBe(true);
     expect(outside).toEqual([]);

@@ -192,7 +192,7 @@ describe('the panel in the case sidecar', { timeout: 60_000 }, () => {
       .getByRole('button', { name: 'Scope for the next question' })
       .getByText(/^This case: /)
       .waitFor();
-    expect(new URL(page.url()).searchParams.getAll('doc')).toEqual([]);
+    await expect.poll(() => new URL(page.url()).searchParams.getAll('doc')).toEqual([]);
     expect(errors).toEqual([]);
   });
 
@@ -203,7 +203,7 @@ describe('the panel in the case sidecar', { timeout: 60_000 }, () => {
     await askCards.first().click();
     const chat = panel(page);
     await streamsHeld(1);
-    expect(new URL(page.url()).searchParams.get('sidecar')).toBe('ask');
+    await expect.poll(() => new URL(page.url()).searchParams.get('sidecar')).toBe('ask');
     const [seed] = await asked();
     await chat.getByText((seed!.body as { query: string }).query).waitFor();
 
@@ -283,17 +283,18 @@ describe('the panel in the case sidecar', { timeout: 60_000 }, () => {
     await page.keyboard.press('Enter');
     await expect.poll(() => input.inputValue()).toBe('');
     await expect.poll(height).toBe(oneLine);
-    const [sent] = await asked();
-    expect((sent!.body as { query: string }).query).toBe(
-      'First line\nsecond\nthird\nfourth\nfifth\nsixth\nseventh',
-    );
+    const queries = async () => (await asked()).map((r) => (r.body as { query: string }).query);
+    const written = 'First line\nsecond\nthird\nfourth\nfifth\nsixth\nseventh';
+    await expect.poll(queries).toEqual([written]);
 
-    // Spaces alone send nothing.
+    // Spaces alone send nothing: the next question asked is the second one sent.
     await answered(panel(page));
     await page.keyboard.type('   ');
     await page.keyboard.press('Enter');
     await expect.poll(() => input.inputValue()).toBe('   ');
-    expect(await asked()).toHaveLength(1);
+    await input.fill('And the ladder?');
+    await page.keyboard.press('Enter');
+    await expect.poll(queries).toEqual([written, 'And the ladder?']);
   });
 });
 
@@ -361,7 +362,7 @@ describe('the chat page', { timeout: 60_000 }, () => {
     await releaseStreams();
     await answered(page);
     // No conversation came back, so the address stays.
-    expect(pathOf(page)).toBe('/chat');
+    await expect.poll(() => pathOf(page)).toBe('/chat');
   });
 });
 

@@ -160,11 +160,13 @@ describe('the cases grid', () => {
   it('gives each column-resize separator its width and range', async () => {
     const { page, context } = await openAs('u-admin');
     const separator = page.getByRole('separator', { name: 'Resize Docs column' });
-    await separator.waitFor();
-    const values = await separator.evaluate((s) =>
-      ['aria-valuenow', 'aria-valuemin', 'aria-valuemax'].map((name) => Number(s.getAttribute(name))),
-    );
-    expect(values).toEqual([96, 40, 1200]);
+    await expect
+      .poll(() =>
+        separator.evaluate((s) =>
+          ['aria-valuenow', 'aria-valuemin', 'aria-valuemax'].map((name) => Number(s.getAttribute(name))),
+        ),
+      )
+      .toEqual([96, 40, 1200]);
     await context.close();
   });
 

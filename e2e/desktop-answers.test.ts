@@ -80,11 +80,11 @@ test('streams a cited answer with chips, and a chip opens the passage it cites',
   const cited = await window.evaluate<{ document_id: number; quote: string }>(
     `window.answersHarness.useChatStore.getState().messages.at(-1).citations[0]`,
   );
-  expect(await window.evaluate<string>(`${chip}.dataset.docId`)).toBe(String(cited.document_id));
+  await expect.poll(() => window.evaluate<string>(`${chip}.dataset.docId`)).toBe(String(cited.document_id));
   await window.evaluate(`(${chip}.click(), true)`);
   await window.waitFor(`document.querySelector('[data-focused="true"]') !== null`);
   await window.waitFor(`${mark} !== null`, 30_000);
-  expect(await window.evaluate<string>(`${mark}.textContent`)).toBe(cited.quote);
+  await expect.poll(() => window.evaluate<string>(`${mark}.textContent`)).toBe(cited.quote);
   const [stream] = await requests((r) => r.path === '/api/chat/stream');
   expect(stream!.origin).toBe(LOCAL_ORIGIN);
 });

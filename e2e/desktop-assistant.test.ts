@@ -39,7 +39,7 @@ test('streams an answer into the case sidecar while it is still being written', 
   await expect.poll(heldStreams, { timeout: 20_000 }).toBe(1);
   // Held by the backend after its first tokens: what shows arrived while the answer was open.
   await window.waitFor(`${panel}.textContent.includes('How the accident')`);
-  expect(await window.evaluate<boolean>(`Boolean(${button('Stop')})`)).toBe(true);
+  await window.waitFor(button('Stop'));
 
   await releaseStreams();
   await window.waitFor(button('Send'), 30_000);

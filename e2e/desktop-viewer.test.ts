@@ -148,8 +148,7 @@ test('follows an uploaded document’s trace until it is complete', async () => 
   await moveProcessing(id, 'complete');
   // The next poll, 3 s on, finds it complete.
   await window.waitFor(`${marks} === 'done done done done done done'`, 30_000);
-  const text = await window.evaluate<string>(
-    `document.querySelector('[data-testid="trace-status"]').textContent`,
-  );
-  expect(text).toBe('complete');
+  await expect
+    .poll(() => window.evaluate<string>(`document.querySelector('[data-testid="trace-status"]').textContent`))
+    .toBe('complete');
 });

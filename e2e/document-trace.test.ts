@@ -89,14 +89,14 @@ describe('the live document trace', () => {
     await runUntilAsked(page, tracePath(id));
     await expect.poll(() => chip(page).innerText()).toBe('complete');
     await expect.poll(() => marks(page)).toBe('++++++');
-    const text = await card(page, id).innerText();
-    expect(text).toContain('Queryable — chat & search available');
+    const text = () => card(page, id).innerText();
+    await expect.poll(text).toContain('Queryable — chat & search available');
     await expectAccessible(page, 'a completed document trace');
-    expect(text).toContain('6 chunks');
-    expect(text).toContain('Intelligence: Enrichment pending (optional)');
-    expect(text).toMatch(
-      /queued \d\d:\d\d:\d\d [AP]M · started \d\d:\d\d:\d\d [AP]M · done \d\d:\d\d:\d\d [AP]M/,
-    );
+    await expect.poll(text).toContain('6 chunks');
+    await expect.poll(text).toContain('Intelligence: Enrichment pending (optional)');
+    await expect
+      .poll(text)
+      .toMatch(/queued \d\d:\d\d:\d\d [AP]M · started \d\d:\d\d:\d\d [AP]M · done \d\d:\d\d:\d\d [AP]M/);
 
     const reads = (await traceReads(id)).length;
     await expectPollingStopped(page, id, reads);

@@ -40,9 +40,9 @@ test('lists the documents, searches them through the address and opens one besid
     `${viewer}?.querySelector('[data-page-number="1"] canvas[data-drawn="true"]') != null`,
     30_000,
   );
-  expect(await window.evaluate<string>(`document.getElementById('documentviewer-title').textContent`)).toBe(
-    osha.filename,
-  );
+  await expect
+    .poll(() => window.evaluate<string>(`document.getElementById('documentviewer-title').textContent`))
+    .toBe(osha.filename);
   // The list stays beside the viewer.
   expect(await window.evaluate<number>(`${rows}.length`)).toBe(1);
   const content = await requests((r) => r.path === `/api/pipeline/document/${osha.id}/content`);

@@ -69,7 +69,7 @@ describe('the list views', { timeout: 60_000 }, () => {
     await page.getByRole('button', { name: 'Timeline', exact: true }).click();
     const timeline = page.getByRole('list', { name: 'Document timeline' });
     await timeline.waitFor();
-    expect(params(page).get('docs_view')).toBe('timeline');
+    await expect.poll(() => params(page).get('docs_view'), SETTLED).toBe('timeline');
     const dated = case12
       .filter((d) => d.document_date)
       .sort((a, b) => a.document_date!.localeCompare(b.document_date!));
@@ -93,14 +93,15 @@ describe('the list views', { timeout: 60_000 }, () => {
     await expect
       .poll(() => table.getByRole('columnheader', { name: 'Pages ↑' }).getAttribute('aria-sort'), SETTLED)
       .toBe('ascending');
-    const pages = await table.locator('tbody tr td:nth-child(6)').allInnerTexts();
     const expected = [...case12]
       .sort((a, b) => (a.page_count ?? -1) - (b.page_count ?? -1))
       .map((d) => (d.page_count === null ? '—' : String(d.page_count)));
-    expect(pages).toEqual(expected);
+    await expect
+      .poll(() => table.locator('tbody tr td:nth-child(6)').allInnerTexts(), SETTLED)
+      .toEqual(expected);
     await expectAccessible(page, 'the Documents tab’s table, sorted');
     // The view replaced the entry; it never added one.
-    expect(params(page).get('docs_view')).toBe('list');
+    await expect.poll(() => params(page).get('docs_view'), SETTLED).toBe('list');
     await expect.poll(() => page.evaluate(() => window.history.length), SETTLED).toBe(entries);
     await context.close();
   });

@@ -51,7 +51,7 @@ describe('moving around the application', () => {
     await expect.poll(() => skip.isVisible()).toBe(true);
     await page.keyboard.press('Enter');
     await expect.poll(() => page.evaluate(() => document.activeElement?.id)).toBe('main-content');
-    expect(pathOf(page)).toBe('/cases');
+    await expect.poll(() => pathOf(page)).toBe('/cases');
 
     // A link of the header: the next page's own heading takes focus once that page has loaded.
     await page

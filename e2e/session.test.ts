@@ -79,6 +79,9 @@ describe('local session in the browser', () => {
     };
     // Each renewal hands out a new refresh token, which the next renewal sends.
     const renewedWith: string[] = [];
+    const storedToken = () =>
+      page.evaluate(() => JSON.parse(localStorage.getItem('kestrin_session')!).access_token as string);
+    let last = session.access_token;
     for (const round of [1, 2]) {
       renewedWith.push(
         await page.evaluate(() => JSON.parse(localStorage.getItem('kestrin_session')!).refresh_token),
@@ -88,10 +91,12 @@ describe('local session in the browser', () => {
       await bringRenewalDue(page);
       await move();
       await expect.poll(async () => (await sent('/api/auth/refresh')).length).toBe(round);
+      // The page has stored the renewal's answer, whose expiry the next round reads.
+      await expect.poll(storedToken).not.toBe(last);
+      last = await storedToken();
     }
     // One more move, so the last renewal's token is in use.
     await move();
-    const last = await page.evaluate(() => JSON.parse(localStorage.getItem('kestrin_session')!).access_token);
     await expect
       .poll(async () => (await requests((r) => r.authorization === `Bearer ${last}`)).length)
       .toBeGreaterThan(0);

@@ -37,7 +37,7 @@ test('signs a Google user in through the identity provider and out again, ending
     `location.origin === ${JSON.stringify(LOCAL_ORIGIN)} && [...document.querySelectorAll('h1')].some((h) => h.textContent === 'Cases')`,
     30_000,
   );
-  expect(await window.evaluate<string>('location.search')).toBe('');
+  await expect.poll(() => window.evaluate<string>('location.search')).toBe('');
 
   await window.evaluate(
     `[...document.querySelectorAll('button')].find((b) => b.textContent.includes('Open account menu')).click()`,

@@ -107,10 +107,15 @@ describe('submitting a case folder', () => {
     const { page, context } = await open('u-attorney', '/pipeline');
     const headings = page.getByRole('heading', { level: 2 });
     await panel(page).waitFor();
-    const titles = await headings.allTextContents();
-    expect(titles.indexOf('Submit a case')).toBeLessThan(
-      titles.indexOf('Update case intelligence from new documents'),
-    );
+    await expect
+      .poll(async () => {
+        const titles = await headings.allTextContents();
+        const upload = titles.indexOf('Update case intelligence from new documents');
+        return (
+          upload >= 0 && titles.indexOf('Submit a case') >= 0 && titles.indexOf('Submit a case') < upload
+        );
+      })
+      .toBe(true);
     await context.close();
   });
 

@@ -19,12 +19,15 @@ if [[ ${1:-} == --available ]]; then
   exit
 fi
 if [[ -z $flags ]]; then exec "$@"; fi
-# shellcheck disable=SC2086
-# Besides loopback the namespace gets a linked pair of interfaces with an address: a network with
-# only loopback is "offline" to browsers (navigator.onLine false, no "online" event ever fires).
+# Loopback alone reads as no network to a browser: navigator.onLine is false from the start and
+# no online or offline event ever fires. A linked pair of virtual interfaces with a documentation
+# address (it leads nowhere) makes the namespace look connected, as a desktop is.
+# shellcheck disable=SC2016,SC2086
 exec unshare $flags -- bash -c '
-  ip link set lo up
-  if ip link add own0 type veth peer name own1 2>/dev/null; then
-    ip addr add 10.254.0.1/24 dev own0 && ip link set own0 up && ip link set own1 up
+  ip link set lo up || exit
+  if ip link add e2e0 type veth peer name e2e1 2>/dev/null; then
+    ip addr add 192.0.2.1/24 dev e2e0 && ip link set e2e1 up && ip link set e2e0 up
+  else
+    echo "own-network: no virtual interface here; the browser will report itself offline" >&2
   fi
   exec "$@"' own-network "$@"

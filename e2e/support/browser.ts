@@ -3,24 +3,53 @@ import { chromium, type Browser, type BrowserContext, type Page } from 'playwrig
 
 const CHROMIUM = process.env.CHROMIUM_PATH ?? '/usr/bin/chromium';
 
+const ARGS = [
+  '--no-sandbox',
+  '--disable-gpu',
+  '--disable-background-networking',
+  '--disable-component-update',
+  '--disable-sync',
+  '--no-first-run',
+  '--disable-quic',
+];
+
+// The browser's own address-bar pop-ups, which it draws in a page of their own for every window
+// (each context opens one) though nobody sees them headless: a seventh of a test file's browser
+// work. Chromium heeds only the last --disable-features, so this one repeats Playwright's list.
+const UNSEEN = ['WebUIOmniboxPopup', 'WebUIOmniboxAimPopup', 'WebUIOmniboxFullPopup'];
+const PLAYWRIGHT_FEATURES = 'E2E_PLAYWRIGHT_DISABLED_FEATURES';
+
+/** The features Playwright turns off, as a browser it launched reports its command line. */
+export async function playwrightDisabledFeatures(): Promise<string> {
+  const browser = await chromium.launch({ executablePath: CHROMIUM, headless: true, args: ARGS });
+  try {
+    const page = await browser.newPage();
+    await page.goto('chrome://version');
+    const line = await page.locator('#command_line').innerText();
+    // The last one counts, the one Playwright gave after any of the system's own.
+    return [...line.matchAll(/--disable-features=(\S+)/g)].at(-1)?.[1] ?? '';
+  } finally {
+    await browser.close();
+  }
+}
+
+/** Done once by the global set-up for the files it serves; a file run on its own reads it itself. */
+export async function readPlaywrightFeatures(): Promise<void> {
+  process.env[PLAYWRIGHT_FEATURES] ??= await playwrightDisabledFeatures();
+}
+
 /**
  * `showScrollbars` keeps the scroll bars headless Chromium leaves out by default, for tests that
  * compare its painting with another engine's.
  */
 export async function launchBrowser({ showScrollbars = false } = {}): Promise<Browser> {
+  await readPlaywrightFeatures();
+  const off = [process.env[PLAYWRIGHT_FEATURES], ...UNSEEN].filter(Boolean).join(',');
   return chromium.launch({
     executablePath: CHROMIUM,
     headless: true,
     ...(showScrollbars ? { ignoreDefaultArgs: ['--hide-scrollbars'] } : {}),
-    args: [
-      '--no-sandbox',
-      '--disable-gpu',
-      '--disable-background-networking',
-      '--disable-component-update',
-      '--disable-sync',
-      '--no-first-run',
-      '--disable-quic',
-    ],
+    args: [...ARGS, `--disable-features=${off}`],
   });
 }
 

@@ -5,6 +5,7 @@ import { preview } from 'vite';
 import { buildIdentityServer } from '../../devbackend/src/identity/server';
 import { buildServer } from '../../devbackend/src/server';
 import { readSettings } from '../../devbackend/src/settings';
+import { readPlaywrightFeatures } from './browser';
 import { BACKEND_PORT, CLIENT, CLIENT_PORT, DIST, IDP_PORT } from './ports';
 
 export default async function setup() {
@@ -32,6 +33,8 @@ export default async function setup() {
     build: { outDir: DIST },
     logLevel: 'warn',
   });
+  // The browsers the files launch turn off what Playwright does, as they are told here once.
+  await readPlaywrightFeatures();
   return async () => {
     await new Promise<void>((resolve) => server.httpServer.close(() => resolve()));
     await Promise.all([app.close(), identity.close()]);

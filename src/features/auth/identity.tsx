@@ -8,12 +8,13 @@ import {
   useCallback,
   useContext,
   useEffect,
+  useRef,
   useState,
   type ComponentType,
   type ReactNode,
 } from 'react';
 import type { AppState, RedirectLoginOptions } from '@auth0/auth0-react';
-import { useNavigate } from 'react-router';
+import { useLocation, useNavigate } from 'react-router';
 import { config } from '../../lib/config';
 import { installFetchAuth } from '../../lib/fetchAuth';
 import type { IdentityLogout } from '../../lib/session';
@@ -77,14 +78,25 @@ export function IdentityProvider({ children }: { children: ReactNode }) {
   const tenant = config.identityProvider;
   const [session, setSession] = useState<IdentitySession>(tenant ? SDK_LOADING : WITHOUT_TENANT);
   const navigate = useNavigate();
+  const location = useLocation();
+  // The router follows a navigation in a transition, keeping the address it left until the new
+  // page is ready. Views shown meanwhile would act on the address sign-in came back to (its
+  // landing would send the user elsewhere), so none shows until the router has moved on.
+  const [leftAt, setLeftAt] = useState<string | null>(null);
+  const shown = useRef(location.key);
+  useEffect(() => {
+    shown.current = location.key;
+  }, [location.key]);
   // The SDK has already replaced the address without a reload; the router follows it to
   // where sign-in began rather than staying on the address the page was loaded with.
   const onRedirect = useCallback(
     (appState?: AppState) => {
+      setLeftAt(shown.current);
       navigate(safeReturnPath(appState?.returnTo) ?? window.location.pathname, { replace: true });
     },
     [navigate],
   );
+  const behind = leftAt === location.key;
   return (
     <IdentitySessionContext.Provider value={session}>
       {tenant && (
@@ -92,7 +104,7 @@ export function IdentityProvider({ children }: { children: ReactNode }) {
           <IdentitySdk tenant={tenant} onSession={setSession} onRedirect={onRedirect} />
         </Suspense>
       )}
-      {children}
+      {!behind && children}
     </IdentitySessionContext.Provider>
   );
 }

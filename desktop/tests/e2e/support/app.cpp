@@ -99,8 +99,11 @@ std::vector<std::string> windows_named(pid_t pid, const std::string& title) {
   return out;
 }
 
+// The request the window manager sends for its close button or Alt+F4. Alt+F4 typed through
+// xdotool went unheard now and then on a loaded machine (the window stayed, active and
+// focused), and the program then never had anything to end on.
 void close_window(const std::string& id) {
-  run_and_read("xdotool windowactivate --sync " + id + " key --clearmodifiers alt+F4");
+  request_close(id);
 }
 
 }  // namespace e2e

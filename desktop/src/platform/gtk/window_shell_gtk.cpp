@@ -4,6 +4,7 @@
 #include <libsoup/soup.h>
 #include <webkit2/webkit2.h>
 
+#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -15,6 +16,7 @@
 #include "platform/gtk/window_registry.hpp"
 #include "platform/window_shell.hpp"
 #include "shell/local_origin.hpp"
+#include "shell/window_theme.hpp"
 
 namespace velbrook {
 namespace {
@@ -30,6 +32,8 @@ struct WindowState {
   LoopState* loop;
   std::string label;
   WebKitWebView* view = nullptr;
+  // The window's own background, behind the web view until it draws.
+  GObjectPtr<GtkCssProvider> background;
 };
 
 // Sends a byte result to the web view's process chunk by chunk, one chunk per
@@ -144,6 +148,30 @@ gboolean on_script_message(WebKitUserContentManager*, JSCValue* value,
   return TRUE;
 }
 
+// The colour the window and its web view show wherever the page has not
+// painted (before its first frame, between documents).
+void paint_background(WindowState& window, Rgb colour) {
+  const GdkRGBA rgba{colour.red / 255.0, colour.green / 255.0, colour.blue / 255.0, 1.0};
+  webkit_web_view_set_background_color(window.view, &rgba);
+  char css[64];
+  std::snprintf(css, sizeof css, "window { background-color: #%02x%02x%02x; }", colour.red,
+                colour.green, colour.blue);
+  gtk_css_provider_load_from_data(window.background.get(), css, -1, nullptr);
+}
+
+// Like the command channel, the theme channel exists only in the bridge's own
+// script world of local top documents; the address is checked all the same.
+void on_theme_message(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer data) {
+  auto* window = static_cast<WindowState*>(data);
+  const char* uri = webkit_web_view_get_uri(window->view);
+  JSCValue* value = webkit_javascript_result_get_js_value(result);
+  if (uri == nullptr || !is_local_address(uri) || !jsc_value_is_string(value)) return;
+  std::unique_ptr<char, ReleaseWith<g_free>> theme(jsc_value_to_string(value));
+  if (std::optional<Rgb> colour = window->plan->on_theme(theme.get())) {
+    paint_background(*window, *colour);
+  }
+}
+
 // Takes the body over without copying it.
 template <typename Body>
 GBytesPtr bytes_owning(Body body) {
@@ -237,7 +265,7 @@ void apply_window_settings(GtkWindow* window, const WindowSettings& w) {
 
 void create_window(LoopState& loop, const WindowSettings& settings) {
   const WindowShellPlan& plan = *loop.plan;
-  auto* state = new WindowState{&plan, &loop, settings.label};
+  auto* state = new WindowState{&plan, &loop, settings.label, nullptr, nullptr};
 
   GObjectPtr<WebKitUserContentManager> content = adopt(webkit_user_content_manager_new());
   // Top documents of the local origin only: windows the page opens share
@@ -257,18 +285,29 @@ void create_window(LoopState& loop, const WindowSettings& settings) {
     webkit_user_content_manager_add_script(content.get(), script.get());
   };
   add(plan.bridge_script, world.c_str());
+  add(plan.theme_script, world.c_str());
   for (const std::string& source : plan.page_scripts) add(source, nullptr);
   const std::string channel(kBridgeChannel);
   webkit_user_content_manager_register_script_message_handler_with_reply(
       content.get(), channel.c_str(), world.c_str());
   const std::string signal = "script-message-with-reply-received::" + channel;
   g_signal_connect(content.get(), signal.c_str(), G_CALLBACK(on_script_message), state);
+  const std::string theme_channel(kThemeChannel);
+  webkit_user_content_manager_register_script_message_handler_in_world(
+      content.get(), theme_channel.c_str(), world.c_str());
+  g_signal_connect(content.get(), ("script-message-received::" + theme_channel).c_str(),
+                   G_CALLBACK(on_theme_message), state);
 
   state->view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", loop.web_context,
                                              "user-content-manager", content.get(), nullptr));
 
   GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   apply_window_settings(GTK_WINDOW(window), settings);
+  state->background = adopt(gtk_css_provider_new());
+  gtk_style_context_add_provider(gtk_widget_get_style_context(window),
+                                 GTK_STYLE_PROVIDER(state->background.get()),
+                                 GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+  paint_background(*state, plan.window_background);
   if (GObjectPtr<GdkPixbuf> icon = icon_pixbuf(plan.context->default_window_icon)) {
     gtk_window_set_icon(GTK_WINDOW(window), icon.get());
   }

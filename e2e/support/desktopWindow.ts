@@ -144,20 +144,26 @@ export class DesktopWindow {
     private port: number,
     dataHome: string,
     ownsDataHome: boolean,
+    /** When the process was started, in epoch milliseconds (the clock of `performance.timeOrigin`). */
+    readonly startedAt: number,
   ) {
     this.dataHome = dataHome;
     this.ownsDataHome = ownsDataHome;
     process.stderr?.on('data', (c: Buffer) => (this.stderr = (this.stderr + c.toString()).slice(-8000)));
   }
 
-  /** Starts the window on the display; `dataHome` keeps the profile across runs when given. */
+  /**
+   * Starts the window on the display; `dataHome` keeps the profile across runs when given.
+   * With `early` it returns as soon as the page can be driven, before its document has loaded.
+   */
   static async launch(
     display: VirtualDisplay,
-    options: { dataHome?: string; env?: Record<string, string> } = {},
+    options: { dataHome?: string; env?: Record<string, string>; early?: boolean } = {},
   ): Promise<DesktopWindow> {
     if (!desktopBuilt()) throw new Error(`${DESKTOP_BINARY} is missing: run \`make desktop\` first`);
     const port = await freePort();
     const dataHome = options.dataHome ?? mkdtempSync(join(tmpdir(), 'velbrook-data-'));
+    const startedAt = Date.now();
     const child = spawn(DESKTOP_BINARY, [], {
       stdio: ['ignore', 'ignore', 'pipe'],
       env: {
@@ -168,9 +174,9 @@ export class DesktopWindow {
         ...options.env,
       },
     });
-    const window = new DesktopWindow(child, port, dataHome, options.dataHome === undefined);
+    const window = new DesktopWindow(child, port, dataHome, options.dataHome === undefined, startedAt);
     try {
-      await window.connect();
+      await window.connect(!options.early);
     } catch (error) {
       await window.close();
       throw new Error(`${(error as Error).message}\n${window.stderr}`);
@@ -178,7 +184,12 @@ export class DesktopWindow {
     return window;
   }
 
-  private async connect() {
+  /** The shell's process id (the web view's processes are its children). */
+  get pid(): number {
+    return this.process.pid ?? 0;
+  }
+
+  private async connect(untilLoaded: boolean) {
     // The inspector server crashes the program when a socket opens before the page has its first
     // address, so wait for the page to be listed first.
     await until('the page in the inspector listing', PATIENCE_MS, async () => {
@@ -190,7 +201,7 @@ export class DesktopWindow {
     this.socket.on('message', (data) => this.onMessage(String(data)));
     await once(this.socket, 'open');
     await until('the page target', PATIENCE_MS, async () => this.target ?? undefined);
-    await this.waitFor('document.readyState === "complete"');
+    if (untilLoaded) await this.waitFor('document.readyState === "complete"');
   }
 
   private onMessage(text: string) {

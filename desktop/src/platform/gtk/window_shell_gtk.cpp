@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "bridge/bridge_script.hpp"
 #include "bridge/byte_transport.hpp"
@@ -21,19 +23,26 @@
 namespace velbrook {
 namespace {
 
+struct WindowState;
+
 struct LoopState {
   const WindowShellPlan* plan = nullptr;
   WebKitWebContext* web_context = nullptr;
   int open_windows = 0;
+  // The windows created at start, shown before their web views exist.
+  std::vector<WindowState*> starting;
+  bool views_made = false;
 };
 
 struct WindowState {
   const WindowShellPlan* plan;
   LoopState* loop;
-  std::string label;
+  const WindowSettings* settings;
+  GtkWidget* window = nullptr;
   WebKitWebView* view = nullptr;
   // The window's own background, behind the web view until it draws.
   GObjectPtr<GtkCssProvider> background;
+  bool closed = false;
 };
 
 // Sends a byte result to the web view's process chunk by chunk, one chunk per
@@ -142,7 +151,7 @@ gboolean on_script_message(WebKitUserContentManager*, JSCValue* value,
     text.assign(data != nullptr ? data : "", size);
   }
   const char* uri = webkit_web_view_get_uri(window->view);
-  CommandSender sender{window->label, uri != nullptr ? uri : "",
+  CommandSender sender{window->settings->label, uri != nullptr ? uri : "",
                        uri != nullptr && is_local_address(uri)};
   window->plan->on_command(text, sender, std::move(channel));
   return TRUE;
@@ -152,7 +161,7 @@ gboolean on_script_message(WebKitUserContentManager*, JSCValue* value,
 // painted (before its first frame, between documents).
 void paint_background(WindowState& window, Rgb colour) {
   const GdkRGBA rgba{colour.red / 255.0, colour.green / 255.0, colour.blue / 255.0, 1.0};
-  webkit_web_view_set_background_color(window.view, &rgba);
+  if (window.view != nullptr) webkit_web_view_set_background_color(window.view, &rgba);
   char css[64];
   std::snprintf(css, sizeof css, "window { background-color: #%02x%02x%02x; }", colour.red,
                 colour.green, colour.blue);
@@ -243,7 +252,8 @@ GObjectPtr<GdkPixbuf> icon_pixbuf(const WindowIcon& icon) {
 // configured windows are gone.
 void on_window_destroyed(GtkWidget*, gpointer data) {
   auto* window = static_cast<WindowState*>(data);
-  forget_window(window->label);
+  window->closed = true;
+  forget_window(window->settings->label);
   if (--window->loop->open_windows == 0) gtk_main_quit();
 }
 
@@ -263,10 +273,36 @@ void apply_window_settings(GtkWindow* window, const WindowSettings& w) {
   if (w.fullscreen) gtk_window_fullscreen(window);
 }
 
-void create_window(LoopState& loop, const WindowSettings& settings) {
+// The window alone, in the page's background colour: shown at once, it is
+// drawn before the slow creation of the web context holds the loop.
+WindowState* open_window(LoopState& loop, const WindowSettings& settings) {
   const WindowShellPlan& plan = *loop.plan;
-  auto* state = new WindowState{&plan, &loop, settings.label, nullptr, nullptr};
+  auto* state = new WindowState{&plan, &loop, &settings, nullptr, nullptr, nullptr, false};
+  state->window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+  GtkWindow* window = GTK_WINDOW(state->window);
+  apply_window_settings(window, settings);
+  state->background = adopt(gtk_css_provider_new());
+  gtk_style_context_add_provider(gtk_widget_get_style_context(state->window),
+                                 GTK_STYLE_PROVIDER(state->background.get()),
+                                 GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+  paint_background(*state, plan.window_background);
+  if (GObjectPtr<GdkPixbuf> icon = icon_pixbuf(plan.context->default_window_icon)) {
+    gtk_window_set_icon(window, icon.get());
+  }
+  register_window(settings.label, window);
+  g_signal_connect(state->window, "destroy", G_CALLBACK(on_window_destroyed), state);
+  ++loop.open_windows;
+  if (settings.visible) {
+    gtk_widget_show(state->window);
+    if (settings.focus) gtk_window_present(window);
+  }
+  return state;
+}
 
+// The window's web view with the page scripts, loading the page.
+void add_web_view(WindowState& state) {
+  const WindowShellPlan& plan = *state.plan;
+  const WindowSettings& settings = *state.settings;
   GObjectPtr<WebKitUserContentManager> content = adopt(webkit_user_content_manager_new());
   // Top documents of the local origin only: windows the page opens share
   // these scripts, but never show the local origin.
@@ -291,40 +327,25 @@ void create_window(LoopState& loop, const WindowSettings& settings) {
   webkit_user_content_manager_register_script_message_handler_with_reply(
       content.get(), channel.c_str(), world.c_str());
   const std::string signal = "script-message-with-reply-received::" + channel;
-  g_signal_connect(content.get(), signal.c_str(), G_CALLBACK(on_script_message), state);
+  g_signal_connect(content.get(), signal.c_str(), G_CALLBACK(on_script_message), &state);
   const std::string theme_channel(kThemeChannel);
   webkit_user_content_manager_register_script_message_handler_in_world(
       content.get(), theme_channel.c_str(), world.c_str());
   g_signal_connect(content.get(), ("script-message-received::" + theme_channel).c_str(),
-                   G_CALLBACK(on_theme_message), state);
+                   G_CALLBACK(on_theme_message), &state);
 
-  state->view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", loop.web_context,
-                                             "user-content-manager", content.get(), nullptr));
-
-  GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
-  apply_window_settings(GTK_WINDOW(window), settings);
-  state->background = adopt(gtk_css_provider_new());
-  gtk_style_context_add_provider(gtk_widget_get_style_context(window),
-                                 GTK_STYLE_PROVIDER(state->background.get()),
-                                 GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
-  paint_background(*state, plan.window_background);
-  if (GObjectPtr<GdkPixbuf> icon = icon_pixbuf(plan.context->default_window_icon)) {
-    gtk_window_set_icon(GTK_WINDOW(window), icon.get());
-  }
-  gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(state->view));
-  if (settings.drag_drop_enabled) keep_file_drops_from_page(state->view);
-  open_script_windows(state->view);
-  register_window(settings.label, GTK_WINDOW(window));
-  g_signal_connect(window, "destroy", G_CALLBACK(on_window_destroyed), state);
-  ++loop.open_windows;
+  state.view =
+      WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", state.loop->web_context,
+                                   "user-content-manager", content.get(), nullptr));
+  paint_background(state, plan.window_background);
+  gtk_container_add(GTK_CONTAINER(state.window), GTK_WIDGET(state.view));
+  if (settings.drag_drop_enabled) keep_file_drops_from_page(state.view);
+  open_script_windows(state.view);
 
   const std::string address =
       settings.page == "index.html" ? plan.start_address : plan.origin + "/" + settings.page;
-  webkit_web_view_load_uri(state->view, address.c_str());
-  if (settings.visible) {
-    gtk_widget_show_all(window);
-    if (settings.focus) gtk_window_present(GTK_WINDOW(window));
-  }
+  webkit_web_view_load_uri(state.view, address.c_str());
+  gtk_widget_show(GTK_WIDGET(state.view));
 }
 
 // A modal dialog's grab makes GTK drop the window system's request to close
@@ -344,13 +365,49 @@ void on_event(GdkEvent* event, gpointer) {
   gtk_main_do_event(event);
 }
 
-gboolean on_loop_ready(gpointer data) {
+// Once the windows have been drawn (or right away when none shows): the web
+// context, the web views and the set-up step.
+gboolean make_views(gpointer data) {
   auto* loop = static_cast<LoopState*>(data);
-  for (const WindowSettings& settings : loop->plan->context->windows) {
-    if (settings.create_at_start) create_window(*loop, settings);
+  if (std::exchange(loop->views_made, true)) return G_SOURCE_REMOVE;
+  loop->web_context = make_web_context(*loop);
+  for (WindowState* state : loop->starting) {
+    if (!state->closed) add_web_view(*state);
   }
+  loop->starting.clear();
   if (std::optional<std::string> error = loop->plan->on_ready()) {
     panic("Failed to setup app: " + *error);
+  }
+  return G_SOURCE_REMOVE;
+}
+
+gboolean on_first_draw(GtkWidget* window, cairo_t*, gpointer data) {
+  g_signal_handlers_disconnect_by_func(window, reinterpret_cast<gpointer>(on_first_draw), data);
+  // After this frame has gone to the window system.
+  g_idle_add(make_views, data);
+  return FALSE;
+}
+
+// A window the window manager does not map draws nothing; its web view
+// still comes, a moment later.
+constexpr guint kMostWaitForFirstFrameMs = 100;
+
+gboolean on_loop_ready(gpointer data) {
+  auto* loop = static_cast<LoopState*>(data);
+  bool drawing = false;
+  for (const WindowSettings& settings : loop->plan->context->windows) {
+    if (!settings.create_at_start) continue;
+    WindowState* state = open_window(*loop, settings);
+    loop->starting.push_back(state);
+    if (settings.visible && !drawing) {
+      drawing = true;
+      g_signal_connect_after(state->window, "draw", G_CALLBACK(on_first_draw), loop);
+    }
+  }
+  if (drawing) {
+    g_timeout_add(kMostWaitForFirstFrameMs, make_views, loop);
+  } else {
+    make_views(loop);
   }
   return G_SOURCE_REMOVE;
 }
@@ -370,7 +427,6 @@ void run_window_shell(const WindowShellPlan& plan) {
   gdk_event_handler_set(on_event, nullptr, nullptr);
   LoopState loop;
   loop.plan = &plan;
-  loop.web_context = make_web_context(loop);
   g_idle_add(on_loop_ready, &loop);
   gtk_main();
 }

@@ -16,10 +16,24 @@ ScreenPoint::~ScreenPoint() {
   stop();
 }
 
-std::vector<unsigned long> ScreenPoint::stop() {
+bool ScreenPoint::has_shown(unsigned long colour) {
+  std::lock_guard lock(mutex_);
+  for (const Change& change : changes_) {
+    if (change.colour == colour) return true;
+  }
+  return false;
+}
+
+std::vector<ScreenPoint::Change> ScreenPoint::stop_with_times() {
   sampling_ = false;
   if (thread_.joinable()) thread_.join();
-  return colours_;
+  return changes_;
+}
+
+std::vector<unsigned long> ScreenPoint::stop() {
+  std::vector<unsigned long> colours;
+  for (const Change& change : stop_with_times()) colours.push_back(change.colour);
+  return colours;
 }
 
 void ScreenPoint::sample(void* opened) {
@@ -30,7 +44,10 @@ void ScreenPoint::sample(void* opened) {
     if (image != nullptr) {
       const unsigned long colour = XGetPixel(image, 0, 0) & 0xffffff;
       XDestroyImage(image);
-      if (colours_.empty() || colours_.back() != colour) colours_.push_back(colour);
+      std::lock_guard lock(mutex_);
+      if (changes_.empty() || changes_.back().colour != colour) {
+        changes_.push_back({colour, std::chrono::steady_clock::now() - started_});
+      }
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }

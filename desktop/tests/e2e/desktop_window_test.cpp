@@ -57,6 +57,19 @@ TEST_F(DesktopWindow, OpensTitledAtItsConfiguredSize) {
       << app_.page->eval("[innerWidth, innerHeight]").value_or(nullptr);
 }
 
+// The keyboard goes to the page as soon as the window has it: nobody has to
+// click into a window that has just opened.
+TEST_F(DesktopWindow, TypingReachesThePageWithoutAClickFirst) {
+  ASSERT_EQ(app_.page->eval("(() => { const field = document.createElement('input'); "
+                            "field.id = 'typed'; document.body.append(field); field.focus(); "
+                            "return true; })()"),
+            true);
+  const std::string id = window_of(app_.process->pid());
+  e2e::run_and_read("xdotool windowactivate --sync " + id + " type abc");
+  EXPECT_TRUE(app_.page->wait_for("document.getElementById('typed').value === 'abc'"))
+      << app_.page->eval("document.getElementById('typed').value").value_or(nullptr);
+}
+
 std::string read_text(const std::string& file) {
   std::ifstream in(file);
   std::string text;

@@ -346,6 +346,8 @@ void add_web_view(WindowState& state) {
       settings.page == "index.html" ? plan.start_address : plan.origin + "/" + settings.page;
   webkit_web_view_load_uri(state.view, address.c_str());
   gtk_widget_show(GTK_WIDGET(state.view));
+  // The window was shown empty, so nothing in it has the keyboard yet.
+  gtk_widget_grab_focus(GTK_WIDGET(state.view));
 }
 
 // A modal dialog's grab makes GTK drop the window system's request to close

@@ -1,7 +1,6 @@
 // The cases grid on wide screens: grouped by hot cases and year of loss, sorted, filtered,
 // paged and selectable. Its cells read the page's operations from the workspace context.
-import { memo, useMemo, useState, type CSSProperties } from 'react';
-import { motion } from 'motion/react';
+import { memo, useMemo, useRef, useState, type CSSProperties } from 'react';
 import {
   flexRender,
   getCoreRowModel,
@@ -24,6 +23,7 @@ import { GridHeaderCell } from './GridHeaderCell';
 import { GridPager } from './GridPager';
 import { sortGridRows } from './gridSort';
 import { HOT_GROUP, keepGroupOrder } from './grouping';
+import { useRowMoves } from './rowMoves';
 import { matchesQuickFilter, quickFilterWords, type CaseGridRow } from './workspace';
 import './casesGrid.css';
 
@@ -39,8 +39,6 @@ const INITIAL_STATE = {
   expanded: { [`${GROUP_COLUMN}:${HOT_GROUP}`]: true },
   pagination: { pageIndex: 0, pageSize: 25 },
 };
-
-const ROW_MOVE = { duration: 0.2, ease: 'easeOut' } as const;
 
 interface GroupRowProps {
   table: Table<CaseGridRow>;
@@ -72,15 +70,14 @@ const GroupRow = memo(function GroupRow({ table, id, label, count, expanded }: G
 });
 
 // A row draws again only when its case or its selection changes: the table keeps a case's row
-// object while the data stays, so a keystroke in the filter redraws just the rows it brings.
+// object while the data stays, so a keystroke in the filter redraws just the rows it brings. Its
+// moves are the grid's (useRowMoves), so a row that moves does not draw again either.
 const CaseRow = memo(function CaseRow({ row, selected }: { row: Row<CaseGridRow>; selected: boolean }) {
   const { navigate, prefetchCase } = useWorkspaceOperations();
   const setActiveCaseId = useLayoutStore((state) => state.setActiveCaseId);
   const { id } = row.original;
   return (
-    <motion.div
-      layout="position"
-      transition={ROW_MOVE}
+    <div
       role="row"
       aria-selected={selected}
       className="cases-grid__row cases-grid__case-row"
@@ -100,7 +97,7 @@ const CaseRow = memo(function CaseRow({ row, selected }: { row: Row<CaseGridRow>
           </div>
         );
       })}
-    </motion.div>
+    </div>
   );
 });
 
@@ -152,6 +149,12 @@ export const CasesGrid = memo(function CasesGrid({ rows, search, canWrite }: Cas
     minWidth: gridMinWidth(visibleColumns, columnSizing),
   } as CSSProperties;
   const pageRows = table.getRowModel().rows;
+  const body = useRef<HTMLDivElement>(null);
+  useRowMoves(
+    body,
+    pageRows.map((row) => row.id),
+    (index) => !pageRows[index]!.getIsGrouped(),
+  );
 
   return (
     <div className="cases-grid flex h-full min-h-0 flex-col">
@@ -173,7 +176,7 @@ export const CasesGrid = memo(function CasesGrid({ rows, search, canWrite }: Cas
               </div>
             ))}
           </div>
-          <div role="rowgroup">
+          <div role="rowgroup" ref={body}>
             {pageRows.length === 0 ? (
               <div role="row" className="cases-grid__row cases-grid__empty">
                 <div role="cell" className="cases-grid__group-cell px-[14px]">

@@ -183,6 +183,28 @@ describe('the grid', () => {
     expect(screen.getByText('No cases found')).toBeInTheDocument();
   });
 
+  it('moves a case row that closing a group above it lifts, and no row that stays', async () => {
+    const moved: string[] = [];
+    Element.prototype.animate = function (this: Element, keyframes) {
+      moved.push(
+        `${this.getAttribute('role')} ${this.textContent?.slice(0, 12)} ${(keyframes as Keyframe[])[0]!.transform}`,
+      );
+      return { cancel() {}, effect: null } as unknown as Animation;
+    };
+    try {
+      renderPage();
+      await screen.findByText('Alpha v. One');
+      await userEvent.click(screen.getByRole('button', { name: '2019(1)' }));
+      await screen.findByText('Bravo v. Two');
+      // Opening a group lower down moves only group rows.
+      expect(moved).toEqual([]);
+      await userEvent.click(screen.getByRole('button', { name: 'Hot Cases(1)' }));
+      expect(moved).toEqual(['row Bravo v. Two translateY(56px)']);
+    } finally {
+      delete (Element.prototype as Partial<Element>).animate;
+    }
+  });
+
   it.each([
     ['attorney', 1],
     ['admin', 1],

@@ -213,14 +213,39 @@ void on_scheme_request(WebKitURISchemeRequest* request, gpointer data) {
   finish(request, answer, std::move(body));
 }
 
+// When the web view's processes start giving memory back. WebKit's default
+// limit is the machine's memory (at most 3 GB), so a long session kept its
+// caches until a third of that; here the conservative policy (caches, decoded
+// data) starts at a third of 1 GB and the strict one at half. No process is
+// ever killed (a kill threshold of 0).
+constexpr guint kMemoryLimitMb = 1024;
+
+using MemoryPressurePtr = std::unique_ptr<WebKitMemoryPressureSettings,
+                                          ReleaseWith<webkit_memory_pressure_settings_free>>;
+
+MemoryPressurePtr memory_pressure() {
+  MemoryPressurePtr settings(webkit_memory_pressure_settings_new());
+  webkit_memory_pressure_settings_set_memory_limit(settings.get(), kMemoryLimitMb);
+  webkit_memory_pressure_settings_set_kill_threshold(settings.get(), 0);
+  return settings;
+}
+
 // Lives as long as the process.
 WebKitWebContext* make_web_context(LoopState& loop) {
   const WindowShellPlan& plan = *loop.plan;
   std::string data = plan.profile_folder + "/data";
   std::string cache = plan.profile_folder + "/cache";
+  MemoryPressurePtr pressure = memory_pressure();
+  // The network process's, before it starts.
+  webkit_website_data_manager_set_memory_pressure_settings(pressure.get());
   GObjectPtr<WebKitWebsiteDataManager> manager = adopt(webkit_website_data_manager_new(
       "base-data-directory", data.c_str(), "base-cache-directory", cache.c_str(), nullptr));
-  WebKitWebContext* context = webkit_web_context_new_with_website_data_manager(manager.get());
+  auto* context = WEBKIT_WEB_CONTEXT(g_object_new(WEBKIT_TYPE_WEB_CONTEXT, "website-data-manager",
+                                                  manager.get(), "memory-pressure-settings",
+                                                  pressure.get(), nullptr));
+  // One document that never navigates to another: no page cache for going
+  // back, no memory cache of resources the page already holds.
+  webkit_web_context_set_cache_model(context, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
 
   // Secure (a secure context: crypto.subtle, clipboard writes) and CORS-enabled
   // (module scripts, credentialed fetch to the backend). Not "local": that
@@ -334,9 +359,14 @@ void add_web_view(WindowState& state) {
   g_signal_connect(content.get(), ("script-message-received::" + theme_channel).c_str(),
                    G_CALLBACK(on_theme_message), &state);
 
-  state.view =
-      WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", state.loop->web_context,
-                                   "user-content-manager", content.get(), nullptr));
+  // Drawn without the GPU: the client has no 3D, video or large animations,
+  // and compositing through GL took the web view's process from about 160 to
+  // 280 MiB on the cases page and made the PDF viewer's first page slower.
+  GObjectPtr<WebKitSettings> drawing = adopt(webkit_settings_new_with_settings(
+      "hardware-acceleration-policy", WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER, nullptr));
+  state.view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context",
+                                            state.loop->web_context, "user-content-manager",
+                                            content.get(), "settings", drawing.get(), nullptr));
   paint_background(state, plan.window_background);
   gtk_container_add(GTK_CONTAINER(state.window), GTK_WIDGET(state.view));
   if (settings.drag_drop_enabled) keep_file_drops_from_page(state.view);

@@ -1,15 +1,24 @@
-// The cases page in headless Chromium against the local backend seeded with 5,000 cases: the
-// first render, the time from a keystroke in the search field to the next paint, and long tasks
-// while scrolling; for the grid (1400 px) and the card list (767 px). The page reads its usual
-// 500 cases; the stress runs answer its list request with all 5,000. Needs `dist/` built for the
-// backend's port (make bench builds it).
+// The cases page against the local backend seeded with 5,000 cases, in headless Chromium and in
+// the desktop window (WebKitGTK under Xvfb, typed into and wheeled through the window system):
+// the first render, the time from a keystroke in the search field to the next paint, and long
+// tasks (Chromium only; WebKit reports none) and the gaps between animation frames while
+// scrolling; for the grid (1400 px) and, in Chromium, the card list (767 px). The page reads its
+// usual 500 cases; the stress runs answer its list request with all 5,000. Needs `dist/` built
+// for the backend's port and `make desktop` for the window (make bench builds both).
+import { execFile } from 'node:child_process';
+import { promisify } from 'node:util';
 import type { Page } from 'playwright-core';
 import setup from '../e2e/support/global-setup';
 import { launchBrowser } from '../e2e/support/browser';
+import { desktopBuilt, DesktopWindow, VirtualDisplay } from '../e2e/support/desktopWindow';
 import { CLIENT } from '../e2e/support/ports';
 import { signInAs } from '../e2e/support/session';
 
 const STRESS_SIZE = 5000;
+// `CASES_BENCH_ENGINES=window` (or `chromium`) runs one engine's part alone.
+const ENGINES = (process.env.CASES_BENCH_ENGINES ?? 'chromium,window').split(',');
+// `CASES_BENCH_SIZES=500` leaves the stress size out.
+const SIZES = (process.env.CASES_BENCH_SIZES ?? `500,${STRESS_SIZE}`).split(',').map(Number);
 const KEYSTROKES = 'ortega';
 const ROUNDS = 4;
 const FIRST_CASE = '[role="table"] a[href^="/cases/"], section[aria-label] li button';
@@ -17,13 +26,22 @@ const FIRST_CASE = '[role="table"] a[href^="/cases/"], section[aria-label] li bu
 // Installed before the page's scripts (so it must stand alone): marks for every keystroke in the
 // search field, the first paint that shows a case, and long tasks.
 function instrument(firstCase: string) {
-  const strokes: { reached: number; processed: number; painted: number }[] = [];
+  const strokes: { reached: number; processed: number; painted: number; from: string; to: string }[] = [];
   const longTasks: number[] = [];
-  const bench = { strokes, longTasks, firstCase: null as number | null };
+  const frameGaps: number[] = [];
+  const bench = { strokes, longTasks, frameGaps, firstCase: null as number | null };
   (window as unknown as { __bench: typeof bench }).__bench = bench;
-  new PerformanceObserver((list) => {
-    for (const entry of list.getEntries()) longTasks.push(entry.duration);
-  }).observe({ type: 'longtask', buffered: true });
+  if (PerformanceObserver.supportedEntryTypes?.includes('longtask'))
+    new PerformanceObserver((list) => {
+      for (const entry of list.getEntries()) longTasks.push(entry.duration);
+    }).observe({ type: 'longtask', buffered: true });
+  let lastFrame = 0;
+  const frame = (now: number) => {
+    if (lastFrame) frameGaps.push(now - lastFrame);
+    lastFrame = now;
+    requestAnimationFrame(frame);
+  };
+  requestAnimationFrame(frame);
 
   // Runs after the next frame has been painted.
   const afterPaint = (done: () => void) =>
@@ -33,22 +51,27 @@ function instrument(firstCase: string) {
       channel.port2.postMessage(0);
     });
 
-  let stroke: { at: number; reached: number | null; processed: number | null } | null = null;
+  let stroke: { at: number; reached: number | null; processed: number | null; to: string } | null = null;
   addEventListener(
     'keydown',
     (event) => {
-      if ((event.target as HTMLElement).getAttribute?.('aria-label') !== 'Search cases') return;
+      const field = event.target as HTMLInputElement;
+      if (field.getAttribute?.('aria-label') !== 'Search cases') return;
       const current = {
         at: event.timeStamp,
         reached: null as number | null,
         processed: null as number | null,
+        to: field.value,
       };
+      const from = field.value;
       stroke = current;
       afterPaint(() =>
         strokes.push({
           reached: (current.reached ?? current.at) - current.at,
           processed: (current.processed ?? performance.now()) - current.at,
           painted: performance.now() - current.at,
+          from,
+          to: current.to,
         }),
       );
     },
@@ -63,8 +86,11 @@ function instrument(firstCase: string) {
     true,
   );
   // ... and after it: React renders a discrete update in a microtask right after its listener.
-  addEventListener('input', () => {
-    if (stroke && stroke.processed === null) stroke.processed = performance.now();
+  addEventListener('input', (event) => {
+    if (stroke && stroke.processed === null) {
+      stroke.processed = performance.now();
+      stroke.to = (event.target as HTMLInputElement).value;
+    }
   });
 
   const seen = new MutationObserver(() => {
@@ -76,17 +102,50 @@ function instrument(firstCase: string) {
 }
 
 interface BenchState {
-  strokes: { reached: number; processed: number; painted: number }[];
+  strokes: { reached: number; processed: number; painted: number; from: string; to: string }[];
   longTasks: number[];
+  frameGaps: number[];
   firstCase: number | null;
 }
 
+const STATE = `window.__bench`;
+// When the list's answer had arrived, on the page's clock.
+const LIST_ANSWERED = `performance.getEntriesByType('resource').filter((e) => e.name.includes('/api/cases?')).map((e) => e.responseEnd).at(-1) ?? 0`;
 const state = (page: Page) => page.evaluate(() => (window as unknown as { __bench: BenchState }).__bench);
 
 function summary(values: number[]): string {
+  if (!values.length) return 'none';
   const sorted = [...values].sort((a, b) => a - b);
   const at = (q: number) => sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))]!;
   return `median ${at(0.5).toFixed(1)} ms, p95 ${at(0.95).toFixed(1)} ms, max ${sorted.at(-1)!.toFixed(1)} ms`;
+}
+
+/** The figures of one view, as both engines report them. */
+function report(
+  label: string,
+  firstCase: number,
+  listAnswered: number,
+  strokes: BenchState['strokes'],
+  scrolling: { longTasks: number[] | null; frameGaps: number[] },
+) {
+  console.log(label);
+  console.log(
+    `  first render: painted ${firstCase.toFixed(0)} ms after navigation, ${(firstCase - listAnswered).toFixed(0)} ms after the list arrived`,
+  );
+  console.log(
+    `  keystroke to next paint: ${summary(strokes.map((s) => s.painted))} (${strokes.length} keystrokes)`,
+  );
+  console.log(`    of it, input event to rendered: ${summary(strokes.map((s) => s.processed - s.reached))}`);
+  // The slow ones bring rows back.
+  const back = strokes.filter((s) => s.from === 'ort' && s.to === 'or').map((s) => s.painted);
+  console.log(`    "ort" to "or": ${summary(back)}`);
+  if (scrolling.longTasks)
+    console.log(
+      `  long tasks while scrolling: ${scrolling.longTasks.length}${scrolling.longTasks.length ? `, longest ${Math.max(...scrolling.longTasks).toFixed(0)} ms` : ''}`,
+    );
+  console.log(
+    `  frame gaps while scrolling: ${summary(scrolling.frameGaps)}, ${scrolling.frameGaps.filter((g) => g > 50).length} over 50 ms`,
+  );
 }
 
 async function typeAndErase(page: Page) {
@@ -100,17 +159,24 @@ async function typeAndErase(page: Page) {
   }
 }
 
-/** Wheels down and back up over the element, and gives the long tasks that came meanwhile. */
-async function scrollOver(page: Page, selector: string): Promise<number[]> {
+/** Wheels down and back up over the element; the long tasks and frame gaps meanwhile. */
+async function scrollOver(
+  page: Page,
+  selector: string,
+): Promise<{ longTasks: number[]; frameGaps: number[] }> {
   // Whatever the typing left to render finishes first: this measures the scrolling alone.
   await page.waitForTimeout(1500);
-  const before = (await state(page)).longTasks.length;
+  const before = await state(page);
   await page.locator(selector).first().hover();
   for (let i = 0; i < 40; i++) {
     await page.mouse.wheel(0, i < 20 ? 500 : -500);
     await page.waitForTimeout(50);
   }
-  return (await state(page)).longTasks.slice(before);
+  const after = await state(page);
+  return {
+    longTasks: after.longTasks.slice(before.longTasks.length),
+    frameGaps: after.frameGaps.slice(before.frameGaps.length),
+  };
 }
 
 async function run(view: 'grid' | 'card list', size: number) {
@@ -134,20 +200,13 @@ async function run(view: 'grid' | 'card list', size: number) {
     undefined,
     { timeout: 60_000 },
   );
-  const listAnswered = await page.evaluate(
-    () =>
-      performance
-        .getEntriesByType('resource')
-        .filter((entry) => entry.name.includes('/api/cases?'))
-        .map((entry) => (entry as PerformanceResourceTiming).responseEnd)
-        .at(-1) ?? 0,
-  );
+  const listAnswered = await page.evaluate<number>(LIST_ANSWERED);
   const { firstCase } = await state(page);
 
   await typeAndErase(page);
   const { strokes } = await state(page);
 
-  let scrollTasks: number[];
+  let scrolling: { longTasks: number[]; frameGaps: number[] };
   if (view === 'grid') {
     // A page of 100 rows with every group open.
     await page.getByRole('combobox', { name: 'Page size' }).selectOption('100');
@@ -155,30 +214,103 @@ async function run(view: 'grid' | 'card list', size: number) {
       .locator('[role="table"] button[aria-expanded="false"]:not([aria-label])')
       .all())
       if (await toggle.isVisible()) await toggle.click();
-    scrollTasks = await scrollOver(page, '[role="table"] [role="row"] >> nth=3');
+    scrolling = await scrollOver(page, '[role="table"] [role="row"] >> nth=3');
   } else {
-    scrollTasks = await scrollOver(page, 'section[aria-label] li');
+    scrolling = await scrollOver(page, 'section[aria-label] li');
   }
 
-  console.log(`${view}, ${size.toLocaleString('en-US')} cases`);
-  console.log(
-    `  first render: painted ${firstCase!.toFixed(0)} ms after navigation, ${(firstCase! - listAnswered).toFixed(0)} ms after the list arrived`,
-  );
-  console.log(
-    `  keystroke to next paint: ${summary(strokes.map((s) => s.painted))} (${strokes.length} keystrokes)`,
-  );
-  console.log(`    of it, input event to rendered: ${summary(strokes.map((s) => s.processed - s.reached))}`);
-  console.log(
-    `  long tasks while scrolling: ${scrollTasks.length}${scrollTasks.length ? `, longest ${Math.max(...scrollTasks).toFixed(0)} ms` : ''}`,
+  report(
+    `Chromium (headless), ${view}, ${size.toLocaleString('en-US')} cases`,
+    firstCase!,
+    listAnswered,
+    strokes,
+    scrolling,
   );
   await browser.close();
+}
+
+const xdotool = promisify(execFile);
+
+/** The grid in the desktop window, typed into and wheeled through the window system itself. */
+async function desktopRun(display: VirtualDisplay, size: number) {
+  const window = await DesktopWindow.launch(display);
+  try {
+    const x = (...args: string[]) => xdotool('xdotool', args, { env: { ...process.env, ...display.env } });
+    const id = (await x('search', '--onlyvisible', '--pid', String(window.pid))).stdout
+      .trim()
+      .split('\n')[0]!;
+    // Before the page's scripts on every load, as Chromium's init scripts are.
+    const stress = `(() => {
+      const fetch = window.fetch;
+      window.fetch = (input, init) => {
+        const url = typeof input === 'string' ? input : input.url;
+        return url.includes('/api/cases?') ? fetch(url.replace(/limit=\\d+/, 'limit=${size}'), init) : fetch(input, init);
+      };
+    })();`;
+    await window.protocol('Page.enable');
+    await window.protocol('Page.setBootstrapScript', {
+      source: `window.__name = (fn) => fn; (${instrument.toString()})(${JSON.stringify(FIRST_CASE)}); ${size > 500 ? stress : ''}`,
+    });
+    await window.signInAs('u-admin', '/cases');
+    await window.waitFor(`${STATE}.firstCase !== null`, 60_000);
+    const listAnswered = await window.evaluate<number>(LIST_ANSWERED);
+    const { firstCase } = await window.evaluate<BenchState>(STATE);
+
+    await window.evaluate(`(document.querySelector('input[aria-label="Search cases"]').focus(), true)`);
+    await x('windowactivate', '--sync', id);
+    for (let round = 0; round < ROUNDS; round++) {
+      for (const key of [...KEYSTROKES, ...KEYSTROKES.split('').map(() => 'BackSpace')]) {
+        await x('key', key);
+        // Each keystroke settles before the next, as a person types.
+        await new Promise((done) => setTimeout(done, 120));
+      }
+    }
+    const { strokes } = await window.evaluate<BenchState>(STATE);
+
+    // A page of 100 rows with every group open, wheeled down and back up.
+    await window.evaluate(`(() => {
+      const pick = document.querySelector('nav[aria-label="Case list pages"] select');
+      Object.getOwnPropertyDescriptor(HTMLSelectElement.prototype, 'value').set.call(pick, '100');
+      pick.dispatchEvent(new Event('change', { bubbles: true }));
+      for (const toggle of document.querySelectorAll('[role="table"] button[aria-expanded="false"]:not([aria-label])')) toggle.click();
+      return true;
+    })()`);
+    await new Promise((done) => setTimeout(done, 1500));
+    const before = (await window.evaluate<BenchState>(STATE)).frameGaps.length;
+    await x('mousemove', '--window', id, '700', '500');
+    for (let i = 0; i < 40; i++) {
+      await x('click', i < 20 ? '5' : '4');
+      await new Promise((done) => setTimeout(done, 50));
+    }
+    const frameGaps = (await window.evaluate<BenchState>(STATE)).frameGaps.slice(before);
+    report(`desktop window, grid, ${size.toLocaleString('en-US')} cases`, firstCase!, listAnswered, strokes, {
+      longTasks: null,
+      frameGaps,
+    });
+  } finally {
+    await window.close();
+  }
+}
+
+async function desktop() {
+  if (!desktopBuilt()) {
+    console.log('desktop window: not built (make desktop), skipped');
+    return;
+  }
+  const display = await VirtualDisplay.start();
+  try {
+    for (const size of SIZES) await desktopRun(display, size);
+  } finally {
+    await display.stop();
+  }
 }
 
 process.env.DEVBACKEND_PORTFOLIO_SIZE = String(STRESS_SIZE);
 const teardown = await setup();
 try {
-  for (const view of ['grid', 'card list'] as const)
-    for (const size of [500, STRESS_SIZE]) await run(view, size);
+  if (ENGINES.includes('chromium'))
+    for (const view of ['grid', 'card list'] as const) for (const size of SIZES) await run(view, size);
+  if (ENGINES.includes('window')) await desktop();
 } finally {
   await teardown();
 }

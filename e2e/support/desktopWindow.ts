@@ -122,6 +122,8 @@ export class VirtualDisplay {
 
 interface InspectorAnswer {
   id?: number;
+  method?: string;
+  params?: Record<string, unknown>;
   result?: {
     result?: { type?: string; value?: unknown; objectId?: string; description?: string };
     wasThrown?: boolean;
@@ -227,8 +229,28 @@ export class DesktopWindow {
       if (inner.id !== undefined) {
         this.waiting.get(inner.id)?.(inner);
         this.waiting.delete(inner.id);
+      } else if (inner.method) {
+        for (const listener of this.listeners) listener(inner.method, inner.params ?? {});
       }
     }
+  }
+
+  private listeners = new Set<(method: string, params: Record<string, unknown>) => void>();
+
+  /** Hears the page's inspector events (of the domains `protocol` enabled) until the returned stop. */
+  onEvent(listener: (method: string, params: Record<string, unknown>) => void): () => void {
+    this.listeners.add(listener);
+    return () => this.listeners.delete(listener);
+  }
+
+  /** Sends one inspector command to the page and gives its result; throws with its error. */
+  async protocol<T = Record<string, unknown>>(
+    method: string,
+    params: Record<string, unknown> = {},
+  ): Promise<T> {
+    const answer = await this.call(method, params);
+    if (answer.error) throw new Error(`${method}: ${answer.error.message}`);
+    return answer.result as T;
   }
 
   private async call(

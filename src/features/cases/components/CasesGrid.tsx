@@ -74,7 +74,6 @@ const GroupRow = memo(function GroupRow({ table, id, label, count, expanded }: G
 // moves are the grid's (useRowMoves), so a row that moves does not draw again either.
 const CaseRow = memo(function CaseRow({ row, selected }: { row: Row<CaseGridRow>; selected: boolean }) {
   const { navigate, prefetchCase } = useWorkspaceOperations();
-  const setActiveCaseId = useLayoutStore((state) => state.setActiveCaseId);
   const { id } = row.original;
   return (
     <div
@@ -82,7 +81,8 @@ const CaseRow = memo(function CaseRow({ row, selected }: { row: Row<CaseGridRow>
       aria-selected={selected}
       className="cases-grid__row cases-grid__case-row"
       onClick={() => {
-        setActiveCaseId(id);
+        // Read when clicked, so no row subscribes to the store.
+        useLayoutStore.getState().setActiveCaseId(id);
         prefetchCase(id);
       }}
       onDoubleClick={() => navigate(`/cases/${id}`)}

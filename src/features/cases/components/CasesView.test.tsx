@@ -1,5 +1,5 @@
 import { QueryClient, QueryClientProvider } from '@tanstack/react-query';
-import { act, render, screen, waitFor } from '@testing-library/react';
+import { act, fireEvent, render, screen, waitFor } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { MemoryRouter, Route, Routes, useLocation } from 'react-router';
 import { resetMeCache } from '../../auth';
@@ -234,6 +234,19 @@ describe('the grid', () => {
     expect(await screen.findByTestId('address')).toHaveTextContent('/cases/1');
     expect(useLayoutStore.getState().activeCaseId).toBeNull();
   });
+
+  it.each([['ctrlKey'], ['metaKey'], ['shiftKey']])(
+    'leaves a “Open →” click with %s to the browser, as any link',
+    async (modifier) => {
+      renderPage();
+      const link = await screen.findByRole('link', { name: 'Open Alpha v. One' });
+      expect(link).toHaveAttribute('href', '/cases/1');
+      // fireEvent returns false when a handler prevented the browser's own action.
+      expect(fireEvent.click(link, { [modifier]: true })).toBe(true);
+      expect(screen.getByRole('heading', { name: 'Cases' })).toBeInTheDocument();
+      expect(useLayoutStore.getState().activeCaseId).toBeNull();
+    },
+  );
 
   it('selects every case from the header box', async () => {
     renderPage();

@@ -20,13 +20,24 @@ const ENGINES = (process.env.CASES_BENCH_ENGINES ?? 'chromium,window').split(','
 // `CASES_BENCH_SIZES=500` leaves the stress size out.
 const SIZES = (process.env.CASES_BENCH_SIZES ?? `500,${STRESS_SIZE}`).split(',').map(Number);
 const KEYSTROKES = 'ortega';
-const ROUNDS = 4;
+const ROUNDS = 8;
 const FIRST_CASE = '[role="table"] a[href^="/cases/"], section[aria-label] li button';
 
 // Installed before the page's scripts (so it must stand alone): marks for every keystroke in the
-// search field, the first paint that shows a case, and long tasks.
+// search field (its next paint, and the paint after the grid has followed it: the grid follows
+// in the background, so the two can differ), the first paint that shows a case, long tasks and
+// the gaps between animation frames.
 function instrument(firstCase: string) {
-  const strokes: { reached: number; processed: number; painted: number; from: string; to: string }[] = [];
+  type Stroke = {
+    at: number;
+    from: string;
+    to: string;
+    reached: number | null;
+    processed: number | null;
+    painted: number | null;
+    gridPainted: number | null;
+  };
+  const strokes: Stroke[] = [];
   const longTasks: number[] = [];
   const frameGaps: number[] = [];
   const bench = { strokes, longTasks, frameGaps, firstCase: null as number | null };
@@ -51,29 +62,24 @@ function instrument(firstCase: string) {
       channel.port2.postMessage(0);
     });
 
-  let stroke: { at: number; reached: number | null; processed: number | null; to: string } | null = null;
+  let stroke: Stroke | null = null;
   addEventListener(
     'keydown',
     (event) => {
       const field = event.target as HTMLInputElement;
       if (field.getAttribute?.('aria-label') !== 'Search cases') return;
-      const current = {
+      const current: Stroke = {
         at: event.timeStamp,
-        reached: null as number | null,
-        processed: null as number | null,
+        from: field.value,
         to: field.value,
+        reached: null,
+        processed: null,
+        painted: null,
+        gridPainted: null,
       };
-      const from = field.value;
       stroke = current;
-      afterPaint(() =>
-        strokes.push({
-          reached: (current.reached ?? current.at) - current.at,
-          processed: (current.processed ?? performance.now()) - current.at,
-          painted: performance.now() - current.at,
-          from,
-          to: current.to,
-        }),
-      );
+      strokes.push(current);
+      afterPaint(() => (current.painted = performance.now() - current.at));
     },
     true,
   );
@@ -81,17 +87,30 @@ function instrument(firstCase: string) {
   addEventListener(
     'input',
     () => {
-      if (stroke && stroke.reached === null) stroke.reached = performance.now();
+      if (stroke && stroke.reached === null) stroke.reached = performance.now() - stroke.at;
     },
     true,
   );
   // ... and after it: React renders a discrete update in a microtask right after its listener.
   addEventListener('input', (event) => {
     if (stroke && stroke.processed === null) {
-      stroke.processed = performance.now();
+      stroke.processed = performance.now() - stroke.at;
       stroke.to = (event.target as HTMLInputElement).value;
     }
   });
+  // The grid's first change after a keystroke, painted. A keystroke that changes nothing in the
+  // grid has it at the keystroke's own paint.
+  new MutationObserver((mutations) => {
+    const current = stroke;
+    if (!current || current.gridPainted !== null) return;
+    const inGrid = mutations.some((m) => {
+      const node = m.target.nodeType === 1 ? (m.target as Element) : m.target.parentElement;
+      return node?.closest('.cases-grid');
+    });
+    if (!inGrid) return;
+    current.gridPainted = -1;
+    afterPaint(() => (current.gridPainted = performance.now() - current.at));
+  }).observe(document, { childList: true, subtree: true, characterData: true, attributes: true });
 
   const seen = new MutationObserver(() => {
     if (!document.querySelector(firstCase)) return;
@@ -101,8 +120,17 @@ function instrument(firstCase: string) {
   seen.observe(document, { childList: true, subtree: true });
 }
 
+interface Stroke {
+  from: string;
+  to: string;
+  reached: number | null;
+  processed: number | null;
+  painted: number | null;
+  gridPainted: number | null;
+}
+
 interface BenchState {
-  strokes: { reached: number; processed: number; painted: number; from: string; to: string }[];
+  strokes: Stroke[];
   longTasks: number[];
   frameGaps: number[];
   firstCase: number | null;
@@ -125,9 +153,17 @@ function report(
   label: string,
   firstCase: number,
   listAnswered: number,
-  strokes: BenchState['strokes'],
+  all: BenchState['strokes'],
   scrolling: { longTasks: number[] | null; frameGaps: number[] },
 ) {
+  const strokes = all
+    .filter((s) => s.painted !== null)
+    .map((s) => ({
+      ...s,
+      painted: s.painted!,
+      gridPainted: s.gridPainted !== null && s.gridPainted >= 0 ? s.gridPainted : s.painted!,
+      handled: (s.processed ?? s.painted!) - (s.reached ?? 0),
+    }));
   console.log(label);
   console.log(
     `  first render: painted ${firstCase.toFixed(0)} ms after navigation, ${(firstCase - listAnswered).toFixed(0)} ms after the list arrived`,
@@ -135,10 +171,13 @@ function report(
   console.log(
     `  keystroke to next paint: ${summary(strokes.map((s) => s.painted))} (${strokes.length} keystrokes)`,
   );
-  console.log(`    of it, input event to rendered: ${summary(strokes.map((s) => s.processed - s.reached))}`);
+  console.log(`    of it, input event to rendered: ${summary(strokes.map((s) => s.handled))}`);
+  console.log(`  keystroke to the grid following it, painted: ${summary(strokes.map((s) => s.gridPainted))}`);
   // The slow ones bring rows back.
-  const back = strokes.filter((s) => s.from === 'ort' && s.to === 'or').map((s) => s.painted);
-  console.log(`    "ort" to "or": ${summary(back)}`);
+  const back = strokes.filter((s) => s.from === 'ort' && s.to === 'or');
+  console.log(
+    `    "ort" to "or": next paint ${summary(back.map((s) => s.painted))}; grid ${summary(back.map((s) => s.gridPainted))}`,
+  );
   if (scrolling.longTasks)
     console.log(
       `  long tasks while scrolling: ${scrolling.longTasks.length}${scrolling.longTasks.length ? `, longest ${Math.max(...scrolling.longTasks).toFixed(0)} ms` : ''}`,

@@ -269,6 +269,8 @@ async function run(view: 'grid' | 'card list', size: number) {
 }
 
 const xdotool = promisify(execFile);
+// Presses the keys and reads each one's effect off the screen (desktop/bench/key_latency.cpp).
+const KEY_LATENCY = process.env.KEY_LATENCY_TOOL ?? 'build/desktop/velbrook-key-latency';
 
 /** The grid in the desktop window, typed into and wheeled through the window system itself. */
 async function desktopRun(display: VirtualDisplay, size: number) {
@@ -297,14 +299,37 @@ async function desktopRun(display: VirtualDisplay, size: number) {
 
     await window.evaluate(`(document.querySelector('input[aria-label="Search cases"]').focus(), true)`);
     await x('windowactivate', '--sync', id);
-    for (let round = 0; round < ROUNDS; round++) {
-      for (const key of [...KEYSTROKES, ...KEYSTROKES.split('').map(() => 'BackSpace')]) {
-        await x('key', key);
-        // Each keystroke settles before the next, as a person types.
-        await new Promise((done) => setTimeout(done, 120));
-      }
-    }
+    // The rows' part of the screen: where a keystroke that changes the rows shows it.
+    const geometry = (await x('getwindowgeometry', '--shell', id)).stdout;
+    const at = (name: string) => Number(new RegExp(`${name}=(\\d+)`).exec(geometry)?.[1] ?? 0);
+    const rows = await window.evaluate<{ left: number; top: number; bottom: number }>(
+      `(() => { const r = document.querySelector('[role="table"] [role="rowgroup"]:nth-child(2)').parentElement.parentElement.getBoundingClientRect(); const head = document.querySelector('[role="table"] [role="rowgroup"]').getBoundingClientRect(); return { left: r.left, top: head.bottom, bottom: r.bottom }; })()`,
+    );
+    const keys = Array.from({ length: ROUNDS }, () => [
+      ...KEYSTROKES,
+      ...KEYSTROKES.split('').map(() => 'BackSpace'),
+    ]).flat();
+    // Each keystroke settles before the next, as a person types; the tool waits 150 ms.
+    const { stdout } = await xdotool(
+      KEY_LATENCY,
+      [
+        String(at('X') + Math.round(rows.left) + 40),
+        String(at('Y') + Math.round(rows.top)),
+        '600',
+        String(Math.max(56, Math.min(450, Math.round(rows.bottom - rows.top)))),
+        ...keys,
+      ],
+      { env: { ...process.env, ...display.env }, timeout: 600_000 },
+    );
+    const onScreen = stdout
+      .trim()
+      .split('\n')
+      .map((line) => Number(line.split(' ')[1]));
     const { strokes } = await window.evaluate<BenchState>(STATE);
+    const changed = onScreen.filter((ms) => Number.isFinite(ms));
+    // "ort" to "or" is the tenth keystroke of each round.
+    const back = onScreen.filter((ms, i) => i % 12 === 9 && Number.isFinite(ms));
+    const screen = `  keystroke to the rows changed on the screen: ${summary(changed)} (${changed.length} of ${onScreen.length} keystrokes changed them); "ort" to "or": ${summary(back)}`;
 
     // A page of 100 rows with every group open, wheeled down and back up.
     await window.evaluate(`(() => {
@@ -326,6 +351,7 @@ async function desktopRun(display: VirtualDisplay, size: number) {
       longTasks: null,
       frameGaps,
     });
+    console.log(screen);
   } finally {
     await window.close();
   }

@@ -111,6 +111,26 @@ describe('boot splash', () => {
     await context.close();
   });
 
+  it('fetches the faces its first view draws once each, while the entry module still loads', async () => {
+    const { page, context } = await openPage(browser);
+    const fonts: string[] = [];
+    page.on('request', (request) => {
+      if (request.url().endsWith('.woff2')) fonts.push(new URL(request.url()).pathname);
+    });
+    const release = await openWithHeldEntry(page, null);
+    // Asked for before the entry module has even arrived.
+    await expect.poll(() => fonts.length).toBe(3);
+    await release();
+    await page.getByRole('heading', { name: 'Welcome to Velbrook' }).waitFor();
+    await page.waitForLoadState('networkidle');
+    // The style sheet names the very files the document preloads: none comes twice.
+    expect(new Set(fonts).size).toBe(fonts.length);
+    expect(fonts.map((path) => path.replace(/-[\w-]{8}\.woff2$/, ''))).toEqual(
+      expect.arrayContaining(['/fonts/geist-latin-wght-normal', '/fonts/geist-mono-latin-wght-normal']),
+    );
+    await context.close();
+  });
+
   it('reports its paint once per page load, with empty metadata', async () => {
     const { page, context } = await openPage(browser);
     const paints = async () =>

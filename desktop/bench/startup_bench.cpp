@@ -1,19 +1,23 @@
-// Start-up: from process start to the page's first contentful paint, for the
-// shell and for a bare WebKitGTK window loading the same build folder (the
-// floor). Each round starts both, in alternating order, so that load from
-// elsewhere on the machine falls on both alike. Both keep their profile
-// between rounds, as a user's later starts do.
+// Start-up: from process start to the page's first contentful paint, and to
+// the first pixel of the window in the page's own background colour (read off
+// the screen), for the shell and for a bare WebKitGTK window loading the same
+// build folder (the floor). Each round starts both, in alternating order, so
+// that load from elsewhere on the machine falls on both alike. Both keep their
+// profile between rounds, as a user's later starts do.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/inspector.hpp"
 #include "support/process.hpp"
+#include "support/screen_point.hpp"
 #include "support/shell_env.hpp"
 
 namespace {
@@ -41,6 +45,51 @@ std::optional<double> start_to_first_paint(const std::vector<std::string>& argv,
       page.eval("performance.timeOrigin + performance.getEntriesByType('paint')[0].startTime");
   if (!painted || !painted->is_number()) return std::nullopt;
   return painted->get<double>() - started;
+}
+
+// The window's first pixels, read at a point inside it wherever the window
+// manager puts it, while the page starts.
+struct FirstPixels {
+  double drawn = 0;   // anything but the bare screen
+  double themed = 0;  // the page's background colour
+};
+
+constexpr unsigned long kScreen = 0x000000;
+// The default theme's page (and splash) background.
+constexpr unsigned long kPageBackground = 0xffffff;
+
+bool shows_within(e2e::ScreenPoint& point, unsigned long colour, std::chrono::milliseconds limit) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  while (!point.has_shown(colour)) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(10ms);
+  }
+  return true;
+}
+
+std::optional<FirstPixels> start_to_first_pixels(const std::vector<std::string>& argv,
+                                                 const std::string& data_home) {
+  e2e::ScreenPoint point(900, 500);
+  e2e::Process process(argv, e2e::shell_environment(data_home));
+  e2e::Inspector page(e2e::inspector_port(), "kestrin://localhost/");
+  // The screen shows a painted page a moment after the page reports it.
+  if (!page.connect(20s) || !page.wait_for("performance.getEntriesByType('paint').length > 0") ||
+      !shows_within(point, kPageBackground, 20s)) {
+    return std::nullopt;
+  }
+  FirstPixels first;
+  bool drawn = false;
+  for (const e2e::ScreenPoint::Change& change : point.stop_with_times()) {
+    if (!drawn && change.colour != kScreen) {
+      first.drawn = change.at.count();
+      drawn = true;
+    }
+    if (change.colour == kPageBackground) {
+      first.themed = change.at.count();
+      return first;
+    }
+  }
+  return std::nullopt;
 }
 
 double median(std::vector<double> values) {
@@ -74,6 +123,38 @@ void BM_StartToFirstPaint(benchmark::State& state) {
   state.counters["over_floor_pct"] = (shell_median / floor_median - 1.0) * 100.0;
 }
 BENCHMARK(BM_StartToFirstPaint)
+    ->UseManualTime()
+    ->Iterations(kRounds)
+    ->Unit(benchmark::kMillisecond);
+
+void BM_StartToThemedWindow(benchmark::State& state) {
+  const std::vector<std::string> shell{VELBROOK_BIN};
+  const std::vector<std::string> floor{FLOOR_BIN, DIST_DIR};
+  const std::string shell_home = e2e::temp_dir("velbrook-bench");
+  const std::string floor_home = e2e::temp_dir("velbrook-bench");
+  std::vector<double> shell_drawn, shell_themed, floor_drawn, floor_themed;
+  for (auto _ : state) {
+    const bool floor_first = shell_themed.size() % 2 == 0;
+    std::optional<FirstPixels> a, b;
+    if (floor_first) a = start_to_first_pixels(floor, floor_home);
+    b = start_to_first_pixels(shell, shell_home);
+    if (!floor_first) a = start_to_first_pixels(floor, floor_home);
+    if (!a || !b) {
+      state.SkipWithError("a window did not show the page's colour");
+      return;
+    }
+    floor_drawn.push_back(a->drawn);
+    floor_themed.push_back(a->themed);
+    shell_drawn.push_back(b->drawn);
+    shell_themed.push_back(b->themed);
+    state.SetIterationTime(b->themed / 1000.0);
+  }
+  state.counters["shell_drawn_ms"] = median(shell_drawn);
+  state.counters["shell_themed_ms"] = median(shell_themed);
+  state.counters["floor_drawn_ms"] = median(floor_drawn);
+  state.counters["floor_themed_ms"] = median(floor_themed);
+}
+BENCHMARK(BM_StartToThemedWindow)
     ->UseManualTime()
     ->Iterations(kRounds)
     ->Unit(benchmark::kMillisecond);

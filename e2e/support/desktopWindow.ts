@@ -122,6 +122,8 @@ export class VirtualDisplay {
 
 interface InspectorAnswer {
   id?: number;
+  method?: string;
+  params?: Record<string, unknown>;
   result?: {
     result?: { type?: string; value?: unknown; objectId?: string; description?: string };
     wasThrown?: boolean;
@@ -145,20 +147,26 @@ export class DesktopWindow {
     private port: number,
     dataHome: string,
     ownsDataHome: boolean,
+    /** When the process was started, in epoch milliseconds (the clock of `performance.timeOrigin`). */
+    readonly startedAt: number,
   ) {
     this.dataHome = dataHome;
     this.ownsDataHome = ownsDataHome;
     process.stderr?.on('data', (c: Buffer) => (this.stderr = (this.stderr + c.toString()).slice(-8000)));
   }
 
-  /** Starts the window on the display; `dataHome` keeps the profile across runs when given. */
+  /**
+   * Starts the window on the display; `dataHome` keeps the profile across runs when given.
+   * With `early` it returns as soon as the page can be driven, before its document has loaded.
+   */
   static async launch(
     display: VirtualDisplay,
-    options: { dataHome?: string; env?: Record<string, string> } = {},
+    options: { dataHome?: string; env?: Record<string, string>; early?: boolean } = {},
   ): Promise<DesktopWindow> {
     if (!desktopBuilt()) throw new Error(`${DESKTOP_BINARY} is missing: run \`make desktop\` first`);
     const port = await freePort();
     const dataHome = options.dataHome ?? mkdtempSync(join(tmpdir(), 'velbrook-data-'));
+    const startedAt = Date.now();
     const child = spawn(DESKTOP_BINARY, [], {
       stdio: ['ignore', 'ignore', 'pipe'],
       env: {
@@ -169,9 +177,9 @@ export class DesktopWindow {
         ...options.env,
       },
     });
-    const window = new DesktopWindow(child, port, dataHome, options.dataHome === undefined);
+    const window = new DesktopWindow(child, port, dataHome, options.dataHome === undefined, startedAt);
     try {
-      await window.connect();
+      await window.connect(!options.early);
     } catch (error) {
       await window.close();
       throw new Error(`${(error as Error).message}\n${window.stderr}`);
@@ -179,7 +187,12 @@ export class DesktopWindow {
     return window;
   }
 
-  private async connect() {
+  /** The shell's process id (the web view's processes are its children). */
+  get pid(): number {
+    return this.process.pid ?? 0;
+  }
+
+  private async connect(untilLoaded: boolean) {
     // The inspector server crashes the program when a socket opens before the page has its first
     // address, so wait for the page to be listed first.
     await until('the page in the inspector listing', PATIENCE_MS, async () => {
@@ -191,7 +204,7 @@ export class DesktopWindow {
     this.socket.on('message', (data) => this.onMessage(String(data)));
     await once(this.socket, 'open');
     await until('the page target', PATIENCE_MS, async () => this.target ?? undefined);
-    await this.waitFor('document.readyState === "complete"');
+    if (untilLoaded) await this.waitFor('document.readyState === "complete"');
   }
 
   private onMessage(text: string) {
@@ -217,8 +230,28 @@ export class DesktopWindow {
       if (inner.id !== undefined) {
         this.waiting.get(inner.id)?.(inner);
         this.waiting.delete(inner.id);
+      } else if (inner.method) {
+        for (const listener of this.listeners) listener(inner.method, inner.params ?? {});
       }
     }
+  }
+
+  private listeners = new Set<(method: string, params: Record<string, unknown>) => void>();
+
+  /** Hears the page's inspector events (of the domains `protocol` enabled) until the returned stop. */
+  onEvent(listener: (method: string, params: Record<string, unknown>) => void): () => void {
+    this.listeners.add(listener);
+    return () => this.listeners.delete(listener);
+  }
+
+  /** Sends one inspector command to the page and gives its result; throws with its error. */
+  async protocol<T = Record<string, unknown>>(
+    method: string,
+    params: Record<string, unknown> = {},
+  ): Promise<T> {
+    const answer = await this.call(method, params);
+    if (answer.error) throw new Error(`${method}: ${answer.error.message}`);
+    return answer.result as T;
   }
 
   private async call(

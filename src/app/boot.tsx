@@ -3,11 +3,13 @@ import { perfMark, perfNow } from '../lib/telemetry';
 import { initTheme } from '../theme';
 import { Root } from './Root';
 import { reloadWhenServiceWorkerReplaced } from './serviceWorkerTakeover';
+import { warmStart } from './warmStart';
 
 /** Mounts the client over the boot splash and reports when the shell has painted. */
 export function boot(container: HTMLElement): ReactRoot {
   initTheme();
   const bootStamp = perfNow();
+  warmStart(window.location.pathname);
   const root = createRoot(container);
   root.render(<Root />);
   // Two frames after the first render approximates the first paint of the mounted client.

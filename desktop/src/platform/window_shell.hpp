@@ -13,6 +13,7 @@
 #include "bridge/command.hpp"
 #include "fs/user_folders.hpp"
 #include "plugins/dialog_host.hpp"
+#include "shell/window_theme.hpp"
 
 namespace velbrook {
 
@@ -34,6 +35,14 @@ struct WindowShellPlan {
   // Injected in this order into the page's world of a local top document,
   // before any script of the document runs.
   std::vector<std::string> page_scripts;
+  // The window's and its web view's colour until the page paints.
+  Rgb window_background;
+  // Injected into the bridge's script world after the bridge script; reports
+  // the page's theme on `kThemeChannel`.
+  std::string theme_script;
+  // Each theme a local top document reports (main thread): the colour to
+  // show from now on, when it changed.
+  std::function<std::optional<Rgb>(std::string_view theme)> on_theme;
   std::function<AssetResponse(std::string_view address)> serve;
   std::function<void(std::string_view message, const CommandSender& sender,
                      std::shared_ptr<ReplyChannel> reply)>

@@ -20,6 +20,7 @@
 #include "shell/local_origin.hpp"
 #include "shell/profile_folder.hpp"
 #include "shell/program_folder.hpp"
+#include "shell/window_theme.hpp"
 
 namespace velbrook {
 namespace {
@@ -142,6 +143,10 @@ void Application::run() {
   for (const auto& plugin : plugins_) {
     if (auto script = plugin->page_script()) plan.page_scripts.emplace_back(*script);
   }
+  WindowTheme theme(window_theme_file(plan.profile_folder));
+  plan.window_background = theme.background();
+  plan.theme_script = window_theme_script();
+  plan.on_theme = [&theme](std::string_view shown) { return theme.page_showed(shown); };
   plan.serve = [this](std::string_view address) {
     return serve_asset(*context_.assets, LOCAL_APP_ORIGIN, address);
   };

@@ -9,12 +9,14 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "support/app.hpp"
 #include "support/display.hpp"
 #include "support/inspector.hpp"
 #include "support/page_server.hpp"
 #include "support/process.hpp"
+#include "support/screen_point.hpp"
 
 namespace {
 
@@ -53,6 +55,19 @@ TEST_F(DesktopWindow, OpensTitledAtItsConfiguredSize) {
   })) << geometry;
   EXPECT_TRUE(app_.page->wait_for("innerWidth === 1400 && innerHeight === 900"))
       << app_.page->eval("[innerWidth, innerHeight]").value_or(nullptr);
+}
+
+// The keyboard goes to the page as soon as the window has it: nobody has to
+// click into a window that has just opened.
+TEST_F(DesktopWindow, TypingReachesThePageWithoutAClickFirst) {
+  ASSERT_EQ(app_.page->eval("(() => { const field = document.createElement('input'); "
+                            "field.id = 'typed'; document.body.append(field); field.focus(); "
+                            "return true; })()"),
+            true);
+  const std::string id = window_of(app_.process->pid());
+  e2e::run_and_read("xdotool windowactivate --sync " + id + " type abc");
+  EXPECT_TRUE(app_.page->wait_for("document.getElementById('typed').value === 'abc'"))
+      << app_.page->eval("document.getElementById('typed').value").value_or(nullptr);
 }
 
 std::string read_text(const std::string& file) {
@@ -172,6 +187,36 @@ TEST(DesktopProfile, PageStorageSurvivesARestart) {
   EXPECT_TRUE(std::filesystem::is_directory(data_home + "/law.velbrook.intelligence"));
   Running second = launch(data_home);
   EXPECT_EQ(second.page->eval("localStorage.getItem('kestrin.theme')"), "dark");
+}
+
+// Before the page's first frame the window shows the theme the page showed
+// last, not the window system's grey nor a white web view.
+TEST(DesktopProfile, TheWindowOpensInTheThemeItsPageShowedLast) {
+  const std::string data_home = e2e::temp_dir("velbrook-data");
+  const std::string stored = data_home + "/law.velbrook.intelligence/window-theme";
+  {
+    Running first = launch(data_home);
+    ASSERT_EQ(
+        first.page->eval("(localStorage.setItem('kestrin.theme', 'dark'), "
+                         "document.documentElement.setAttribute('data-theme', 'dark'), true)"),
+        true);
+    EXPECT_TRUE(e2e::eventually([&] { return read_text(stored) == "dark"; })) << stored;
+    close_window(window_of(first.process->pid()));
+    ASSERT_EQ(first.process->wait(e2e::kPatience), 0);
+  }
+  // Inside the window wherever the window manager puts it on the screen.
+  e2e::ScreenPoint point(900, 500);
+  Running second = launch(data_home);
+  ASSERT_TRUE(second.page->wait_for("performance.getEntriesByType('paint').length > 0"));
+  std::vector<unsigned long> seen = point.stop();
+  constexpr unsigned long kRoot = 0x000000, kDarkSplash = 0x101014;
+  std::erase(seen, kRoot);
+  ASSERT_FALSE(seen.empty()) << "the window never showed at the sampled point";
+  EXPECT_EQ(seen.front(), kDarkSplash);
+  for (unsigned long colour : seen) {
+    EXPECT_NE(colour, 0xf6f5f4ul) << "the window system's grey";
+    EXPECT_NE(colour, 0xfffffful) << "a white web view";
+  }
 }
 
 struct FatalStart {

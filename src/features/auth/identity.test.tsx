@@ -1,24 +1,44 @@
-import { act, render, screen } from '@testing-library/react';
+import { act, fireEvent, render, screen } from '@testing-library/react';
 import { lazy, Suspense, useSyncExternalStore, type ComponentType } from 'react';
 import { MemoryRouter, Navigate, Route, Routes, useLocation } from 'react-router';
-import { config } from '../../lib/config';
+import { SessionGate } from './components/Gates';
+import { IdentityProvider, safeReturnPath, useIdentitySession, type IdentitySession } from './identity';
 import type { IdentitySdkProps } from './identitySdk';
-import { IdentityProvider, safeReturnPath, useIdentitySession } from './identity';
+import { identitySessionMayExist } from './model';
 
+const TENANT = { domain: 'http://127.0.0.1:8788', clientId: 'velbrook-desktop-dev', audience: 'api' };
+const build = vi.hoisted(() => ({
+  tenant: null as null | { domain: string; clientId: string; audience: string },
+}));
 vi.mock('../../lib/config', async (importOriginal) => {
   const original = await importOriginal<typeof import('../../lib/config')>();
-  return { ...original, config: { ...original.config, identityProvider: null } };
+  return {
+    ...original,
+    config: {
+      ...original.config,
+      get identityProvider() {
+        return build.tenant;
+      },
+    },
+  };
 });
 
-// Stands in for the provider's SDK: it comes back from the provider as soon as it mounts.
-const sdk = vi.hoisted(() => ({ returnTo: '/', redirected: false }));
+// The SDK stands in as a component that reports only when a test tells it to, or, given a
+// return path, comes back from the provider once as soon as it mounts.
+const sdk = vi.hoisted(() => ({
+  props: null as IdentitySdkProps | null,
+  returnTo: null as string | null,
+  redirected: false,
+}));
 vi.mock('./identitySdk', async () => {
   const { useEffect: onMount } = await import('react');
   return {
-    default: function ReturningSdk({ onRedirect }: IdentitySdkProps) {
+    default: function StandInSdk(props: IdentitySdkProps) {
+      sdk.props = props;
+      const { onRedirect } = props;
       // Once, as the SDK does, whatever the router does afterwards.
       onMount(() => {
-        if (sdk.redirected) return;
+        if (sdk.returnTo === null || sdk.redirected) return;
         sdk.redirected = true;
         onRedirect({ returnTo: sdk.returnTo });
       }, [onRedirect]);
@@ -70,15 +90,13 @@ describe('IdentityProvider without a tenant', () => {
 
 describe('IdentityProvider coming back from the provider', () => {
   afterEach(() => {
-    (config as { identityProvider: unknown }).identityProvider = null;
+    build.tenant = null;
+    sdk.returnTo = null;
+    sdk.redirected = false;
   });
 
   it('shows where sign-in began, even when the landing of the address it came back to could decide first', async () => {
-    (config as { identityProvider: unknown }).identityProvider = {
-      domain: 'http://idp',
-      clientId: 'c',
-      audience: '',
-    };
+    build.tenant = TENANT;
     sdk.returnTo = '/cases/10?tab=Docket';
     // The landing sends a known user to the case list; the user becomes known while the router
     // still waits for the case page's module.
@@ -124,5 +142,121 @@ describe('IdentityProvider coming back from the provider', () => {
     expect(await screen.findByRole('heading', { name: 'Case 10' })).toBeInTheDocument();
     expect(screen.getByTestId('address')).toHaveTextContent('/cases/10?tab=Docket');
     expect(screen.queryByRole('heading', { name: 'Cases' })).toBeNull();
+  });
+});
+
+describe('identitySessionMayExist', () => {
+  const stored = (...keys: string[]) => {
+    localStorage.clear();
+    for (const key of keys) localStorage.setItem(key, '{}');
+    return localStorage;
+  };
+  it.each([
+    ['nothing stored, a plain address', '', [], false],
+    ["another client's session", '', ['@@auth0spajs@@::other-client::api::openid'], false],
+    ['a longer client id beginning the same', '', ['@@auth0spajs@@::velbrook-desktop-dev2::@@user@@'], false],
+    ['its stored user', '', ['@@auth0spajs@@::velbrook-desktop-dev::@@user@@'], true],
+    ['its key manifest', '', ['@@auth0spajs@@::velbrook-desktop-dev'], true],
+    ['its answer in the address', '?code=abc&state=xyz', [], true],
+    ['its error answer in the address', '?error=login_required&state=xyz', [], true],
+    ['a code without the state it sent', '?code=abc', [], false],
+  ])('%s: %j', (_what, search, keys, expected) => {
+    expect(identitySessionMayExist(TENANT.clientId, search, stored(...keys))).toBe(expected);
+  });
+
+  it('counts unreadable storage as a possible session', () => {
+    expect(identitySessionMayExist(TENANT.clientId, '', null)).toBe(true);
+    const throwing = {
+      get length(): number {
+        throw new Error('denied');
+      },
+    } as unknown as Storage;
+    expect(identitySessionMayExist(TENANT.clientId, '', throwing)).toBe(true);
+  });
+});
+
+describe('the session gate while the identity SDK loads', () => {
+  const login = vi.fn(() => Promise.resolve());
+  const report = (state: Partial<IdentitySession>) =>
+    act(() =>
+      sdk.props!.onSession({
+        available: true,
+        isLoading: false,
+        isAuthenticated: false,
+        user: undefined,
+        error: undefined,
+        loginWithRedirect: login,
+        logout: () => Promise.resolve(),
+        ...state,
+      }),
+    );
+  // The lazy SDK module resolves inside act, as React wants a suspended resource to.
+  const sdkMounted = async () => {
+    await act(async () => {
+      await import('./identitySdk');
+    });
+    expect(sdk.props).not.toBeNull();
+  };
+  const gate = () =>
+    render(
+      <MemoryRouter>
+        <IdentityProvider>
+          <SessionGate>
+            <p>the application</p>
+          </SessionGate>
+        </IdentityProvider>
+      </MemoryRouter>,
+    );
+
+  beforeEach(() => {
+    build.tenant = TENANT;
+    sdk.props = null;
+    localStorage.clear();
+    login.mockClear();
+  });
+  afterEach(() => {
+    build.tenant = null;
+    window.history.replaceState(null, '', '/');
+  });
+
+  it("shows the sign-in page at once when no provider session can exist, and stays on it through the SDK's check", async () => {
+    gate();
+    expect(screen.getByText('Welcome to Velbrook')).toBeInTheDocument();
+    expect(screen.queryByText('Checking session…')).not.toBeInTheDocument();
+    await sdkMounted();
+    report({ isLoading: true });
+    expect(screen.getByText('Welcome to Velbrook')).toBeInTheDocument();
+    report({ isLoading: false });
+    expect(screen.getByText('Welcome to Velbrook')).toBeInTheDocument();
+  });
+
+  it('holds "Continue with Google" until the SDK is there, then signs in through it once', async () => {
+    gate();
+    fireEvent.click(screen.getByRole('button', { name: 'Continue with Google' }));
+    await sdkMounted();
+    expect(login).not.toHaveBeenCalled();
+    report({ isLoading: true });
+    await vi.waitFor(() => expect(login).toHaveBeenCalledTimes(1));
+    expect(login).toHaveBeenCalledWith(
+      expect.objectContaining({ authorizationParams: { connection: 'google-oauth2' } }),
+    );
+    expect(screen.queryByRole('alert')).not.toBeInTheDocument();
+  });
+
+  it.each([
+    [
+      'a stored provider session',
+      () => localStorage.setItem(`@@auth0spajs@@::${TENANT.clientId}::@@user@@`, '{}'),
+    ],
+    ["the provider's answer in the address", () => window.history.replaceState(null, '', '/?code=c&state=s')],
+  ])('with %s, checks the session until the SDK has reported', async (_what, arrange) => {
+    arrange();
+    gate();
+    expect(screen.getByText('Checking session…')).toBeInTheDocument();
+    await sdkMounted();
+    report({ isLoading: true });
+    expect(screen.getByText('Checking session…')).toBeInTheDocument();
+    report({ isLoading: false, isAuthenticated: true, user: { sub: 'google-oauth2|1' } });
+    expect(screen.getByText('the application')).toBeInTheDocument();
   });
 });

@@ -19,7 +19,7 @@ import { config } from '../../lib/config';
 import { installFetchAuth } from '../../lib/fetchAuth';
 import type { IdentityLogout } from '../../lib/session';
 import type { IdentitySdkProps } from './identitySdk';
-import type { IdentityUser } from './model';
+import { identitySessionMayExist, type IdentityUser } from './model';
 
 export interface IdentitySession {
   /** Whether this build has an identity-provider tenant at all. */
@@ -47,8 +47,6 @@ const WITHOUT_TENANT: IdentitySession = {
   logout: leaveTo,
 };
 
-const SDK_LOADING: IdentitySession = { ...WITHOUT_TENANT, available: true, isLoading: true };
-
 const IdentitySessionContext = createContext<IdentitySession>(WITHOUT_TENANT);
 
 export function useIdentitySession(): IdentitySession {
@@ -72,11 +70,40 @@ const IdentitySdk = lazy<ComponentType<IdentitySdkProps>>(() =>
   import('./identitySdk').catch(() => ({ default: WithoutSdk })),
 );
 
+/**
+ * Until the SDK has loaded, a sign-in by redirect waits for it rather than failing: with no
+ * provider session to check, the sign-in page shows before the SDK is there.
+ */
+function awaitingSdk(ready: Promise<IdentitySession>, checking: boolean): IdentitySession {
+  return {
+    ...WITHOUT_TENANT,
+    available: true,
+    isLoading: checking,
+    loginWithRedirect: (options) => ready.then((session) => session.loginWithRedirect(options)),
+  };
+}
+
 export function IdentityProvider({ children }: { children: ReactNode }) {
   // During render: the first backend calls of the children's effects must carry the session's token.
   installFetchAuth();
   const tenant = config.identityProvider;
-  const [session, setSession] = useState<IdentitySession>(tenant ? SDK_LOADING : WITHOUT_TENANT);
+  // Decided once per page load: only the SDK's own redirect answer or stored session can sign
+  // anyone in, and neither appears later without a reload.
+  const [mayHaveSession] = useState(
+    () => tenant !== null && identitySessionMayExist(tenant.clientId, window.location.search, storage()),
+  );
+  const [sdk] = useState(sdkReport);
+  const [session, setSession] = useState<IdentitySession>(() =>
+    tenant ? awaitingSdk(sdk.promise, mayHaveSession) : WITHOUT_TENANT,
+  );
+  const onSession = useCallback(
+    (next: IdentitySession) => {
+      sdk.resolve(next);
+      // Without a session to find, the SDK's own check is no reason to hold the sign-in page back.
+      setSession(next.isLoading && !mayHaveSession ? { ...next, isLoading: false } : next);
+    },
+    [sdk, mayHaveSession],
+  );
   const navigate = useNavigate();
   const location = useLocation();
   // The router follows a navigation in a transition, keeping the address it left until the new
@@ -101,10 +128,25 @@ export function IdentityProvider({ children }: { children: ReactNode }) {
     <IdentitySessionContext.Provider value={session}>
       {tenant && (
         <Suspense fallback={null}>
-          <IdentitySdk tenant={tenant} onSession={setSession} onRedirect={onRedirect} />
+          <IdentitySdk tenant={tenant} onSession={onSession} onRedirect={onRedirect} />
         </Suspense>
       )}
       {!behind && children}
     </IdentitySessionContext.Provider>
   );
+}
+
+/** The SDK's first report, and how to give it. */
+function sdkReport(): { promise: Promise<IdentitySession>; resolve: (session: IdentitySession) => void } {
+  let resolve!: (session: IdentitySession) => void;
+  const promise = new Promise<IdentitySession>((done) => (resolve = done));
+  return { promise, resolve };
+}
+
+function storage(): Storage | null {
+  try {
+    return window.localStorage;
+  } catch {
+    return null;
+  }
 }

@@ -3,6 +3,7 @@ export * from './api';
 export { signInWithPassword } from '../../lib/session';
 export {
   useMe,
+  loadMe,
   resetMeCache,
   refreshMe,
   useAccessRole,

@@ -55,6 +55,15 @@ function load(): void {
   );
 }
 
+/**
+ * Asks for the current user now, before any view does: a page load that starts signed in need
+ * not wait for its first render. Views share this request as they share each other's.
+ */
+export function loadMe(): Promise<CurrentUser> {
+  load();
+  return shared!;
+}
+
 function retryAfterReconnect(error: unknown): void {
   const delay = RECONNECT_DELAYS_MS[reconnectTries ?? 0];
   if (state.me || !isNetworkFailure(error) || delay === undefined) {

@@ -99,6 +99,33 @@ export function normalizeAddress(entered: string): string {
   return entered.trim().toLowerCase();
 }
 
+// What the identity provider's client finds on a page load: its answer to a sign-in in the address
+// (a code or an error, with the state it sent), or the session it keeps in storage under keys of
+// its own (cache location "localstorage").
+const PROVIDER_ANSWER = /[?&](?:connect_)?code=[^&]+|[?&]error=[^&]+/;
+const PROVIDER_STATE = /[?&]state=[^&]+/;
+const PROVIDER_STORAGE_PREFIX = '@@auth0spajs@@::';
+
+/**
+ * Whether the identity provider can report a signed-in user on this page load. When it cannot,
+ * nobody has to wait for its client to load before the sign-in page shows. Unreadable storage
+ * counts as a possible session.
+ */
+export function identitySessionMayExist(clientId: string, search: string, storage: Storage | null): boolean {
+  if (PROVIDER_ANSWER.test(search) && PROVIDER_STATE.test(search)) return true;
+  if (!storage) return true;
+  try {
+    const own = `${PROVIDER_STORAGE_PREFIX}${clientId}`;
+    for (let i = 0; i < storage.length; i++) {
+      const key = storage.key(i);
+      if (key === own || key?.startsWith(`${own}::`)) return true;
+    }
+    return false;
+  } catch {
+    return true;
+  }
+}
+
 const BARE_LOAD_FAILED = /^(error:\s*)?load failed\.?$/i;
 
 /** The identity provider's error as the sign-in page shows it; a bare "load failed" shows nothing. */

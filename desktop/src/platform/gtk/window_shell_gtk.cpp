@@ -5,9 +5,12 @@
 #include <libsoup/soup.h>
 #include <webkit2/webkit2.h>
 
+#include <cstdio>
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "bridge/bridge_script.hpp"
 #include "bridge/byte_transport.hpp"
@@ -17,25 +20,35 @@
 #include "platform/gtk/window_registry.hpp"
 #include "platform/window_shell.hpp"
 #include "shell/local_origin.hpp"
+#include "shell/window_theme.hpp"
 
 namespace velbrook {
 namespace {
+
+struct WindowState;
 
 struct LoopState {
   const WindowShellPlan* plan = nullptr;
   WebKitWebContext* web_context = nullptr;
   int open_windows = 0;
+  // The windows created at start, shown before their web views exist.
+  std::vector<WindowState*> starting;
+  bool views_made = false;
 };
 
 struct WindowState {
   const WindowShellPlan* plan;
   LoopState* loop;
-  std::string label;
+  const WindowSettings* settings;
+  GtkWidget* window = nullptr;
   WebKitWebView* view = nullptr;
   // Open files handed to the web view's process, by token, with their share
   // of the read budget until the extension there is done with them. Main
   // thread only.
   std::map<std::string, ReadBudget::Hold> open_files;
+  // The window's own background, behind the web view until it draws.
+  GObjectPtr<GtkCssProvider> background;
+  bool closed = false;
 };
 
 // Sends a byte result to the web view's process chunk by chunk, one chunk per
@@ -187,10 +200,34 @@ gboolean on_script_message(WebKitUserContentManager*, JSCValue* value,
     text.assign(data != nullptr ? data : "", size);
   }
   const char* uri = webkit_web_view_get_uri(window->view);
-  CommandSender sender{window->label, uri != nullptr ? uri : "",
+  CommandSender sender{window->settings->label, uri != nullptr ? uri : "",
                        uri != nullptr && is_local_address(uri)};
   window->plan->on_command(text, sender, std::move(channel));
   return TRUE;
+}
+
+// The colour the window and its web view show wherever the page has not
+// painted (before its first frame, between documents).
+void paint_background(WindowState& window, Rgb colour) {
+  const GdkRGBA rgba{colour.red / 255.0, colour.green / 255.0, colour.blue / 255.0, 1.0};
+  if (window.view != nullptr) webkit_web_view_set_background_color(window.view, &rgba);
+  char css[64];
+  std::snprintf(css, sizeof css, "window { background-color: #%02x%02x%02x; }", colour.red,
+                colour.green, colour.blue);
+  gtk_css_provider_load_from_data(window.background.get(), css, -1, nullptr);
+}
+
+// Like the command channel, the theme channel exists only in the bridge's own
+// script world of local top documents; the address is checked all the same.
+void on_theme_message(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer data) {
+  auto* window = static_cast<WindowState*>(data);
+  const char* uri = webkit_web_view_get_uri(window->view);
+  JSCValue* value = webkit_javascript_result_get_js_value(result);
+  if (uri == nullptr || !is_local_address(uri) || !jsc_value_is_string(value)) return;
+  std::unique_ptr<char, ReleaseWith<g_free>> theme(jsc_value_to_string(value));
+  if (std::optional<Rgb> colour = window->plan->on_theme(theme.get())) {
+    paint_background(*window, *colour);
+  }
 }
 
 // Takes the body over without copying it.
@@ -225,14 +262,39 @@ void on_scheme_request(WebKitURISchemeRequest* request, gpointer data) {
   finish(request, answer, std::move(body));
 }
 
+// When the web view's processes start giving memory back. WebKit's default
+// limit is the machine's memory (at most 3 GB), so a long session kept its
+// caches until a third of that; here the conservative policy (caches, decoded
+// data) starts at a third of 1 GB and the strict one at half. No process is
+// ever killed (a kill threshold of 0).
+constexpr guint kMemoryLimitMb = 1024;
+
+using MemoryPressurePtr = std::unique_ptr<WebKitMemoryPressureSettings,
+                                          ReleaseWith<webkit_memory_pressure_settings_free>>;
+
+MemoryPressurePtr memory_pressure() {
+  MemoryPressurePtr settings(webkit_memory_pressure_settings_new());
+  webkit_memory_pressure_settings_set_memory_limit(settings.get(), kMemoryLimitMb);
+  webkit_memory_pressure_settings_set_kill_threshold(settings.get(), 0);
+  return settings;
+}
+
 // Lives as long as the process.
 WebKitWebContext* make_web_context(LoopState& loop) {
   const WindowShellPlan& plan = *loop.plan;
   std::string data = plan.profile_folder + "/data";
   std::string cache = plan.profile_folder + "/cache";
+  MemoryPressurePtr pressure = memory_pressure();
+  // The network process's, before it starts.
+  webkit_website_data_manager_set_memory_pressure_settings(pressure.get());
   GObjectPtr<WebKitWebsiteDataManager> manager = adopt(webkit_website_data_manager_new(
       "base-data-directory", data.c_str(), "base-cache-directory", cache.c_str(), nullptr));
-  WebKitWebContext* context = webkit_web_context_new_with_website_data_manager(manager.get());
+  auto* context = WEBKIT_WEB_CONTEXT(g_object_new(WEBKIT_TYPE_WEB_CONTEXT, "website-data-manager",
+                                                  manager.get(), "memory-pressure-settings",
+                                                  pressure.get(), nullptr));
+  // One document that never navigates to another: no page cache for going
+  // back, no memory cache of resources the page already holds.
+  webkit_web_context_set_cache_model(context, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
 
   // Secure (a secure context: crypto.subtle, clipboard writes) and CORS-enabled
   // (module scripts, credentialed fetch to the backend). Not "local": that
@@ -264,7 +326,8 @@ GObjectPtr<GdkPixbuf> icon_pixbuf(const WindowIcon& icon) {
 // configured windows are gone.
 void on_window_destroyed(GtkWidget*, gpointer data) {
   auto* window = static_cast<WindowState*>(data);
-  forget_window(window->label);
+  window->closed = true;
+  forget_window(window->settings->label);
   if (--window->loop->open_windows == 0) gtk_main_quit();
 }
 
@@ -284,10 +347,36 @@ void apply_window_settings(GtkWindow* window, const WindowSettings& w) {
   if (w.fullscreen) gtk_window_fullscreen(window);
 }
 
-void create_window(LoopState& loop, const WindowSettings& settings) {
+// The window alone, in the page's background colour: shown at once, it is
+// drawn before the slow creation of the web context holds the loop.
+WindowState* open_window(LoopState& loop, const WindowSettings& settings) {
   const WindowShellPlan& plan = *loop.plan;
-  auto* state = new WindowState{&plan, &loop, settings.label, nullptr, {}};
+  auto* state = new WindowState{&plan, &loop, &settings, nullptr, nullptr, {}, nullptr, false};
+  state->window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+  GtkWindow* window = GTK_WINDOW(state->window);
+  apply_window_settings(window, settings);
+  state->background = adopt(gtk_css_provider_new());
+  gtk_style_context_add_provider(gtk_widget_get_style_context(state->window),
+                                 GTK_STYLE_PROVIDER(state->background.get()),
+                                 GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+  paint_background(*state, plan.window_background);
+  if (GObjectPtr<GdkPixbuf> icon = icon_pixbuf(plan.context->default_window_icon)) {
+    gtk_window_set_icon(window, icon.get());
+  }
+  register_window(settings.label, window);
+  g_signal_connect(state->window, "destroy", G_CALLBACK(on_window_destroyed), state);
+  ++loop.open_windows;
+  if (settings.visible) {
+    gtk_widget_show(state->window);
+    if (settings.focus) gtk_window_present(window);
+  }
+  return state;
+}
 
+// The window's web view with the page scripts, loading the page.
+void add_web_view(WindowState& state) {
+  const WindowShellPlan& plan = *state.plan;
+  const WindowSettings& settings = *state.settings;
   GObjectPtr<WebKitUserContentManager> content = adopt(webkit_user_content_manager_new());
   // Top documents of the local origin only: windows the page opens share
   // these scripts, but never show the local origin.
@@ -306,37 +395,40 @@ void create_window(LoopState& loop, const WindowSettings& settings) {
     webkit_user_content_manager_add_script(content.get(), script.get());
   };
   add(plan.bridge_script, world.c_str());
+  add(plan.theme_script, world.c_str());
   for (const std::string& source : plan.page_scripts) add(source, nullptr);
   const std::string channel(kBridgeChannel);
   webkit_user_content_manager_register_script_message_handler_with_reply(
       content.get(), channel.c_str(), world.c_str());
   const std::string signal = "script-message-with-reply-received::" + channel;
-  g_signal_connect(content.get(), signal.c_str(), G_CALLBACK(on_script_message), state);
+  g_signal_connect(content.get(), signal.c_str(), G_CALLBACK(on_script_message), &state);
+  const std::string theme_channel(kThemeChannel);
+  webkit_user_content_manager_register_script_message_handler_in_world(
+      content.get(), theme_channel.c_str(), world.c_str());
+  g_signal_connect(content.get(), ("script-message-received::" + theme_channel).c_str(),
+                   G_CALLBACK(on_theme_message), &state);
 
-  state->view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", loop.web_context,
-                                             "user-content-manager", content.get(), nullptr));
-  g_signal_connect(state->view, "user-message-received", G_CALLBACK(on_page_message), state);
-  g_signal_connect(state->view, "web-process-terminated", G_CALLBACK(on_web_process_gone), state);
-
-  GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
-  apply_window_settings(GTK_WINDOW(window), settings);
-  if (GObjectPtr<GdkPixbuf> icon = icon_pixbuf(plan.context->default_window_icon)) {
-    gtk_window_set_icon(GTK_WINDOW(window), icon.get());
-  }
-  gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(state->view));
-  if (settings.drag_drop_enabled) keep_file_drops_from_page(state->view);
-  open_script_windows(state->view);
-  register_window(settings.label, GTK_WINDOW(window));
-  g_signal_connect(window, "destroy", G_CALLBACK(on_window_destroyed), state);
-  ++loop.open_windows;
+  // Drawn without the GPU: the client has no 3D, video or large animations,
+  // and compositing through GL took the web view's process from about 160 to
+  // 280 MiB on the cases page and made the PDF viewer's first page slower.
+  GObjectPtr<WebKitSettings> drawing = adopt(webkit_settings_new_with_settings(
+      "hardware-acceleration-policy", WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER, nullptr));
+  state.view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context",
+                                            state.loop->web_context, "user-content-manager",
+                                            content.get(), "settings", drawing.get(), nullptr));
+  g_signal_connect(state.view, "user-message-received", G_CALLBACK(on_page_message), &state);
+  g_signal_connect(state.view, "web-process-terminated", G_CALLBACK(on_web_process_gone), &state);
+  paint_background(state, plan.window_background);
+  gtk_container_add(GTK_CONTAINER(state.window), GTK_WIDGET(state.view));
+  if (settings.drag_drop_enabled) keep_file_drops_from_page(state.view);
+  open_script_windows(state.view);
 
   const std::string address =
       settings.page == "index.html" ? plan.start_address : plan.origin + "/" + settings.page;
-  webkit_web_view_load_uri(state->view, address.c_str());
-  if (settings.visible) {
-    gtk_widget_show_all(window);
-    if (settings.focus) gtk_window_present(GTK_WINDOW(window));
-  }
+  webkit_web_view_load_uri(state.view, address.c_str());
+  gtk_widget_show(GTK_WIDGET(state.view));
+  // The window was shown empty, so nothing in it has the keyboard yet.
+  gtk_widget_grab_focus(GTK_WIDGET(state.view));
 }
 
 // A modal dialog's grab makes GTK drop the window system's request to close
@@ -356,13 +448,49 @@ void on_event(GdkEvent* event, gpointer) {
   gtk_main_do_event(event);
 }
 
-gboolean on_loop_ready(gpointer data) {
+// Once the windows have been drawn (or right away when none shows): the web
+// context, the web views and the set-up step.
+gboolean make_views(gpointer data) {
   auto* loop = static_cast<LoopState*>(data);
-  for (const WindowSettings& settings : loop->plan->context->windows) {
-    if (settings.create_at_start) create_window(*loop, settings);
+  if (std::exchange(loop->views_made, true)) return G_SOURCE_REMOVE;
+  loop->web_context = make_web_context(*loop);
+  for (WindowState* state : loop->starting) {
+    if (!state->closed) add_web_view(*state);
   }
+  loop->starting.clear();
   if (std::optional<std::string> error = loop->plan->on_ready()) {
     panic("Failed to setup app: " + *error);
+  }
+  return G_SOURCE_REMOVE;
+}
+
+gboolean on_first_draw(GtkWidget* window, cairo_t*, gpointer data) {
+  g_signal_handlers_disconnect_by_func(window, reinterpret_cast<gpointer>(on_first_draw), data);
+  // After this frame has gone to the window system.
+  g_idle_add(make_views, data);
+  return FALSE;
+}
+
+// A window the window manager does not map draws nothing; its web view
+// still comes, a moment later.
+constexpr guint kMostWaitForFirstFrameMs = 100;
+
+gboolean on_loop_ready(gpointer data) {
+  auto* loop = static_cast<LoopState*>(data);
+  bool drawing = false;
+  for (const WindowSettings& settings : loop->plan->context->windows) {
+    if (!settings.create_at_start) continue;
+    WindowState* state = open_window(*loop, settings);
+    loop->starting.push_back(state);
+    if (settings.visible && !drawing) {
+      drawing = true;
+      g_signal_connect_after(state->window, "draw", G_CALLBACK(on_first_draw), loop);
+    }
+  }
+  if (drawing) {
+    g_timeout_add(kMostWaitForFirstFrameMs, make_views, loop);
+  } else {
+    make_views(loop);
   }
   return G_SOURCE_REMOVE;
 }
@@ -391,7 +519,6 @@ void run_window_shell(const WindowShellPlan& plan) {
   gdk_event_handler_set(on_event, nullptr, nullptr);
   LoopState loop;
   loop.plan = &plan;
-  loop.web_context = make_web_context(loop);
   g_idle_add(on_loop_ready, &loop);
   gtk_main();
 }

@@ -191,7 +191,11 @@ std::optional<std::string> Inspector::bridge_source() {
     std::optional<nlohmann::json> source = call("Debugger.getScriptSource", {{"scriptId", id}});
     if (!source) continue;
     const std::string text = source->value("scriptSource", "");
-    if (text.find("messageHandlers") != std::string::npos) return text;
+    // The bridge holds the key; the shell's other script of that world does not.
+    if (text.find("messageHandlers") != std::string::npos &&
+        text.find("key: \"") != std::string::npos) {
+      return text;
+    }
   }
   return std::nullopt;
 }

@@ -1,7 +1,6 @@
 // The cases grid on wide screens: grouped by hot cases and year of loss, sorted, filtered,
 // paged and selectable. Its cells read the page's operations from the workspace context.
-import { memo, useMemo, useState, type CSSProperties, type KeyboardEvent } from 'react';
-import { motion } from 'motion/react';
+import { memo, useMemo, useRef, useState, type CSSProperties, type KeyboardEvent } from 'react';
 import {
   flexRender,
   getCoreRowModel,
@@ -25,6 +24,7 @@ import { GridHeaderCell } from './GridHeaderCell';
 import { GridPager } from './GridPager';
 import { sortGridRows } from './gridSort';
 import { HOT_GROUP, keepGroupOrder } from './grouping';
+import { useRowMoves } from './rowMoves';
 import { matchesQuickFilter, quickFilterWords, type CaseGridRow } from './workspace';
 import './casesGrid.css';
 
@@ -40,8 +40,6 @@ const INITIAL_STATE = {
   expanded: { [`${GROUP_COLUMN}:${HOT_GROUP}`]: true },
   pagination: { pageIndex: 0, pageSize: 25 },
 };
-
-const ROW_MOVE = { duration: 0.2, ease: 'easeOut' } as const;
 
 // The rows and group headers the arrow keys move between.
 const NAV = 'data-grid-nav';
@@ -89,7 +87,8 @@ const GroupRow = memo(function GroupRow({ table, id, label, count, expanded }: G
 });
 
 // A row draws again only when its case or its selection changes: the table keeps a case's row
-// object while the data stays, so a keystroke in the filter redraws just the rows it brings.
+// object while the data stays, so a keystroke in the filter redraws just the rows it brings. Its
+// moves are the grid's (useRowMoves), so a row that moves does not draw again either.
 interface CaseRowProps {
   row: Row<CaseGridRow>;
   selected: boolean;
@@ -100,10 +99,10 @@ interface CaseRowProps {
 
 const CaseRow = memo(function CaseRow({ row, selected, tabbable, onFocusRow }: CaseRowProps) {
   const { navigate, prefetchCase } = useWorkspaceOperations();
-  const setActiveCaseId = useLayoutStore((state) => state.setActiveCaseId);
   const { id } = row.original;
   const activate = () => {
-    setActiveCaseId(id);
+    // Read when clicked, so no row subscribes to the store.
+    useLayoutStore.getState().setActiveCaseId(id);
     prefetchCase(id);
   };
   // From the keyboard, Space does what a click does and Enter what a double click does.
@@ -115,9 +114,7 @@ const CaseRow = memo(function CaseRow({ row, selected, tabbable, onFocusRow }: C
     event.preventDefault();
   };
   return (
-    <motion.div
-      layout="position"
-      transition={ROW_MOVE}
+    <div
       role="row"
       aria-selected={selected}
       tabIndex={tabbable ? 0 : -1}
@@ -140,7 +137,7 @@ const CaseRow = memo(function CaseRow({ row, selected, tabbable, onFocusRow }: C
           </div>
         );
       })}
-    </motion.div>
+    </div>
   );
 });
 
@@ -195,6 +192,12 @@ export const CasesGrid = memo(function CasesGrid({ rows, search, canWrite }: Cas
   const pageRows = table.getRowModel().rows;
   const caseRows = pageRows.filter((row) => !row.getIsGrouped());
   const stopRow = (caseRows.find((row) => row.id === focusedRow) ?? caseRows[0])?.id;
+  const body = useRef<HTMLDivElement>(null);
+  useRowMoves(
+    body,
+    pageRows.map((row) => row.id),
+    (index) => !pageRows[index]!.getIsGrouped(),
+  );
 
   return (
     <div className="cases-grid flex h-full min-h-0 flex-col">
@@ -216,7 +219,7 @@ export const CasesGrid = memo(function CasesGrid({ rows, search, canWrite }: Cas
               </div>
             ))}
           </div>
-          <div role="rowgroup" onKeyDown={moveRowFocus}>
+          <div role="rowgroup" ref={body} onKeyDown={moveRowFocus}>
             {pageRows.length === 0 ? (
               <div role="row" className="cases-grid__row cases-grid__empty">
                 <div role="cell" className="cases-grid__group-cell px-[14px]">

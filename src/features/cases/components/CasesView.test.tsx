@@ -1,5 +1,5 @@
 import { QueryClient, QueryClientProvider } from '@tanstack/react-query';
-import { act, render, screen, waitFor } from '@testing-library/react';
+import { act, fireEvent, render, screen, waitFor } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { MemoryRouter, Route, Routes, useLocation } from 'react-router';
 import { resetMeCache } from '../../auth';
@@ -183,6 +183,28 @@ describe('the grid', () => {
     expect(screen.getByText('No cases found')).toBeInTheDocument();
   });
 
+  it('moves a case row that closing a group above it lifts, and no row that stays', async () => {
+    const moved: string[] = [];
+    Element.prototype.animate = function (this: Element, keyframes) {
+      moved.push(
+        `${this.getAttribute('role')} ${this.textContent?.slice(0, 12)} ${(keyframes as Keyframe[])[0]!.transform}`,
+      );
+      return { cancel() {}, effect: null } as unknown as Animation;
+    };
+    try {
+      renderPage();
+      await screen.findByText('Alpha v. One');
+      await userEvent.click(screen.getByRole('button', { name: '2019(1)' }));
+      await screen.findByText('Bravo v. Two');
+      // Opening a group lower down moves only group rows.
+      expect(moved).toEqual([]);
+      await userEvent.click(screen.getByRole('button', { name: 'Hot Cases(1)' }));
+      expect(moved).toEqual(['row Bravo v. Two translateY(56px)']);
+    } finally {
+      delete (Element.prototype as Partial<Element>).animate;
+    }
+  });
+
   it.each([
     ['attorney', 1],
     ['admin', 1],
@@ -246,6 +268,19 @@ describe('the grid', () => {
     expect(await screen.findByTestId('address')).toHaveTextContent('/cases/1');
     expect(useLayoutStore.getState().activeCaseId).toBeNull();
   });
+
+  it.each([['ctrlKey'], ['metaKey'], ['shiftKey']])(
+    'leaves a “Open →” click with %s to the browser, as any link',
+    async (modifier) => {
+      renderPage();
+      const link = await screen.findByRole('link', { name: 'Open Alpha v. One' });
+      expect(link).toHaveAttribute('href', '/cases/1');
+      // fireEvent returns false when a handler prevented the browser's own action.
+      expect(fireEvent.click(link, { [modifier]: true })).toBe(true);
+      expect(screen.getByRole('heading', { name: 'Cases' })).toBeInTheDocument();
+      expect(useLayoutStore.getState().activeCaseId).toBeNull();
+    },
+  );
 
   it('selects every case from the header box', async () => {
     renderPage();

@@ -1,6 +1,5 @@
 // The columns of the cases grid, in their order, with their widths, sort rules and filter text.
 import type { MouseEvent } from 'react';
-import { Link } from 'react-router';
 import type { ColumnDef, FilterFn, Row, RowData, Table } from '@tanstack/react-table';
 import { MISSING } from '../../../lib/format';
 import { useWorkspaceOperations } from './workspaceContext';
@@ -67,7 +66,7 @@ function SelectRowBox({ row }: { row: Row<CaseGridRow> }) {
 function CaseCell({ row }: { row: CaseGridRow }) {
   const { unreadByCase } = useWorkspaceOperations();
   return (
-    <div className="flex min-w-0 flex-col justify-center gap-0.5">
+    <>
       <div className="flex min-w-0 items-center gap-2">
         <span dir="auto" className="truncate font-medium text-ink-900">
           {row.caption}
@@ -75,7 +74,7 @@ function CaseCell({ row }: { row: CaseGridRow }) {
         <UnreadBadge count={unreadCountOf(unreadByCase, row.id)} />
       </div>
       {row.subtitle ? <span className="truncate text-small text-ink-500">{row.subtitle}</span> : null}
-    </div>
+    </>
   );
 }
 
@@ -86,20 +85,33 @@ function HotCell({ row }: { row: CaseGridRow }) {
   );
 }
 
+/** A click the page handles itself; one with a modifier key or another button is the browser's. */
+function isPlainClick(event: MouseEvent): boolean {
+  return event.button === 0 && !event.metaKey && !event.altKey && !event.ctrlKey && !event.shiftKey;
+}
+
+// A plain link rather than the router's: one of these in every row, and the router's costs
+// several hooks each, on every row the filter brings.
 function OpenCell({ row }: { row: CaseGridRow }) {
-  const { prefetchCase } = useWorkspaceOperations();
+  const { navigate, prefetchCase } = useWorkspaceOperations();
+  const to = `/cases/${row.id}`;
   return (
-    <Link
-      to={`/cases/${row.id}`}
+    <a
+      href={to}
       aria-label={`Open ${row.caption}`}
-      onClick={stop}
+      onClick={(event) => {
+        stop(event);
+        if (!isPlainClick(event)) return;
+        event.preventDefault();
+        navigate(to);
+      }}
       onDoubleClick={stop}
       onPointerEnter={() => prefetchCase(row.id)}
       onFocus={() => prefetchCase(row.id)}
       className="rounded px-1 text-meta font-medium whitespace-nowrap text-accent hover:text-accent-hover focus-visible:outline-2 focus-visible:outline-accent"
     >
       Open →
-    </Link>
+    </a>
   );
 }
 
@@ -128,7 +140,7 @@ export function casesGridColumns(canWrite: boolean): ColumnDef<CaseGridRow, unkn
       header: 'Case',
       filterFn: textFilter((row) => row.caseValue),
       cell: ({ row }) => <CaseCell row={row.original} />,
-      meta: { layout: { id: 'case', flex: 2, minWidth: 280 }, label: 'Case' },
+      meta: { layout: { id: 'case', flex: 2, minWidth: 280 }, label: 'Case', cellClass: 'cell-case' },
     },
     {
       id: 'defendant',

@@ -38,7 +38,8 @@ endif
 desktop-for-tests: web
 ifneq ($(HAVE_DESKTOP),)
 	$(DESKTOP_CONFIGURE)
-	cmake --build $(DESKTOP_BUILD) -j $(JOBS) --target velbrook velbrook_unit_tests velbrook_e2e_tests
+	cmake --build $(DESKTOP_BUILD) -j $(JOBS) --target velbrook velbrook_unit_tests velbrook_e2e_tests \
+	  velbrook_installed_tests
 endif
 
 build: deps web desktop

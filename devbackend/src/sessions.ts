@@ -1,6 +1,8 @@
 // Password sign-in sessions. Each sign-in opens one, named in its access and refresh tokens.
 // Renewal rotates the refresh token; a sign-out, or a refresh token used again once rotated,
-// ends the session and with it every token it handed out. A token also carries the stamp of
+// ends the session and with it every token it handed out. Two windows of one session whose
+// token runs out together both renew with the same refresh token: the one just replaced is
+// taken again for a moment, and answered with its successor. A token also carries the stamp of
 // its user's record, so it never counts for another record that later takes the same id.
 import type { Context } from './context.js';
 import type { UserRow } from './store/types.js';
@@ -9,12 +11,17 @@ import { newTokenId, type TokenClaims } from './tokens.js';
 interface SessionRecord {
   /** The one refresh token of the session that may renew it. */
   refreshJti: string;
+  /** The refresh token it replaced, and when (epoch seconds). */
+  previousJti: string | null;
+  rotatedAt: number;
   ended: boolean;
   /** When every token the session handed out has expired (epoch seconds): it may be forgotten. */
   until: number;
 }
 
 const PRUNE_EVERY = 256;
+/** How long a replaced refresh token still renews (seconds): a renewal's round trip, with room. */
+export const REPLACED_TOKEN_GRACE_S = 30;
 const now = () => Math.floor(Date.now() / 1000);
 
 /**
@@ -38,12 +45,25 @@ export class SessionLedger {
     const record = this.sessions.get(sessionId);
     if (record?.ended) return null;
     if (record && record.refreshJti !== presentedJti) {
+      if (
+        presentedJti !== null &&
+        presentedJti === record.previousJti &&
+        now() - record.rotatedAt <= REPLACED_TOKEN_GRACE_S
+      ) {
+        return record.refreshJti;
+      }
       // An old refresh token came back: whoever holds the current one may not be its owner.
       record.ended = true;
       return null;
     }
     const refreshJti = newTokenId();
-    this.sessions.set(sessionId, { refreshJti, ended: false, until: Math.max(until, record?.until ?? 0) });
+    this.sessions.set(sessionId, {
+      refreshJti,
+      previousJti: presentedJti,
+      rotatedAt: now(),
+      ended: false,
+      until: Math.max(until, record?.until ?? 0),
+    });
     this.tidy();
     return refreshJti;
   }
@@ -52,6 +72,8 @@ export class SessionLedger {
     const record = this.sessions.get(sessionId);
     this.sessions.set(sessionId, {
       refreshJti: record?.refreshJti ?? '',
+      previousJti: null,
+      rotatedAt: record?.rotatedAt ?? 0,
       ended: true,
       until: Math.max(until, record?.until ?? 0),
     });

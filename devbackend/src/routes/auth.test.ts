@@ -2,7 +2,7 @@ import type { FastifyInstance } from 'fastify';
 import type { Context } from '../context.js';
 import { requireUser } from '../context.js';
 import { buildServer } from '../server.js';
-import { openSession } from '../sessions.js';
+import { openSession, REPLACED_TOKEN_GRACE_S } from '../sessions.js';
 import { readSettings } from '../settings.js';
 import { controlCall } from '../test-support.js';
 
@@ -91,9 +91,11 @@ describe('renewal and sign-out', () => {
     expect((await whoami(second.json().access_token)).json()).toEqual({ id: 'u-attorney' });
   });
 
-  it('ends the whole session when a used refresh token comes back', async () => {
+  it('ends the whole session when a used refresh token comes back after its moment of grace', async () => {
+    vi.useFakeTimers({ now: Date.now(), toFake: ['Date'] });
     const session = await signIn();
     const renewed = (await post('/api/auth/refresh', { refresh_token: session.refresh_token })).json();
+    vi.setSystemTime(Date.now() + (REPLACED_TOKEN_GRACE_S + 1) * 1000);
     const reuse = await post('/api/auth/refresh', { refresh_token: session.refresh_token });
     expect(reuse.statusCode).toBe(401);
     // Neither the thief's copy nor the owner's newer tokens go on working.
@@ -102,12 +104,27 @@ describe('renewal and sign-out', () => {
     expect((await whoami(session.access_token)).statusCode).toBe(401);
   });
 
-  it('lets only one of two renewals with the same token through', async () => {
+  it('renews two windows that renew at once with the same token onto one successor, which alone renews next', async () => {
     const session = await signIn();
     const both = await Promise.all(
       [1, 2].map(() => post('/api/auth/refresh', { refresh_token: session.refresh_token })),
     );
-    expect(both.map((r) => r.statusCode).sort()).toEqual([200, 401]);
+    expect(both.map((r) => r.statusCode)).toEqual([200, 200]);
+    const [a, b] = both.map((r) => r.json() as { access_token: string; refresh_token: string });
+    for (const tokens of [a!, b!]) expect((await whoami(tokens.access_token)).statusCode).toBe(200);
+    // Either copy of the successor renews once; the session then moves on without the other.
+    const next = await post('/api/auth/refresh', { refresh_token: b!.refresh_token });
+    expect(next.statusCode).toBe(200);
+    expect((await post('/api/auth/refresh', { refresh_token: next.json().refresh_token })).statusCode).toBe(
+      200,
+    );
+  });
+
+  it('refuses a token older than the one just replaced, even within the moment of grace', async () => {
+    const session = await signIn();
+    const first = (await post('/api/auth/refresh', { refresh_token: session.refresh_token })).json();
+    await post('/api/auth/refresh', { refresh_token: first.refresh_token });
+    expect((await post('/api/auth/refresh', { refresh_token: session.refresh_token })).statusCode).toBe(401);
   });
 
   it('ends the session at sign-out: its access and refresh tokens are refused, another session stays', async () => {

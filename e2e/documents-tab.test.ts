@@ -155,6 +155,18 @@ describe('a date correction', { timeout: 60_000 }, () => {
   });
 });
 
+describe('exhibits from the list', { timeout: 60_000 }, () => {
+  it("marks a row's document for the case's exhibit basket without opening it", async () => {
+    const { page, context } = await openTab('/cases/12?tab=Documents&docs_query=osha');
+    await row(page, osha.id).getByRole('button', { name: 'Add to exhibits' }).click();
+    await page.getByRole('button', { name: 'Exhibits (1)' }).click();
+    const basket = page.getByRole('dialog', { name: 'Exhibit basket' });
+    await basket.getByText(osha.filename).first().waitFor(SETTLED);
+    await expect.poll(() => page.getByRole('region', { name: 'Document viewer' }).count()).toBe(0);
+    await context.close();
+  });
+});
+
 describe('the viewer beside the list', { timeout: 60_000 }, () => {
   it('opens a document next to the list, alone in reading mode, and closes it', async () => {
     const { page, context } = await openTab('/cases/12?tab=Documents&docs_query=osha');

@@ -2,6 +2,7 @@ import { memo, useEffect, useRef } from 'react';
 import { IconSet } from '../../../components/icons';
 import { docIdOf } from '../../../lib/ids';
 import type { CaseDocument } from '../../documents';
+import { ExhibitToggle } from '../../exhibits';
 import { documentDisplayTitle } from '../displayTitle';
 import { rowTypeLabel } from '../listing';
 import { needsReprocess } from '../statusBadges';
@@ -38,6 +39,7 @@ export interface DocumentRowProps {
 /** One document in the folders and timeline views. */
 export const DocumentRow = memo(function DocumentRow({
   doc,
+  caseId,
   selected,
   viewing,
   editingDate,
@@ -120,6 +122,7 @@ export const DocumentRow = memo(function DocumentRow({
               <IconSet.CalendarDays aria-hidden="true" className="h-3.5 w-3.5" />
             </button>
           )}
+          <ExhibitToggle caseId={caseId} docId={id} />
         </div>
       </div>
       {editingDate && actions.setDate && id !== null && (

@@ -5,6 +5,7 @@ import { giveElementsSize } from '../../../test/elementSize';
 import { useAccessRole } from '../../auth';
 import { correctDocumentDate } from '../../cases';
 import type { CaseDocument } from '../../documents';
+import { useExhibitStore } from '../../exhibits';
 import { getCaseIntegrity, retryQueuedDocument } from '../../pipeline';
 import DocumentsTab, { type DocumentsTabProps } from './DocumentsTab';
 
@@ -262,6 +263,7 @@ describe('views and the viewer', { timeout: 20_000 }, () => {
     check(1);
     expect(screen.queryByRole('button', { name: 'Set document date' })).toBeNull();
     expect(screen.queryByRole('button', { name: 'Reprocess' })).toBeNull();
+    expect(screen.queryByRole('button', { name: 'Add to exhibits' })).toBeNull();
     expect(toolbar().queryByRole('button', { name: 'Ask Velbrook' })).toBeNull();
     expect(toolbar().getByRole('button', { name: 'Preview' })).toBeInTheDocument();
     expect(screen.queryByRole('region', { name: 'Upload documents' })).toBeNull();
@@ -276,6 +278,19 @@ describe('views and the viewer', { timeout: 20_000 }, () => {
     expect(screen.getByRole('heading', { name: 'Add a folder to this case' })).toBeInTheDocument();
     expect(screen.queryByRole('region', { name: 'Upload documents' })).toBeNull();
     expect(screen.queryByRole('searchbox', { name: 'Search documents' })).toBeNull();
+  });
+
+  it("puts a row's document in the case's exhibit basket and takes it out, without opening it", () => {
+    useExhibitStore.getState().clearBasket('21');
+    const { props } = tab();
+    fireEvent.click(within(row(3)).getByRole('button', { name: 'Add to exhibits' }));
+    expect(useExhibitStore.getState().basketFor('21')).toEqual([3]);
+    const marked = within(row(3)).getByRole('button', { name: 'Remove from exhibits' });
+    expect(marked).toHaveAttribute('aria-pressed', 'true');
+    expect(within(row(1)).getByRole('button', { name: 'Add to exhibits' })).toBeInTheDocument();
+    fireEvent.click(marked);
+    expect(useExhibitStore.getState().basketFor('21')).toEqual([]);
+    expect(props.onOpen).not.toHaveBeenCalled();
   });
 
   it('says when the case has no documents', () => {

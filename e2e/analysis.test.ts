@@ -70,6 +70,12 @@ async function openedDocuments(page: Page) {
   return new URL(page.url()).searchParams.get('tab');
 }
 
+/** The text the document viewer has marked as the cited passage, once it has marked one. */
+async function highlighted(page: Page): Promise<string> {
+  const marks = page.locator('[data-page-number] [data-highlight] mark');
+  return (await marks.count()) ? (await marks.allInnerTexts()).join(' ') : '';
+}
+
 /** The automatic accessibility checks over the regions named. */
 async function violations(page: Page, ...regions: string[]) {
   await page.addScriptTag({ path: 'node_modules/axe-core/axe.min.js' });
@@ -136,6 +142,7 @@ describe('the statutory analysis card', () => {
     await passage.focus();
     await page.keyboard.press('Enter');
     await expect(openedDocuments(page)).resolves.toBe('Documents');
+    await expect.poll(() => highlighted(page)).toContain('Defendants failed');
     await context.close();
   });
 
@@ -211,11 +218,12 @@ describe('the sealed snapshot', () => {
   it('opens a sealed fact in the Documents tab with its quote as the citation', async () => {
     const { page, context } = await openCase('/cases/30?tab=Defense');
     const applications = region(snapshotPanel(page), 'Applications');
-    await applications
-      .getByRole('button', { name: /^Doc #\d+ p\.\d+ · chars \d+–\d+$/ })
-      .first()
-      .click();
+    const fact = applications.getByRole('button', { name: /^Doc #\d+ p\.\d+ · chars \d+–\d+$/ }).first();
+    const cited = /p\.(\d+)/.exec((await fact.getAttribute('aria-label')) ?? (await fact.innerText()))![1];
+    await fact.click();
     await expect(openedDocuments(page)).resolves.toBe('Documents');
+    await page.getByText(`PDF highlight found on p.${cited}`).waitFor();
+    await expect.poll(() => highlighted(page)).not.toBe('');
     await context.close();
   });
 

@@ -11,6 +11,7 @@ import {
   resetBackend,
   setWorkflowOutcome,
 } from './support/backend';
+import { expectAccessible } from './support/axe';
 import { launchBrowser, openPage } from './support/browser';
 import { runUntilAsked } from './support/clock';
 import { CLIENT } from './support/ports';
@@ -117,6 +118,7 @@ describe('a folder run from the pipeline page', () => {
     await previewCard(page).getByText('Matched by filename').waitFor({ state: 'detached' });
     await page.getByText('Enter a claimant name to run.').waitFor();
     await expect.poll(() => page.getByRole('button', { name: 'Run pipeline' }).isDisabled()).toBe(true);
+    await expectAccessible(page, 'the folder intake with its preview');
 
     await page.getByRole('textbox', { name: 'Claimant name' }).fill('Marisol Ortega');
     const started = await run(page);
@@ -137,6 +139,7 @@ describe('a folder run from the pipeline page', () => {
     await runUntilAsked(page, started.statusPath);
     await expect.poll(() => chip(page).innerText()).toBe('COMPLETED');
     await expect.poll(() => chip(page).getAttribute('class')).toContain('text-granted');
+    await expectAccessible(page, 'the folder intake with its run completed');
     const reads = await statusReads(page);
     expect(reads).toBe(3);
     await page.clock.runFor(30_000);

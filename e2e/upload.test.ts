@@ -8,6 +8,7 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import type { Browser, Page, Request } from 'playwright-core';
 import { PDFDocument } from 'pdf-lib';
+import { expectAccessible } from './support/axe';
 import {
   addFault,
   advanceWorkflows,
@@ -113,6 +114,7 @@ describe('a batch of files', () => {
       .poll(() => line(page, 'Site Safety Plan.pdf').innerText())
       .toContain(`Uploading… ${partway}%`);
     await expect.poll(() => line(page, 'Daily Log 14.pdf').innerText()).toContain('Waiting…');
+    await expectAccessible(page, 'the upload panel with a file part-way and others waiting');
     await releaseRequests();
 
     for (const [index, name] of ['Site Safety Plan.pdf', 'Daily Log 14.pdf', 'Daily Log 15.pdf'].entries()) {
@@ -171,6 +173,7 @@ describe('a batch of files', () => {
     await expect.poll(() => line(page, 'Incident Report.pdf').innerText()).toContain('Processing');
     await advanceWorkflows(6_000);
     await summary(page).getByText('1 document uploaded · 2 items skipped · 1 upload failed').waitFor();
+    await expectAccessible(page, 'the upload summary with skipped and failed files');
     const outcomes = [
       ['Skip', 'Site Video Still.pdf', 'File is too large (100.0 MB). Maximum size is 100 MB.'],
       [

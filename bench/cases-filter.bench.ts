@@ -10,7 +10,7 @@ import { promisify } from 'node:util';
 import type { Page } from 'playwright-core';
 import setup from '../e2e/support/global-setup';
 import { launchBrowser } from '../e2e/support/browser';
-import { desktopBuilt, DesktopWindow, VirtualDisplay } from '../e2e/support/desktopWindow';
+import { DesktopWindow, onVirtualDisplay, VirtualDisplay } from '../e2e/support/desktopWindow';
 import { CLIENT } from '../e2e/support/ports';
 import { signInAs } from '../e2e/support/session';
 
@@ -358,16 +358,9 @@ async function desktopRun(display: VirtualDisplay, size: number) {
 }
 
 async function desktop() {
-  if (!desktopBuilt()) {
-    console.log('desktop window: not built (make desktop), skipped');
-    return;
-  }
-  const display = await VirtualDisplay.start();
-  try {
+  await onVirtualDisplay(async (display) => {
     for (const size of SIZES) await desktopRun(display, size);
-  } finally {
-    await display.stop();
-  }
+  });
 }
 
 process.env.DEVBACKEND_PORTFOLIO_SIZE = String(STRESS_SIZE);

@@ -11,7 +11,7 @@ import { seedState } from '../devbackend/src/store/state';
 import setup from '../e2e/support/global-setup';
 import { addFault, resetBackend } from '../e2e/support/backend';
 import { launchBrowser } from '../e2e/support/browser';
-import { desktopBuilt, DesktopWindow, VirtualDisplay } from '../e2e/support/desktopWindow';
+import { DesktopWindow, onVirtualDisplay } from '../e2e/support/desktopWindow';
 import { BACKEND, CLIENT } from '../e2e/support/ports';
 import { signInAs } from '../e2e/support/session';
 import { loadViewerHarness, serveViewerHarness } from '../e2e/support/viewerHarness';
@@ -163,25 +163,21 @@ async function chromium() {
 }
 
 async function desktop(harness: { url: string; server: Server }) {
-  if (!desktopBuilt()) {
-    console.log('desktop window: not built (make desktop), skipped');
-    return;
-  }
-  const display = await VirtualDisplay.start();
-  const window = await DesktopWindow.launch(display);
-  try {
-    await window.signInAs('u-attorney', '/cases');
-    await window.waitFor(`document.querySelector('[role="row"]') !== null`, 60_000);
-    await window.evaluate(
-      `import(${JSON.stringify(harness.url)}).then((m) => { window.viewerHarness = m; return true; })`,
-    );
-    await measure('desktop window (WebKitGTK under Xvfb)', (citations) =>
-      window.evaluate<Result>(RUN(citations), 120_000),
-    );
-  } finally {
-    await window.close();
-    await display.stop();
-  }
+  await onVirtualDisplay(async (display) => {
+    const window = await DesktopWindow.launch(display);
+    try {
+      await window.signInAs('u-attorney', '/cases');
+      await window.waitFor(`document.querySelector('[role="row"]') !== null`, 60_000);
+      await window.evaluate(
+        `import(${JSON.stringify(harness.url)}).then((m) => { window.viewerHarness = m; return true; })`,
+      );
+      await measure('desktop window (WebKitGTK under Xvfb)', (citations) =>
+        window.evaluate<Result>(RUN(citations), 120_000),
+      );
+    } finally {
+      await window.close();
+    }
+  });
 }
 
 const teardown = await setup();

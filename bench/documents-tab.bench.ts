@@ -7,7 +7,7 @@
 import type { Page } from 'playwright-core';
 import setup from '../e2e/support/global-setup';
 import { launchBrowser } from '../e2e/support/browser';
-import { desktopBuilt, DesktopWindow, VirtualDisplay } from '../e2e/support/desktopWindow';
+import { DesktopWindow, onVirtualDisplay } from '../e2e/support/desktopWindow';
 import { CLIENT } from '../e2e/support/ports';
 import { signInAs } from '../e2e/support/session';
 
@@ -180,23 +180,19 @@ async function chromium(steps: Step[]) {
 }
 
 async function desktop(steps: Step[]) {
-  if (!desktopBuilt()) {
-    console.log('desktop window: not built (make desktop), skipped');
-    return;
-  }
-  const display = await VirtualDisplay.start();
-  const window = await DesktopWindow.launch(display);
-  try {
-    await window.signInAs('u-attorney', TAB);
-    await window.waitFor(FOLDERS_SHOWN, 60_000);
-    report(
-      'desktop window (WebKitGTK under Xvfb, 1400 by 900)',
-      await window.evaluate<Measured>(script(steps), 600_000),
-    );
-  } finally {
-    await window.close();
-    await display.stop();
-  }
+  await onVirtualDisplay(async (display) => {
+    const window = await DesktopWindow.launch(display);
+    try {
+      await window.signInAs('u-attorney', TAB);
+      await window.waitFor(FOLDERS_SHOWN, 60_000);
+      report(
+        'desktop window (WebKitGTK under Xvfb, 1400 by 900)',
+        await window.evaluate<Measured>(script(steps), 600_000),
+      );
+    } finally {
+      await window.close();
+    }
+  });
 }
 
 process.env.DEVBACKEND_LARGE_CASE = `${CASE_ID}:${DOCUMENTS}`;

@@ -8,7 +8,7 @@ import { readdirSync, readFileSync } from 'node:fs';
 import type { Page } from 'playwright-core';
 import setup from '../e2e/support/global-setup';
 import { launchBrowser } from '../e2e/support/browser';
-import { desktopBuilt, DesktopWindow, VirtualDisplay } from '../e2e/support/desktopWindow';
+import { DesktopWindow, onVirtualDisplay } from '../e2e/support/desktopWindow';
 import { CLIENT } from '../e2e/support/ports';
 import { signInAs } from '../e2e/support/session';
 
@@ -81,13 +81,8 @@ function report(label: string, rounds: Round[]) {
 }
 
 async function desktop() {
-  if (!desktopBuilt()) {
-    console.log('desktop window: not built (make desktop), skipped');
-    return;
-  }
-  const display = await VirtualDisplay.start();
-  const rounds: Round[] = [];
-  try {
+  await onVirtualDisplay(async (display) => {
+    const rounds: Round[] = [];
     for (let i = 0; i < ROUNDS; i++) {
       const window = await DesktopWindow.launch(display);
       try {
@@ -124,10 +119,8 @@ async function desktop() {
         await window.close();
       }
     }
-  } finally {
-    await display.stop();
-  }
-  report('desktop window (WebKitGTK under Xvfb), the cases page', rounds);
+    report('desktop window (WebKitGTK under Xvfb), the cases page', rounds);
+  });
 }
 
 async function chromium() {

@@ -8,7 +8,7 @@ import { TRANSCRIPT_PAGES, SPECIMEN_CASE_ID } from '../devbackend/src/seed/speci
 import { seedState } from '../devbackend/src/store/state';
 import setup from '../e2e/support/global-setup';
 import { launchBrowser } from '../e2e/support/browser';
-import { desktopBuilt, DesktopWindow, VirtualDisplay } from '../e2e/support/desktopWindow';
+import { DesktopWindow, onVirtualDisplay } from '../e2e/support/desktopWindow';
 import { CLIENT } from '../e2e/support/ports';
 import { signInAs } from '../e2e/support/session';
 
@@ -167,13 +167,8 @@ async function chromium() {
 }
 
 async function desktop() {
-  if (!desktopBuilt()) {
-    console.log('desktop window: not built (make desktop), skipped');
-    return;
-  }
-  const display = await VirtualDisplay.start();
-  let window: DesktopWindow | null = null;
-  try {
+  await onVirtualDisplay(async (display) => {
+    let window: DesktopWindow | null = null;
     await measure(
       'desktop window (WebKitGTK under Xvfb)',
       async () => {
@@ -195,9 +190,7 @@ async function desktop() {
       },
       async () => window!.close(),
     );
-  } finally {
-    await display.stop();
-  }
+  });
 }
 
 const teardown = await setup();

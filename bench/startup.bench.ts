@@ -10,7 +10,7 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import setup from '../e2e/support/global-setup';
 import { launchBrowser } from '../e2e/support/browser';
-import { desktopBuilt, DesktopWindow, VirtualDisplay } from '../e2e/support/desktopWindow';
+import { DesktopWindow, onVirtualDisplay } from '../e2e/support/desktopWindow';
 import { CLIENT } from '../e2e/support/ports';
 import { loginAnswer, signInAs } from '../e2e/support/session';
 
@@ -177,12 +177,7 @@ async function chromium() {
 }
 
 async function desktop() {
-  if (!desktopBuilt()) {
-    console.log('desktop window: not built (make desktop), skipped');
-    return;
-  }
-  const display = await VirtualDisplay.start();
-  try {
+  await onVirtualDisplay(async (display) => {
     for (const signedIn of [false, true]) {
       const rounds: Round[] = [];
       const earlyRounds: string[] = [];
@@ -215,9 +210,7 @@ async function desktop() {
       if (earlyRounds.length)
         console.log(`  present before the observer (upper bounds): ${earlyRounds.join('; ')}`);
     }
-  } finally {
-    await display.stop();
-  }
+  });
 }
 
 const teardown = await setup();

@@ -358,3 +358,17 @@ export class DesktopWindow {
     if (this.ownsDataHome) rmSync(this.dataHome, { recursive: true, force: true });
   }
 }
+
+/** Runs `body` on a display of its own, which it stops after; without a built window it says so and skips. */
+export async function onVirtualDisplay(body: (display: VirtualDisplay) => Promise<void>): Promise<void> {
+  if (!desktopBuilt()) {
+    console.log('desktop window: not built (make desktop), skipped');
+    return;
+  }
+  const display = await VirtualDisplay.start();
+  try {
+    await body(display);
+  } finally {
+    await display.stop();
+  }
+}

@@ -197,12 +197,20 @@ export class DesktopWindow {
     // address, so wait for the page to be listed first.
     await until('the page in the inspector listing', PATIENCE_MS, async () => {
       if (this.process.exitCode !== null) throw new Error('exited');
-      const listing = await fetch(`http://127.0.0.1:${this.port}/`).then((r) => r.text());
+      // Bounded: a listing that never comes is asked for again until the patience runs out.
+      const listing = await fetch(`http://127.0.0.1:${this.port}/`, {
+        signal: AbortSignal.timeout(5_000),
+      }).then((r) => r.text());
       return listing.includes(`class="targeturl">${LOCAL_ORIGIN}`) ? true : undefined;
     });
     this.socket = new WebSocket(`ws://127.0.0.1:${this.port}/socket/1/1/WebPage`);
     this.socket.on('message', (data) => this.onMessage(String(data)));
-    await once(this.socket, 'open');
+    await Promise.race([
+      once(this.socket, 'open'),
+      new Promise((_, reject) =>
+        setTimeout(() => reject(new Error('the inspector socket did not open')), PATIENCE_MS).unref(),
+      ),
+    ]);
     await until('the page target', PATIENCE_MS, async () => this.target ?? undefined);
     if (untilLoaded) await this.waitFor('document.readyState === "complete"');
   }

@@ -15,7 +15,7 @@ import {
 } from './support/backend';
 import { expectAccessible } from './support/axe';
 import { launchBrowser, openPage } from './support/browser';
-import { runUntilAsked } from './support/clock';
+import { answered, runUntilAsked } from './support/clock';
 import { CLIENT } from './support/ports';
 import { signInAs, type SeedUserId } from './support/session';
 
@@ -267,8 +267,11 @@ describe('the briefing and action items', () => {
     const { page, context } = await openCase('/cases/30?tab=Defense', { clock: true });
     const briefing = region(page, 'Briefing');
     await briefing.getByText('No briefing generated yet').waitFor();
+    // The run's clock moves only once the backend has started the run.
+    const started = answered(page, '/api/pipeline/case/30/brief');
     await briefing.getByRole('button', { name: 'Generate Briefing' }).click();
     await briefing.getByRole('button', { name: 'Generating…' }).waitFor();
+    await started;
     await advanceWorkflows(10_000);
     await runUntilAsked(page, '/api/pipeline/case/30/status');
     await briefing

@@ -38,6 +38,16 @@ test('shows the sealed snapshot, generates the missing briefing and opens a seal
   await window.waitFor(`${buttonIn(briefing, 'Generate Briefing')} !== undefined`);
   await window.evaluate(`${buttonIn(briefing, 'Generate Briefing')}.click()`);
   await window.waitFor(`${buttonIn(briefing, 'Generating…')}?.disabled === true`);
+  // The run's clock moves only once the backend has answered its start, which the page's first
+  // look at the run's status comes after.
+  const brief = async () => (await requests((r) => r.path === '/api/pipeline/case/30/brief'))[0];
+  await expect.poll(brief).toBeDefined();
+  const { seq } = (await brief())!;
+  await expect
+    .poll(
+      async () => (await requests((r) => r.path === '/api/pipeline/case/30/status' && r.seq > seq)).length,
+    )
+    .toBeGreaterThan(0);
   await advanceWorkflows(10_000);
   // The next status poll, 6 s on, finds the briefing written.
   await window.waitFor(

@@ -103,9 +103,11 @@ export class VirtualDisplay {
     this.children.push(wm);
     // openbox is ready once it has claimed the window-manager selection.
     await until('the window manager', PATIENCE_MS, async () => {
+      // Killed when it hangs, which xprop now and then does while openbox starts; the next try asks again.
       const xprop = spawn('xprop', ['-root', '_NET_SUPPORTING_WM_CHECK'], {
         env: { ...process.env, ...this.env },
         stdio: ['ignore', 'pipe', 'ignore'],
+        timeout: 5_000,
       });
       let out = '';
       xprop.stdout.on('data', (c: Buffer) => (out += c.toString()));

@@ -82,10 +82,11 @@ VirtualDisplay::VirtualDisplay() {
   setenv("DISPLAY", name_.c_str(), 1);
   window_manager_ = std::make_unique<Process>(std::vector<std::string>{"/usr/bin/openbox"},
                                               std::map<std::string, std::string>{});
-  // openbox is ready once it has claimed the window-manager selection.
+  // openbox is ready once it has claimed the window-manager selection. xprop
+  // now and then hangs while openbox starts: each try is cut off and repeated.
   const auto deadline = std::chrono::steady_clock::now() + kPatience;
-  while (run_and_read("xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null").find("window id") ==
-         std::string::npos) {
+  while (run_and_read("timeout 5 xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null")
+             .find("window id") == std::string::npos) {
     if (std::chrono::steady_clock::now() > deadline)
       throw std::runtime_error("openbox did not start");
     std::this_thread::sleep_for(std::chrono::milliseconds(50));

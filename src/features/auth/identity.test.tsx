@@ -243,6 +243,32 @@ describe('the session gate while the identity SDK loads', () => {
     expect(screen.queryByRole('alert')).not.toBeInTheDocument();
   });
 
+  it("signs out through the provider's logout once the SDK is there, never past it", async () => {
+    const assign = vi.fn();
+    vi.stubGlobal('location', { ...window.location, assign, origin: window.location.origin });
+    let session!: IdentitySession;
+    function Probe() {
+      session = useIdentitySession();
+      return null;
+    }
+    render(
+      <MemoryRouter>
+        <IdentityProvider>
+          <Probe />
+        </IdentityProvider>
+      </MemoryRouter>,
+    );
+    const options = { logoutParams: { returnTo: 'http://127.0.0.1:4173' } };
+    const leaving = session.logout(options);
+    await sdkMounted();
+    const logout = vi.fn(() => Promise.resolve());
+    report({ logout });
+    await leaving;
+    expect(logout).toHaveBeenCalledWith(options);
+    expect(assign).not.toHaveBeenCalled();
+    vi.unstubAllGlobals();
+  });
+
   it.each([
     [
       'a stored provider session',

@@ -72,7 +72,8 @@ const IdentitySdk = lazy<ComponentType<IdentitySdkProps>>(() =>
 
 /**
  * Until the SDK has loaded, a sign-in by redirect waits for it rather than failing: with no
- * provider session to check, the sign-in page shows before the SDK is there.
+ * provider session to check, the sign-in page shows before the SDK is there. A sign-out waits
+ * too, so the provider's session ends with the local one.
  */
 function awaitingSdk(ready: Promise<IdentitySession>, checking: boolean): IdentitySession {
   return {
@@ -80,6 +81,7 @@ function awaitingSdk(ready: Promise<IdentitySession>, checking: boolean): Identi
     available: true,
     isLoading: checking,
     loginWithRedirect: (options) => ready.then((session) => session.loginWithRedirect(options)),
+    logout: (options) => ready.then((session) => session.logout(options)),
   };
 }
 

@@ -66,20 +66,30 @@ function stop(child: ChildProcess | undefined): Promise<void> {
   return exited;
 }
 
+const DISPLAY_ATTEMPTS = 3;
+// openbox claims the display within a second or two even on a loaded machine.
+const WINDOW_MANAGER_MS = 30_000;
+
 /** A virtual display with a session bus and a window manager, shared by the windows a file opens. */
 export class VirtualDisplay {
   private children: ChildProcess[] = [];
   env: Record<string, string> = {};
 
+  /**
+   * Now and then, on a loaded machine, a new display never answers once openbox starts (every
+   * client, xprop included, waits on it for good): such a display is dropped for a fresh one.
+   */
   static async start(): Promise<VirtualDisplay> {
-    const display = new VirtualDisplay();
-    try {
-      await display.boot();
-    } catch (error) {
-      await display.stop();
-      throw error;
+    for (let attempt = 1; ; attempt++) {
+      const display = new VirtualDisplay();
+      try {
+        await display.boot();
+        return display;
+      } catch (error) {
+        await display.stop();
+        if (attempt === DISPLAY_ATTEMPTS) throw error;
+      }
     }
-    return display;
   }
 
   private async boot() {
@@ -102,8 +112,8 @@ export class VirtualDisplay {
     const wm = spawn('/usr/bin/openbox', [], { stdio: 'ignore', env: { ...process.env, ...this.env } });
     this.children.push(wm);
     // openbox is ready once it has claimed the window-manager selection.
-    await until('the window manager', PATIENCE_MS, async () => {
-      // Killed when it hangs, which xprop now and then does while openbox starts; the next try asks again.
+    await until('the window manager', WINDOW_MANAGER_MS, async () => {
+      // Killed when it hangs on a display that does not answer; the next try asks again.
       const xprop = spawn('xprop', ['-root', '_NET_SUPPORTING_WM_CHECK'], {
         env: { ...process.env, ...this.env },
         stdio: ['ignore', 'pipe', 'ignore'],

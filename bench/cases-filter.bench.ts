@@ -28,16 +28,9 @@ const FIRST_CASE = '[role="table"] a[href^="/cases/"], section[aria-label] li bu
 // in the background, so the two can differ), the first paint that shows a case, long tasks and
 // the gaps between animation frames.
 function instrument(firstCase: string) {
-  type Stroke = {
-    at: number;
-    from: string;
-    to: string;
-    reached: number | null;
-    processed: number | null;
-    painted: number | null;
-    gridPainted: number | null;
-  };
-  const strokes: Stroke[] = [];
+  // Types go when the function is sent to the page, so the report's own one serves here too.
+  type PageStroke = Stroke & { at: number };
+  const strokes: PageStroke[] = [];
   const longTasks: number[] = [];
   const frameGaps: number[] = [];
   const bench = { strokes, longTasks, frameGaps, firstCase: null as number | null };
@@ -62,13 +55,13 @@ function instrument(firstCase: string) {
       channel.port2.postMessage(0);
     });
 
-  let stroke: Stroke | null = null;
+  let stroke: PageStroke | null = null;
   addEventListener(
     'keydown',
     (event) => {
       const field = event.target as HTMLInputElement;
       if (field.getAttribute?.('aria-label') !== 'Search cases') return;
-      const current: Stroke = {
+      const current: PageStroke = {
         at: event.timeStamp,
         from: field.value,
         to: field.value,

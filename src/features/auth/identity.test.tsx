@@ -47,6 +47,23 @@ vi.mock('./identitySdk', async () => {
   };
 });
 
+/** The provider's session as a child last read it. */
+function renderSession(): () => IdentitySession {
+  const seen = {} as { current: IdentitySession };
+  function Probe() {
+    seen.current = useIdentitySession();
+    return <p>{seen.current.isLoading ? 'loading' : 'settled'}</p>;
+  }
+  render(
+    <MemoryRouter>
+      <IdentityProvider>
+        <Probe />
+      </IdentityProvider>
+    </MemoryRouter>,
+  );
+  return () => seen.current;
+}
+
 describe('safeReturnPath', () => {
   it.each([
     ['/cases/12?tab=Docket#top', '/cases/12?tab=Docket#top'],
@@ -67,23 +84,12 @@ describe('IdentityProvider without a tenant', () => {
   it('reports a settled, signed-out state and leaves for the origin on logout', async () => {
     const assign = vi.fn();
     vi.stubGlobal('location', { ...window.location, assign, origin: window.location.origin });
-    let session!: ReturnType<typeof useIdentitySession>;
-    function Probe() {
-      session = useIdentitySession();
-      return <p>{session.isLoading ? 'loading' : 'settled'}</p>;
-    }
-    render(
-      <MemoryRouter>
-        <IdentityProvider>
-          <Probe />
-        </IdentityProvider>
-      </MemoryRouter>,
-    );
+    const session = renderSession();
     expect(screen.getByText('settled')).toBeInTheDocument();
-    expect(session).toMatchObject({ available: false, isAuthenticated: false });
-    await session.logout({ logoutParams: { returnTo: 'http://127.0.0.1:4173' } });
+    expect(session()).toMatchObject({ available: false, isAuthenticated: false });
+    await session().logout({ logoutParams: { returnTo: 'http://127.0.0.1:4173' } });
     expect(assign).toHaveBeenCalledWith('http://127.0.0.1:4173');
-    await expect(session.loginWithRedirect()).rejects.toThrow();
+    await expect(session().loginWithRedirect()).rejects.toThrow();
     vi.unstubAllGlobals();
   });
 });
@@ -246,20 +252,9 @@ describe('the session gate while the identity SDK loads', () => {
   it("signs out through the provider's logout once the SDK is there, never past it", async () => {
     const assign = vi.fn();
     vi.stubGlobal('location', { ...window.location, assign, origin: window.location.origin });
-    let session!: IdentitySession;
-    function Probe() {
-      session = useIdentitySession();
-      return null;
-    }
-    render(
-      <MemoryRouter>
-        <IdentityProvider>
-          <Probe />
-        </IdentityProvider>
-      </MemoryRouter>,
-    );
+    const session = renderSession();
     const options = { logoutParams: { returnTo: 'http://127.0.0.1:4173' } };
-    const leaving = session.logout(options);
+    const leaving = session().logout(options);
     await sdkMounted();
     const logout = vi.fn(() => Promise.resolve());
     report({ logout });

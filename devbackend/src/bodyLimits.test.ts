@@ -1,3 +1,4 @@
+import { connect, type AddressInfo } from 'node:net';
 import { MAX_NOTES_PER_CASE } from './routes/cases.js';
 import { MAX_MESSAGES_PER_CASE } from './routes/thread.js';
 import { canSeeCase } from './store/access.js';
@@ -74,5 +75,115 @@ describe('count caps', () => {
     const res = await post('One more');
     expect(res.statusCode).toBe(409);
     expect(res.json().detail).toBe(`A case thread holds at most ${MAX_MESSAGES_PER_CASE} messages`);
+  });
+});
+
+describe('a body over its limit, sent over a connection', () => {
+  let port: number;
+  beforeEach(async () => {
+    await backend.app.listen({ host: '127.0.0.1', port: 0 });
+    port = (backend.app.server.address() as AddressInfo).port;
+  });
+
+  interface Exchange {
+    /** The statuses answered, in order (an interim 100 among them). */
+    statuses: number[];
+    detail: unknown;
+    /** How much of the body went out, and whether writing it failed. */
+    sent: number;
+    writeError: string | null;
+  }
+
+  /**
+   * A telemetry post of `bytes` over a socket of its own, as a client that writes its whole body
+   * (after the go-ahead, when it asks for one) whatever comes back meanwhile.
+   */
+  const post = (bytes: number, { askFirst = false, body = Buffer.alloc(bytes, 0x20) } = {}) =>
+    new Promise<Exchange>((resolve) => {
+      const exchange: Exchange = { statuses: [], detail: null, sent: 0, writeError: null };
+      const socket = connect(port, '127.0.0.1');
+      socket.write(
+        `POST /api/telemetry/perf HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\n` +
+          `Content-Length: ${body.length}\r\n${askFirst ? 'Expect: 100-continue\r\n' : ''}\r\n`,
+      );
+      let writing: Promise<void> = Promise.resolve();
+      const send = () => {
+        writing = new Promise<void>((done) => {
+          let offset = 0;
+          const more = () => {
+            while (offset < body.length) {
+              const piece = body.subarray(offset, offset + 64 * 1024);
+              offset += piece.length;
+              exchange.sent = offset;
+              if (!socket.write(piece)) return void socket.once('drain', more);
+            }
+            done();
+          };
+          socket.once('close', () => done());
+          more();
+        });
+      };
+      socket.on(
+        'error',
+        (error: NodeJS.ErrnoException) => (exchange.writeError = error.code ?? error.message),
+      );
+      let received = '';
+      socket.on('data', (data: Buffer) => {
+        received += data.toString('latin1');
+        for (;;) {
+          const head = received.indexOf('\r\n\r\n');
+          if (head < 0) return;
+          const status = Number(/^HTTP\/1\.1 (\d{3})/.exec(received)![1]);
+          const length = Number(/\r\ncontent-length: (\d+)/i.exec(received.slice(0, head))?.[1] ?? 0);
+          if (received.length < head + 4 + length) return;
+          exchange.statuses.push(status);
+          if (status === 100) {
+            received = received.slice(head + 4);
+            send();
+            continue;
+          }
+          exchange.detail = (
+            JSON.parse(received.slice(head + 4, head + 4 + length)) as { detail?: unknown }
+          ).detail;
+          void writing.then(() => {
+            socket.destroy();
+            resolve(exchange);
+          });
+          return;
+        }
+      });
+      if (!askFirst) send();
+    });
+
+  const MB = 1024 * 1024;
+  const tooLarge = 'The request body is too large: this request takes at most 64 KB.';
+
+  it('answers a sender that is still sending with the 413, reading the rest of what it sends', async () => {
+    expect(await post(20 * MB)).toEqual({
+      statuses: [413],
+      detail: tooLarge,
+      sent: 20 * MB,
+      writeError: null,
+    });
+  });
+
+  it('answers a sender that asks before sending with the 413 at once, so it sends nothing', async () => {
+    expect(await post(20 * MB, { askFirst: true })).toEqual({
+      statuses: [413],
+      detail: tooLarge,
+      sent: 0,
+      writeError: null,
+    });
+  });
+
+  it('tells a sender that asks before sending to go on when its body is within the limit', async () => {
+    const event = { name: 'route.paint', duration_ms: 1, path: '/', metadata: {} };
+    const body = Buffer.from(JSON.stringify({ events: [event] }));
+    expect(await post(body.length, { askFirst: true, body })).toEqual({
+      statuses: [100, 202],
+      detail: undefined,
+      sent: body.length,
+      writeError: null,
+    });
   });
 });

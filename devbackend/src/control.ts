@@ -86,8 +86,9 @@ export function installControl(app: FastifyInstance, ctx: Context, token: string
     entries.set(request, log.add(request));
   });
 
-  // After the body is parsed, so the log holds it and a fault still sees the request.
-  app.addHook('preHandler', async (request: FastifyRequest, reply: FastifyReply) => {
+  // After the body is parsed, so the log holds it, and before it is validated, so the log also
+  // holds a body its route refuses and a fault still sees the request.
+  app.addHook('preValidation', async (request: FastifyRequest, reply: FastifyReply) => {
     const entry = entries.get(request);
     if (!entry) return;
     if (request.body !== undefined && !request.isMultipart()) log.setBody(entry, request.body);

@@ -21,6 +21,7 @@ export interface LoggedRequest {
 
 export const MAX_LOGGED_REQUESTS = 5000;
 export const MAX_LOGGED_BODY_BYTES = 64 * 1024;
+export const MAX_LOGGED_BODY_DEPTH = 64;
 
 const REDACTED = '[redacted]';
 
@@ -38,6 +39,34 @@ function withoutLinkToken(url: string): string {
   if (!params.has('token')) return url;
   params.set('token', REDACTED);
   return `${url.slice(0, q)}?${params}`;
+}
+
+const jsonBytes = (value: unknown) => Buffer.byteLength(JSON.stringify(value) ?? 'null');
+
+/**
+ * The length of a parsed JSON body's text and how deep it nests, walked without recursion (a
+ * body may nest deeper than a stack reaches), so the log keeps only what it can answer back.
+ */
+export function measure(body: unknown): { bytes: number; depth: number } {
+  let bytes = 0;
+  let deepest = 0;
+  const pending: [unknown, number][] = [[body, 1]];
+  while (pending.length) {
+    const [value, depth] = pending.pop()!;
+    deepest = Math.max(deepest, depth);
+    if (value === null || typeof value !== 'object') {
+      bytes += jsonBytes(value);
+      continue;
+    }
+    const entries = Array.isArray(value) ? value.map((item) => [null, item] as const) : Object.entries(value);
+    // Brackets and the commas between the members.
+    bytes += 2 + Math.max(0, entries.length - 1);
+    for (const [key, item] of entries) {
+      if (key !== null) bytes += jsonBytes(key) + 1;
+      pending.push([item, depth + 1]);
+    }
+  }
+  return { bytes, depth: deepest };
 }
 
 export function pathOf(url: string): string {
@@ -78,9 +107,13 @@ export class RequestLog {
 
   /** Fills in the entry's parsed body, its credentials blanked or sealed. */
   setBody(entry: LoggedRequest, body: unknown): void {
-    const size = Buffer.byteLength(JSON.stringify(body) ?? '');
-    if (size > MAX_LOGGED_BODY_BYTES) {
-      entry.body = { not_logged: `a body of ${size} bytes` };
+    const { bytes, depth } = measure(body);
+    if (depth > MAX_LOGGED_BODY_DEPTH) {
+      entry.body = { not_logged: `a body of ${bytes} bytes, nested ${depth} levels deep` };
+      return;
+    }
+    if (bytes > MAX_LOGGED_BODY_BYTES) {
+      entry.body = { not_logged: `a body of ${bytes} bytes` };
       return;
     }
     if (!body || typeof body !== 'object' || Array.isArray(body)) {

@@ -1,3 +1,4 @@
+import { connect, type AddressInfo } from 'node:net';
 import type { FastifyInstance } from 'fastify';
 import type { Context } from './context.js';
 import { buildServer } from './server.js';
@@ -49,6 +50,52 @@ describe('failure convention', () => {
     const res = await app.inject({ method: 'GET', url: '/api/nothing-here' });
     expect(res.statusCode).toBe(404);
     expect(res.json()).toEqual({ detail: 'Not found' });
+  });
+
+  it.each<[string, string, Record<string, string>, string, number, RegExp]>([
+    ['an address with an over-long part', 'GET', {}, `/api/cases/${'9'.repeat(400)}`, 414, /too long/],
+    ['an address that does not decode', 'GET', {}, '/api/cases/%zz', 400, /address is not valid/],
+    ['JSON sent as text/plain', 'POST', { 'content-type': 'text/plain' }, '/api/echo', 415, /send JSON/],
+    [
+      'a form of fields',
+      'POST',
+      { 'content-type': 'application/x-www-form-urlencoded' },
+      '/api/echo',
+      415,
+      /send JSON/,
+    ],
+  ])(
+    'answers %s with its status and a detail a page may read',
+    async (_what, method, headers, url, status, detail) => {
+      const res = await app.inject({
+        method: method as 'GET' | 'POST',
+        url,
+        headers: { origin: 'http://127.0.0.1:4173', ...headers },
+        ...(method === 'POST' ? { payload: 'a=1' } : {}),
+      });
+      expect(res.statusCode).toBe(status);
+      expect(res.json()).toEqual({ detail: expect.stringMatching(detail) });
+      expect(res.headers['access-control-allow-origin']).toBe('http://127.0.0.1:4173');
+    },
+  );
+
+  it.each([
+    ['that is not HTTP', 'HELLO THERE\r\n\r\n', 400, /not HTTP/],
+    [
+      'with headers too large',
+      `GET /api/health HTTP/1.1\r\nX-Pad: ${'x'.repeat(20_000)}\r\n\r\n`,
+      431,
+      /too large/,
+    ],
+  ])('answers a request %s with its status and a detail', async (_what, request, status, detail) => {
+    await app.listen({ host: '127.0.0.1', port: 0 });
+    const socket = connect((app.server.address() as AddressInfo).port, '127.0.0.1');
+    socket.end(request);
+    let answer = '';
+    for await (const piece of socket) answer += String(piece);
+    const [head, body] = answer.split('\r\n\r\n') as [string, string];
+    expect(head).toMatch(new RegExp(`^HTTP/1\\.1 ${status} `));
+    expect(JSON.parse(body)).toEqual({ detail: expect.stringMatching(detail) });
   });
 
   it('answers malformed JSON with 400 and a detail', async () => {
@@ -122,6 +169,23 @@ describe('test control surface', () => {
     const other = await buildServer(readSettings({ DEVBACKEND_TEST_CONTROL: '1' }));
     expect(() => unsealed(log, other.ctx.controlToken!)).toThrow();
     await other.app.close();
+  });
+
+  it('logs a body nested deeper than a stack reaches by its size and depth, and a body its route refuses', async () => {
+    const deep = `${'['.repeat(100_000)}${']'.repeat(100_000)}`;
+    const send = (payload: string) =>
+      app.inject({
+        method: 'POST',
+        url: '/api/auth/login',
+        headers: { 'content-type': 'application/json' },
+        payload,
+      });
+    expect((await send(deep)).statusCode).toBe(422);
+    expect((await send('[1,2]')).statusCode).toBe(422);
+    expect((await readLog()).map((entry) => entry.body)).toEqual([
+      { not_logged: 'a body of 200000 bytes, nested 100000 levels deep' },
+      [1, 2],
+    ]);
   });
 
   it('keeps the newest requests only, and a large body by its size', async () => {

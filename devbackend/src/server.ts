@@ -4,12 +4,13 @@ import Fastify, { type FastifyInstance } from 'fastify';
 import cors from '@fastify/cors';
 import multipart from '@fastify/multipart';
 import rateLimit from '@fastify/rate-limit';
-import { BODY_LIMITS, tooLarge } from './bodyLimits.js';
+import { BODY_LIMITS, askBeforeSending } from './bodyLimits.js';
+import { VALIDATOR } from './bodySchema.js';
 import type { Context } from './context.js';
 import { installControl } from './control.js';
-import { FAILURE_LOG, logFailure } from './failureLog.js';
-import { HttpError } from './http.js';
+import { FAILURE_LOG } from './failureLog.js';
 import { IdentityTenant } from './identity/tenant.js';
+import { answerFailure, answerUnreadable, answerUnroutable, schemaErrorFormatter } from './refusals.js';
 import { registerRoutes } from './routes/index.js';
 import { SessionLedger } from './sessions.js';
 import { SignInLimits } from './signInLimits.js';
@@ -23,14 +24,33 @@ export interface ServerOptions {
   logStream?: { write(line: string): void };
 }
 
+/**
+ * Bodies are JSON (or, for uploads, multipart forms); an empty one counts as none, so a request
+ * that takes no body may still say it is JSON.
+ */
+function takeJsonBodiesOnly(app: FastifyInstance): void {
+  const parseJson = app.getDefaultJsonParser('error', 'error');
+  app.removeAllContentTypeParsers();
+  app.addContentTypeParser('application/json', { parseAs: 'string' }, (request, body, done) =>
+    body === '' ? done(null, null) : parseJson(request, body as string, done),
+  );
+}
+
 export async function buildServer(
   settings: Settings,
   options: ServerOptions = {},
 ): Promise<{ app: FastifyInstance; ctx: Context }> {
+  const allowed = new Set(settings.corsOrigins);
   const app = Fastify({
     logger: { ...FAILURE_LOG, ...(options.logStream ? { stream: options.logStream } : {}) },
     bodyLimit: BODY_LIMITS.json,
+    ajv: VALIDATOR,
+    schemaErrorFormatter,
+    frameworkErrors: answerUnroutable(allowed),
+    clientErrorHandler: answerUnreadable,
   });
+  takeJsonBodiesOnly(app);
+  askBeforeSending(app);
   // Only where a route asks for it: sign-in counts its failures.
   await app.register(rateLimit, { global: false });
   const tokens = new TokenService(settings.tokenSecret, {
@@ -53,7 +73,6 @@ export async function buildServer(
     controlToken: settings.testControl ? randomBytes(24).toString('base64url') : null,
   };
 
-  const allowed = new Set(settings.corsOrigins);
   await app.register(cors, {
     // Echo the exact origin (never "*"), so credentialed requests work.
     origin: (origin, cb) => cb(null, origin !== undefined && allowed.has(origin) ? origin : false),
@@ -78,20 +97,7 @@ export async function buildServer(
     },
   });
 
-  app.setErrorHandler((error, request, reply) => {
-    if (error instanceof HttpError) return reply.code(error.status).send({ detail: error.detail });
-    const {
-      statusCode: status,
-      message,
-      code,
-    } = error as { statusCode?: number; message?: string; code?: string };
-    if (code === 'FST_ERR_CTP_BODY_TOO_LARGE')
-      return reply.code(413).send({ detail: tooLarge(request.routeOptions.bodyLimit ?? BODY_LIMITS.json) });
-    if (status && status >= 400 && status < 500)
-      return reply.code(status).send({ detail: message ?? 'Bad request' });
-    logFailure(request, error);
-    return reply.code(500).send({ detail: 'Internal server error' });
-  });
+  app.setErrorHandler(answerFailure);
   app.setNotFoundHandler((_request, reply) => reply.code(404).send({ detail: 'Not found' }));
 
   if (ctx.controlToken) installControl(app, ctx, ctx.controlToken);

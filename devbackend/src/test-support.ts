@@ -38,9 +38,16 @@ export async function accessTokenFor(ctx: Context, userId: string): Promise<stri
   return (await openSession(ctx, user)).access_token;
 }
 
-/** `env` holds more settings as the environment gives them (DEVBACKEND_TEST_CONTROL=1, say). */
-export async function testBackend(env: NodeJS.ProcessEnv = {}): Promise<TestBackend> {
+/**
+ * `env` holds more settings as the environment gives them (DEVBACKEND_TEST_CONTROL=1, say);
+ * `prepare` may add hooks before the server is ready.
+ */
+export async function testBackend(
+  env: NodeJS.ProcessEnv = {},
+  prepare: (app: FastifyInstance) => void = () => {},
+): Promise<TestBackend> {
   const { app, ctx } = await buildServer(readSettings({ DEVBACKEND_CHAT_PACE_MS: '0', ...env }));
+  prepare(app);
   await app.ready();
   const tokens = new Map<string, string>();
   const as = (userId: string | null) => async (options: InjectOptions) => {
@@ -60,14 +67,14 @@ export async function testBackend(env: NodeJS.ProcessEnv = {}): Promise<TestBack
   };
 }
 
-/** A multipart form body with text fields and one file. */
+/** A multipart form body with text fields (a list of them to give one twice) and one file. */
 export function multipart(
-  fields: Record<string, string>,
+  fields: Record<string, string> | [string, string][],
   file?: { name: string; bytes: Uint8Array; type?: string },
 ): { payload: Buffer; headers: Record<string, string> } {
   const boundary = '----velbrook-test-boundary';
   const parts: Buffer[] = [];
-  for (const [name, value] of Object.entries(fields))
+  for (const [name, value] of Array.isArray(fields) ? fields : Object.entries(fields))
     parts.push(
       Buffer.from(`--${boundary}\r\nContent-Disposition: form-data; name="${name}"\r\n\r\n${value}\r\n`),
     );

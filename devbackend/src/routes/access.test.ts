@@ -11,19 +11,19 @@ const tokenOf = (url: string) => new URL(url).searchParams.get('token')!;
 
 describe('access calls', () => {
   it.each([
-    ['GET', '/api/access/firms'],
-    ['POST', '/api/access/firms'],
-    ['GET', '/api/access/users'],
-    ['POST', '/api/auth/users'],
-    ['PATCH', '/api/access/users/u-viewer'],
-    ['POST', '/api/access/users/u-viewer/account-link'],
-    ['PATCH', '/api/access/users/u-viewer/password'],
-    ['DELETE', '/api/access/users/u-viewer'],
-    ['GET', '/api/access/users/u-viewer/cases'],
-    ['PUT', '/api/access/users/u-viewer/cases'],
-    ['GET', '/api/access/firms/1/cases'],
-    ['PUT', '/api/access/firms/1/cases'],
-  ] as const)('%s %s is for administrators only', async (method, url) => {
+    ['GET', '/api/access/firms', undefined],
+    ['POST', '/api/access/firms', { name: 'Ostrander LLP' }],
+    ['GET', '/api/access/users', undefined],
+    ['POST', '/api/auth/users', { email: 'new@harrowgate.com', role: 'viewer' }],
+    ['PATCH', '/api/access/users/u-viewer', { role: 'attorney' }],
+    ['POST', '/api/access/users/u-viewer/account-link', {}],
+    ['PATCH', '/api/access/users/u-viewer/password', { password: null }],
+    ['DELETE', '/api/access/users/u-viewer', undefined],
+    ['GET', '/api/access/users/u-viewer/cases', undefined],
+    ['PUT', '/api/access/users/u-viewer/cases', { case_ids: [] }],
+    ['GET', '/api/access/firms/1/cases', undefined],
+    ['PUT', '/api/access/firms/1/cases', { case_ids: [] }],
+  ] as const)('%s %s is for administrators only', async (method, url, payload) => {
     for (const [who, status] of [
       [null, 401],
       ['u-attorney', 403],
@@ -31,7 +31,7 @@ describe('access calls', () => {
       ['u-cfo', 403],
       ['u-paralegal', 403],
     ] as const) {
-      const res = await backend.as(who)({ method, url, payload: {} });
+      const res = await backend.as(who)({ method, url, ...(payload ? { payload } : {}) });
       expect([who, res.statusCode]).toEqual([who, status]);
     }
     expect(users().find((u) => u.id === 'u-viewer')).toMatchObject({ role: 'viewer', is_active: true });

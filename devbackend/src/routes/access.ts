@@ -2,6 +2,19 @@
 // The protected system account can be neither removed nor sent set-up links.
 import { randomBytes } from 'node:crypto';
 import type { FastifyInstance, FastifyRequest } from 'fastify';
+import {
+  NO_BODY,
+  boolean,
+  integer,
+  list,
+  nullValue,
+  nullable,
+  object,
+  oneOf,
+  hasVisibleText,
+  text,
+  type SchemaTypes,
+} from '../bodySchema.js';
 import { requireUser, type Context } from '../context.js';
 import { NO_STORE, fail, notFound, pathId } from '../http.js';
 import { issueAccountLink } from '../store/accountLinks.js';
@@ -35,34 +48,54 @@ function firmsOf(state: State) {
   }));
 }
 
-const bodyOf = (request: FastifyRequest): Record<string, unknown> =>
-  request.body && typeof request.body === 'object' && !Array.isArray(request.body)
-    ? (request.body as Record<string, unknown>)
-    : {};
+const ROLE = oneOf([...KNOWN_ROLES], { refusal: 'Unknown role.' });
+const FIRM_ID = nullable(integer({ min: 1, refusal: 'Unknown firm.' }));
+const CASE_IDS = object({
+  case_ids: list(integer({ min: 1, refusal: 'Unknown case id.' }), {
+    refusal: 'case_ids must be a list of case ids.',
+  }),
+});
+const NEW_FIRM = object({ name: text({ visible: true, refusal: 'A firm needs a name.' }) });
+const NEW_USER = object(
+  { email: text({ refusal: 'Enter a valid email address.' }), role: ROLE },
+  { full_name: nullable(text()), org_id: FIRM_ID, send_email: boolean() },
+);
+const ONE_CHANGE = 'Change one of role, org_id or is_active.';
+const USER_CHANGE = object(
+  {},
+  { role: ROLE, org_id: FIRM_ID, is_active: boolean({ refusal: 'is_active must be true or false.' }) },
+  { closed: true, fields: { min: 1, max: 1 }, refusal: ONE_CHANGE },
+);
+const LINK = object(
+  {},
+  {
+    send_email: boolean(),
+    purpose: oneOf(['invite', 'password_reset'], { refusal: 'purpose must be invite or password_reset.' }),
+  },
+);
+const PASSWORD_CLEARED = object({
+  password: nullValue({ refusal: 'Only clearing the password is supported here.' }),
+});
 
 function userById(state: State, id: string): UserRow {
   return state.users.find((u) => u.id === id) ?? notFound('User not found');
 }
 
-function firmIdOrNull(state: State, value: unknown): number | null {
-  if (value === null) return null;
-  if (typeof value !== 'number' || !state.firms.some((f) => f.id === value)) fail(422, 'Unknown firm.');
+function firmIdOrNull(state: State, value: number | null): number | null {
+  if (value !== null && !state.firms.some((f) => f.id === value)) fail(422, 'Unknown firm.');
   return value;
 }
 
 /** A list of existing case ids, each once. */
-function caseIdsOf(state: State, value: unknown): number[] {
-  if (!Array.isArray(value)) fail(422, 'case_ids must be a list of case ids.');
+function caseIdsOf(state: State, value: readonly number[]): number[] {
   const known = new Set(state.cases.map((c) => c.id));
   const ids = [...new Set(value)];
-  if (!ids.every((id) => typeof id === 'number' && known.has(id))) fail(422, 'Unknown case id.');
-  return ids as number[];
+  if (!ids.every((id) => known.has(id))) fail(422, 'Unknown case id.');
+  return ids;
 }
 
-const purposeOf = (value: unknown): AccountLinkPurpose | null =>
-  value === undefined ? 'password_reset' : value === 'invite' || value === 'password_reset' ? value : null;
-
-export function accessRoutes(app: FastifyInstance, ctx: Context): void {
+export function accessRoutes(server: FastifyInstance, ctx: Context): void {
+  const app = server.withTypeProvider<SchemaTypes>();
   const admin = async (request: FastifyRequest) => {
     const user = await requireUser(ctx, request);
     assertAdmin(user);
@@ -76,10 +109,9 @@ export function accessRoutes(app: FastifyInstance, ctx: Context): void {
     return firmsOf(state());
   });
 
-  app.post('/api/access/firms', async (request, reply) => {
+  app.post('/api/access/firms', { schema: { body: NEW_FIRM } }, async (request, reply) => {
     await admin(request);
-    const name = typeof bodyOf(request).name === 'string' ? String(bodyOf(request).name).trim() : '';
-    if (!name) fail(422, 'A firm needs a name.');
+    const name = request.body.name.trim();
     if (state().firms.some((f) => f.name.toLowerCase() === name.toLowerCase()))
       fail(409, 'A firm with that name already exists.');
     const firm = { id: nextId(state().firms, (f) => f.id), name, is_active: true };
@@ -92,23 +124,21 @@ export function accessRoutes(app: FastifyInstance, ctx: Context): void {
     return state().users.map(accessUserOf);
   });
 
-  app.post('/api/auth/users', async (request, reply) => {
+  app.post('/api/auth/users', { schema: { body: NEW_USER } }, async (request, reply) => {
     await admin(request);
-    const body = bodyOf(request);
-    const email = typeof body.email === 'string' ? body.email.trim().toLowerCase() : '';
+    const { body } = request;
+    const email = body.email.trim().toLowerCase();
     if (!EMAIL.test(email)) fail(422, 'Enter a valid email address.');
-    if (typeof body.role !== 'string' || !KNOWN_ROLES.has(body.role)) fail(422, 'Unknown role.');
     if (state().users.some((u) => u.email.toLowerCase() === email))
       fail(409, 'That mailbox already has a user.');
-    const fullName =
-      typeof body.full_name === 'string' && body.full_name.trim() ? body.full_name.trim() : null;
+    const fullName = body.full_name && hasVisibleText(body.full_name) ? body.full_name.trim() : null;
     const user: UserRow = {
       id: `u-${takeId(state(), 'users', state().users, (u) => Number(/^u-(\d+)$/.exec(u.id)?.[1] ?? 0))}`,
       email,
       full_name: fullName,
       role: body.role,
       color: null,
-      org_id: body.org_id === undefined ? null : firmIdOrNull(state(), body.org_id),
+      org_id: firmIdOrNull(state(), body.org_id ?? null),
       password: null,
       google_login: false,
       is_active: true,
@@ -123,51 +153,42 @@ export function accessRoutes(app: FastifyInstance, ctx: Context): void {
       .send({ ...accessUserOf(user), account_setup: link });
   });
 
-  app.patch('/api/access/users/:id', async (request) => {
+  app.patch('/api/access/users/:id', { schema: { body: USER_CHANGE } }, async (request) => {
     const me = await admin(request);
     const user = userById(state(), String((request.params as { id: string }).id));
-    const body = bodyOf(request);
-    const keys = Object.keys(body);
-    if (keys.length !== 1) fail(422, 'Change one of role, org_id or is_active.');
-    const [key] = keys;
-    const before = user[key as keyof UserRow];
-    if (key === 'role') {
-      if (typeof body.role !== 'string' || !KNOWN_ROLES.has(body.role)) fail(422, 'Unknown role.');
+    const { role, org_id: orgId, is_active: isActive } = request.body;
+    const key = Object.keys(request.body)[0] as 'role' | 'org_id' | 'is_active';
+    const before = user[key];
+    if (role !== undefined) {
       if (user.id === me.id) fail(409, 'You cannot change your own role.');
-      user.role = body.role;
-    } else if (key === 'org_id') {
-      user.org_id = firmIdOrNull(state(), body.org_id);
-    } else if (key === 'is_active') {
-      if (typeof body.is_active !== 'boolean') fail(422, 'is_active must be true or false.');
-      if (user.id === me.id && !body.is_active) fail(409, 'You cannot deactivate your own account.');
-      user.is_active = body.is_active;
-    } else {
-      fail(422, 'Change one of role, org_id or is_active.');
+      user.role = role;
+    } else if (orgId !== undefined) {
+      user.org_id = firmIdOrNull(state(), orgId);
+    } else if (isActive !== undefined) {
+      if (user.id === me.id && !isActive) fail(409, 'You cannot deactivate your own account.');
+      user.is_active = isActive;
     }
-    if (user[key as keyof UserRow] !== before) revokePersonalKeys(state(), user.id);
-    return { id: user.id, [key]: user[key as keyof UserRow] };
+    if (user[key] !== before) revokePersonalKeys(state(), user.id);
+    return { id: user.id, [key]: user[key] };
   });
 
-  app.post('/api/access/users/:id/account-link', async (request, reply) => {
+  app.post('/api/access/users/:id/account-link', { schema: { body: LINK } }, async (request, reply) => {
     await admin(request);
     const user = userById(state(), String((request.params as { id: string }).id));
     if (isSystemAccount(user)) fail(409, 'The system account cannot receive setup links.');
-    const body = bodyOf(request);
-    const purpose = purposeOf(body.purpose);
-    if (!purpose) fail(422, 'purpose must be invite or password_reset.');
+    const purpose: AccountLinkPurpose = request.body.purpose ?? 'password_reset';
     reply.header('cache-control', NO_STORE);
-    return issueAccountLink(state(), ctx.settings, user, purpose, body.send_email !== false);
+    return issueAccountLink(state(), ctx.settings, user, purpose, request.body.send_email !== false);
   });
 
-  app.patch('/api/access/users/:id/password', async (request) => {
+  app.patch('/api/access/users/:id/password', { schema: { body: PASSWORD_CLEARED } }, async (request) => {
     await admin(request);
     const user = userById(state(), String((request.params as { id: string }).id));
-    if (bodyOf(request).password !== null) fail(422, 'Only clearing the password is supported here.');
     user.password = null;
     return { id: user.id, password_login: false };
   });
 
-  app.delete('/api/access/users/:id', async (request) => {
+  app.delete('/api/access/users/:id', { schema: { body: NO_BODY } }, async (request) => {
     const me = await admin(request);
     const user = userById(state(), String((request.params as { id: string }).id));
     if (user.id === me.id) fail(409, 'You cannot remove your own account.');
@@ -189,10 +210,10 @@ export function accessRoutes(app: FastifyInstance, ctx: Context): void {
     };
   });
 
-  app.put('/api/access/users/:id/cases', async (request) => {
+  app.put('/api/access/users/:id/cases', { schema: { body: CASE_IDS } }, async (request) => {
     await admin(request);
     const user = userById(state(), String((request.params as { id: string }).id));
-    const wanted = new Set(caseIdsOf(state(), bodyOf(request).case_ids));
+    const wanted = new Set(caseIdsOf(state(), request.body.case_ids));
     const s = state();
     const had = new Set(s.caseGrants.filter((g) => g.user_id === user.id).map((g) => g.case_id));
     s.caseGrants = [
@@ -221,10 +242,10 @@ export function accessRoutes(app: FastifyInstance, ctx: Context): void {
   });
 
   // A case belongs to one firm: assigning it here takes it from its previous firm.
-  app.put('/api/access/firms/:id/cases', async (request) => {
+  app.put('/api/access/firms/:id/cases', { schema: { body: CASE_IDS } }, async (request) => {
     await admin(request);
     const firm = firmOf(request);
-    const wanted = new Set(caseIdsOf(state(), bodyOf(request).case_ids));
+    const wanted = new Set(caseIdsOf(state(), request.body.case_ids));
     let added = 0;
     let removed = 0;
     for (const c of state().cases) {

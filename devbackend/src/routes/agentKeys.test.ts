@@ -14,16 +14,17 @@ const USER_SCOPES = ['mcp:read', 'mcp:documents'];
 const OPERATOR_SCOPES = [...USER_SCOPES, 'mcp:portfolio'];
 
 describe('agent key administration', () => {
+  const newKey = { name: 'x', scopes: USER_SCOPES };
   it.each([
-    ['GET', '/api/admin/mcp/users/u-attorney/credentials'],
-    ['POST', '/api/admin/mcp/users/u-attorney/credentials'],
-    ['GET', '/api/admin/mcp/operator-credentials'],
-    ['POST', '/api/admin/mcp/operator-credentials'],
-    ['POST', '/api/admin/mcp/credentials/1/revoke'],
-    ['DELETE', '/api/admin/mcp/credentials/2'],
-    ['GET', '/api/admin/mcp/credentials/unused-test/preview'],
-    ['POST', '/api/admin/mcp/credentials/unused-test/revoke'],
-  ] as const)('%s %s is for administrators only', async (method, url) => {
+    ['GET', '/api/admin/mcp/users/u-attorney/credentials', undefined],
+    ['POST', '/api/admin/mcp/users/u-attorney/credentials', newKey],
+    ['GET', '/api/admin/mcp/operator-credentials', undefined],
+    ['POST', '/api/admin/mcp/operator-credentials', newKey],
+    ['POST', '/api/admin/mcp/credentials/1/revoke', undefined],
+    ['DELETE', '/api/admin/mcp/credentials/2', undefined],
+    ['GET', '/api/admin/mcp/credentials/unused-test/preview', undefined],
+    ['POST', '/api/admin/mcp/credentials/unused-test/revoke', undefined],
+  ] as const)('%s %s is for administrators only', async (method, url, payload) => {
     const before = structuredClone(keys());
     for (const [who, status] of [
       [null, 401],
@@ -31,7 +32,7 @@ describe('agent key administration', () => {
       ['u-viewer', 403],
       ['u-cfo', 403],
     ] as const) {
-      const res = await backend.as(who)({ method, url, payload: { name: 'x', scopes: USER_SCOPES } });
+      const res = await backend.as(who)({ method, url, ...(payload ? { payload } : {}) });
       expect([who, res.statusCode]).toEqual([who, status]);
     }
     expect(keys()).toEqual(before);

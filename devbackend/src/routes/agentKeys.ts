@@ -1,19 +1,23 @@
 // Administration of agent keys: keys bound to a user, operator keys and the clean-up of
 // unused test keys. Administrators only; the plaintext of a key is in its issue answer alone.
 import type { FastifyInstance, FastifyRequest } from 'fastify';
+import { NO_BODY, list, object, text, type SchemaTypes } from '../bodySchema.js';
 import { requireUser, type Context } from '../context.js';
 import { NO_STORE, fail, notFound, pathId } from '../http.js';
 import { assertAdmin } from '../store/access.js';
-import { issueAgentKey, publicKey, unusedTestKeys } from '../store/agentKeys.js';
+import { KEY_LABEL_REFUSAL, issueAgentKey, publicKey, unusedTestKeys } from '../store/agentKeys.js';
 
 const BASE = '/api/admin/mcp';
 
-const bodyOf = (request: FastifyRequest): Record<string, unknown> =>
-  request.body && typeof request.body === 'object' && !Array.isArray(request.body)
-    ? (request.body as Record<string, unknown>)
-    : {};
+const NEW_KEY = object({
+  name: text({ visible: true, refusal: KEY_LABEL_REFUSAL }),
+  scopes: list(text(), { min: 1, refusal: 'scopes must be a list of scopes.' }),
+});
 
-export function agentKeyRoutes(app: FastifyInstance, ctx: Context): void {
+export function agentKeyRoutes(server: FastifyInstance, ctx: Context): void {
+  const app = server.withTypeProvider<SchemaTypes>();
+  const none = { schema: { body: NO_BODY } };
+  const newKey = { schema: { body: NEW_KEY } };
   const state = () => ctx.store.state;
   const admin = async (request: FastifyRequest) => assertAdmin(await requireUser(ctx, request));
   const userOf = (request: FastifyRequest) => {
@@ -35,10 +39,10 @@ export function agentKeyRoutes(app: FastifyInstance, ctx: Context): void {
     };
   });
 
-  app.post(`${BASE}/users/:id/credentials`, async (request, reply) => {
+  app.post(`${BASE}/users/:id/credentials`, newKey, async (request, reply) => {
     await admin(request);
     const user = userOf(request);
-    const issued = issueAgentKey(state(), ctx.settings, 'user', user.id, bodyOf(request));
+    const issued = issueAgentKey(state(), ctx.settings, 'user', user.id, request.body);
     return reply.code(201).header('cache-control', NO_STORE).send(issued);
   });
 
@@ -51,9 +55,9 @@ export function agentKeyRoutes(app: FastifyInstance, ctx: Context): void {
     };
   });
 
-  app.post(`${BASE}/operator-credentials`, async (request, reply) => {
+  app.post(`${BASE}/operator-credentials`, newKey, async (request, reply) => {
     await admin(request);
-    const issued = issueAgentKey(state(), ctx.settings, 'operator', null, bodyOf(request));
+    const issued = issueAgentKey(state(), ctx.settings, 'operator', null, request.body);
     return reply.code(201).header('cache-control', NO_STORE).send(issued);
   });
 
@@ -67,14 +71,14 @@ export function agentKeyRoutes(app: FastifyInstance, ctx: Context): void {
     };
   });
 
-  app.post(`${BASE}/credentials/unused-test/revoke`, async (request) => {
+  app.post(`${BASE}/credentials/unused-test/revoke`, none, async (request) => {
     await admin(request);
     const { qualifying } = unusedTestKeys(state());
     for (const key of qualifying) key.is_active = false;
     return { revoked_count: qualifying.length };
   });
 
-  app.post(`${BASE}/credentials/:id/revoke`, async (request) => {
+  app.post(`${BASE}/credentials/:id/revoke`, none, async (request) => {
     await admin(request);
     const key = keyOf(request);
     key.is_active = false;
@@ -82,7 +86,7 @@ export function agentKeyRoutes(app: FastifyInstance, ctx: Context): void {
   });
 
   // Usage history would be kept by the real service; only the key itself goes.
-  app.delete(`${BASE}/credentials/:id`, async (request, reply) => {
+  app.delete(`${BASE}/credentials/:id`, none, async (request, reply) => {
     await admin(request);
     const key = keyOf(request);
     if (key.is_active) fail(409, 'Revoke the key before deleting it.');

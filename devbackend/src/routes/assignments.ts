@@ -1,6 +1,7 @@
 // Counsel of a case: anyone who may see the case reads it; administrators and the case's own
 // admins add and remove people.
 import type { FastifyInstance } from 'fastify';
+import { NO_BODY, object, oneOf, text, type SchemaTypes } from '../bodySchema.js';
 import type { Context } from '../context.js';
 import { fail, forbidden } from '../http.js';
 import {
@@ -11,9 +12,15 @@ import {
   caseAssignments,
   type AssignmentRow,
 } from '../store/assignments.js';
-import { caseScope, jsonBody } from './scope.js';
+import { caseScope } from './scope.js';
 
-export function assignmentRoutes(app: FastifyInstance, ctx: Context): void {
+const COUNSEL = object(
+  { user_id: text({ refusal: 'user_id must name an active user' }) },
+  { role: oneOf(ASSIGNMENT_ROLES, { refusal: `role must be one of ${ASSIGNMENT_ROLES.join(', ')}` }) },
+);
+
+export function assignmentRoutes(server: FastifyInstance, ctx: Context): void {
+  const app = server.withTypeProvider<SchemaTypes>();
   const managedCase = async (request: Parameters<typeof caseScope>[1]) => {
     const scope = await caseScope(ctx, request, true);
     if (!canManageAssignments(ctx.store.state, scope.user, scope.c.id))
@@ -27,14 +34,11 @@ export function assignmentRoutes(app: FastifyInstance, ctx: Context): void {
     return caseAssignments(state, c.id).map((row) => assignmentRecord(state, row));
   });
 
-  app.post('/api/cases/:id/assignments', async (request, reply) => {
+  app.post('/api/cases/:id/assignments', { schema: { body: COUNSEL } }, async (request, reply) => {
     const { c } = await managedCase(request);
-    const body = jsonBody(request);
     const state = ctx.store.state;
-    const userId = typeof body.user_id === 'string' ? body.user_id : '';
-    const role = body.role ?? 'assigned';
-    if (!ASSIGNMENT_ROLES.includes(role as AssignmentRow['role']))
-      fail(422, `role must be one of ${ASSIGNMENT_ROLES.join(', ')}`);
+    const userId = request.body.user_id;
+    const role = request.body.role ?? 'assigned';
     const user = state.users.find((u) => u.id === userId);
     if (!user || !user.is_active) fail(422, 'user_id must name an active user');
     if (!assignable(state, user, c)) fail(422, `${user.full_name ?? user.email} has no access to this case`);
@@ -43,14 +47,14 @@ export function assignmentRoutes(app: FastifyInstance, ctx: Context): void {
     const row: AssignmentRow = {
       case_id: c.id,
       user_id: user.id,
-      role: role as AssignmentRow['role'],
+      role,
       assigned_at: new Date().toISOString(),
     };
     state.assignments.push(row);
     return reply.code(201).send(assignmentRecord(state, row));
   });
 
-  app.delete('/api/cases/:id/assignments/:userId', async (request, reply) => {
+  app.delete('/api/cases/:id/assignments/:userId', { schema: { body: NO_BODY } }, async (request, reply) => {
     const { c } = await managedCase(request);
     const userId = (request.params as { userId: string }).userId;
     const state = ctx.store.state;

@@ -46,9 +46,9 @@ describe('password sign-in', () => {
     ['a wrong password', { email: 'admin@velbrook.law', password: 'Velbrook-admin-27' }, 401],
     ['an unknown address', { email: 'nobody@velbrook.law', password: 'Velbrook-admin-26' }, 401],
     ['an account without password sign-in', { email: 'jordan.kim@gmail.com', password: 'x' }, 401],
-    ['no password', { email: 'admin@velbrook.law' }, 400],
-    ['a password that is not text', { email: 'admin@velbrook.law', password: 12 }, 400],
-    ['no body', undefined, 400],
+    ['no password', { email: 'admin@velbrook.law' }, 422],
+    ['a password that is not text', { email: 'admin@velbrook.law', password: 12 }, 422],
+    ['no body', undefined, 422],
   ])('refuses %s', async (_what, body, status) => {
     const res = await post('/api/auth/login', body);
     expect(res.statusCode).toBe(status);
@@ -158,7 +158,7 @@ describe('renewal and sign-out', () => {
   };
 
   it.each<[string, (session: Session) => Promise<unknown>, number]>([
-    ['no refresh token', async () => ({}), 400],
+    ['no refresh token', async () => ({}), 422],
     ['an access token in its place', async (s) => ({ refresh_token: s.access_token }), 401],
     ['a token signed with another key', async () => ({ refresh_token: await foreignRefreshToken() }), 401],
     [

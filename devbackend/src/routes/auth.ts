@@ -1,19 +1,35 @@
 // Password sign-in, token renewal and sign-out. Passwords and tokens are never
 // logged or echoed back.
 import type { FastifyInstance } from 'fastify';
+import { nullable, object, oneOf, text, type SchemaTypes } from '../bodySchema.js';
 import { requireUser, type Context } from '../context.js';
-import { badRequest, fail } from '../http.js';
+import { fail } from '../http.js';
 import { issueAccountLink, liveLink } from '../store/accountLinks.js';
 import { PALETTE_SLUGS } from '../store/palette.js';
 import { MIN_PASSWORD_LENGTH, hashPassword, passwordMatches } from '../store/passwords.js';
 import { endSession, openSession, renewSession } from '../sessions.js';
 import type { UserRow } from '../store/types.js';
 
-function field(body: unknown, name: string): string {
-  if (!body || typeof body !== 'object') return '';
-  const value = (body as Record<string, unknown>)[name];
+function field(query: unknown, name: string): string {
+  if (!query || typeof query !== 'object') return '';
+  const value = (query as Record<string, unknown>)[name];
   return typeof value === 'string' ? value : '';
 }
+
+const CHOOSE_A_COLOUR = 'Choose a colour from the palette.';
+const paletteColour = () => oneOf([...PALETTE_SLUGS], { refusal: CHOOSE_A_COLOUR });
+
+const SIGN_IN = object({
+  email: text({ visible: true, refusal: 'Email and password are required.' }),
+  password: text({ min: 1, refusal: 'Email and password are required.' }),
+});
+const REFRESH = object({ refresh_token: text({ min: 1, refusal: 'A refresh token is required.' }) });
+// Sign-out without a body is answered as any other.
+const SIGN_OUT = nullable(object({}, { refresh_token: text() }));
+// Without a colour, the colour is cleared.
+const COLOUR = object({}, { color: nullable(paletteColour()) });
+const FORGOT = object({ email: text({ visible: true, refusal: 'An email address is required.' }) });
+const SET_UP = object({ token: text(), password: text() }, { color: paletteColour() });
 
 /** The current user as the client reads it. */
 function meOf(user: UserRow) {
@@ -33,11 +49,12 @@ const RESET_REQUESTED =
   'If an account with password sign-in exists for that address, a reset link is on its way.';
 const LINK_INVALID = 'This setup link is invalid or has expired.';
 
-export function authRoutes(app: FastifyInstance, ctx: Context): void {
-  app.post('/api/auth/login', async (request, reply) => {
-    const email = field(request.body, 'email').trim().toLowerCase();
-    const password = field(request.body, 'password');
-    if (!email || !password) badRequest('Email and password are required.');
+export function authRoutes(server: FastifyInstance, ctx: Context): void {
+  const app = server.withTypeProvider<SchemaTypes>();
+
+  app.post('/api/auth/login', { schema: { body: SIGN_IN } }, async (request, reply) => {
+    const email = request.body.email.trim().toLowerCase();
+    const { password } = request.body;
     const attempt = await ctx.signInLimits.take(request);
     if (attempt.retryAfter !== null) {
       reply.header('retry-after', String(attempt.retryAfter));
@@ -55,35 +72,31 @@ export function authRoutes(app: FastifyInstance, ctx: Context): void {
   });
 
   // Each renewal hands out a new refresh token in place of the one presented.
-  app.post('/api/auth/refresh', async (request) => {
-    const token = field(request.body, 'refresh_token');
-    if (!token) badRequest('A refresh token is required.');
-    return (await renewSession(ctx, token)) ?? fail(401, 'Session expired. Sign in again.');
+  app.post('/api/auth/refresh', { schema: { body: REFRESH } }, async (request) => {
+    return (
+      (await renewSession(ctx, request.body.refresh_token)) ?? fail(401, 'Session expired. Sign in again.')
+    );
   });
 
   // Ends the session of the given refresh token; answers the same whatever it was.
-  app.post('/api/auth/logout', async (request, reply) => {
-    const token = field(request.body, 'refresh_token');
+  app.post('/api/auth/logout', { schema: { body: SIGN_OUT } }, async (request, reply) => {
+    const token = request.body?.refresh_token;
     if (token) await endSession(ctx, token);
     return reply.code(204).send();
   });
 
   app.get('/api/auth/me', async (request) => meOf(await requireUser(ctx, request)));
 
-  app.put('/api/auth/me/color', async (request) => {
+  app.put('/api/auth/me/color', { schema: { body: COLOUR } }, async (request) => {
     const user = await requireUser(ctx, request);
-    const body = (request.body ?? {}) as { color?: unknown };
-    const color = body.color ?? null;
-    if (color !== null && (typeof color !== 'string' || !PALETTE_SLUGS.has(color)))
-      fail(422, 'Choose a colour from the palette.');
+    const color = request.body.color ?? null;
     user.color = color;
     return { color };
   });
 
   // The same answer whether or not the address has an account, so it tells nothing.
-  app.post('/api/auth/password/forgot', async (request) => {
-    const email = field(request.body, 'email').trim().toLowerCase();
-    if (!email) badRequest('An email address is required.');
+  app.post('/api/auth/password/forgot', { schema: { body: FORGOT } }, async (request) => {
+    const email = request.body.email.trim().toLowerCase();
     const user = ctx.store.state.users.find((u) => u.email.toLowerCase() === email && u.is_active);
     const protectedAccount = email === ctx.settings.systemAccountEmail;
     if (user && user.password !== null && !protectedAccount)
@@ -98,19 +111,15 @@ export function authRoutes(app: FastifyInstance, ctx: Context): void {
     return { purpose: live.link.purpose, email: live.user.email };
   });
 
-  app.post('/api/auth/password/setup', async (request) => {
-    const body = (request.body ?? {}) as Record<string, unknown>;
-    const live = liveLink(ctx.store.state, field(body, 'token'));
+  app.post('/api/auth/password/setup', { schema: { body: SET_UP } }, async (request) => {
+    const { token, password, color } = request.body;
+    const live = liveLink(ctx.store.state, token);
     if (!live) fail(404, LINK_INVALID);
-    const password = field(body, 'password');
     if (password.length < MIN_PASSWORD_LENGTH) fail(422, `Use at least ${MIN_PASSWORD_LENGTH} characters.`);
-    const color = body.color;
-    if (color !== undefined && (typeof color !== 'string' || !PALETTE_SLUGS.has(color)))
-      fail(422, 'Choose a colour from the palette.');
     const { link, user } = live;
     link.used = true;
     user.password = await hashPassword(password);
-    if (link.purpose === 'invite' && typeof color === 'string') user.color = color;
+    if (link.purpose === 'invite' && color !== undefined) user.color = color;
     return { ok: true, email: user.email };
   });
 }

@@ -1,6 +1,16 @@
 // The case service: cases list and record, hot flag, notes, fact and date corrections,
 // the matter pulse, new-since-briefing.
 import type { FastifyInstance } from 'fastify';
+import {
+  boolean,
+  hasVisibleText,
+  integer,
+  nullable,
+  object,
+  oneOf,
+  text,
+  type SchemaTypes,
+} from '../bodySchema.js';
 import { requireUser, type Context } from '../context.js';
 import { fail, pathId } from '../http.js';
 import { visibleCases } from '../store/access.js';
@@ -16,12 +26,43 @@ import {
 import { BODY_LIMITS } from '../bodyLimits.js';
 import { nextId } from '../store/state.js';
 import { CASE_STATUSES } from '../store/types.js';
-import { caseScope, isDateOnly, jsonBody, queryLimit, queryText } from './scope.js';
+import { caseScope, isDateOnly, queryLimit, queryText } from './scope.js';
 
 const NOTE_TAGS = ['strategy', 'coverage', 'discovery', 'settlement', 'alert'];
 const UUID_V4 = /^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$/;
 const MAX_NOTE = 20_000;
 export const MAX_NOTES_PER_CASE = 5000;
+
+// The hot flag is the one field of a case the client may set directly.
+const CASE_CHANGE = object(
+  { is_priority: boolean({ refusal: 'is_priority must be true or false' }) },
+  {},
+  { closed: true },
+);
+const SOURCE_ID = nullable(
+  text({ pattern: UUID_V4, refusal: 'source ids must be lower-case UUID version 4 strings' }),
+);
+const NOTE = object(
+  { content: text({ visible: true, max: MAX_NOTE }) },
+  {
+    tag: nullable(oneOf(NOTE_TAGS, { refusal: `tag must be one of ${NOTE_TAGS.join(', ')} or null` })),
+    author: nullable(text()),
+    source_conversation_id: SOURCE_ID,
+    source_message_id: SOURCE_ID,
+  },
+);
+const CORRECTION = object(
+  { field: text(), value: text() },
+  {
+    source_document_id: nullable(
+      integer({ min: 1, refusal: 'source_document_id must name a document of this case' }),
+    ),
+    source_note: nullable(text({ refusal: 'source_note must be a text' })),
+  },
+);
+const DOCUMENT_DATE = object({
+  document_date: nullable(text({ refusal: 'document_date must be a date (YYYY-MM-DD) or null' })),
+});
 
 type FieldRule = { kind: 'text' } | { kind: 'date' } | { kind: 'status' };
 
@@ -37,17 +78,16 @@ const CORRECTABLE: Record<string, FieldRule & { target: string }> = {
   trial_date: { kind: 'date', target: 'trial_date' },
 };
 
-function correctedValue(field: string, rule: FieldRule, value: unknown): string {
+function correctedValue(field: string, rule: FieldRule, value: string): string {
   if (rule.kind === 'status') {
-    if (typeof value !== 'string' || !CASE_STATUSES.includes(value))
-      fail(422, `${field} must be one of ${CASE_STATUSES.join(', ')}`);
+    if (!CASE_STATUSES.includes(value)) fail(422, `${field} must be one of ${CASE_STATUSES.join(', ')}`);
     return value;
   }
   if (rule.kind === 'date') {
     if (!isDateOnly(value)) fail(422, `${field} must be a date (YYYY-MM-DD)`);
     return value;
   }
-  if (typeof value !== 'string' || value.trim() === '' || value.length > 500)
+  if (!hasVisibleText(value) || value.length > 500)
     fail(422, `${field} must be a non-empty text of at most 500 characters`);
   return value.trim();
 }
@@ -57,7 +97,8 @@ function matchesSearch(fields: (string | null | undefined)[], search: string): b
   return fields.some((f) => (f ?? '').toLowerCase().includes(needle));
 }
 
-export function caseRoutes(app: FastifyInstance, ctx: Context): void {
+export function caseRoutes(server: FastifyInstance, ctx: Context): void {
+  const app = server.withTypeProvider<SchemaTypes>();
   app.get('/api/cases', async (request) => {
     const user = await requireUser(ctx, request);
     // A stress-sized portfolio can be listed whole.
@@ -90,34 +131,23 @@ export function caseRoutes(app: FastifyInstance, ctx: Context): void {
     return caseRecord(ctx.store.state, c);
   });
 
-  app.patch('/api/cases/:id', async (request) => {
+  app.patch('/api/cases/:id', { schema: { body: CASE_CHANGE } }, async (request) => {
     const { c } = await caseScope(ctx, request, true);
-    const body = jsonBody(request);
-    // The hot flag is the one field of a case the client may set directly.
-    const others = Object.keys(body).filter((key) => key !== 'is_priority');
-    if (others.length > 0) fail(422, `Only is_priority can be changed here, not ${others.join(', ')}`);
-    if (typeof body.is_priority !== 'boolean') fail(422, 'is_priority must be true or false');
-    c.is_priority = body.is_priority;
+    c.is_priority = request.body.is_priority;
     return caseSummary(ctx.store.state, c);
   });
 
-  app.post('/api/cases/:id/notes', { bodyLimit: BODY_LIMITS.note }, async (request, reply) => {
+  const note = { bodyLimit: BODY_LIMITS.note, schema: { body: NOTE } };
+  app.post('/api/cases/:id/notes', note, async (request, reply) => {
     const { user, c } = await caseScope(ctx, request, true);
-    const body = jsonBody(request);
-    const content = typeof body.content === 'string' ? body.content.trim() : '';
-    if (!content) fail(422, 'content must be a non-empty text');
-    if (content.length > MAX_NOTE) fail(422, `content must be at most ${MAX_NOTE} characters`);
+    const { body } = request;
+    const content = body.content.trim();
     const tag = body.tag ?? null;
-    if (tag !== null && (typeof tag !== 'string' || !NOTE_TAGS.includes(tag)))
-      fail(422, `tag must be one of ${NOTE_TAGS.join(', ')} or null`);
-    const author =
-      typeof body.author === 'string' && body.author.trim() ? body.author.trim().slice(0, 200) : null;
+    const author = body.author && hasVisibleText(body.author) ? body.author.trim().slice(0, 200) : null;
     const conversation = body.source_conversation_id ?? null;
     const message = body.source_message_id ?? null;
     if ((conversation === null) !== (message === null))
       fail(422, 'Promotion requires both source ids or neither');
-    if (conversation !== null && (!UUID_V4.test(String(conversation)) || !UUID_V4.test(String(message))))
-      fail(422, 'source ids must be lower-case UUID version 4 strings');
     const state = ctx.store.state;
     // Promoting the same answer twice stores it once.
     const earlier =
@@ -133,22 +163,22 @@ export function caseRoutes(app: FastifyInstance, ctx: Context): void {
       id: nextId(state.notes, (n) => n.id),
       case_id: c.id,
       content,
-      tag: tag as string | null,
+      tag,
       author,
       author_color: user.color,
       created_at: new Date().toISOString(),
       created_by: user.id,
-      source_conversation_id: conversation as string | null,
-      source_message_id: message as string | null,
+      source_conversation_id: conversation,
+      source_message_id: message,
     };
     state.notes.unshift(note);
     return reply.code(201).send(noteRecord(note));
   });
 
-  app.patch('/api/cases/:id/fields', async (request) => {
+  app.patch('/api/cases/:id/fields', { schema: { body: CORRECTION } }, async (request) => {
     const { user, c } = await caseScope(ctx, request, true);
-    const body = jsonBody(request);
-    const field = typeof body.field === 'string' ? body.field : '';
+    const { body } = request;
+    const { field } = body;
     const rule = Object.hasOwn(CORRECTABLE, field) ? CORRECTABLE[field]! : null;
     if (!rule) fail(422, `The field "${field}" cannot be corrected`);
     const value = correctedValue(field, rule, body.value);
@@ -157,16 +187,15 @@ export function caseRoutes(app: FastifyInstance, ctx: Context): void {
       const doc = caseDocumentRows(ctx.store.state, c.id).find((d) => d.id === sourceId);
       if (!doc) fail(422, 'source_document_id must name a document of this case');
     }
-    const note = body.source_note ?? null;
-    if (note !== null && typeof note !== 'string') fail(422, 'source_note must be a text');
+    const sourceNote = body.source_note ?? null;
     const previous = c[rule.target] ?? null;
     c[rule.target] = value;
     const correction = {
       field,
       value,
       previous,
-      source_document_id: sourceId as number | null,
-      source_note: (note as string | null)?.slice(0, 2000) ?? null,
+      source_document_id: sourceId,
+      source_note: sourceNote?.slice(0, 2000) ?? null,
       corrected_by: user.id,
       corrected_at: new Date().toISOString(),
     };
@@ -174,13 +203,13 @@ export function caseRoutes(app: FastifyInstance, ctx: Context): void {
     return { case_id: c.id, ...correction };
   });
 
-  app.patch('/api/cases/:id/documents/:documentId/date', async (request) => {
+  const dateCorrection = { schema: { body: DOCUMENT_DATE } };
+  app.patch('/api/cases/:id/documents/:documentId/date', dateCorrection, async (request) => {
     const { c } = await caseScope(ctx, request, true);
     const documentId = pathId((request.params as { documentId: string }).documentId, 'Document not found');
     const doc = caseDocumentRows(ctx.store.state, c.id).find((d) => d.id === documentId);
     if (!doc) fail(404, 'Document not found');
-    const body = jsonBody(request);
-    const date = body.document_date ?? null;
+    const date = request.body.document_date;
     if (date !== null && !isDateOnly(date)) fail(422, 'document_date must be a date (YYYY-MM-DD) or null');
     doc.document_date = date;
     return caseDocumentRecord(doc);

@@ -4,6 +4,17 @@
 import type { OutgoingHttpHeaders } from 'node:http';
 import type { FastifyInstance, FastifyReply, FastifyRequest } from 'fastify';
 import { BODY_LIMITS } from '../bodyLimits.js';
+import {
+  boolean,
+  integer,
+  list,
+  nullable,
+  object,
+  oneOf,
+  text,
+  type SchemaTypes,
+  type Static,
+} from '../bodySchema.js';
 import { requireUser, type Context } from '../context.js';
 import { fail, forbidden, notFound } from '../http.js';
 import { canWrite, visibleCases } from '../store/access.js';
@@ -20,7 +31,7 @@ import {
   storeExchange,
 } from '../store/conversations.js';
 import type { CaseRow, UserRow } from '../store/types.js';
-import { jsonBody, namedCase, type Body } from './scope.js';
+import { namedCase } from './scope.js';
 
 const NOT_ON_ACCESS = 'Ask Velbrook is not available on your access';
 const MAX_QUERY = 4000;
@@ -38,72 +49,62 @@ async function askingUser(ctx: Context, request: FastifyRequest): Promise<UserRo
   return user;
 }
 
-function textList(value: unknown, what: string, max: number): string[] {
-  if (value === undefined || value === null) return [];
-  if (
-    !Array.isArray(value) ||
-    value.length > max ||
-    value.some((v) => typeof v !== 'string' || !v || v.length > 64)
-  )
-    fail(422, `${what} must be a list of at most ${max} names`);
-  return [...new Set(value as string[])];
-}
-
-function pinnedDocuments(value: unknown): number[] | null {
-  if (value === undefined || value === null) return null;
-  if (
-    !Array.isArray(value) ||
-    value.length === 0 ||
-    value.length > MAX_PINNED ||
-    value.some((id) => !Number.isSafeInteger(id) || id < 1 || id > MAX_DOCUMENT_ID)
-  )
-    fail(422, `document_ids must be a list of 1 to ${MAX_PINNED} document ids`);
-  return [...new Set(value as number[])];
-}
+const SILOS_REFUSAL = `armed_silos must be a list of at most ${MAX_SILOS} names`;
+const PINNED_REFUSAL = `document_ids must be a list of 1 to ${MAX_PINNED} document ids`;
+const QUESTION = object(
+  { query: text({ visible: true, max: MAX_QUERY }) },
+  {
+    scope: nullable(oneOf(SCOPES, { refusal: `scope must be one of ${SCOPES.join(', ')}` })),
+    response_mode: nullable(oneOf(MODES, { refusal: `response_mode must be one of ${MODES.join(', ')}` })),
+    model: nullable(text({ pattern: MODEL, refusal: 'model must be a short model name' })),
+    include_dravolt: boolean({ refusal: 'include_dravolt must be true or false' }),
+    armed_silos: nullable(
+      list(text({ min: 1, max: 64, refusal: SILOS_REFUSAL }), { max: MAX_SILOS, refusal: SILOS_REFUSAL }),
+    ),
+    case_id: nullable(integer({ min: 1, refusal: 'case_id must be a positive integer' })),
+    document_ids: nullable(
+      list(integer({ min: 1, max: MAX_DOCUMENT_ID, refusal: PINNED_REFUSAL }), {
+        min: 1,
+        max: MAX_PINNED,
+        refusal: PINNED_REFUSAL,
+      }),
+    ),
+    conversation_id: nullable(text({ refusal: 'Conversation not found' })),
+  },
+);
 
 interface Asked {
   question: ChatQuestion;
   conversationId: string | null;
 }
 
-function readQuestion(ctx: Context, user: UserRow, body: Body): Asked {
+function readQuestion(ctx: Context, user: UserRow, body: Static<typeof QUESTION>): Asked {
   const state = ctx.store.state;
-  const query = typeof body.query === 'string' ? body.query.trim() : '';
-  if (!query) fail(422, 'query must be a non-empty text');
-  if (query.length > MAX_QUERY) fail(422, `query must be at most ${MAX_QUERY} characters`);
+  const query = body.query.trim();
   const scope = body.scope ?? 'cross_portfolio';
-  if (typeof scope !== 'string' || !SCOPES.includes(scope))
-    fail(422, `scope must be one of ${SCOPES.join(', ')}`);
   const mode = body.response_mode ?? 'targeted';
-  if (!MODES.includes(mode as never)) fail(422, `response_mode must be one of ${MODES.join(', ')}`);
   const model = body.model ?? 'fast';
-  if (typeof model !== 'string' || !MODEL.test(model)) fail(422, 'model must be a short model name');
-  if (body.include_dravolt !== undefined && typeof body.include_dravolt !== 'boolean')
-    fail(422, 'include_dravolt must be true or false');
-  const armedSilos = textList(body.armed_silos, 'armed_silos', MAX_SILOS);
+  const armedSilos = [...new Set(body.armed_silos ?? [])];
   const named: CaseRow | null =
     body.case_id === undefined || body.case_id === null ? null : namedCase(ctx, user, body.case_id);
   const caseRow = scope === 'within_case' ? named : null;
   if (scope === 'within_case' && !caseRow) fail(422, 'case_id is required to ask within a case');
-  const pinned = pinnedDocuments(body.document_ids);
+  const pinned = body.document_ids ? [...new Set(body.document_ids)] : null;
   if (pinned && !caseRow) fail(422, 'document_ids can only be asked within a case');
   const conversation = body.conversation_id ?? null;
-  if (
-    conversation !== null &&
-    (typeof conversation !== 'string' || !ownConversation(state, user, conversation))
-  )
+  if (conversation !== null && !ownConversation(state, user, conversation))
     notFound('Conversation not found');
   return {
     question: {
       query,
       model,
-      mode: mode as ChatQuestion['mode'],
+      mode,
       armedSilos,
       caseRow,
       pinned,
       portfolio: caseRow ? [] : visibleCases(state, user),
     },
-    conversationId: conversation as string | null,
+    conversationId: conversation,
   };
 }
 
@@ -192,10 +193,12 @@ async function streamAnswer(
   }
 }
 
-export function chatRoutes(app: FastifyInstance, ctx: Context): void {
-  app.post('/api/chat/stream', { bodyLimit: BODY_LIMITS.chatStream }, async (request, reply) => {
+export function chatRoutes(server: FastifyInstance, ctx: Context): void {
+  const app = server.withTypeProvider<SchemaTypes>();
+  const question = { bodyLimit: BODY_LIMITS.chatStream, schema: { body: QUESTION } };
+  app.post('/api/chat/stream', question, async (request, reply) => {
     const user = await askingUser(ctx, request);
-    const asked = readQuestion(ctx, user, jsonBody(request));
+    const asked = readQuestion(ctx, user, request.body);
     const script = await scriptAnswer(ctx.store.state, asked.question);
     await streamAnswer(ctx, reply, user, asked, script);
   });

@@ -1,13 +1,21 @@
 // The court docket mirror of a case: the record, its refresh, document acquisition, and the
 // verified links between unlinked docket rows and documents already in the case.
 import type { FastifyInstance, FastifyRequest } from 'fastify';
+import { NO_BODY, integer, nullable, object, text, type SchemaTypes } from '../bodySchema.js';
 import type { Context } from '../context.js';
 import { fail, pathId } from '../http.js';
 import { ACQUIRE_MS, DOCKET_REFRESH_MS, workflowNow } from '../store/processing.js';
 import { caseDocumentRows } from '../store/records.js';
 import type { State } from '../store/state.js';
 import type { CaseRow, DocketEntryRow, DocketRow, DocumentRow } from '../store/types.js';
-import { caseScope, jsonBody, type Body } from './scope.js';
+import { caseScope } from './scope.js';
+
+const NOT_OF_THIS_CASE = 'document_id must name a document of this case';
+const LINK = object({ document_id: integer({ min: 1, refusal: NOT_OF_THIS_CASE }) });
+const DECLINE = object(
+  { document_id: integer({ min: 1, refusal: NOT_OF_THIS_CASE }) },
+  { reason: nullable(text()) },
+);
 
 function docketOf(state: State, c: CaseRow): DocketRow {
   let docket = state.dockets.find((d) => d.case_id === c.id);
@@ -51,10 +59,10 @@ function entryOf(request: FastifyRequest, docket: DocketRow): DocketEntryRow {
   return docket.entries.find((e) => e.id === id) ?? fail(404, 'Docket entry not found');
 }
 
-/** The document of this case that a link or decline body names, else a 422. */
-function caseDocumentOf(state: State, c: CaseRow, body: Body): DocumentRow {
-  const doc = caseDocumentRows(state, c.id).find((d) => d.id === body.document_id);
-  return doc ?? fail(422, 'document_id must name a document of this case');
+/** The document of this case that a link or decline names, else a 422. */
+function caseDocumentOf(state: State, c: CaseRow, documentId: number): DocumentRow {
+  const doc = caseDocumentRows(state, c.id).find((d) => d.id === documentId);
+  return doc ?? fail(422, NOT_OF_THIS_CASE);
 }
 
 /** Unlinked document rows that match a document already in the case and were not declined. */
@@ -89,13 +97,15 @@ function candidates(state: State, c: CaseRow, docket: DocketRow) {
   });
 }
 
-export function docketRoutes(app: FastifyInstance, ctx: Context): void {
+export function docketRoutes(server: FastifyInstance, ctx: Context): void {
+  const app = server.withTypeProvider<SchemaTypes>();
+  const none = { schema: { body: NO_BODY } };
   app.get('/api/cases/:id/docket', async (request) => {
     const { c } = await caseScope(ctx, request);
     return docketRecord(c, docketOf(ctx.store.state, c));
   });
 
-  app.post('/api/cases/:id/docket/refresh', async (request) => {
+  app.post('/api/cases/:id/docket/refresh', none, async (request) => {
     const { c } = await caseScope(ctx, request, true);
     if (!c.nyscef_index_number) fail(409, 'The case has no NYSCEF index number to mirror yet');
     const docket = docketOf(ctx.store.state, c);
@@ -110,7 +120,7 @@ export function docketRoutes(app: FastifyInstance, ctx: Context): void {
     return { case_id: c.id, already_running: Boolean(running), refresh: docketRecord(c, docket).refresh };
   });
 
-  app.post('/api/cases/:id/docket/:entryId/acquire', async (request) => {
+  app.post('/api/cases/:id/docket/:entryId/acquire', none, async (request) => {
     const { c } = await caseScope(ctx, request, true);
     const entry = entryOf(request, docketOf(ctx.store.state, c));
     if (entry.linked_document_id !== null)
@@ -146,13 +156,12 @@ export function docketRoutes(app: FastifyInstance, ctx: Context): void {
     return { case_id: c.id, candidates: candidates(ctx.store.state, c, docketOf(ctx.store.state, c)) };
   });
 
-  app.post('/api/cases/:id/docket/:entryId/link', async (request) => {
+  app.post('/api/cases/:id/docket/:entryId/link', { schema: { body: LINK } }, async (request) => {
     const { c } = await caseScope(ctx, request, true);
     const state = ctx.store.state;
     const docket = docketOf(state, c);
     const entry = entryOf(request, docket);
-    const body = jsonBody(request);
-    const doc = caseDocumentOf(state, c, body);
+    const doc = caseDocumentOf(state, c, request.body.document_id);
     if (entry.linked_document_id !== null && entry.linked_document_id !== doc.id)
       fail(
         409,
@@ -163,12 +172,12 @@ export function docketRoutes(app: FastifyInstance, ctx: Context): void {
     return { docket_entry_id: entry.id, document_id: doc.id, linked: true };
   });
 
-  app.post('/api/cases/:id/docket/:entryId/decline', async (request) => {
+  app.post('/api/cases/:id/docket/:entryId/decline', { schema: { body: DECLINE } }, async (request) => {
     const { c } = await caseScope(ctx, request, true);
     const docket = docketOf(ctx.store.state, c);
     const entry = entryOf(request, docket);
-    const body = jsonBody(request);
-    const doc = caseDocumentOf(ctx.store.state, c, body);
+    const { body } = request;
+    const doc = caseDocumentOf(ctx.store.state, c, body.document_id);
     const key = `${entry.id}:${doc.id}`;
     if (!docket.declined.includes(key)) docket.declined.push(key);
     return {
@@ -179,7 +188,7 @@ export function docketRoutes(app: FastifyInstance, ctx: Context): void {
     };
   });
 
-  app.post('/api/cases/:id/docket/:entryId/unlink', async (request) => {
+  app.post('/api/cases/:id/docket/:entryId/unlink', none, async (request) => {
     const { c } = await caseScope(ctx, request, true);
     const entry = entryOf(request, docketOf(ctx.store.state, c));
     if (entry.linked_document_id === null) fail(409, 'This docket entry is no longer linked');

@@ -2,6 +2,7 @@
 // address outside /api/ for photographs), the bytes themselves, its extracted text, and the
 // correction of its type with what that clears and schedules.
 import type { FastifyInstance, FastifyReply, FastifyRequest } from 'fastify';
+import { object, oneOf, text, type SchemaTypes } from '../bodySchema.js';
 import type { Context } from '../context.js';
 import { fail, pathId } from '../http.js';
 import { documentBytes, documentText } from '../store/documentContent.js';
@@ -13,11 +14,16 @@ import {
   startWorkflow,
 } from '../store/processing.js';
 import type { DocumentRow } from '../store/types.js';
-import { documentScope, jsonBody } from './scope.js';
+import { documentScope } from './scope.js';
 import { linkSigner } from './signedLinks.js';
 
 const STORAGE_LINK_MS = 15 * 60 * 1000;
 const TYPE_KEY = /^[a-z0-9_]{2,80}$/;
+
+const TYPE_CORRECTION = object(
+  { document_type: text({ pattern: TYPE_KEY, refusal: 'document_type must be a document type key' }) },
+  { source: oneOf(['correct'], { refusal: 'source must be "correct"' }) },
+);
 
 /** Seeded photographs live in outside storage; everything else is read through the content path. */
 function inOutsideStorage(doc: DocumentRow): boolean {
@@ -47,7 +53,8 @@ function derivedRows(doc: DocumentRow): Record<string, number> {
   };
 }
 
-export function documentRoutes(app: FastifyInstance, ctx: Context): void {
+export function documentRoutes(server: FastifyInstance, ctx: Context): void {
+  const app = server.withTypeProvider<SchemaTypes>();
   const links = linkSigner();
 
   app.get('/api/pipeline/document/:documentId/url', async (request) => {
@@ -79,13 +86,10 @@ export function documentRoutes(app: FastifyInstance, ctx: Context): void {
     return { document_id: doc.id, text: await documentText(doc) };
   });
 
-  app.patch('/api/pipeline/document/:documentId/type', async (request) => {
+  const typeCorrection = { schema: { body: TYPE_CORRECTION } };
+  app.patch('/api/pipeline/document/:documentId/type', typeCorrection, async (request) => {
     const { user, doc } = await documentScope(ctx, request, true);
-    const body = jsonBody(request);
-    const type = body.document_type;
-    if (typeof type !== 'string' || !TYPE_KEY.test(type))
-      fail(422, 'document_type must be a document type key');
-    if (body.source !== undefined && body.source !== 'correct') fail(422, 'source must be "correct"');
+    const type = request.body.document_type;
     const state = ctx.store.state;
     const changed = type !== (doc.document_type ?? doc.ai_doc_class);
     const deleted = changed ? derivedRows(doc) : {};

@@ -2,6 +2,7 @@
 // a ZIP; the job is followed by reads, and the finished package is reached through signed links
 // that need no token (they open outside the page), good for two days.
 import type { FastifyInstance } from 'fastify';
+import { integer, list, object, oneOf, type SchemaTypes } from '../bodySchema.js';
 import type { Context } from '../context.js';
 import { fail } from '../http.js';
 import type { ExportFormat } from '../store/exhibitBinder.js';
@@ -14,24 +15,26 @@ import {
   startExport,
   type ExportJob,
 } from '../store/exhibitExports.js';
-import { caseScope, jsonBody, queryText } from './scope.js';
+import { caseScope, queryText } from './scope.js';
 import { linkSigner } from './signedLinks.js';
 
 const FORMATS: ExportFormat[] = ['binder', 'zip'];
 const MAX_EXHIBITS = 200;
 
-function documentIds(value: unknown): number[] {
-  if (
-    !Array.isArray(value) ||
-    value.length === 0 ||
-    value.length > MAX_EXHIBITS ||
-    value.some((id) => !Number.isSafeInteger(id) || id < 1)
-  )
-    fail(422, `document_ids must be a list of 1 to ${MAX_EXHIBITS} document ids`);
-  return [...new Set(value as number[])];
-}
+const IDS_REFUSAL = `document_ids must be a list of 1 to ${MAX_EXHIBITS} document ids`;
+const EXPORT = object(
+  {
+    document_ids: list(integer({ min: 1, max: Number.MAX_SAFE_INTEGER, refusal: IDS_REFUSAL }), {
+      min: 1,
+      max: MAX_EXHIBITS,
+      refusal: IDS_REFUSAL,
+    }),
+  },
+  { format: oneOf(FORMATS, { refusal: `format must be one of ${FORMATS.join(', ')}` }) },
+);
 
-export function exhibitRoutes(app: FastifyInstance, ctx: Context): void {
+export function exhibitRoutes(server: FastifyInstance, ctx: Context): void {
+  const app = server.withTypeProvider<SchemaTypes>();
   const signer = linkSigner();
   const links = (job: ExportJob, filename: string) => {
     const expires = job.createdAt + LINK_MS;
@@ -55,13 +58,11 @@ export function exhibitRoutes(app: FastifyInstance, ctx: Context): void {
     };
   }
 
-  app.post('/api/cases/:id/exhibits/export', async (request, reply) => {
+  app.post('/api/cases/:id/exhibits/export', { schema: { body: EXPORT } }, async (request, reply) => {
     const { c } = await caseScope(ctx, request, true);
-    const body = jsonBody(request);
-    const ids = documentIds(body.document_ids);
-    const format = body.format ?? 'binder';
-    if (!FORMATS.includes(format as ExportFormat)) fail(422, `format must be one of ${FORMATS.join(', ')}`);
-    const job = startExport(ctx.store.state, c, ids, format as ExportFormat);
+    const ids = [...new Set(request.body.document_ids)];
+    const format = request.body.format ?? 'binder';
+    const job = startExport(ctx.store.state, c, ids, format);
     return reply.code(202).send({ job_id: job.id, status: 'queued', format: job.format });
   });
 

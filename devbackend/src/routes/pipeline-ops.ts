@@ -2,6 +2,18 @@
 // and cloud-folder intake. Open to the roles that may write; each sees its own cases only.
 import { createHash } from 'node:crypto';
 import type { FastifyInstance, FastifyRequest } from 'fastify';
+import {
+  NO_BODY,
+  boolean,
+  integer,
+  nullable,
+  number,
+  object,
+  oneOf,
+  text,
+  hasVisibleText,
+  type SchemaTypes,
+} from '../bodySchema.js';
 import { requireUser, type Context } from '../context.js';
 import { fail, pathId } from '../http.js';
 import { caseForUser, visibleCases, visibleDocuments } from '../store/access.js';
@@ -20,7 +32,7 @@ import { caseDocumentRows, documentsByCase } from '../store/records.js';
 import { blankDocument } from '../seed/casefiles.js';
 import { nextId, type State } from '../store/state.js';
 import type { DocumentRow, IntakeHoldRow, UserRow, WorkflowKind } from '../store/types.js';
-import { jsonBody, namedCase, writerOf, type Body } from './scope.js';
+import { namedCase, writerOf } from './scope.js';
 
 const FOLDER_ID = /^[A-Za-z0-9_-]{1,200}$/;
 
@@ -85,19 +97,33 @@ function folderDigest(folderRef: string): number {
   return createHash('sha256').update(folderRef).digest().readUInt32BE(0);
 }
 
-interface IntakeRequest {
-  source: string;
-  folderRef: string;
-  caseId: number | null;
-}
+const FOLDER = {
+  source: oneOf(['google_drive'], { refusal: 'source must be "google_drive"' }),
+  folder_ref: text({
+    pattern: FOLDER_ID,
+    refusal: 'folder_ref must be a folder id (letters, digits, "_" and "-")',
+  }),
+};
+const CASE_ID = nullable(integer({ min: 1, refusal: 'case_id must be a positive integer' }));
+const MANIFEST = object(FOLDER, {
+  case_id: CASE_ID,
+  margin_multiplier: nullable(
+    number({ min: 1, max: 10, refusal: 'margin_multiplier must be a number from 1 to 10' }),
+  ),
+});
+const RUN = object(FOLDER, {
+  case_id: CASE_ID,
+  claimant_name: nullable(text()),
+  with_briefing: boolean({ refusal: 'with_briefing must be true or false' }),
+});
+const REASSIGN = object({ case_id: integer({ min: 1, refusal: 'case_id must be a positive integer' }) });
+const RECOVERY = object({
+  include_empty_ocr: boolean({ refusal: 'include_empty_ocr must be true or false' }),
+});
 
-function intakeRequest(ctx: Context, user: UserRow, body: Body): IntakeRequest {
-  if (body.source !== 'google_drive') fail(422, 'source must be "google_drive"');
-  if (typeof body.folder_ref !== 'string' || !FOLDER_ID.test(body.folder_ref))
-    fail(422, 'folder_ref must be a folder id (letters, digits, "_" and "-")');
-  const caseId =
-    body.case_id === null || body.case_id === undefined ? null : namedCase(ctx, user, body.case_id).id;
-  return { source: body.source, folderRef: body.folder_ref, caseId };
+/** The case an intake names, or null for a new one. */
+function intakeCase(ctx: Context, user: UserRow, body: { case_id?: number | null }): number | null {
+  return body.case_id === null || body.case_id === undefined ? null : namedCase(ctx, user, body.case_id).id;
 }
 
 function manifest(state: State, folderRef: string, caseId: number | null, margin: number) {
@@ -143,20 +169,11 @@ function manifest(state: State, folderRef: string, caseId: number | null, margin
   };
 }
 
-function emptyTolerantJson(scope: FastifyInstance): void {
-  // The clean-up start is a JSON request without a body.
-  scope.addContentTypeParser('application/json', { parseAs: 'string' }, (_request, body, done) => {
-    if (body === '') return done(null, undefined);
-    try {
-      done(null, JSON.parse(body as string));
-    } catch {
-      done(Object.assign(new Error('Body is not valid JSON'), { statusCode: 400 }), undefined);
-    }
-  });
-}
+export function pipelineOpsRoutes(server: FastifyInstance, ctx: Context): void {
+  const app = server.withTypeProvider<SchemaTypes>();
+  const none = { schema: { body: NO_BODY } };
 
-export function pipelineOpsRoutes(app: FastifyInstance, ctx: Context): void {
-  app.post('/api/pipeline/staging/:intakeId/approve', async (request) => {
+  app.post('/api/pipeline/staging/:intakeId/approve', none, async (request) => {
     const user = await writerOf(ctx, request);
     const hold = holdFor(ctx, request, user);
     if (hold.case_id === null)
@@ -165,14 +182,14 @@ export function pipelineOpsRoutes(app: FastifyInstance, ctx: Context): void {
     return fileHold(ctx.store.state, hold, hold.case_id);
   });
 
-  app.post('/api/pipeline/staging/:intakeId/reassign', async (request) => {
+  app.post('/api/pipeline/staging/:intakeId/reassign', { schema: { body: REASSIGN } }, async (request) => {
     const user = await writerOf(ctx, request);
     const hold = holdFor(ctx, request, user);
-    const c = namedCase(ctx, user, jsonBody(request).case_id);
+    const c = namedCase(ctx, user, request.body.case_id);
     return fileHold(ctx.store.state, hold, c.id);
   });
 
-  app.post('/api/pipeline/staging/:intakeId/reject', async (request) => {
+  app.post('/api/pipeline/staging/:intakeId/reject', none, async (request) => {
     const user = await writerOf(ctx, request);
     const hold = holdFor(ctx, request, user);
     hold.staging_status = 'rejected';
@@ -202,10 +219,9 @@ export function pipelineOpsRoutes(app: FastifyInstance, ctx: Context): void {
     };
   });
 
-  app.post('/api/pipeline/portfolio/retry-failed', async (request) => {
+  app.post('/api/pipeline/portfolio/retry-failed', { schema: { body: RECOVERY } }, async (request) => {
     const user = await writerOf(ctx, request);
-    const body = jsonBody(request);
-    if (typeof body.include_empty_ocr !== 'boolean') fail(422, 'include_empty_ocr must be true or false');
+    const { body } = request;
     const state = ctx.store.state;
     const mine = visibleDocuments(state, user);
     const running = runningOver(state, 'portfolio_recovery', mine);
@@ -230,55 +246,52 @@ export function pipelineOpsRoutes(app: FastifyInstance, ctx: Context): void {
     };
   });
 
-  app.register(async (scope) => {
-    emptyTolerantJson(scope);
-    scope.post('/api/pipeline/review-queue/cleanup', async (request) => {
-      const user = await writerOf(ctx, request);
-      const state = ctx.store.state;
-      const mine = visibleDocuments(state, user);
-      const running = runningOver(state, 'review_cleanup', mine);
-      if (running) return { queued: running.length, already_running: true };
-      const docs = mine.filter(
-        (d) =>
-          d.review_pending &&
-          d.file_state === 'complete' &&
-          d.text_extracted &&
-          (d.classified_before_text || (d.requires_attention && (d.classification_confidence ?? 0) >= 0.6)),
-      );
-      if (docs.length === 0) return { queued: 0, already_running: false };
-      startWorkflow(
-        state,
-        'review_cleanup',
-        null,
-        user.id,
-        BULK_RETRY_MS,
-        Date.now(),
-        docs.map((d) => d.id),
-      );
-      return { queued: docs.length, already_running: false };
-    });
+  // The clean-up start says it is JSON but sends no body.
+  app.post('/api/pipeline/review-queue/cleanup', none, async (request) => {
+    const user = await writerOf(ctx, request);
+    const state = ctx.store.state;
+    const mine = visibleDocuments(state, user);
+    const running = runningOver(state, 'review_cleanup', mine);
+    if (running) return { queued: running.length, already_running: true };
+    const docs = mine.filter(
+      (d) =>
+        d.review_pending &&
+        d.file_state === 'complete' &&
+        d.text_extracted &&
+        (d.classified_before_text || (d.requires_attention && (d.classification_confidence ?? 0) >= 0.6)),
+    );
+    if (docs.length === 0) return { queued: 0, already_running: false };
+    startWorkflow(
+      state,
+      'review_cleanup',
+      null,
+      user.id,
+      BULK_RETRY_MS,
+      Date.now(),
+      docs.map((d) => d.id),
+    );
+    return { queued: docs.length, already_running: false };
   });
 
-  app.post('/api/pipeline/intake/manifest', async (request) => {
+  app.post('/api/pipeline/intake/manifest', { schema: { body: MANIFEST } }, async (request) => {
     const user = await writerOf(ctx, request);
-    const body = jsonBody(request);
-    const { folderRef, caseId } = intakeRequest(ctx, user, body);
+    const { body } = request;
+    const caseId = intakeCase(ctx, user, body);
+    const folderRef = body.folder_ref;
     const margin = body.margin_multiplier ?? 2.5;
-    if (typeof margin !== 'number' || !Number.isFinite(margin) || margin < 1 || margin > 10)
-      fail(422, 'margin_multiplier must be a number from 1 to 10');
     if (folderRef.toLowerCase().startsWith('notfound'))
       fail(404, 'Folder not found, or not shared with the intake service account');
     return manifest(ctx.store.state, folderRef, caseId, margin);
   });
 
-  app.post('/api/pipeline/intake/run', async (request) => {
+  app.post('/api/pipeline/intake/run', { schema: { body: RUN } }, async (request) => {
     const user = await writerOf(ctx, request);
-    const body = jsonBody(request);
-    const { folderRef, caseId } = intakeRequest(ctx, user, body);
-    const claimant = typeof body.claimant_name === 'string' ? body.claimant_name.trim() : '';
+    const { body } = request;
+    const caseId = intakeCase(ctx, user, body);
+    const folderRef = body.folder_ref;
+    const claimant =
+      body.claimant_name && hasVisibleText(body.claimant_name) ? body.claimant_name.trim() : '';
     if (caseId === null && !claimant) fail(422, 'Name a claimant for a new case, or choose a case to add to');
-    if (body.with_briefing !== undefined && typeof body.with_briefing !== 'boolean')
-      fail(422, 'with_briefing must be true or false');
     const state = ctx.store.state;
     const running = state.workflows.find(
       (w) => w.kind === 'intake_run' && w.status === 'running' && w.intake?.folder_ref === folderRef,

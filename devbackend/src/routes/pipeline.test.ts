@@ -249,6 +249,12 @@ describe('uploads', () => {
       ['a JSON body', () => ['{"case_id":"1"}', 'application/json'], 415, /must be a multipart form/],
       ['two files', () => [withTwoFiles(), form], 422, /exactly one file/],
       [
+        'a field given twice',
+        () => [multipart([...Object.entries(fields()), ['case_id', '6']], pdf).payload, form],
+        400,
+        /^The form field "case_id" is given more than once$/,
+      ],
+      [
         'a field longer than a field may be',
         () => [multipart({ ...fields(), note: 'x'.repeat(5000) }, pdf).payload, form],
         413,
@@ -375,12 +381,21 @@ describe('uploads', () => {
     await controlled.app.close();
   });
 
-  it('keeps only the last segment of a file name', async () => {
+  it.each([
+    ['only the last segment of a file name', '../../etc/Report.pdf', 'Report.pdf'],
+    [
+      'the extension of a name too long, cutting its stem',
+      `${'a'.repeat(10_000)}.pdf`,
+      `${'a'.repeat(251)}.pdf`,
+    ],
+    ['whole characters of a name too long', `${'😀'.repeat(300)}.pdf`, `${'😀'.repeat(251)}.pdf`],
+  ])('keeps %s', async (_what, name, stored) => {
     const res = await upload(
       { case_id: String(firmCase().id), source: 'Manual_Upload' },
-      { name: '../../etc/Report.pdf', bytes: await pdfBytes(1) },
+      { name, bytes: await pdfBytes(1) },
     );
-    expect(res.json().filename).toBe('Report.pdf');
+    expect(res.statusCode).toBe(201);
+    expect(res.json().filename).toBe(stored);
   });
 });
 

@@ -2,6 +2,17 @@
 // processing traces, OCR review decisions, intelligence and briefing runs, integrity counts.
 import type { FastifyInstance, FastifyRequest } from 'fastify';
 import type { MultipartFile } from '@fastify/multipart';
+import {
+  NO_BODY,
+  boolean,
+  nullable,
+  object,
+  oneOf,
+  schemaRefusal,
+  text,
+  type Schema,
+  type SchemaTypes,
+} from '../bodySchema.js';
 import { requireUser, type Context } from '../context.js';
 import { HttpError, fail } from '../http.js';
 import { assertWrite } from '../store/access.js';
@@ -35,19 +46,50 @@ import {
 import { caseDocumentRows } from '../store/records.js';
 import { storeDocument, type State } from '../store/state.js';
 import type { DocumentRow } from '../store/types.js';
-import { caseIdOfText, caseScope, documentScope, jsonBody, namedCase, queryText } from './scope.js';
+import { caseIdOfText, caseScope, documentScope, namedCase, queryText } from './scope.js';
 
-interface UploadForm {
+interface UploadForm<F> {
   file: { filename: string; mimetype: string; bytes: Buffer } | null;
-  fields: Record<string, string>;
+  fields: F;
 }
+
+const TYPE_KEY = /^[a-z0-9_]{2,80}$/;
+
+/** The fields beside an upload's file. */
+const UPLOAD_FIELDS = object(
+  { case_id: text({ pattern: /^[1-9]\d{0,15}$/, refusal: 'case_id must be a positive integer' }) },
+  {
+    source: oneOf(DOCUMENT_SOURCES, { refusal: `source must be one of ${DOCUMENT_SOURCES.join(', ')}` }),
+    mode: oneOf(['stage', 'process'], { refusal: 'mode must be "stage" or "process"' }),
+    allow_overwrite: oneOf(['true', 'false'], { refusal: 'allow_overwrite must be "true" or "false"' }),
+  },
+);
+
+const REVIEW = object(
+  { approved: boolean({ refusal: 'approved must be true or false' }) },
+  {
+    corrections: nullable(
+      object(
+        {},
+        {
+          document_type: text({
+            pattern: TYPE_KEY,
+            refusal: 'corrections.document_type must be a document type key',
+          }),
+        },
+        { refusal: 'corrections must be an object or null' },
+      ),
+    ),
+  },
+);
+
+const tooLargeFile = (limitMb: number) => `File is too large: the limit is ${limitMb} MB.`;
 
 async function fileBytes(file: MultipartFile, limitMb: number): Promise<Buffer> {
   try {
     return await file.toBuffer();
   } catch (error) {
-    if ((error as { statusCode?: number }).statusCode === 413)
-      fail(413, `File is too large: the limit is ${limitMb} MB.`);
+    if ((error as { statusCode?: number }).statusCode === 413) fail(413, tooLargeFile(limitMb));
     throw error;
   }
 }
@@ -60,18 +102,27 @@ const FORM_LIMITS: Record<string, [number, string]> = {
 };
 
 /** A failure of reading the form as a 4xx with a detail: a form cut short or not one at all is a 400. */
-function formFailure(error: unknown): never {
+function formFailure(error: unknown, limitMb: number): never {
   if (error instanceof HttpError) throw error;
   const { statusCode, code, message } = error as { statusCode?: number; code?: string; message?: string };
   const limit = FORM_LIMITS[code ?? ''];
   if (limit) fail(...limit);
+  if (code === 'FST_REQ_FILE_TOO_LARGE') fail(413, tooLargeFile(limitMb));
   if (statusCode && statusCode >= 400 && statusCode < 500) fail(statusCode, message ?? 'Bad request');
   fail(400, `The upload is not a complete multipart form: ${message ?? 'unreadable'}`);
 }
 
-export async function readUploadForm(request: FastifyRequest, limitMb: number): Promise<UploadForm> {
+/**
+ * The upload's form: its one file and its text fields, each given once and checked against the
+ * call's `fields`.
+ */
+export async function readUploadForm<F>(
+  request: FastifyRequest,
+  limitMb: number,
+  fields: Schema<F>,
+): Promise<UploadForm<F>> {
   if (!request.isMultipart()) fail(415, 'The upload must be a multipart form');
-  const form: UploadForm = { file: null, fields: {} };
+  const form: UploadForm<Map<string, string>> = { file: null, fields: new Map() };
   try {
     for await (const part of request.parts({ limits: { fileSize: limitMb * 1024 * 1024 } })) {
       if (part.type === 'file') {
@@ -87,20 +138,41 @@ export async function readUploadForm(request: FastifyRequest, limitMb: number): 
         };
       } else {
         if (part.valueTruncated) fail(413, `The form field "${part.fieldname}" is too long`);
-        form.fields[part.fieldname] = String(part.value);
+        if (form.fields.has(part.fieldname))
+          fail(400, `The form field "${part.fieldname}" is given more than once`);
+        form.fields.set(part.fieldname, String(part.value));
       }
     }
   } catch (error) {
-    formFailure(error);
+    formFailure(error, limitMb);
   }
-  return form;
+  const given = Object.fromEntries(form.fields);
+  const valid = request.compileValidationSchema(fields);
+  if (!valid(given)) fail(422, schemaRefusal(valid.errors ?? [], 'form'));
+  return { file: form.file, fields: given as F };
 }
 
-/** The stored file name: its last path segment, without control characters. */
+const MAX_FILENAME = 255;
+// Past this, what follows the last "." is part of the name rather than its type.
+const MAX_EXTENSION = 16;
+
+/**
+ * The stored file name: its last path segment, without control characters, of at most 255
+ * characters. A longer name is cut in its stem, so it keeps the extension its type is read from.
+ */
 export function cleanFilename(name: string): string {
   const base = name.split(/[\\/]/).pop() ?? '';
   const printable = [...base].filter((ch) => ch.charCodeAt(0) > 0x1f && ch.charCodeAt(0) !== 0x7f).join('');
-  return printable.trim().slice(0, 255);
+  const chars = [...printable.trim()];
+  if (chars.length <= MAX_FILENAME) return chars.join('');
+  const dot = chars.lastIndexOf('.');
+  const extension = dot > 0 && chars.length - dot <= MAX_EXTENSION ? chars.slice(dot) : [];
+  return (
+    chars
+      .slice(0, MAX_FILENAME - extension.length)
+      .join('')
+      .trimEnd() + extension.join('')
+  );
 }
 
 function traceStatus(doc: DocumentRow): string {
@@ -186,20 +258,20 @@ function onFileMatch(
   return { skipped: null, replaces: sameName };
 }
 
-export function pipelineRoutes(app: FastifyInstance, ctx: Context): void {
+export function pipelineRoutes(server: FastifyInstance, ctx: Context): void {
+  const app = server.withTypeProvider<SchemaTypes>();
+  const none = { schema: { body: NO_BODY } };
+
   app.post('/api/pipeline/upload', async (request, reply) => {
     const user = await requireUser(ctx, request);
     assertWrite(user);
-    const form = await readUploadForm(request, ctx.settings.uploadLimitMb);
+    const form = await readUploadForm(request, ctx.settings.uploadLimitMb, UPLOAD_FIELDS);
     const caseId = caseIdOfText(form.fields.case_id);
     const state = ctx.store.state;
     advance(state);
     const c = namedCase(ctx, user, caseId);
     const source = form.fields.source ?? 'Manual_Upload';
-    if (!DOCUMENT_SOURCES.includes(source)) fail(422, `source must be one of ${DOCUMENT_SOURCES.join(', ')}`);
-    const mode = form.fields.mode;
-    if (mode !== undefined && mode !== 'stage' && mode !== 'process')
-      fail(422, 'mode must be "stage" or "process"');
+    const { mode } = form.fields;
     const allowOverwrite = form.fields.allow_overwrite === 'true';
     if (!form.file) fail(422, 'No file was sent, in the field "file"');
     const filename = cleanFilename(form.file.filename);
@@ -238,7 +310,7 @@ export function pipelineRoutes(app: FastifyInstance, ctx: Context): void {
       .send(uploadResult(doc, failed ? 'failed' : 'complete', failed ? { error_message: doc.error } : {}));
   });
 
-  app.post('/api/pipeline/queue/process-staged', async (request) => {
+  app.post('/api/pipeline/queue/process-staged', none, async (request) => {
     const user = await requireUser(ctx, request);
     assertWrite(user);
     const c = namedCase(ctx, user, caseIdOfText(queryText(request, 'case_id')));
@@ -248,7 +320,7 @@ export function pipelineRoutes(app: FastifyInstance, ctx: Context): void {
     return { processed: staged.length, failed: 0 };
   });
 
-  app.post('/api/pipeline/queue/:documentId/retry', async (request) => {
+  app.post('/api/pipeline/queue/:documentId/retry', none, async (request) => {
     const { doc } = await documentScope(ctx, request, true);
     if (doc.file_state === 'dismissed')
       return {
@@ -299,7 +371,7 @@ export function pipelineRoutes(app: FastifyInstance, ctx: Context): void {
     return { ok: true, status: 'reprocessing', detail: 'Retry started' };
   });
 
-  app.post('/api/pipeline/queue/:documentId/dismiss', async (request) => {
+  app.post('/api/pipeline/queue/:documentId/dismiss', none, async (request) => {
     const { doc } = await documentScope(ctx, request, true);
     if (doc.file_state !== 'failed' && doc.file_state !== 'junk')
       fail(409, 'Only failed or junk documents can be dismissed');
@@ -344,17 +416,11 @@ export function pipelineRoutes(app: FastifyInstance, ctx: Context): void {
     };
   });
 
-  app.patch('/api/pipeline/review/:documentId', async (request) => {
+  app.patch('/api/pipeline/review/:documentId', { schema: { body: REVIEW } }, async (request) => {
     const { doc } = await documentScope(ctx, request, true);
-    const body = jsonBody(request);
-    if (typeof body.approved !== 'boolean') fail(422, 'approved must be true or false');
-    const corrections = body.corrections ?? null;
-    if (corrections !== null && (typeof corrections !== 'object' || Array.isArray(corrections)))
-      fail(422, 'corrections must be an object or null');
-    const type = (corrections as Record<string, unknown> | null)?.document_type;
-    if (type !== undefined && (typeof type !== 'string' || !/^[a-z0-9_]{2,80}$/.test(type)))
-      fail(422, 'corrections.document_type must be a document type key');
-    if (typeof type === 'string') Object.assign(doc, { document_type: type, confirmed_document_type: type });
+    const { body } = request;
+    const type = body.corrections?.document_type;
+    if (type !== undefined) Object.assign(doc, { document_type: type, confirmed_document_type: type });
     else if (body.approved) doc.confirmed_document_type = doc.document_type ?? doc.ai_doc_class;
     Object.assign(doc, {
       review_pending: false,
@@ -363,7 +429,7 @@ export function pipelineRoutes(app: FastifyInstance, ctx: Context): void {
     return { ok: true, document_id: doc.id, approved: body.approved };
   });
 
-  app.post('/api/pipeline/case/:id/extract', async (request) => {
+  app.post('/api/pipeline/case/:id/extract', none, async (request) => {
     const { user, c } = await caseScope(ctx, request, true);
     const state = ctx.store.state;
     const counts = pipelineCounts(state, c.id);
@@ -386,7 +452,7 @@ export function pipelineRoutes(app: FastifyInstance, ctx: Context): void {
     return { status: 'started', workflow_id: workflow.id, ...pending };
   });
 
-  app.post('/api/pipeline/case/:id/brief', async (request) => {
+  app.post('/api/pipeline/case/:id/brief', none, async (request) => {
     const { user, c } = await caseScope(ctx, request, true);
     const state = ctx.store.state;
     const running = runningWorkflow(state, 'brief', c.id);
@@ -416,7 +482,7 @@ export function pipelineRoutes(app: FastifyInstance, ctx: Context): void {
     };
   });
 
-  app.post('/api/pipeline/case/:id/retry-failed', async (request) => {
+  app.post('/api/pipeline/case/:id/retry-failed', none, async (request) => {
     const { user, c } = await caseScope(ctx, request, true);
     const state = ctx.store.state;
     const running = runningWorkflow(state, 'retry_failed', c.id);

@@ -1,6 +1,7 @@
 // The user's own preference object, read and replaced whole.
 import type { FastifyInstance } from 'fastify';
 import { BODY_LIMITS } from '../bodyLimits.js';
+import { anyObject, type SchemaTypes } from '../bodySchema.js';
 import { requireUser, type Context } from '../context.js';
 import { fail } from '../http.js';
 import type { PrefsRow } from '../store/types.js';
@@ -9,9 +10,7 @@ import type { PrefsRow } from '../store/types.js';
 const MAX_DEPTH = 16;
 const MAX_VALUES = 5000;
 
-function isPlainObject(value: unknown): value is PrefsRow {
-  return typeof value === 'object' && value !== null && !Array.isArray(value);
-}
+const PREFS = anyObject({ refusal: 'Preferences must be a JSON object' });
 
 /** Why the object cannot be kept, or null; walked without recursion, whatever its depth. */
 function shapeRefusal(prefs: PrefsRow): string | null {
@@ -28,16 +27,17 @@ function shapeRefusal(prefs: PrefsRow): string | null {
   return null;
 }
 
-export function prefsRoutes(app: FastifyInstance, ctx: Context): void {
+export function prefsRoutes(server: FastifyInstance, ctx: Context): void {
+  const app = server.withTypeProvider<SchemaTypes>();
   app.get('/api/me/prefs', async (request) => {
     const user = await requireUser(ctx, request);
     const { prefs } = ctx.store.state;
     return Object.hasOwn(prefs, user.id) ? prefs[user.id] : {};
   });
 
-  app.put('/api/me/prefs', { bodyLimit: BODY_LIMITS.preferences }, async (request) => {
+  const wholeObject = { bodyLimit: BODY_LIMITS.preferences, schema: { body: PREFS } };
+  app.put('/api/me/prefs', wholeObject, async (request) => {
     const user = await requireUser(ctx, request);
-    if (!isPlainObject(request.body)) fail(422, 'Preferences must be a JSON object');
     const refusal = shapeRefusal(request.body);
     if (refusal) fail(422, refusal);
     const prefs = structuredClone(request.body);

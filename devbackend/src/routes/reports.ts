@@ -1,12 +1,15 @@
 // Portfolio reports: the template catalogue and runs over the cases the caller may see.
 // Viewers and unknown roles get neither.
-import type { FastifyInstance, FastifyRequest } from 'fastify';
+import type { FastifyInstance, FastifyReply, FastifyRequest } from 'fastify';
+import { NO_BODY, anyObject, object, type SchemaTypes } from '../bodySchema.js';
 import { requireUser, type Context } from '../context.js';
 import { fail, forbidden } from '../http.js';
 import { visibleCases } from '../store/access.js';
 import { builderFor, REPORT_TEMPLATES, reportTemplate } from '../store/reports.js';
 import type { UserRow } from '../store/types.js';
-import { jsonBody } from './scope.js';
+
+// The filters are the catalogue's to define; no builder here reads them yet.
+const RUN = object({ filters: anyObject({ refusal: 'filters must be an object' }) });
 
 const REPORT_ROLES = new Set(['admin', 'attorney', 'cfo']);
 
@@ -21,20 +24,18 @@ async function reportUser(ctx: Context, request: FastifyRequest): Promise<UserRo
 
 const pause = (ms: number) => new Promise((resolve) => setTimeout(resolve, ms));
 
-export function reportRoutes(app: FastifyInstance, ctx: Context): void {
+export function reportRoutes(server: FastifyInstance, ctx: Context): void {
+  const app = server.withTypeProvider<SchemaTypes>();
   app.get('/api/reports', async (request) => {
     await reportUser(ctx, request);
     return REPORT_TEMPLATES;
   });
 
-  app.post('/api/reports/:templateId/run', async (request) => {
+  app.post('/api/reports/:templateId/run', { schema: { body: RUN } }, async (request) => {
     const user = await reportUser(ctx, request);
     const { templateId } = request.params as { templateId: string };
     const template = reportTemplate(templateId);
     if (!template) fail(404, 'Report template not found');
-    const { filters } = jsonBody(request);
-    if (filters === null || typeof filters !== 'object' || Array.isArray(filters))
-      fail(422, 'filters must be an object');
     const build = builderFor(template.id);
     if (!build) fail(501, `No data builder for ${template.title} yet`);
     await pause(REPORT_BUILD_MS);
@@ -43,12 +44,11 @@ export function reportRoutes(app: FastifyInstance, ctx: Context): void {
   });
 
   // A run is only ever started; reading or changing one is not a thing.
-  app.route({
-    method: ['GET', 'PUT', 'PATCH', 'DELETE'],
-    url: '/api/reports/:templateId/run',
-    handler: async (request, reply) => {
-      await reportUser(ctx, request);
-      return reply.code(405).header('allow', 'POST').send({ detail: 'Method not allowed' });
-    },
-  });
+  const notAllowed = async (request: FastifyRequest, reply: FastifyReply) => {
+    await reportUser(ctx, request);
+    return reply.code(405).header('allow', 'POST').send({ detail: 'Method not allowed' });
+  };
+  const url = '/api/reports/:templateId/run';
+  app.get(url, notAllowed);
+  app.route({ method: ['PUT', 'PATCH', 'DELETE'], url, schema: { body: NO_BODY }, handler: notAllowed });
 }

@@ -29,16 +29,6 @@ export async function writerOf(ctx: Context, request: FastifyRequest): Promise<U
   return user;
 }
 
-export type Body = Record<string, unknown>;
-
-/** The JSON body as an object, else a 422. */
-export function jsonBody(request: FastifyRequest): Body {
-  const body = request.body;
-  if (body === null || typeof body !== 'object' || Array.isArray(body))
-    fail(422, 'A JSON object body is required');
-  return body as Body;
-}
-
 export function isDateOnly(value: unknown): value is string {
   if (typeof value !== 'string' || !/^\d{4}-\d{2}-\d{2}$/.test(value)) return false;
   const date = new Date(`${value}T00:00:00Z`);

@@ -3,6 +3,7 @@
 // review them, approving onto a new or an existing case or returning them with a reason.
 import type { FastifyInstance, FastifyRequest } from 'fastify';
 import { BODY_LIMITS } from '../bodyLimits.js';
+import { NO_BODY, integer, list, nullable, object, text, type SchemaTypes } from '../bodySchema.js';
 import { requireUser, type Context } from '../context.js';
 import { fail, forbidden, notFound, pathId } from '../http.js';
 import { assertAdmin, assertWrite } from '../store/access.js';
@@ -18,32 +19,37 @@ import {
 } from '../store/submissions.js';
 import type { UserRow } from '../store/types.js';
 import { cleanFilename, readUploadForm } from './pipeline.js';
-import { jsonBody } from './scope.js';
-
 const MAX_FILES = 5000;
 const MAX_CAPTION = 300;
 
-function readManifest(value: unknown): ManifestEntry[] {
-  if (!Array.isArray(value) || value.length === 0) fail(422, 'manifest must be a list of at least one file');
-  if (value.length > MAX_FILES) fail(422, `A submission holds at most ${MAX_FILES} files`);
-  return value.map((entry, index) => {
-    const e = (entry ?? {}) as Record<string, unknown>;
-    const name = typeof e.name === 'string' ? e.name : '';
-    if (!name.trim() || name.length > 255) fail(422, `manifest[${index}].name must be a file name`);
-    if (typeof e.size !== 'number' || !Number.isSafeInteger(e.size) || e.size < 0)
-      fail(422, `manifest[${index}].size must be a whole number of bytes`);
-    if (e.content_type !== null && typeof e.content_type !== 'string')
-      fail(422, `manifest[${index}].content_type must be text or null`);
-    return { name, size: e.size, content_type: e.content_type };
-  });
-}
-
-function readCaption(value: unknown): string | null {
-  if (value === null || value === undefined) return null;
-  if (typeof value !== 'string' || value.length > MAX_CAPTION)
-    fail(422, `case_caption must be text of at most ${MAX_CAPTION} characters, or null`);
-  return value;
-}
+const DRAFT = object(
+  {
+    manifest: list(
+      object({
+        name: text({ visible: true, max: 255 }),
+        size: integer({ min: 0, max: Number.MAX_SAFE_INTEGER }),
+        content_type: nullable(text()),
+      }),
+      { min: 1, max: MAX_FILES },
+    ),
+  },
+  {
+    case_caption: nullable(
+      text({
+        max: MAX_CAPTION,
+        refusal: `case_caption must be text of at most ${MAX_CAPTION} characters, or null`,
+      }),
+    ),
+  },
+);
+/** A submission's file is a form of the one file. */
+const FILE_FIELDS = object({});
+const APPROVAL = object({
+  case_id: nullable(integer({ min: 1, refusal: 'case_id must be a case id, or null for a new case' })),
+});
+const RETURN = object({
+  reason: text({ visible: true, max: 2000, refusal: 'reason must be text the client can read' }),
+});
 
 /** A member of a client organisation who may write. */
 async function submitterOf(ctx: Context, request: FastifyRequest): Promise<UserRow & { org_id: number }> {
@@ -76,12 +82,19 @@ function assertSubmitted(s: SubmissionRow): void {
   if (s.status !== 'submitted') fail(409, `The submission is ${s.status}, not awaiting review`);
 }
 
-export function submissionRoutes(app: FastifyInstance, ctx: Context): void {
-  app.post('/api/submissions', { bodyLimit: BODY_LIMITS.submissionManifest }, async (request, reply) => {
+export function submissionRoutes(server: FastifyInstance, ctx: Context): void {
+  const app = server.withTypeProvider<SchemaTypes>();
+  const draft = { bodyLimit: BODY_LIMITS.submissionManifest, schema: { body: DRAFT } };
+
+  app.post('/api/submissions', draft, async (request, reply) => {
     const user = await submitterOf(ctx, request);
-    const body = jsonBody(request);
-    const caption = readCaption(body.case_caption);
-    const entries = readManifest(body.manifest);
+    const caption = request.body.case_caption ?? null;
+    // Only what was checked is kept: a field the schema lets through unread stays out.
+    const entries: ManifestEntry[] = request.body.manifest.map(({ name, size, content_type }) => ({
+      name,
+      size,
+      content_type,
+    }));
     const state = ctx.store.state;
     const s: SubmissionRow = {
       id: nextId(state.submissions, (row) => row.id),
@@ -112,7 +125,7 @@ export function submissionRoutes(app: FastifyInstance, ctx: Context): void {
   app.post('/api/submissions/:id/files', async (request, reply) => {
     const user = await submitterOf(ctx, request);
     const s = ownSubmission(ctx, request, user.org_id);
-    const form = await readUploadForm(request, ctx.settings.uploadLimitMb);
+    const form = await readUploadForm(request, ctx.settings.uploadLimitMb, FILE_FIELDS);
     if (!form.file) fail(422, 'No file was sent, in the field "file"');
     if (s.status !== 'draft') fail(409, 'The submission was already sent; files can no longer be added');
     // Matched to the manifest by its name's last segment (multipart drops any path a sender
@@ -132,7 +145,7 @@ export function submissionRoutes(app: FastifyInstance, ctx: Context): void {
     return reply.code(201).send({ r2_key: entry.r2_key, name: entry.name, size: entry.size });
   });
 
-  app.post('/api/submissions/:id/submit', async (request) => {
+  app.post('/api/submissions/:id/submit', { schema: { body: NO_BODY } }, async (request) => {
     const user = await submitterOf(ctx, request);
     const s = ownSubmission(ctx, request, user.org_id);
     if (s.status !== 'draft') fail(409, 'The submission was already sent');
@@ -154,14 +167,11 @@ export function submissionRoutes(app: FastifyInstance, ctx: Context): void {
     };
   });
 
-  app.post('/api/admin/submissions/:id/approve', async (request) => {
+  app.post('/api/admin/submissions/:id/approve', { schema: { body: APPROVAL } }, async (request) => {
     await adminOf(ctx, request);
     const s = anySubmission(ctx, request);
-    const body = jsonBody(request);
     const state = ctx.store.state;
-    const wanted = body.case_id;
-    if (wanted !== null && (typeof wanted !== 'number' || !Number.isSafeInteger(wanted) || wanted < 1))
-      fail(422, 'case_id must be a case id, or null for a new case');
+    const wanted = request.body.case_id;
     assertSubmitted(s);
     advance(state);
     const existing = wanted === null ? null : state.cases.find((c) => c.id === wanted);
@@ -200,12 +210,10 @@ export function submissionRoutes(app: FastifyInstance, ctx: Context): void {
     };
   });
 
-  app.post('/api/admin/submissions/:id/reject', async (request) => {
+  app.post('/api/admin/submissions/:id/reject', { schema: { body: RETURN } }, async (request) => {
     await adminOf(ctx, request);
     const s = anySubmission(ctx, request);
-    const reason = jsonBody(request).reason;
-    if (typeof reason !== 'string' || !reason.trim() || reason.length > 2000)
-      fail(422, 'reason must be text the client can read');
+    const { reason } = request.body;
     assertSubmitted(s);
     s.status = 'rejected';
     s.reject_reason = reason.trim();

@@ -33,9 +33,9 @@ describe('telemetry intake', () => {
     ['a duration that is not a number', { events: [{ ...event, duration_ms: '12' }] }],
     ['metadata that is a list', { events: [{ ...event, metadata: [] }] }],
     ['too many events', { events: Array.from({ length: 51 }, () => event) }],
-  ])('refuses %s with 400 and a detail', async (_what, body) => {
+  ])('refuses %s with 422 and a detail', async (_what, body) => {
     const res = await send(body);
-    expect(res.statusCode).toBe(400);
+    expect(res.statusCode).toBe(422);
     expect(typeof res.json().detail).toBe('string');
   });
 });

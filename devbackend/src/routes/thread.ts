@@ -2,6 +2,7 @@
 // read marks and the unread counts of the cases list.
 import type { FastifyInstance } from 'fastify';
 import { BODY_LIMITS } from '../bodyLimits.js';
+import { NO_BODY, integer, list, nullable, object, text, type SchemaTypes } from '../bodySchema.js';
 import { requireUser, type Context } from '../context.js';
 import { fail } from '../http.js';
 import { visibleCases } from '../store/access.js';
@@ -9,7 +10,7 @@ import { caseDocumentRows } from '../store/records.js';
 import type { State } from '../store/state.js';
 import { addThreadEntry } from '../store/threadIndex.js';
 import type { ThreadEntryRow, UserRow } from '../store/types.js';
-import { caseScope, jsonBody, queryLimit } from './scope.js';
+import { caseScope, queryLimit } from './scope.js';
 
 const MAX_BODY = 10_000;
 export const MAX_MESSAGES_PER_CASE = 50_000;
@@ -57,19 +58,33 @@ function entryRecord(entry: ThreadEntryRow, unread: boolean) {
   };
 }
 
-function documentReferences(state: State, caseId: number, value: unknown): number[] {
-  if (value === undefined || value === null) return [];
-  if (!Array.isArray(value)) fail(422, 'document_references must be a list of document ids');
-  if (value.length > MAX_REFERENCES) fail(422, `A message can cite at most ${MAX_REFERENCES} documents`);
+const NOT_OF_THIS_CASE = 'document_references must name documents of this case';
+const MESSAGE = object(
+  { body: text({ visible: true, max: MAX_BODY }) },
+  {
+    reply_to_message_id: nullable(
+      integer({ min: 1, refusal: 'reply_to_message_id must name a message of this case' }),
+    ),
+    client_key: nullable(
+      text({ min: 1, max: 128, refusal: 'client_key must be a text of 1 to 128 characters' }),
+    ),
+    document_references: nullable(
+      list(integer({ min: 1, max: MAX_DOCUMENT_ID, refusal: NOT_OF_THIS_CASE }), {
+        max: MAX_REFERENCES,
+        refusal: `document_references must be a list of at most ${MAX_REFERENCES} document ids`,
+      }),
+    ),
+  },
+);
+
+function documentReferences(state: State, caseId: number, asked: readonly number[]): number[] {
   const ids = new Set(caseDocumentRows(state, caseId).map((d) => d.id));
-  for (const id of value) {
-    if (!Number.isSafeInteger(id) || id < 1 || id > MAX_DOCUMENT_ID || !ids.has(id))
-      fail(422, 'document_references must name documents of this case');
-  }
-  return [...new Set(value as number[])];
+  if (!asked.every((id) => ids.has(id))) fail(422, NOT_OF_THIS_CASE);
+  return [...new Set(asked)];
 }
 
-export function threadRoutes(app: FastifyInstance, ctx: Context): void {
+export function threadRoutes(server: FastifyInstance, ctx: Context): void {
+  const app = server.withTypeProvider<SchemaTypes>();
   app.get('/api/cases/:id/messages', async (request) => {
     const { user, c } = await caseScope(ctx, request);
     const limit = queryLimit(request, 200, 500);
@@ -79,20 +94,17 @@ export function threadRoutes(app: FastifyInstance, ctx: Context): void {
     return { case_id: c.id, entries: entries.map((e) => entryRecord(e, isUnread(e, user, since))) };
   });
 
-  app.post('/api/cases/:id/messages', { bodyLimit: BODY_LIMITS.message }, async (request, reply) => {
+  const message = { bodyLimit: BODY_LIMITS.message, schema: { body: MESSAGE } };
+  app.post('/api/cases/:id/messages', message, async (request, reply) => {
     const { user, c } = await caseScope(ctx, request, true);
     const state = ctx.store.state;
-    const body = jsonBody(request);
-    const text = typeof body.body === 'string' ? body.body.trim() : '';
-    if (!text) fail(422, 'body must be a non-empty text');
-    if (text.length > MAX_BODY) fail(422, `body must be at most ${MAX_BODY} characters`);
+    const { body } = request;
+    const text = body.body.trim();
     const replyTo = body.reply_to_message_id ?? null;
     if (replyTo !== null && !state.threadIndex.message(c.id, replyTo))
       fail(422, 'reply_to_message_id must name a message of this case');
     const clientKey = body.client_key ?? null;
-    if (clientKey !== null && (typeof clientKey !== 'string' || !clientKey || clientKey.length > 128))
-      fail(422, 'client_key must be a text of 1 to 128 characters');
-    const references = documentReferences(state, c.id, body.document_references);
+    const references = documentReferences(state, c.id, body.document_references ?? []);
     // A retried send carries the same key and gets the message it already made.
     const earlier = clientKey !== null && state.threadIndex.withClientKey(c.id, user.id, clientKey);
     if (earlier) return reply.code(200).send(entryRecord(earlier, false));
@@ -113,8 +125,8 @@ export function threadRoutes(app: FastifyInstance, ctx: Context): void {
         status: 'referenced',
       })),
       source: 'app',
-      reply_to_message_id: replyTo as number | null,
-      client_key: clientKey as string | null,
+      reply_to_message_id: replyTo,
+      client_key: clientKey,
       document_references: references,
     };
     addThreadEntry(state, message);
@@ -122,7 +134,7 @@ export function threadRoutes(app: FastifyInstance, ctx: Context): void {
     return reply.code(201).send(entryRecord(message, false));
   });
 
-  app.post('/api/cases/:id/messages/read', async (request) => {
+  app.post('/api/cases/:id/messages/read', { schema: { body: NO_BODY } }, async (request) => {
     const { user, c } = await caseScope(ctx, request);
     const at = new Date().toISOString();
     markRead(ctx.store.state, user, c.id, at);

@@ -2,6 +2,7 @@
 // and the Word document of a finished run. Runs are seen and changed only on cases the caller
 // may see; only writers start, retry or remove them.
 import type { FastifyInstance, FastifyRequest } from 'fastify';
+import { NO_BODY, object, type Schema, type SchemaTypes } from '../bodySchema.js';
 import { requireUser, type Context } from '../context.js';
 import { fail, pathId } from '../http.js';
 import { assertWrite, caseForUser, visibleCases } from '../store/access.js';
@@ -17,7 +18,14 @@ import {
   startRun,
   templateById,
 } from '../store/workflowRuns.js';
-import { caseIdOfText, jsonBody, queryText } from './scope.js';
+import { caseIdOfText, queryText } from './scope.js';
+
+const CASE_ID_REFUSAL = 'case_id must be a positive integer';
+// A run's inputs name its case, as text (as the client sends it) or as a number.
+const CASE_ID: Schema<string | number> = { type: ['string', 'integer'], refusal: CASE_ID_REFUSAL };
+const RUN = object({
+  inputs: object({ case_id: CASE_ID }, {}, { refusal: 'inputs must be an object naming the case_id' }),
+});
 
 function contentDisposition(template: WorkflowTemplateRow | undefined): string | null {
   const disposition = template?.disposition;
@@ -27,7 +35,8 @@ function contentDisposition(template: WorkflowTemplateRow | undefined): string |
     : `attachment; filename=${disposition.filename}`;
 }
 
-export function workflowRoutes(app: FastifyInstance, ctx: Context): void {
+export function workflowRoutes(server: FastifyInstance, ctx: Context): void {
+  const app = server.withTypeProvider<SchemaTypes>();
   /** The run of the route's `:runId`, on a case the user may see. */
   async function runScope(
     request: FastifyRequest,
@@ -52,19 +61,11 @@ export function workflowRoutes(app: FastifyInstance, ctx: Context): void {
     }));
   });
 
-  app.post('/api/workflows/templates/:templateId/run', async (request) => {
+  app.post('/api/workflows/templates/:templateId/run', { schema: { body: RUN } }, async (request) => {
     const user = await requireUser(ctx, request);
     const template = templateById(String((request.params as { templateId: string }).templateId));
     if (!template) fail(404, 'Workflow template not found');
-    const inputs = jsonBody(request).inputs;
-    if (inputs === null || typeof inputs !== 'object' || Array.isArray(inputs))
-      fail(422, 'inputs must be an object');
-    const caseIdText = (inputs as { case_id?: unknown }).case_id;
-    const c = caseForUser(
-      ctx.store.state,
-      user,
-      caseIdOfText(typeof caseIdText === 'string' ? caseIdText : String(caseIdText ?? '')),
-    );
+    const c = caseForUser(ctx.store.state, user, caseIdOfText(String(request.body.inputs.case_id)));
     assertWrite(user);
     const run = startRun(ctx.store.state, c, template, user);
     return { run_id: run.run_id, status: run.status };
@@ -91,13 +92,13 @@ export function workflowRoutes(app: FastifyInstance, ctx: Context): void {
     return answer;
   });
 
-  app.post('/api/workflows/runs/:runId/retry', async (request) => {
+  app.post('/api/workflows/runs/:runId/retry', { schema: { body: NO_BODY } }, async (request) => {
     const { run } = await runScope(request, true);
     if (run.status !== 'failed') fail(409, 'Only a failed run can be retried');
     return retryRun(run);
   });
 
-  app.delete('/api/workflows/runs/:runId', async (request, reply) => {
+  app.delete('/api/workflows/runs/:runId', { schema: { body: NO_BODY } }, async (request, reply) => {
     const { run } = await runScope(request, true);
     if (run.status === 'queued' || run.status === 'running')
       fail(409, 'A running workflow cannot be removed');

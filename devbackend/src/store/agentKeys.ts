@@ -55,20 +55,26 @@ export function publicKey(row: AgentKeyRow) {
   };
 }
 
-function nameOf(value: unknown): string {
-  const name = typeof value === 'string' ? value.trim() : '';
-  if (!name) fail(422, 'A key needs a label.');
+export const KEY_LABEL_REFUSAL = 'A key needs a label.';
+
+function nameOf(label: string): string {
+  const name = label.trim();
   if (name.length > MAX_NAME_LENGTH) fail(422, `Keep the label under ${MAX_NAME_LENGTH} characters.`);
   return name;
 }
 
 /** The scopes asked for, in the kind's own order; anything beyond the kind's scopes is refused. */
-function scopesOf(kind: AgentKeyKind, value: unknown): string[] {
+function scopesOf(kind: AgentKeyKind, asked: readonly string[]): string[] {
   const allowed = SCOPES_OF[kind];
-  if (!Array.isArray(value) || value.length === 0) fail(422, 'scopes must be a list of scopes.');
-  if (!value.every((scope) => typeof scope === 'string' && allowed.includes(scope)))
+  if (!asked.every((scope) => allowed.includes(scope)))
     fail(422, `This kind of key takes only ${allowed.join(', ')}.`);
-  return allowed.filter((scope) => value.includes(scope));
+  return allowed.filter((scope) => asked.includes(scope));
+}
+
+/** What a key is issued with: its label (with visible text) and the scopes asked for. */
+export interface KeyRequest {
+  name: string;
+  scopes: readonly string[];
 }
 
 function connectionOf(settings: Settings, token: string, scopes: string[]) {
@@ -99,10 +105,10 @@ export function issueAgentKey(
   settings: Settings,
   kind: AgentKeyKind,
   userId: string | null,
-  body: Record<string, unknown>,
+  asked: KeyRequest,
 ) {
-  const name = nameOf(body.name);
-  const scopes = scopesOf(kind, body.scopes);
+  const name = nameOf(asked.name);
+  const scopes = scopesOf(kind, asked.scopes);
   const token = `${AGENT_KEY_PREFIX}${randomBytes(30).toString('base64url')}`;
   const row: AgentKeyRow = {
     id: takeId(state, 'agentKeys', state.agentKeys, (k) => k.id),

@@ -34,10 +34,8 @@ export function providerKeyStatus(state: State, settings: Settings, userId: stri
 }
 
 /** Stores the user's key for the provider (trimmed), or removes it for null or an empty key. */
-export function saveProviderKey(state: State, userId: string, provider: string, value: unknown): void {
-  if (value !== null && value !== undefined && typeof value !== 'string')
-    fail(422, 'api_key must be text or null.');
-  const key = typeof value === 'string' ? value.trim() : '';
+export function saveProviderKey(state: State, userId: string, provider: string, value: string | null): void {
+  const key = value?.trim() ?? '';
   if (key.length > MAX_KEY_LENGTH) fail(422, `A key is at most ${MAX_KEY_LENGTH} characters long.`);
   state.providerKeys = state.providerKeys.filter((k) => !(k.user_id === userId && k.provider === provider));
   if (key)

@@ -380,8 +380,8 @@ void add_web_view(WindowState& state) {
   const WindowSettings& settings = *state.settings;
   GObjectPtr<WebKitUserContentManager> content = adopt(webkit_user_content_manager_new());
   // Local top documents only: the view shows every local page as one
-  // (`show_local_addresses_as_documents`), and windows the page opens have
-  // scripts of their own.
+  // (`show_local_addresses_as_documents`). Windows the page opens share these
+  // scripts, but never load the local scheme (`open_script_windows`).
   const std::string local_pattern = local_documents_pattern();
   const gchar* allow[] = {local_pattern.c_str(), nullptr};
   const std::string world(kBridgeWorld);

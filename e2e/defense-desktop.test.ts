@@ -2,17 +2,13 @@
 // snapshot shows with its law linked only at web addresses, a missing briefing is generated and
 // shown in sections, and a sealed fact opens the Documents tab.
 import { advanceWorkflows, holdWorkflows, requests, resetBackend } from './support/backend';
-import { DesktopWindow, VirtualDisplay } from './support/desktopWindow';
+import { desktopSessionForFile } from './support/desktopSession';
+import type { DesktopWindow } from './support/desktopWindow';
 
-let display: VirtualDisplay;
+const desktop = desktopSessionForFile();
 let window: DesktopWindow;
-beforeAll(async () => {
-  display = await VirtualDisplay.start();
-  window = await DesktopWindow.launch(display);
-});
-afterAll(async () => {
-  await window?.close();
-  await display?.stop();
+beforeAll(() => {
+  window = desktop.window;
 });
 beforeEach(async () => {
   await resetBackend();

@@ -3,13 +3,11 @@
 // absolute link in an answer goes to the system's handler while the window keeps its thread, and
 // an exhibit binder exported from the cited sources downloads through that handler too.
 import type { Server } from 'node:http';
-import { chmodSync, existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
-import { tmpdir } from 'node:os';
-import { join } from 'node:path';
 import { seedState } from '../devbackend/src/store/state';
 import { canSeeCase } from '../devbackend/src/store/access';
 import { advanceWorkflows, holdWorkflows, requests, resetBackend } from './support/backend';
-import { DesktopWindow, LOCAL_ORIGIN, VirtualDisplay } from './support/desktopWindow';
+import { desktopSessionForFile } from './support/desktopSession';
+import { type DesktopWindow, LOCAL_ORIGIN } from './support/desktopWindow';
 import { serveAnswersHarness } from './support/answersHarness';
 
 const seed = seedState();
@@ -20,53 +18,19 @@ const CASE = seed.cases.find(
     seed.documents.some((d) => d.case_id === c.id && d.document_type === 'accident_report'),
 )!;
 
-/**
- * A home whose default handler for web addresses writes each address it is given to a file, so
- * the test sees what the window handed to the system.
- */
-function recordingHome() {
-  const home = mkdtempSync(join(tmpdir(), 'velbrook-answers-'));
-  const dataHome = join(home, '.local/share');
-  const opened = join(home, 'opened.txt');
-  const recorder = join(home, 'record-open');
-  writeFileSync(recorder, `#!/bin/sh\nprintf '%s\\n' "$1" >> '${opened}'\n`);
-  chmodSync(recorder, 0o700);
-  mkdirSync(join(dataHome, 'applications'), { recursive: true });
-  writeFileSync(
-    join(dataHome, 'applications/velbrook-fake-open.desktop'),
-    `[Desktop Entry]\nType=Application\nName=Fake opener\nNoDisplay=true\nExec=${recorder} %u\nMimeType=x-scheme-handler/http;x-scheme-handler/https;\n`,
-  );
-  mkdirSync(join(home, '.config'));
-  writeFileSync(
-    join(home, '.config/mimeapps.list'),
-    '[Default Applications]\nx-scheme-handler/http=velbrook-fake-open.desktop\nx-scheme-handler/https=velbrook-fake-open.desktop\n',
-  );
-  const env = { HOME: home, XDG_CONFIG_HOME: join(home, '.config') };
-  const openedAddresses = () =>
-    existsSync(opened) ? readFileSync(opened, 'utf8').split('\n').filter(Boolean) : [];
-  return { home, dataHome, env, openedAddresses };
-}
-
-let display: VirtualDisplay;
+const desktop = desktopSessionForFile();
 let window: DesktopWindow;
 let harness: { url: string; server: Server };
-const profile = recordingHome();
 beforeAll(async () => {
+  window = desktop.window;
   harness = await serveAnswersHarness();
-  display = await VirtualDisplay.start();
-  window = await DesktopWindow.launch(display, { dataHome: profile.dataHome, env: profile.env });
   await window.signInAs('u-attorney', '/cases');
   await window.waitFor(`document.querySelector('[role="row"]') !== null`);
   await window.evaluate(
     `import(${JSON.stringify(harness.url)}).then((m) => { window.answersHarness = m; m.mount(${CASE.id}); return true; })`,
   );
 });
-afterAll(async () => {
-  await window?.close();
-  await display?.stop();
-  harness?.server.close();
-  rmSync(profile.home, { recursive: true, force: true });
-});
+afterAll(() => harness?.server.close());
 beforeEach(() => resetBackend());
 
 const log = `document.querySelector('[role="log"]')`;
@@ -98,7 +62,7 @@ test('opens an absolute link of an answer through the system, and the window kee
   await window.waitFor(`${link} !== undefined`);
   const before = await window.evaluate<string>('location.href');
   await window.evaluate(`(${link}.click(), true)`);
-  await expect.poll(profile.openedAddresses, { timeout: 15_000 }).toContain(address);
+  await expect.poll(desktop.session.openedAddresses, { timeout: 15_000 }).toContain(address);
   expect(await window.evaluate<string>('location.href')).toBe(before);
   expect(await window.evaluate<boolean>(`${log}.textContent.includes('on hoisting')`)).toBe(true);
 });
@@ -136,7 +100,7 @@ test('exports cited sources as a binder whose download and share link leave thro
   await window.evaluate(
     `([...${basket}.querySelectorAll('a')].find((a) => a.textContent === 'Download').click(), true)`,
   );
-  await expect.poll(profile.openedAddresses, { timeout: 15_000 }).toContain(download);
+  await expect.poll(desktop.session.openedAddresses, { timeout: 15_000 }).toContain(download);
   expect(await window.evaluate<string>('location.href')).toBe(before);
   const file = await fetch(download);
   expect(file.headers.get('content-type')).toBe('application/pdf');

@@ -2,17 +2,13 @@
 // asked in the case sidecar streams its answer into the panel piece by piece, and the chat
 // page's first answer moves its address to the conversation.
 import { heldStreams, releaseStreams, requests, resetBackend, setStreamSwitches } from './support/backend';
-import { DesktopWindow, LOCAL_ORIGIN, VirtualDisplay } from './support/desktopWindow';
+import { desktopSessionForFile } from './support/desktopSession';
+import { type DesktopWindow, LOCAL_ORIGIN } from './support/desktopWindow';
 
-let display: VirtualDisplay;
+const desktop = desktopSessionForFile();
 let window: DesktopWindow;
-beforeAll(async () => {
-  display = await VirtualDisplay.start();
-  window = await DesktopWindow.launch(display);
-});
-afterAll(async () => {
-  await window?.close();
-  await display?.stop();
+beforeAll(() => {
+  window = desktop.window;
 });
 beforeEach(() => resetBackend());
 

@@ -1,17 +1,13 @@
 // The Docket tab in the real desktop window (WebKitGTK, on the shell's own origin): the docket
 // loads, an acquisition is confirmed and followed by the poller until its document is stored.
 import { advanceWorkflows, holdWorkflows, requests, resetBackend } from './support/backend';
-import { DesktopWindow, VirtualDisplay } from './support/desktopWindow';
+import { desktopSessionForFile } from './support/desktopSession';
+import type { DesktopWindow } from './support/desktopWindow';
 
-let display: VirtualDisplay;
+const desktop = desktopSessionForFile();
 let window: DesktopWindow;
-beforeAll(async () => {
-  display = await VirtualDisplay.start();
-  window = await DesktopWindow.launch(display);
-});
-afterAll(async () => {
-  await window?.close();
-  await display?.stop();
+beforeAll(() => {
+  window = desktop.window;
 });
 beforeEach(async () => {
   await resetBackend();

@@ -3,18 +3,14 @@
 import { buildPortfolio } from '../devbackend/src/seed/portfolio';
 import users from '../devbackend/src/seed/users.json' with { type: 'json' };
 import { heldStreams, releaseStreams, requests, resetBackend, setStreamSwitches } from './support/backend';
-import { DesktopWindow, VirtualDisplay } from './support/desktopWindow';
+import { desktopSessionForFile } from './support/desktopSession';
+import type { DesktopWindow } from './support/desktopWindow';
 import { BACKEND } from './support/ports';
 
-let display: VirtualDisplay;
+const desktop = desktopSessionForFile();
 let window: DesktopWindow;
-beforeAll(async () => {
-  display = await VirtualDisplay.start();
-  window = await DesktopWindow.launch(display);
-});
-afterAll(async () => {
-  await window?.close();
-  await display?.stop();
+beforeAll(() => {
+  window = desktop.window;
 });
 beforeEach(() => resetBackend());
 

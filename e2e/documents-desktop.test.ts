@@ -3,19 +3,15 @@
 // the list with its pages drawn.
 import { seedState } from '../devbackend/src/store/state';
 import { requests, resetBackend } from './support/backend';
-import { DesktopWindow, LOCAL_ORIGIN, VirtualDisplay } from './support/desktopWindow';
+import { desktopSessionForFile } from './support/desktopSession';
+import { type DesktopWindow, LOCAL_ORIGIN } from './support/desktopWindow';
 
 const osha = seedState().documents.find((d) => d.case_id === 12 && d.filename.startsWith('OSHA Citation'))!;
 
-let display: VirtualDisplay;
+const desktop = desktopSessionForFile();
 let window: DesktopWindow;
-beforeAll(async () => {
-  display = await VirtualDisplay.start();
-  window = await DesktopWindow.launch(display);
-});
-afterAll(async () => {
-  await window?.close();
-  await display?.stop();
+beforeAll(() => {
+  window = desktop.window;
 });
 beforeEach(() => resetBackend());
 

@@ -17,7 +17,8 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { PDFDocument } from 'pdf-lib';
 import { requests, resetBackend, storedUploads } from './support/backend';
-import { DesktopWindow, LOCAL_ORIGIN, VirtualDisplay } from './support/desktopWindow';
+import { desktopSessionForFile } from './support/desktopSession';
+import { type DesktopWindow, LOCAL_ORIGIN } from './support/desktopWindow';
 import { chooseFolder } from './support/folderChooser';
 
 // Signing in, reading the folder and following three files until searchable on a loaded machine.
@@ -25,21 +26,14 @@ vi.setConfig({ testTimeout: 180_000 });
 
 const CASE_ID = 12;
 
-let display: VirtualDisplay;
+const desktop = desktopSessionForFile();
 let window: DesktopWindow;
-let home: string;
-let outside: string;
-beforeAll(async () => {
-  home = mkdtempSync(join(tmpdir(), 'velbrook-home-'));
-  outside = mkdtempSync(join(tmpdir(), 'velbrook-ingest-'));
-  display = await VirtualDisplay.start();
-  window = await DesktopWindow.launch(display, { env: { HOME: home } });
+// Beside the session's home folder, not in it.
+const outside = mkdtempSync(join(tmpdir(), 'velbrook-ingest-'));
+beforeAll(() => {
+  window = desktop.window;
 });
-afterAll(async () => {
-  await window?.close();
-  await display?.stop();
-  for (const folder of [home, outside]) if (folder) rmSync(folder, { recursive: true, force: true });
-});
+afterAll(() => rmSync(outside, { recursive: true, force: true }));
 beforeEach(() => resetBackend());
 
 async function pdf(path: string) {
@@ -75,7 +69,7 @@ test('ingests a picked folder with its subfolders, every file arriving whole, an
   await window.signInAs('u-attorney', `/cases/${CASE_ID}?tab=Documents`);
   await window.waitFor(ingestButton, 60_000);
   await window.evaluate(`(${ingestButton}.click(), true)`);
-  await chooseFolder(display, 'Choose a folder to ingest', folder);
+  await chooseFolder(desktop.session.display, 'Choose a folder to ingest', folder);
 
   await window.waitFor(`${panelText}.includes('3 documents uploaded')`, 120_000);
   const skipped = 'Skipped 3 hidden items, 1 link (not followed), 1 file over 100 MB (Site Video Still.pdf).';

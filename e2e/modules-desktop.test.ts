@@ -1,27 +1,20 @@
 // Run documents downloaded in the real desktop window land in the user's downloads folder under
 // the name the page gives them. The window runs with a home folder of its own, so the test never
 // writes into a real one.
-import { mkdtempSync, readFileSync, readdirSync, rmSync } from 'node:fs';
-import { tmpdir } from 'node:os';
+import { readFileSync, readdirSync } from 'node:fs';
 import { join } from 'node:path';
 import { unzipSync } from 'fflate';
 import { resetBackend } from './support/backend';
-import { DesktopWindow, VirtualDisplay } from './support/desktopWindow';
+import { desktopSessionForFile } from './support/desktopSession';
+import type { DesktopWindow } from './support/desktopWindow';
 
-let display: VirtualDisplay;
+// Without a user-dirs file the shell saves into "<home>/Downloads".
+const desktop = desktopSessionForFile();
 let window: DesktopWindow;
-const home = mkdtempSync(join(tmpdir(), 'velbrook-home-'));
-beforeAll(async () => {
-  display = await VirtualDisplay.start();
-  // Without a user-dirs file the shell saves into "<home>/Downloads".
-  window = await DesktopWindow.launch(display, {
-    env: { HOME: home, XDG_CONFIG_HOME: join(home, '.config') },
-  });
-});
-afterAll(async () => {
-  await window?.close();
-  await display?.stop();
-  rmSync(home, { recursive: true, force: true });
+let home: string;
+beforeAll(() => {
+  window = desktop.window;
+  home = desktop.session.home;
 });
 beforeEach(() => resetBackend());
 

@@ -1,23 +1,28 @@
 // The pipeline page in the real desktop window (WebKitGTK, on the shell's own origin): files
 // chosen in the file input are staged into a case one after another and processed, and the
-// workbench reads its lists and takes a review decision; a case folder is handed over for
-// review and an administrator approves it.
+// workbench reads its lists and takes a review decision; a case folder is picked in the native
+// folder chooser with its subfolders, handed over for review, and an administrator approves one.
+import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { dirname, join } from 'node:path';
 import { requests, resetBackend } from './support/backend';
-import { DesktopWindow, LOCAL_ORIGIN, VirtualDisplay } from './support/desktopWindow';
+import { desktopSessionForFile } from './support/desktopSession';
+import { type DesktopWindow, LOCAL_ORIGIN } from './support/desktopWindow';
+import { chooseFolder } from './support/folderChooser';
+import { BACKEND } from './support/ports';
+import { loginAnswer } from './support/session';
 
 // Each test signs in and walks a whole flow in the window: more than the usual time on a busy machine.
 vi.setConfig({ testTimeout: 90_000 });
 
-let display: VirtualDisplay;
+const desktop = desktopSessionForFile();
 let window: DesktopWindow;
-beforeAll(async () => {
-  display = await VirtualDisplay.start();
-  window = await DesktopWindow.launch(display);
+// Beside the session's home folder, not in it: only the pick makes it readable.
+const outside = mkdtempSync(join(tmpdir(), 'velbrook-case-folder-'));
+beforeAll(() => {
+  window = desktop.window;
 });
-afterAll(async () => {
-  await window?.close();
-  await display?.stop();
-});
+afterAll(() => rmSync(outside, { recursive: true, force: true }));
 beforeEach(() => resetBackend());
 
 const text = (selector: string) => `document.querySelector(${JSON.stringify(selector)})?.textContent ?? ''`;
@@ -130,4 +135,43 @@ test('hands a case folder over for review, and an administrator approves it onto
   await window.waitFor(`${button(row, 'Confirm approve')}`);
   await window.evaluate(`${button(row, 'Confirm approve')}.click(), true`);
   await window.waitFor(`/approved → KES-\\d+/.test(${row}?.textContent ?? '')`, 30_000);
+});
+
+test('takes a case folder picked in the native chooser whole, its subfolders included', async () => {
+  const folder = join(outside, 'Ruiz case');
+  const files: Record<string, string> = {
+    'Incident Report.pdf': '%PDF-1.4\nincident',
+    'Photos/Walkthrough.mp4': 'video bytes',
+    'Photos/Site/Site Model.dwg': 'cad bytes',
+    '.DS_Store': 'finder',
+  };
+  for (const [path, bytes] of Object.entries(files)) {
+    mkdirSync(dirname(join(folder, path)), { recursive: true });
+    writeFileSync(join(folder, path), bytes);
+  }
+  await window.signInAs('u-attorney', '/pipeline');
+  const submission = `document.getElementById('case-submission-heading')?.closest('section')`;
+  await window.waitFor(button(submission, 'Choose case folder…'), 30_000);
+  await window.evaluate(`(${button(submission, 'Choose case folder…')}.click(), true)`);
+  await chooseFolder(desktop.session.display, 'Choose case folder', folder);
+  await window.waitFor(button(submission, 'Upload 3 files'), 30_000);
+  await window.waitFor(`${submission}.textContent.includes('Skipped 1 hidden item.')`);
+  const [created] = await requests((r) => r.method === 'POST' && r.path === '/api/submissions');
+  const manifest = (created!.body as { manifest: { name: string; size: number }[] }).manifest;
+  const sent = ['Incident Report.pdf', 'Photos/Walkthrough.mp4', 'Photos/Site/Site Model.dwg'];
+  expect(manifest.map(({ name, size }) => [name, size]).sort()).toEqual(
+    sent.map((path) => [path.split('/').pop(), files[path]!.length]).sort(),
+  );
+
+  await window.evaluate(`(${button(submission, 'Upload 3 files')}.click(), true)`);
+  await window.waitFor(`${submission}?.textContent.includes('Submitted — awaiting review.')`, 30_000);
+  // Every file stored, under the submission the folder made.
+  const { access_token } = await loginAnswer('u-attorney');
+  const listed = (await fetch(`${BACKEND}/api/submissions`, {
+    headers: { Authorization: `Bearer ${access_token as string}` },
+  }).then((r) => r.json())) as { submissions: { manifest: { name: string; r2_key?: string }[] }[] };
+  const stored = listed.submissions.find(
+    (s) => s.manifest.length === 3 && s.manifest.some((f) => f.name === 'Site Model.dwg'),
+  );
+  expect(stored?.manifest.every((f) => typeof f.r2_key === 'string')).toBe(true);
 });

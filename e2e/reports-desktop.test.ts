@@ -1,44 +1,27 @@
 // The reports page's exports in the real desktop window: the clipboard on the shell's own
 // origin, a CSV the shell saves in the downloads folder, and the window's print dialog.
 import { execFile } from 'node:child_process';
-import {
-  existsSync,
-  mkdirSync,
-  mkdtempSync,
-  readdirSync,
-  readFileSync,
-  rmSync,
-  writeFileSync,
-} from 'node:fs';
-import { tmpdir } from 'node:os';
+import { existsSync, readdirSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { promisify } from 'node:util';
 import { resetBackend } from './support/backend';
-import { DesktopWindow, VirtualDisplay } from './support/desktopWindow';
+import { desktopSessionForFile } from './support/desktopSession';
+import type { DesktopWindow } from './support/desktopWindow';
 
 const run = promisify(execFile);
 
-let display: VirtualDisplay;
+// The downloads and documents folders of the session's home, which the test reads.
+const desktop = desktopSessionForFile({
+  homeFiles: {
+    '.config/user-dirs.dirs': 'XDG_DOWNLOAD_DIR="$HOME/Downloads"\nXDG_DOCUMENTS_DIR="$HOME/Documents"\n',
+  },
+  homeFolders: ['Documents'],
+});
 let window: DesktopWindow;
 let home: string;
-beforeAll(async () => {
-  // A home of its own, whose downloads and documents folders the test can read.
-  home = mkdtempSync(join(tmpdir(), 'velbrook-home-'));
-  mkdirSync(join(home, '.config'));
-  writeFileSync(
-    join(home, '.config', 'user-dirs.dirs'),
-    'XDG_DOWNLOAD_DIR="$HOME/Downloads"\nXDG_DOCUMENTS_DIR="$HOME/Documents"\n',
-  );
-  mkdirSync(join(home, 'Documents'));
-  display = await VirtualDisplay.start();
-  window = await DesktopWindow.launch(display, {
-    env: { HOME: home, XDG_CONFIG_HOME: join(home, '.config') },
-  });
-});
-afterAll(async () => {
-  await window?.close();
-  await display?.stop();
-  rmSync(home, { recursive: true, force: true });
+beforeAll(() => {
+  window = desktop.window;
+  home = desktop.session.home;
 });
 beforeEach(() => resetBackend());
 
@@ -58,7 +41,9 @@ async function until<T>(
 
 const xdotool = async (...args: string[]) =>
   (
-    await run('xdotool', args, { env: { ...process.env, ...display.env } }).catch(() => ({ stdout: '' }))
+    await run('xdotool', args, { env: { ...process.env, ...desktop.session.display.env } }).catch(() => ({
+      stdout: '',
+    }))
   ).stdout.trim();
 
 const press = (label: string) =>

@@ -1,51 +1,172 @@
-// Signing in through the identity provider and out again in the real desktop window: the
-// provider's pages are on the web, the application on the shell's own scheme, and each step
-// must come back to the application's origin.
+// A user's sequences in the real desktop window across the documents it loads: a sign-out
+// returns to the application's bare origin, the identity provider's return to the origin with a
+// query, and a reload or an address typed in start documents of their own. In each the page
+// services have to work, not only the page to look right: the Documents tab's folder ingest
+// opens the native folder chooser and reads the folder picked there, and a `_blank` web link
+// reaches the system's handler (the session's stub) while the window keeps its page.
+import { canSeeCase } from '../devbackend/src/store/access';
+import { seedState } from '../devbackend/src/store/state';
 import { resetBackend } from './support/backend';
-import { DesktopWindow, LOCAL_ORIGIN, VirtualDisplay } from './support/desktopWindow';
+import { desktopSessionForFile } from './support/desktopSession';
+import { LOCAL_ORIGIN } from './support/desktopWindow';
+import { chooseFolder } from './support/folderChooser';
 import { IDP } from './support/ports';
+import { seedUser } from './support/session';
 
-let display: VirtualDisplay;
-let window: DesktopWindow;
-beforeAll(async () => {
-  display = await VirtualDisplay.start();
-  window = await DesktopWindow.launch(display);
-});
-afterAll(async () => {
-  await window?.close();
-  await display?.stop();
-});
+// Each test signs in and out and picks folders in the native chooser on a loaded machine.
+vi.setConfig({ testTimeout: 300_000 });
+
+const FOLDER = 'Loose notes';
+const desktop = desktopSessionForFile({ homeFiles: { [`${FOLDER}/notes.txt`]: 'Call the adjuster.' } });
 beforeEach(() => resetBackend());
 
-const button = (name: string) =>
-  `[...document.querySelectorAll('button')].find((b) => b.textContent.trim() === ${JSON.stringify(name)})`;
-const signInPage = `location.origin === ${JSON.stringify(LOCAL_ORIGIN)} && ${button('Continue with Google')}`;
+const seed = seedState();
+const caseFor = (email: string) => {
+  const user = seed.users.find((u) => u.email === email)!;
+  return seed.cases.find((c) => canSeeCase(seed, user, c))!.id;
+};
+const WEBSITE = 'https://velbrook.law/';
 
-test('signs a Google user in through the identity provider and out again, ending on the sign-in page', async () => {
-  await window.waitFor(signInPage, 30_000);
-  await window.evaluate(`${button('Continue with Google')}.click()`);
-  await window.waitFor(
-    `location.href.startsWith(${JSON.stringify(`${IDP}/authorize`)}) && document.getElementById('email')`,
-    30_000,
+const text = JSON.stringify;
+const button = (name: string) =>
+  `[...document.querySelectorAll('button')].find((b) => b.textContent.trim() === ${text(name)})`;
+const signInPage = `location.href === ${text(`${LOCAL_ORIGIN}/`)} && document.readyState === 'complete' && ${button('Continue with Google')}`;
+const accountMenu = `[...document.querySelectorAll('button')].find((b) => b.textContent.includes('Open account menu'))`;
+
+/** Tells later whether the window still shows the document shown now. */
+const mark = (step: string) => desktop.window.evaluate(`(window.__step = ${text(step)}, true)`);
+const stillOn = async (step: string) =>
+  expect(await desktop.window.evaluate<string | null>('window.__step ?? null')).toBe(step);
+
+/** Moves the client's router as a link in the page does: the document stays the same. */
+const openInPage = (path: string) =>
+  desktop.window.evaluate(
+    `(history.pushState({}, '', ${text(path)}), dispatchEvent(new PopStateEvent('popstate')), true)`,
   );
-  await window.evaluate(`(() => {
+
+/** Sets a field as typing does: React reads the value through the input's own setter and an input event. */
+const type = (selector: string, value: string) =>
+  desktop.window.evaluate(`(() => {
+    const field = document.querySelector(${text(selector)});
+    Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value').set.call(field, ${text(value)});
+    field.dispatchEvent(new Event('input', { bubbles: true }));
+    return true;
+  })()`);
+
+async function signOut() {
+  await desktop.window.waitFor(accountMenu, 60_000);
+  await desktop.window.evaluate(`(${accountMenu}.click(), true)`);
+  await desktop.window.waitFor(button('Sign out'));
+  await desktop.window.evaluate(`(${button('Sign out')}.click(), true)`);
+  await desktop.window.waitFor(signInPage, 60_000);
+}
+
+/** On a case's Documents tab: the folder ingest opens the native chooser and reads the folder picked. */
+async function folderIngestWorks() {
+  const panel = `document.querySelector('section[aria-label="Upload documents"]')`;
+  const ingest = `[...(${panel}?.querySelectorAll('button') ?? [])].find((b) => b.textContent === 'Ingest an entire folder from this computer')`;
+  await desktop.window.waitFor(ingest, 60_000);
+  await desktop.window.evaluate(`(${ingest}.click(), true)`);
+  await chooseFolder(
+    desktop.session.display,
+    'Choose a folder to ingest',
+    `${desktop.session.home}/${FOLDER}`,
+  );
+  await desktop.window.waitFor(
+    `${panel}?.querySelector('[role="alert"]')?.textContent.startsWith('No ingestable documents found in that folder')`,
+    60_000,
+  );
+}
+
+/** A `_blank` link to `address`, clicked, reaches the system's handler; the window keeps its page. */
+async function blankLinkReachesTheSystem(address: string, link?: string) {
+  const before = await desktop.window.evaluate<string>('location.href');
+  const handed = desktop.session.openedAddresses().filter((a) => a === address).length;
+  await desktop.window.evaluate(
+    link
+      ? `(${link}.click(), true)`
+      : `(() => { const a = document.createElement('a'); a.href = ${text(address)}; a.target = '_blank'; a.textContent = 'Open'; document.body.append(a); a.click(); a.remove(); return true; })()`,
+  );
+  await expect
+    .poll(() => desktop.session.openedAddresses().filter((a) => a === address).length, { timeout: 30_000 })
+    .toBe(handed + 1);
+  expect(await desktop.window.evaluate<string>('location.href')).toBe(before);
+}
+
+const websiteLink = `[...document.querySelectorAll('a')].find((a) => a.textContent.trim() === 'Visit the Velbrook website')`;
+
+test('after a sign-out and a sign-in with the password, in the same document, the page services work', async () => {
+  const attorney = seedUser('u-attorney');
+  await desktop.window.signInAs('u-attorney', '/cases/12?tab=Documents');
+  await signOut();
+  await mark('signed out');
+  await blankLinkReachesTheSystem(WEBSITE, websiteLink);
+
+  await type('input[name="email"]', attorney.email);
+  await type('input[name="password"]', attorney.password);
+  await desktop.window.evaluate(
+    `(document.querySelector('form[aria-label="Sign in"] button[type="submit"]').click(), true)`,
+  );
+  await desktop.window.waitFor(accountMenu, 60_000);
+  await openInPage('/cases/12?tab=Documents');
+  await folderIngestWorks();
+  await blankLinkReachesTheSystem('https://velbrook.law/after-password');
+  await stillOn('signed out');
+});
+
+test("after the identity provider's return, and after signing out of it, the page services work", async () => {
+  await desktop.window.signInAs('u-attorney', '/cases');
+  await signOut();
+  await desktop.window.evaluate(`(${button('Continue with Google')}.click(), true)`);
+  await desktop.window.waitFor(
+    `location.href.startsWith(${text(`${IDP}/authorize`)}) && document.getElementById('email')`,
+    60_000,
+  );
+  await desktop.window.evaluate(`(() => {
     document.getElementById('email').value = 'jordan.kim@gmail.com';
     setTimeout(() => document.querySelector('form').submit());
     return true;
   })()`);
-  await window.waitFor(
-    `location.origin === ${JSON.stringify(LOCAL_ORIGIN)} && [...document.querySelectorAll('h1')].some((h) => h.textContent === 'Cases')`,
-    30_000,
+  await desktop.window.waitFor(
+    `location.origin === ${text(LOCAL_ORIGIN)} && [...document.querySelectorAll('h1')].some((h) => h.textContent === 'Cases')`,
+    60_000,
   );
-  await expect.poll(() => window.evaluate<string>('location.search')).toBe('');
+  await expect.poll(() => desktop.window.evaluate<string>('location.search')).toBe('');
+  await mark('returned');
+  await openInPage(`/cases/${caseFor('jordan.kim@gmail.com')}?tab=Documents`);
+  await folderIngestWorks();
+  await blankLinkReachesTheSystem('https://velbrook.law/after-google');
+  await stillOn('returned');
 
-  await window.evaluate(
-    `[...document.querySelectorAll('button')].find((b) => b.textContent.includes('Open account menu')).click()`,
-  );
-  await window.waitFor(button('Sign out'));
-  await window.evaluate(`${button('Sign out')}.click()`);
-  await window.waitFor(signInPage, 30_000);
+  await signOut();
+  await blankLinkReachesTheSystem(WEBSITE, websiteLink);
   // A reload stays signed out: neither session survived.
-  await window.evaluate(`(setTimeout(() => location.reload()), true)`);
-  await window.waitFor(signInPage, 30_000);
-}, 180_000);
+  await mark('signed out of the provider');
+  await desktop.window.evaluate(`(setTimeout(() => location.reload()), true)`);
+  await desktop.window.waitFor(`!window.__step && (${signInPage})`, 60_000);
+});
+
+test('after a reload and after an address typed in, the page services work', async () => {
+  await desktop.window.signInAs('u-attorney', '/cases/12?tab=Documents');
+  await mark('before the reload');
+  await desktop.window.evaluate(`(setTimeout(() => location.reload()), true)`);
+  await desktop.window.waitFor(`!window.__step && document.readyState === 'complete'`, 60_000);
+  await folderIngestWorks();
+  await blankLinkReachesTheSystem('https://velbrook.law/after-reload');
+
+  // Typed as the address: the inspector's own navigation, not the page's.
+  for (const [typed, shown] of [
+    [LOCAL_ORIGIN, `${LOCAL_ORIGIN}/cases`],
+    [`${LOCAL_ORIGIN}/cases/12?tab=Documents`, `${LOCAL_ORIGIN}/cases/12?tab=Documents`],
+  ] as const) {
+    await mark(typed);
+    await desktop.window.protocol('Page.navigate', { url: typed });
+    await desktop.window.waitFor(
+      `!window.__step && location.href === ${text(shown)} && document.readyState === 'complete'`,
+      60_000,
+    );
+    await blankLinkReachesTheSystem(`https://velbrook.law/typed/${encodeURIComponent(typed)}`);
+    if (!shown.includes('tab=Documents')) await openInPage('/cases/12?tab=Documents');
+    await folderIngestWorks();
+  }
+});

@@ -71,7 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static Echo fs("fs");
   static Echo path("path");
   static const Dispatcher dispatcher(
-      kKey, "kestrin://localhost", {&fs, &path},
+      kKey, {&fs, &path},
       [](CommandRequest request) {
         if (request.name != "get_desktop_status") return false;
         request.resolver.resolve("online");

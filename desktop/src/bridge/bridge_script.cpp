@@ -15,13 +15,14 @@ namespace {
 constexpr std::string_view kRequestEvent = "velbrook-bridge-request";
 constexpr std::string_view kReplyEvent = "velbrook-bridge-reply";
 
-// Only the top document of the window itself, at an address of the local
-// origin, gets a bridge: a window the page opens shares its scripts, and once
-// the page writes into it (document.open) its address and origin too, but it
-// is not the page's window. Page scripts cannot reach this world's built-ins
-// or objects; a request is
-// parsed into this world's own objects before it is written out with the key,
-// so nothing of the page's is called while the key is in hand.
+// Only a local top document of the window itself gets a bridge (the test of
+// `is_local_document`). Windows the page opens carry none of these scripts;
+// were one to, the opener test would still keep it out: once the page writes
+// into such a window (document.open) it has the page's address and origin,
+// but it is not the page's window. Page scripts cannot reach this world's
+// built-ins or objects; a request is parsed into this world's own objects
+// before it is written out with the key, so nothing of the page's is called
+// while the key is in hand.
 constexpr std::string_view kBridge = R"js((() => {
   const page = location.href;
   if (!page.startsWith(@PAGES@) || window.opener !== null || window.top !== window) return;
@@ -133,17 +134,10 @@ std::string with_constants(std::string_view source,
   return out;
 }
 
-// How the address of every document of the local origin begins.
-std::string local_pages() {
-  std::string pages(LOCAL_APP_ORIGIN);
-  pages.push_back('/');
-  return pages;
-}
-
 }  // namespace
 
 std::string bridge_script(std::string_view command_key) {
-  return with_constants(kBridge, {{"PAGES", local_pages()},
+  return with_constants(kBridge, {{"PAGES", std::string(kLocalDocumentPrefix)},
                                   {"CHANNEL", std::string(kBridgeChannel)},
                                   {"REQUEST", std::string(kRequestEvent)},
                                   {"REPLY", std::string(kReplyEvent)},
@@ -151,7 +145,7 @@ std::string bridge_script(std::string_view command_key) {
 }
 
 std::string bridge_client_script() {
-  return with_constants(kClient, {{"PAGES", local_pages()},
+  return with_constants(kClient, {{"PAGES", std::string(kLocalDocumentPrefix)},
                                   {"REQUEST", std::string(kRequestEvent)},
                                   {"REPLY", std::string(kReplyEvent)},
                                   {"TAKE", std::string(kTakeBytesFunction)},

@@ -1,6 +1,7 @@
 #include "bridge/dispatcher.hpp"
 
 #include "bridge/message.hpp"
+#include "shell/local_origin.hpp"
 
 namespace velbrook {
 namespace {
@@ -31,11 +32,9 @@ std::string too_deep() {
 
 }  // namespace
 
-Dispatcher::Dispatcher(std::string command_key, std::string local_origin,
-                       std::vector<Plugin*> plugins, CommandHandler handler,
-                       std::unique_ptr<CommandAuthority> authority)
+Dispatcher::Dispatcher(std::string command_key, std::vector<Plugin*> plugins,
+                       CommandHandler handler, std::unique_ptr<CommandAuthority> authority)
     : command_key_(std::move(command_key)),
-      local_origin_(std::move(local_origin)),
       plugins_(std::move(plugins)),
       handler_(std::move(handler)),
       authority_(std::move(authority)) {}
@@ -55,9 +54,7 @@ void Dispatcher::dispatch(std::string_view message_text, const CommandSender& se
     return;
   }
   CommandSender from = sender;
-  from.local = sender.local && message->page.size() > local_origin_.size() &&
-               message->page.starts_with(local_origin_) &&
-               message->page[local_origin_.size()] == '/';
+  from.local = sender.local && is_local_document(message->page);
   CommandRequest request{std::move(message->cmd), std::move(message->args), resolver, {}, from};
   if (!authority_->admits(from)) {
     resolver.reject(not_allowed(request.name));

@@ -125,7 +125,7 @@ void Application::run() {
   std::vector<Plugin*> modules;
   for (const auto& module : runtime_->core_modules) modules.push_back(module.get());
   for (const auto& plugin : plugins_) modules.push_back(plugin.get());
-  Dispatcher dispatcher(command_key_, std::string(LOCAL_APP_ORIGIN), std::move(modules), handler_,
+  Dispatcher dispatcher(command_key_, std::move(modules), handler_,
                         std::make_unique<CapabilityAuthority>(context_.capability));
 
   WindowShellPlan plan;

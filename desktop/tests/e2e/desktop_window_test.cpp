@@ -112,6 +112,62 @@ TEST_F(DesktopWindow, ClientRouteSurvivesAReload) {
   EXPECT_TRUE(app_.page->wait_for("document.getElementById('root').childElementCount > 0"));
 }
 
+// Every form of a local address a page is sent to (a sign-out returns to the
+// bare origin, the identity provider to the origin with a query) shows as a
+// local document, with the page scripts and a bridge that answers; so does a
+// reload, and an address typed in as the user would (the inspector's own
+// navigation, which is not the page's).
+TEST_F(DesktopWindow, EveryFormOfALocalAddressShowsWithItsPageServices) {
+  struct Form {
+    const char* label;
+    const char* address;
+    const char* shown;
+    bool typed = false;
+  };
+  // Each differs from the one before in its path or query, so each loads a
+  // document of its own.
+  const Form forms[] = {
+      {"the bare origin", "kestrin://localhost", "kestrin://localhost/"},
+      {"the origin with a query", "kestrin://localhost?code=a&state=b",
+       "kestrin://localhost/?code=a&state=b"},
+      {"a route with a query", "kestrin://localhost/cases/12?tab=Documents",
+       "kestrin://localhost/cases/12?tab=Documents"},
+      {"the origin with a fragment", "kestrin://localhost#top", "kestrin://localhost/#top"},
+      {"the bare origin, typed", "kestrin://localhost", "kestrin://localhost/", true},
+      {"a route with a query, typed", "kestrin://localhost/cases/12?tab=Documents",
+       "kestrin://localhost/cases/12?tab=Documents", true},
+      {"the origin with a query, typed", "kestrin://localhost?code=c",
+       "kestrin://localhost/?code=c", true},
+  };
+  const auto services_answer = [&](const std::string& label) {
+    EXPECT_EQ(app_.page->eval("[typeof __DESKTOP__, typeof __DESKTOP__.shell.open]"),
+              nlohmann::json({"object", "function"}))
+        << label;
+    EXPECT_EQ(invoke("__DESKTOP__.path.join('/cases', '12')"),
+              nlohmann::json({{"ok", "/cases/12"}}))
+        << label;
+  };
+  for (const Form& f : forms) {
+    const nlohmann::json address = f.address;
+    ASSERT_TRUE(app_.page->eval("(window.__before = true)"));
+    if (f.typed) {
+      ASSERT_TRUE(app_.page->call("Page.navigate", {{"url", f.address}})) << f.label;
+    } else {
+      ASSERT_TRUE(
+          app_.page->eval("(setTimeout(() => location.assign(" + address.dump() + ")), true)"));
+    }
+    ASSERT_TRUE(app_.page->wait_for("!window.__before && document.readyState === 'complete'"))
+        << f.label << ": " << app_.page->eval("location.href").value_or(nullptr);
+    EXPECT_EQ(app_.page->eval("location.href"), f.shown) << f.label;
+    services_answer(f.label);
+  }
+  ASSERT_TRUE(
+      app_.page->eval("(window.__before = true, setTimeout(() => location.reload()), true)"));
+  ASSERT_TRUE(app_.page->wait_for("!window.__before && document.readyState === 'complete'"));
+  EXPECT_EQ(app_.page->eval("location.href"), "kestrin://localhost/?code=c");
+  services_answer("after a reload");
+}
+
 TEST_F(DesktopWindow, AnswersCarryOnlyTheOriginAndTypeHeaders) {
   nlohmann::json headers = invoke(
       "fetch('/cases/12?tab=docs#x').then((r) => [r.status, [...r.headers.keys()].sort(), "

@@ -10,6 +10,7 @@
 
 #include "support/app.hpp"
 #include "support/display.hpp"
+#include "support/inspector.hpp"
 #include "support/page_server.hpp"
 #include "support/sandbox.hpp"
 #include "support/sandboxed_window.hpp"
@@ -306,7 +307,7 @@ TEST_F(PageServices, TheSaveChooserAnswersTheChosenFileAndMakesItReadable) {
             json({{"err", "forbidden path: " + (sandbox_.picked / "top.txt").string()}}));
 }
 
-TEST_F(PageServices, ScriptWindowsOpenWithoutTheBridgeAndDownloadsAreSaved) {
+TEST_F(PageServices, ScriptWindowsShowWhatThePageOpensWithoutTheBridgeAndDownloadsAreSaved) {
   // A print window: written by the opener, shown as a window of its own.
   on_click(
       "() => { window.__print = window.open('', '_blank', 'width=500,height=400'); "
@@ -331,15 +332,24 @@ TEST_F(PageServices, ScriptWindowsOpenWithoutTheBridgeAndDownloadsAreSaved) {
     return e2e::windows_named(app_.process->pid(), "Print").empty();
   })) << "the print dialog closes";
 
-  // Such a window never shows the local origin's own pages. The shell refuses
-  // the navigation before the window is shown.
-  const std::size_t windows_before = e2e::windows_of_process(app_.process->pid()).size();
-  on_click("() => { window.__local = window.open('/cases', '_blank'); }");
-  ASSERT_TRUE(app_.page->wait_for("window.__local"));
-  EXPECT_TRUE(e2e::eventually([&] {
-    return e2e::windows_of_process(app_.process->pid()).size() > windows_before;
-  })) << "the window shows";
-  EXPECT_EQ(app_.page->eval("__local.location.href"), "about:blank");
+  // A page of the local origin shows in a window of its own, the client
+  // drawn, and no bridge there, opened with an opener or without: the page's
+  // handle is null, as with "noopener".
+  on_click(
+      "() => { window.__local = window.open('/cases?opened', '_blank'); "
+      "window.open('/settings?apart', '_blank', 'noopener'); }");
+  ASSERT_TRUE(app_.page->wait_for("'__local' in window"));
+  EXPECT_EQ(app_.page->eval("window.__local"), json(nullptr));
+  for (const char* address :
+       {"kestrin://localhost/cases?opened", "kestrin://localhost/settings?apart"}) {
+    e2e::Inspector opened(e2e::inspector_port(), address);
+    ASSERT_TRUE(opened.connect(e2e::kPatience)) << address;
+    EXPECT_TRUE(opened.wait_for("document.getElementById('root')?.childElementCount > 0"))
+        << address;
+    EXPECT_EQ(opened.eval("[window.opener, typeof __DESKTOP__, typeof __DESKTOP_INTERNALS__]"),
+              json({nullptr, "undefined", "undefined"}))
+        << address;
+  }
 
   // A download of an in-page object address, twice under the same name.
   const std::string download =

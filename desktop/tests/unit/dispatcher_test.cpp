@@ -53,7 +53,7 @@ struct Harness {
     fs = plugin.get();
     plugins.push_back(std::move(plugin));
     dispatcher = std::make_unique<Dispatcher>(
-        kKey, "kestrin://localhost", std::vector<Plugin*>{fs},
+        kKey, std::vector<Plugin*>{fs},
         [this](CommandRequest r) {
           handled.push_back(r.name);
           if (r.name != "known") return false;
@@ -153,6 +153,7 @@ TEST(Dispatcher, SendersTheRulesDoNotAdmitReachNoHandler) {
       {"an address that only begins like the local origin", "known", true, "main",
        "kestrin://localhost.example/"},
       {"the bare origin", "known", true, "main", "kestrin://localhost"},
+      {"the origin with a query", "known", true, "main", "kestrin://localhost?code=a"},
   };
   for (const Case& c : cases) {
     Harness h;

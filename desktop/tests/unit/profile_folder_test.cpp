@@ -4,8 +4,6 @@
 
 #include <map>
 
-#include "shell/local_origin.hpp"
-
 namespace velbrook {
 namespace {
 
@@ -32,20 +30,6 @@ TEST(ProfileFolder, LiesUnderTheUsersDataFolderNamedByTheIdentifier) {
     };
     EXPECT_EQ(profile_folder("law.velbrook.x", env, "/var/lib/ana"), c.folder);
   }
-}
-
-TEST(LocalOrigin, TellsLocalDocumentsFromLookalikes) {
-  const std::pair<const char*, bool> cases[] = {
-      {"kestrin://localhost/", true},
-      {"kestrin://localhost", true},
-      {"kestrin://localhost/cases/12?x#y", true},
-      {"kestrin://localhost.example/", false},
-      {"kestrin://localhost:80/", false},
-      {"http://localhost/", false},
-      {"https://tenant.example/authorize", false},
-      {"", false},
-  };
-  for (const auto& [address, local] : cases) EXPECT_EQ(is_local_address(address), local) << address;
 }
 
 }  // namespace

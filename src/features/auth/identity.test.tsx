@@ -1,6 +1,6 @@
 import { act, fireEvent, render, screen } from '@testing-library/react';
 import { lazy, Suspense, useSyncExternalStore, type ComponentType } from 'react';
-import { MemoryRouter, Navigate, Route, Routes, useLocation } from 'react-router';
+import { BrowserRouter, MemoryRouter, Navigate, Route, Routes, useLocation } from 'react-router';
 import { SessionGate } from './components/Gates';
 import { IdentityProvider, safeReturnPath, useIdentitySession, type IdentitySession } from './identity';
 import type { IdentitySdkProps } from './identitySdk';
@@ -148,6 +148,36 @@ describe('IdentityProvider coming back from the provider', () => {
     expect(await screen.findByRole('heading', { name: 'Case 10' })).toBeInTheDocument();
     expect(screen.getByTestId('address')).toHaveTextContent('/cases/10?tab=Docket');
     expect(screen.queryByRole('heading', { name: 'Cases' })).toBeNull();
+  });
+
+  // The page went blank for good: such an address has no key, as the one the page was loaded with.
+  it.each([
+    ['a new fragment', '/cases#top'],
+    ['an address pushed outside the router', '/cases/10?tab=Documents'],
+  ])('keeps showing the pages after %s', async (_label, address) => {
+    build.tenant = TENANT;
+    sdk.returnTo = '/cases';
+    window.history.replaceState(null, '', '/?code=a&state=b');
+    render(
+      <BrowserRouter>
+        <IdentityProvider>
+          <Routes>
+            <Route index element={<h1>Landing</h1>} />
+            <Route path="/cases" element={<h1>Cases</h1>} />
+            <Route path="/cases/:id" element={<h1>Case 10</h1>} />
+          </Routes>
+        </IdentityProvider>
+      </BrowserRouter>,
+    );
+    expect(await screen.findByRole('heading', { name: 'Cases' })).toBeInTheDocument();
+    act(() => {
+      window.history.pushState(null, '', address);
+      window.dispatchEvent(new PopStateEvent('popstate'));
+    });
+    expect(await screen.findByRole('heading')).toHaveTextContent(
+      address.includes('/10') ? 'Case 10' : 'Cases',
+    );
+    window.history.replaceState(null, '', '/');
   });
 });
 

@@ -126,6 +126,9 @@ export function IdentityProvider({ children }: { children: ReactNode }) {
     [navigate],
   );
   const behind = leftAt === location.key;
+  // Once moved on, forgotten: an address the router did not make (a new fragment, say) comes
+  // with no key of its own, the same as the address the page was loaded with.
+  if (leftAt !== null && !behind) setLeftAt(null);
   return (
     <IdentitySessionContext.Provider value={session}>
       {tenant && (

@@ -76,7 +76,7 @@ export function flaggedFiles(manifest: readonly SubmissionFile[] | null | undefi
 }
 
 /** The draft's manifest: each file's own name, size and type; no folder path is sent. */
-export function manifestOf(files: readonly File[]): ManifestEntry[] {
+export function manifestOf(files: readonly Pick<File, 'name' | 'size' | 'type'>[]): ManifestEntry[] {
   return files.map((f) => ({ name: f.name, size: f.size, content_type: f.type || null }));
 }
 

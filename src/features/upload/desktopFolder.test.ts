@@ -1,11 +1,10 @@
+import { isDesktopShell, type DesktopApi } from '../../lib/desktopShell';
 import {
   INGEST_FOLDER_LIMIT,
   extensionOf,
   ingestMessage,
-  isDesktopShell,
   pickIngestFolder,
   readIngestFolder,
-  type DesktopApi,
 } from './desktopFolder';
 import { MAX_UPLOAD_BYTES } from './model';
 

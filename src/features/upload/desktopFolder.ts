@@ -1,5 +1,6 @@
 // The desktop shell's folder ingest: a folder picked in the native dialog is walked through the
 // shell's page services (`__DESKTOP__`), and its document files become one upload batch.
+import { pickDesktopFolder, readDesktopFile, walkDesktopFolder } from '../../lib/desktopShell';
 import { MAX_UPLOAD_BYTES, type UploadSource } from './model';
 
 export const INGEST_FOLDER_LIMIT = 300;
@@ -16,40 +17,6 @@ export const INGEST_MIME_BY_EXTENSION: Readonly<Record<string, string>> = Object
   '.msg': 'application/vnd.ms-outlook',
 });
 
-/** One entry of a directory read, as the shell lists it: a link is a link, never what it names. */
-export interface DesktopDirEntry {
-  name?: string;
-  isDirectory?: boolean;
-  isFile?: boolean;
-  isSymlink?: boolean;
-}
-
-export interface DesktopApi {
-  dialog?: { open?: (options: Record<string, unknown>) => Promise<unknown> };
-  fs?: {
-    readDir?: (path: string) => Promise<DesktopDirEntry[]>;
-    readFile?: (path: string) => Promise<Uint8Array>;
-    stat?: (path: string) => Promise<{ size?: number }>;
-  };
-  path?: { join?: (...parts: string[]) => Promise<string> };
-}
-
-declare global {
-  interface Window {
-    __DESKTOP__?: DesktopApi;
-  }
-}
-
-export function isDesktopShell(): boolean {
-  return typeof window !== 'undefined' && window.__DESKTOP__ !== undefined;
-}
-
-export function getDesktopApi(): DesktopApi {
-  const api = typeof window !== 'undefined' ? window.__DESKTOP__ : undefined;
-  if (!api) throw new Error('Not running inside the Velbrook desktop app');
-  return api;
-}
-
 /** The last "." and what follows it, of the lower-cased name; "" without one. */
 export function extensionOf(name: string): string {
   const lower = name.toLowerCase();
@@ -57,31 +24,9 @@ export function extensionOf(name: string): string {
   return dot < 0 ? '' : lower.slice(dot);
 }
 
-/** The shell rejects with its own text, which is not always an Error. */
-function shellError(error: unknown): Error {
-  return error instanceof Error ? error : new Error(String(error));
-}
-
-/**
- * The chosen folder's path, or null when the dialog was cancelled. The folder is granted with its
- * subfolders for the run, so a folder outside the home, documents, downloads and desktop folders
- * can be walked to its depth.
- */
-export async function pickIngestFolder(): Promise<string | null> {
-  const open = getDesktopApi().dialog?.open;
-  if (!open) throw new Error('Desktop dialog plugin unavailable');
-  let answer: unknown;
-  try {
-    answer = await open({
-      directory: true,
-      multiple: false,
-      recursive: true,
-      title: 'Choose a folder to ingest',
-    });
-  } catch (error) {
-    throw shellError(error);
-  }
-  return typeof answer === 'string' ? answer : null;
+/** The chosen folder's path, or null when the dialog was cancelled. */
+export function pickIngestFolder(): Promise<string | null> {
+  return pickDesktopFolder('Choose a folder to ingest');
 }
 
 export interface IngestFolderResult {
@@ -97,95 +42,30 @@ export interface IngestFolderResult {
   oversized: string[];
 }
 
-interface Hit {
-  name: string;
-  path: string;
-}
-
 /**
- * Walks the folder depth first (one shell call per listing and per joined path), then checks the
- * size of every document file found before any of them is read. A folder or file the shell
- * refuses stops the whole ingest with the shell's text.
+ * The document files of a folder and its subfolders (see `walkDesktopFolder`), at most
+ * `INGEST_FOLDER_LIMIT`; the size of every one is checked before any of them is read.
  */
 export async function readIngestFolder(folder: string): Promise<IngestFolderResult> {
-  const api = getDesktopApi();
-  const readDir = api.fs?.readDir;
-  const readFile = api.fs?.readFile;
-  const stat = api.fs?.stat;
-  if (!readDir || !readFile || !stat) throw new Error('Desktop fs plugin unavailable');
-  const join = api.path?.join ?? (async (...parts: string[]) => parts.join('/'));
-
-  const hits: Hit[] = [];
+  const walk = await walkDesktopFolder(folder, {
+    keep: (name) => extensionOf(name) in INGEST_MIME_BY_EXTENSION,
+    limit: INGEST_FOLDER_LIMIT,
+  });
   const result: IngestFolderResult = {
     files: [],
-    truncated: false,
+    truncated: walk.truncated,
     limit: INGEST_FOLDER_LIMIT,
-    hidden: 0,
-    links: 0,
+    hidden: walk.hidden,
+    links: walk.links,
     oversized: [],
   };
-  // Depth first: each folder's entries in the shell's order, a subfolder visited before the next
-  // sibling.
-  const stack: { path: string; entries: DesktopDirEntry[] | null; at: number }[] = [
-    { path: folder, entries: null, at: 0 },
-  ];
-  try {
-    while (stack.length > 0) {
-      const top = stack[stack.length - 1]!;
-      if (top.entries === null) {
-        if (hits.length >= INGEST_FOLDER_LIMIT) {
-          stack.pop();
-          continue;
-        }
-        top.entries = await readDir(top.path);
-      }
-      if (top.at >= top.entries.length) {
-        stack.pop();
-        continue;
-      }
-      if (hits.length >= INGEST_FOLDER_LIMIT) {
-        // Another entry after the last one taken: the folder holds more than the limit.
-        result.truncated = true;
-        stack.pop();
-        continue;
-      }
-      const entry = top.entries[top.at++]!;
-      const name = typeof entry.name === 'string' ? entry.name : '';
-      if (name.startsWith('.')) {
-        result.hidden += 1;
-        continue;
-      }
-      if (entry.isSymlink) {
-        result.links += 1;
-        continue;
-      }
-      if (!entry.isDirectory && !(entry.isFile && extensionOf(name) in INGEST_MIME_BY_EXTENSION)) continue;
-      const path = await join(top.path, name);
-      if (entry.isDirectory) stack.push({ path, entries: null, at: 0 });
-      else hits.push({ name, path });
+  for (const file of walk.files) {
+    if (file.size > MAX_UPLOAD_BYTES) {
+      result.oversized.push(file.name);
+      continue;
     }
-    for (const hit of hits) {
-      const size = (await stat(hit.path)).size ?? 0;
-      if (size > MAX_UPLOAD_BYTES) {
-        result.oversized.push(hit.name);
-        continue;
-      }
-      const type = INGEST_MIME_BY_EXTENSION[extensionOf(hit.name)]!;
-      result.files.push({
-        name: hit.name,
-        size,
-        type,
-        read: async () => {
-          try {
-            return new File([(await readFile(hit.path)) as Uint8Array<ArrayBuffer>], hit.name, { type });
-          } catch (error) {
-            throw shellError(error);
-          }
-        },
-      });
-    }
-  } catch (error) {
-    throw shellError(error);
+    const type = INGEST_MIME_BY_EXTENSION[extensionOf(file.name)]!;
+    result.files.push({ name: file.name, size: file.size, type, read: () => readDesktopFile(file, type) });
   }
   return result;
 }

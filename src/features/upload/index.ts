@@ -1,4 +1,5 @@
 export { collectDroppedFiles } from './droppedFiles';
+export { INGEST_MIME_BY_EXTENSION, extensionOf, skippedText } from './desktopFolder';
 export { DocumentUploadPanel, type DocumentUploadPanelProps } from './components/DocumentUploadPanel';
 export {
   ACCEPTED_UPLOAD_EXTENSIONS,
@@ -7,4 +8,3 @@ export {
   validateUploadFile,
   type UploadSource,
 } from './model';
-export { isDesktopShell } from './desktopFolder';

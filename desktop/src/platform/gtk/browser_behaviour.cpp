@@ -4,11 +4,16 @@
 
 #include <gtk/gtk.h>
 
+#include "platform/gtk/gobject_ptr.hpp"
 #include "shell/download_name.hpp"
 #include "shell/local_origin.hpp"
 
 namespace velbrook {
 namespace {
+
+// The size of a window the page opens without asking for one.
+constexpr int kScriptWindowWidth = 900;
+constexpr int kScriptWindowHeight = 700;
 
 bool carries_files(GdkDragContext* context) {
   GdkAtom files = gdk_atom_intern_static_string("text/uri-list");
@@ -36,18 +41,6 @@ void on_drag_leave(GtkWidget* widget, GdkDragContext* context, guint, gpointer) 
   if (carries_files(context)) g_signal_stop_emission_by_name(widget, "drag-leave");
 }
 
-gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,
-                          WebKitPolicyDecisionType type, gpointer) {
-  if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) return FALSE;
-  WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(
-      WEBKIT_NAVIGATION_POLICY_DECISION(decision));
-  const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
-  if (uri == nullptr || !is_local_address(uri)) return FALSE;
-  // The command bridge and its key belong to the main window's pages only.
-  webkit_policy_decision_ignore(decision);
-  return TRUE;
-}
-
 void on_title_changed(WebKitWebView* view, GParamSpec*, gpointer window) {
   const char* title = webkit_web_view_get_title(view);
   gtk_window_set_title(GTK_WINDOW(window), title != nullptr ? title : "");
@@ -57,8 +50,9 @@ void on_ready_to_show(WebKitWebView* view, gpointer window) {
   WebKitWindowProperties* properties = webkit_web_view_get_window_properties(view);
   GdkRectangle geometry;
   webkit_window_properties_get_geometry(properties, &geometry);
-  gtk_window_set_default_size(GTK_WINDOW(window), geometry.width > 0 ? geometry.width : 900,
-                              geometry.height > 0 ? geometry.height : 700);
+  gtk_window_set_default_size(GTK_WINDOW(window),
+                              geometry.width > 0 ? geometry.width : kScriptWindowWidth,
+                              geometry.height > 0 ? geometry.height : kScriptWindowHeight);
   gtk_widget_show_all(GTK_WIDGET(window));
 }
 
@@ -66,16 +60,59 @@ void on_close(WebKitWebView*, gpointer window) {
   gtk_widget_destroy(GTK_WIDGET(window));
 }
 
-GtkWidget* on_create(WebKitWebView* opener, WebKitNavigationAction*, gpointer) {
-  auto* view = WEBKIT_WEB_VIEW(webkit_web_view_new_with_related_view(opener));
+// A window the page opens shares the page's scripts and command bridge,
+// whatever content manager it is made with (even opened with "noopener", when
+// the bridge's own opener test cannot tell it from the main window), so it
+// never shows an address of the local scheme.
+gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,
+                          WebKitPolicyDecisionType type, gpointer) {
+  if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) return FALSE;
+  WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(
+      WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+  const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+  if (uri == nullptr || !is_local_scheme(uri)) return FALSE;
+  webkit_policy_decision_ignore(decision);
+  return TRUE;
+}
+
+GtkWidget* window_for_view(WebKitWebView* view) {
   GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(view));
-  g_signal_connect(view, "ready-to-show", G_CALLBACK(on_ready_to_show), window);
   g_signal_connect(view, "close", G_CALLBACK(on_close), window);
   g_signal_connect(view, "notify::title", G_CALLBACK(on_title_changed), window);
-  g_signal_connect(view, "decide-policy", G_CALLBACK(on_decide_policy), nullptr);
   keep_file_drops_from_page(view);
   open_script_windows(view);
+  return window;
+}
+
+// A page of the local origin the page opens shows in a window of its own,
+// as in a browser, but in a web view no page shares: an empty content
+// manager, so no page scripts and no bridge. The opener's handle is null, as
+// for a window opened with "noopener".
+void open_local_page_apart(WebKitWebView* opener, const std::string& document) {
+  GObjectPtr<WebKitUserContentManager> content = adopt(webkit_user_content_manager_new());
+  auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context",
+                                            webkit_web_view_get_context(opener),
+                                            "user-content-manager", content.get(), "settings",
+                                            webkit_web_view_get_settings(opener), nullptr));
+  GtkWidget* window = window_for_view(view);
+  gtk_window_set_default_size(GTK_WINDOW(window), kScriptWindowWidth, kScriptWindowHeight);
+  webkit_web_view_load_uri(view, document.c_str());
+  gtk_widget_show_all(window);
+}
+
+GtkWidget* on_create(WebKitWebView* opener, WebKitNavigationAction* action, gpointer) {
+  const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+  const std::string address = uri != nullptr ? uri : "";
+  if (std::optional<std::string> document = local_document_for(address)) {
+    open_local_page_apart(opener, *document);
+    return nullptr;
+  }
+  if (is_local_scheme(address)) return nullptr;
+  auto* view = WEBKIT_WEB_VIEW(webkit_web_view_new_with_related_view(opener));
+  GtkWidget* window = window_for_view(view);
+  g_signal_connect(view, "ready-to-show", G_CALLBACK(on_ready_to_show), window);
+  g_signal_connect(view, "decide-policy", G_CALLBACK(on_decide_policy), nullptr);
   return GTK_WIDGET(view);
 }
 

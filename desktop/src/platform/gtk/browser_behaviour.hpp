@@ -11,8 +11,8 @@ namespace velbrook {
 void keep_file_drops_from_page(WebKitWebView* view);
 
 // Windows the page opens by script (print windows, text windows) open as
-// windows of their own, as in a browser. They never show the local origin,
-// so they never get the command bridge.
+// windows of their own, as in a browser, the local origin's pages included;
+// none of them gets the page scripts or the command bridge.
 void open_script_windows(WebKitWebView* view);
 
 // Downloads are saved in `folder` under a safe name no other file there has.

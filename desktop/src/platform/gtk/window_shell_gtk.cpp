@@ -17,6 +17,7 @@
 #include "core/panic.hpp"
 #include "platform/gtk/browser_behaviour.hpp"
 #include "platform/gtk/gobject_ptr.hpp"
+#include "platform/gtk/local_documents.hpp"
 #include "platform/gtk/window_registry.hpp"
 #include "platform/window_shell.hpp"
 #include "shell/local_origin.hpp"
@@ -201,7 +202,7 @@ gboolean on_script_message(WebKitUserContentManager*, JSCValue* value,
   }
   const char* uri = webkit_web_view_get_uri(window->view);
   CommandSender sender{window->settings->label, uri != nullptr ? uri : "",
-                       uri != nullptr && is_local_address(uri)};
+                       uri != nullptr && is_local_document(uri)};
   window->plan->on_command(text, sender, std::move(channel));
   return TRUE;
 }
@@ -223,7 +224,7 @@ void on_theme_message(WebKitUserContentManager*, WebKitJavascriptResult* result,
   auto* window = static_cast<WindowState*>(data);
   const char* uri = webkit_web_view_get_uri(window->view);
   JSCValue* value = webkit_javascript_result_get_js_value(result);
-  if (uri == nullptr || !is_local_address(uri) || !jsc_value_is_string(value)) return;
+  if (uri == nullptr || !is_local_document(uri) || !jsc_value_is_string(value)) return;
   std::unique_ptr<char, ReleaseWith<g_free>> theme(jsc_value_to_string(value));
   if (std::optional<Rgb> colour = window->plan->on_theme(theme.get())) {
     paint_background(*window, *colour);
@@ -378,9 +379,10 @@ void add_web_view(WindowState& state) {
   const WindowShellPlan& plan = *state.plan;
   const WindowSettings& settings = *state.settings;
   GObjectPtr<WebKitUserContentManager> content = adopt(webkit_user_content_manager_new());
-  // Top documents of the local origin only: windows the page opens share
-  // these scripts, but never show the local origin.
-  const std::string local_pattern = plan.origin + "/*";
+  // Local top documents only: the view shows every local page as one
+  // (`show_local_addresses_as_documents`). Windows the page opens share these
+  // scripts, but never load the local scheme (`open_script_windows`).
+  const std::string local_pattern = local_documents_pattern();
   const gchar* allow[] = {local_pattern.c_str(), nullptr};
   const std::string world(kBridgeWorld);
   using UserScript = std::unique_ptr<WebKitUserScript, ReleaseWith<webkit_user_script_unref>>;
@@ -421,6 +423,7 @@ void add_web_view(WindowState& state) {
   paint_background(state, plan.window_background);
   gtk_container_add(GTK_CONTAINER(state.window), GTK_WIDGET(state.view));
   if (settings.drag_drop_enabled) keep_file_drops_from_page(state.view);
+  show_local_addresses_as_documents(state.view);
   open_script_windows(state.view);
 
   const std::string address =

@@ -79,10 +79,15 @@ bool Inspector::page_listed() {
   if (body == nullptr) return false;
   gsize size = 0;
   const char* data = static_cast<const char*>(g_bytes_get_data(body, &size));
+  // The first page whose address begins so, and the socket its row names.
+  const std::string_view text(data, size);
   const std::string wanted = "class=\"targeturl\">" + page_prefix_;
-  bool listed = std::string_view(data, size).find(wanted) != std::string_view::npos;
+  const std::size_t row = text.find(wanted);
+  const std::size_t socket = row == std::string_view::npos ? row : text.find("/socket/", row);
+  const std::size_t end = socket == std::string_view::npos ? socket : text.find('\'', socket);
+  if (end != std::string_view::npos) socket_path_ = std::string(text.substr(socket, end - socket));
   g_bytes_unref(body);
-  return listed;
+  return end != std::string_view::npos;
 }
 
 bool Inspector::connect(std::chrono::milliseconds timeout) {
@@ -93,7 +98,7 @@ bool Inspector::connect(std::chrono::milliseconds timeout) {
     if (std::chrono::steady_clock::now() >= deadline) return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }
-  const std::string url = "ws://127.0.0.1:" + std::to_string(port_) + "/socket/1/1/WebPage";
+  const std::string url = "ws://127.0.0.1:" + std::to_string(port_) + socket_path_;
   while (std::chrono::steady_clock::now() < deadline) {
     ConnectResult result{this};
     g_main_context_push_thread_default(context_);

@@ -19,7 +19,8 @@ namespace e2e {
 // (the library serves it when WEBKIT_INSPECTOR_HTTP_SERVER is set).
 class Inspector {
  public:
-  // `page_prefix`: how the address of the page to drive begins.
+  // `page_prefix`: how the address of the page to drive begins (the first
+  // such page the library lists: the main window's, or one a page opened).
   Inspector(int port, std::string page_prefix);
   ~Inspector();
   Inspector(const Inspector&) = delete;
@@ -68,6 +69,7 @@ class Inspector {
 
   int port_;
   std::string page_prefix_;
+  std::string socket_path_;
   GMainContext* context_ = nullptr;
   SoupSession* session_ = nullptr;
   SoupWebsocketConnection* connection_ = nullptr;

@@ -1,6 +1,8 @@
 import { useRef } from 'react';
 import { IconSet } from '../../../components/icons';
+import { isDesktopShell } from '../../../lib/desktopShell';
 import { plural } from '../../../lib/format';
+import { browserFile } from '../caseFolder';
 import { formatFileSize } from '../model';
 import { flaggedFiles, submissionFlagsText, type CaseSubmission } from '../submissions';
 import { EarlierSubmissions } from './EarlierSubmissions';
@@ -44,9 +46,15 @@ export function CaseSubmissionPanel() {
             dir="auto"
             className="min-w-60 flex-1 rounded-md border border-hairline-input bg-kes-surface px-2.5 py-1.5 text-ui text-kes-ink"
           />
-          <button type="button" className={panelPrimaryButtonClass} onClick={() => input.current?.click()}>
-            <IconSet.FolderOpen aria-hidden="true" className="h-3.5 w-3.5" />
-            Choose case folder…
+          <button
+            type="button"
+            className={panelPrimaryButtonClass}
+            disabled={s.reading}
+            // The window's file chooser cannot pick a folder; the shell's folder dialog can.
+            onClick={() => (isDesktopShell() ? void s.chooseDesktopFolder() : input.current?.click())}
+          >
+            {s.reading ? <PanelSpinner /> : <IconSet.FolderOpen aria-hidden="true" className="h-3.5 w-3.5" />}
+            {s.reading ? 'Reading folder…' : 'Choose case folder…'}
           </button>
           <input
             ref={input}
@@ -60,7 +68,7 @@ export function CaseSubmissionPanel() {
               const files = Array.from(event.target.files ?? []);
               // Cleared, so the same folder can be chosen again.
               event.target.value = '';
-              void s.chooseFolder(files);
+              void s.chooseFolder(files.map(browserFile));
             }}
           />
         </div>
@@ -69,6 +77,7 @@ export function CaseSubmissionPanel() {
       {s.phase === 'preview' && s.submission && (
         <SubmissionPreview
           submission={s.submission}
+          skipped={s.skipped}
           stored={s.stored}
           failed={s.progress.failed.length}
           onUpload={() => void s.upload()}
@@ -101,13 +110,22 @@ export function CaseSubmissionPanel() {
 
 interface SubmissionPreviewProps {
   submission: CaseSubmission;
+  /** What the folder's walk left out, or "". */
+  skipped: string;
   stored: number;
   failed: number;
   onUpload: () => void;
   onCancel: () => void;
 }
 
-function SubmissionPreview({ submission, stored, failed, onUpload, onCancel }: SubmissionPreviewProps) {
+function SubmissionPreview({
+  submission,
+  skipped,
+  stored,
+  failed,
+  onUpload,
+  onCancel,
+}: SubmissionPreviewProps) {
   const flagged = flaggedFiles(submission.manifest);
   const count = submission.file_count ?? 0;
   return (
@@ -118,6 +136,7 @@ function SubmissionPreview({ submission, stored, failed, onUpload, onCancel }: S
           <span className="ml-2 font-medium text-partial">{flagged.length} flagged</span>
         )}
       </p>
+      {skipped && <p className="text-meta text-kes-muted">{skipped}</p>}
       <SubmissionEstimate estimate={submission.cost_estimate} />
       {flagged.length > 0 && (
         <ul

@@ -5,6 +5,7 @@ import { useCallback, useEffect, useRef, useState } from 'react';
 import { showToast } from '../../../components/toast';
 import { messageOf } from '../../../lib/api';
 import { createSubmission, listSubmissions, submitSubmission, uploadSubmissionFile } from '../api';
+import { pickCaseFolder, readCaseFolder, type CaseFolderFile } from '../caseFolder';
 import { manifestOf, type CaseSubmission } from '../submissions';
 
 export type SubmissionPhase = 'pick' | 'preview' | 'uploading' | 'sending' | 'done';
@@ -18,7 +19,11 @@ const NO_PROGRESS: SubmissionProgress = { done: 0, failed: [] };
 
 export function useCaseSubmission() {
   const [caption, setCaption] = useState('');
-  const [files, setFiles] = useState<File[]>([]);
+  const [files, setFiles] = useState<CaseFolderFile[]>([]);
+  // What a walk of the folder left out, said with the preview.
+  const [skipped, setSkipped] = useState('');
+  // The desktop window's folder being walked.
+  const [reading, setReading] = useState(false);
   const [submission, setSubmission] = useState<CaseSubmission | null>(null);
   const [phase, setPhase] = useState<SubmissionPhase>('pick');
   const [progress, setProgress] = useState<SubmissionProgress>(NO_PROGRESS);
@@ -44,15 +49,14 @@ export function useCaseSubmission() {
     };
   }, [loadEarlier]);
 
-  const chooseFolder = async (chosen: readonly File[]) => {
-    if (chosen.length === 0 || busy.current) return;
-    busy.current = true;
-    const picked = [...chosen];
+  // The caller holds `busy`.
+  const prepare = async (picked: CaseFolderFile[], left: string) => {
     setFiles(picked);
     try {
       const created = await createSubmission(caption, manifestOf(picked));
       if (!live.current) return;
       setSubmission(created);
+      setSkipped(left);
       setStored(0);
       setProgress(NO_PROGRESS);
       setPhase('preview');
@@ -60,8 +64,37 @@ export function useCaseSubmission() {
       if (!live.current) return;
       setFiles([]);
       showToast('error', `Could not prepare the submission: ${messageOf(error)}`);
+    }
+  };
+
+  /** The files the browser's folder input gave. */
+  const chooseFolder = async (chosen: readonly CaseFolderFile[]) => {
+    if (chosen.length === 0 || busy.current) return;
+    busy.current = true;
+    try {
+      await prepare([...chosen], '');
     } finally {
       busy.current = false;
+    }
+  };
+
+  /** In the desktop window: a folder from the shell's own dialog, walked with its subfolders. */
+  const chooseDesktopFolder = async () => {
+    if (busy.current) return;
+    busy.current = true;
+    try {
+      const folder = await pickCaseFolder();
+      if (folder === null || !live.current) return;
+      setReading(true);
+      const read = await readCaseFolder(folder);
+      if (!live.current) return;
+      setReading(false);
+      if (read.files.length > 0) await prepare(read.files, read.skipped);
+    } catch (error) {
+      if (live.current) showToast('error', `Could not read that folder: ${messageOf(error)}`);
+    } finally {
+      busy.current = false;
+      if (live.current) setReading(false);
     }
   };
 
@@ -91,7 +124,7 @@ export function useCaseSubmission() {
       for (const file of files) {
         if (!live.current) return;
         try {
-          await uploadSubmissionFile(submission.id, file);
+          await uploadSubmissionFile(submission.id, await file.read());
           tally.done += 1;
         } catch (error) {
           tally.failed = [...tally.failed, { name: file.name, error: messageOf(error) }];
@@ -114,6 +147,7 @@ export function useCaseSubmission() {
   const reset = () => {
     setCaption('');
     setFiles([]);
+    setSkipped('');
     setSubmission(null);
     setProgress(NO_PROGRESS);
     setStored(0);
@@ -124,12 +158,15 @@ export function useCaseSubmission() {
     caption,
     setCaption,
     files,
+    skipped,
+    reading,
     submission,
     phase,
     progress,
     stored,
     earlier,
     chooseFolder,
+    chooseDesktopFolder,
     upload,
     reset,
   };

@@ -1,5 +1,5 @@
 import { useAccessRole } from '../../auth';
-import { isDesktopShell } from '../desktopFolder';
+import { isDesktopShell } from '../../../lib/desktopShell';
 import { useFolderIngest } from '../useFolderIngest';
 import { useUploadRun } from '../useUploadRun';
 import { FolderIngestControl } from './FolderIngestControl';

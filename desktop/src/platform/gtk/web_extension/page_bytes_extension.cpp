@@ -415,9 +415,7 @@ void on_window_object_cleared(WebKitScriptWorld* world, WebKitWebPage* page, Web
   const guint64 id = webkit_web_page_get_id(page);
   forget_document(id);
   const char* uri = webkit_frame_get_uri(frame);
-  std::string local(LOCAL_APP_ORIGIN);
-  local.push_back('/');
-  if (uri == nullptr || !std::string_view(uri).starts_with(local)) return;
+  if (uri == nullptr || !is_local_document(uri)) return;
   GObjectPtr<JSCContext> context =
       adopt(webkit_frame_get_js_context_for_script_world(frame, world));
   GObjectPtr<JSCValue> function = adopt(jsc_value_new_function(

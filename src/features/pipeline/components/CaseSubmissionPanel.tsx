@@ -115,7 +115,10 @@ function SubmissionPreview({ submission, stored, failed, onUpload, onCancel }: S
       <p className="text-ui text-kes-ink">
         {count} files · {formatFileSize(submission.total_bytes)}
         {flagged.length > 0 && (
-          <span className="ml-2 font-medium text-partial">{flagged.length} flagged</span>
+          <>
+            {' · '}
+            <span className="font-medium text-partial">{flagged.length} flagged</span>
+          </>
         )}
       </p>
       <SubmissionEstimate estimate={submission.cost_estimate} />

@@ -8,6 +8,7 @@ import { ExhibitBasketButton } from '../../exhibits';
 import { SIDECAR_MODES, type SidecarMode } from '../addressState';
 import { useLayoutStore } from '../layoutStore';
 import { useIsMobile, useWideLayout } from '../../../lib/useMediaQuery';
+import { BriefingOutcomeNotice } from '../intelligence/BriefingOutcomeNotice';
 import { useCaseIntelligence } from '../intelligence/useCaseIntelligence';
 import { useCaseDocket } from '../docket/useCaseDocket';
 import { useCaseChangePoller } from '../pulse/useCaseChangePoller';
@@ -167,6 +168,14 @@ export function CaseWorkspace({ routeId, record, readOnly, offline, onRetry }: C
         intelligence={intelligence}
         onToggleSidecar={toggleSidecar}
       />
+      {!readOnly && (
+        <BriefingOutcomeNotice
+          outcome={intelligence.briefingOutcome}
+          checking={intelligence.checkingBriefing}
+          onCheckAgain={intelligence.checkBriefingAgain}
+          onDismiss={intelligence.dismissBriefingOutcome}
+        />
+      )}
       {offline && (
         <div role="status" className="flex items-center gap-3 bg-bg-muted px-6 py-2 text-small text-kes-ink">
           Showing saved case data while the browser is offline.

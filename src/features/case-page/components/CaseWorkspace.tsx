@@ -117,7 +117,10 @@ export function CaseWorkspace({ routeId, record, readOnly, offline, onRetry }: C
           id={panelId}
           role="tabpanel"
           aria-labelledby={tabId(address.tab)}
-          className="h-full overflow-y-auto"
+          // Positioned, so what a tab places absolutely (visually hidden labels among them) scrolls
+          // and clips with the tab instead of stretching the pane, which would then scroll the
+          // tab row away under the header.
+          className="relative h-full overflow-y-auto"
         >
           {caseNumber !== null && (
             <CaseTabBody

@@ -263,7 +263,8 @@ export function useCaseIntelligence(caseId: number | null, onNewSince: () => voi
   }, [caseId, patch, lookForBriefing, endBriefing]);
 
   const dismissBriefingOutcome = useCallback(() => {
-    loops.current.brief?.stop();
+    // A second look still under way has nothing left to report to.
+    if (now.current.checkingBriefing) loops.current.brief?.stop();
     patch({ briefingOutcome: null, checkingBriefing: false });
   }, [patch]);
 

@@ -56,6 +56,11 @@ export default defineConfig({
     outDir: 'dist',
     emptyOutDir: true,
     sourcemap: false,
+    // No preload links for a lazy chunk's imports: the desktop window's engine reads a preloaded
+    // file of the shell's origin again when the module asks for it, so each would be read twice
+    // and warned about on every start. The browser finds them as it parses the chunk, and the
+    // service worker has them at hand after the first visit.
+    modulePreload: false,
     rolldownOptions: {
       output: {
         assetFileNames: (asset) =>

@@ -1,8 +1,9 @@
-// The desktop window draws the client as the browser does: the sign-in, cases and case pages are
-// painted by both engines at the same size and compared within a tolerance that forgives text
-// antialiasing, and the controls WebKitGTK would otherwise take from the toolkit (check boxes,
-// the page-size select, scroll bars) are compared on their own. The images of each comparison
-// are kept in .cache/desktop-look/.
+// The desktop window draws the client as the browser does: the sign-in, cases and case pages (the
+// documents table beside the viewer, the sidecar's conversation with its sources) are painted by
+// both engines at the same size and compared within a tolerance that forgives text antialiasing,
+// and the controls WebKitGTK would otherwise take from the toolkit (check boxes, the page-size
+// select, scroll bars) are compared on their own. The images of each comparison are kept in
+// .cache/desktop-look/. At three widths the window keeps the case page's layout whole.
 import { execFile } from 'node:child_process';
 import { promisify } from 'node:util';
 import type { Browser } from 'playwright-core';
@@ -10,6 +11,16 @@ import { resetBackend } from './support/backend';
 import { launchBrowser, openPage } from './support/browser';
 import { DesktopWindow, VirtualDisplay } from './support/desktopWindow';
 import { crop, decodePng, difference, keep, type Rect } from './support/pixels';
+import {
+  ASK_AND_OPEN_SOURCES,
+  CAPTION,
+  CASE_PATH,
+  OPEN_FROM_TABLE,
+  PANES,
+  TABLE,
+  THREAD,
+  VIEWER_DRAWN,
+} from './support/caseLayout';
 import { CLIENT } from './support/ports';
 import { signInAs } from './support/session';
 
@@ -56,6 +67,8 @@ interface View {
   path: string;
   signedIn: boolean;
   theme?: string;
+  /** A page expression (a promise, say) that brings about what is compared, once the path is open. */
+  act?: string;
   /** A page expression that holds once the page shows what is compared. */
   ready: string;
   /** A page expression giving the boxes compared on their own, at full size. */
@@ -68,6 +81,7 @@ async function compare(view: View) {
   await context.addInitScript((t) => localStorage.setItem('kestrin.theme', t), theme);
   if (view.signedIn) await signInAs(context, 'u-attorney');
   await page.goto(`${CLIENT}${view.path}`);
+  if (view.act) await page.evaluate(view.act);
   await page.waitForFunction(`(${view.ready}) && ${SETTLED}`);
   const chromium = decodePng(await page.screenshot());
   const chromiumParts = await page.evaluate<Rect[]>(view.parts);
@@ -78,6 +92,7 @@ async function compare(view: View) {
   );
   if (view.signedIn) await window.signInAs('u-attorney', view.path);
   else await window.evaluate(`(location.assign(${JSON.stringify(view.path)}), true)`);
+  if (view.act) await window.evaluate(view.act);
   await window.waitFor(`(${view.ready}) && ${SETTLED}`);
   // The pointer off the window, as the browser's is: no hover state, no scroll bar shown over it.
   await xdotool('mousemove', '--sync', '1919', '1079');
@@ -145,6 +160,32 @@ describe('the window paints as the browser does', () => {
     expect(whole).toBeLessThan(0.1);
     expect(parts).toBeLessThan(0.02);
   });
+
+  it('on the documents table beside the viewer, its headers and names included', async () => {
+    const { whole, parts } = await compare({
+      name: 'documents-viewer',
+      path: `${CASE_PATH}?tab=Documents&docs_view=list`,
+      signedIn: true,
+      act: OPEN_FROM_TABLE,
+      ready: VIEWER_DRAWN,
+      parts: boxesOf('main thead th', 'main tbody td:nth-child(2)'),
+    });
+    expect(whole).toBeLessThan(0.1);
+    expect(parts).toBeLessThan(0.1);
+  });
+
+  it('on the sidecar’s conversation with its source index open', async () => {
+    const { whole, parts } = await compare({
+      name: 'ask-sources',
+      path: `${CASE_PATH}?sidecar=ask`,
+      signedIn: true,
+      act: ASK_AND_OPEN_SOURCES,
+      ready: `document.querySelector('section[aria-label="Source index"] button[aria-expanded="true"]')`,
+      parts: boxesOf('section[aria-label="Source index"] > div:first-child'),
+    });
+    expect(whole).toBeLessThan(0.1);
+    expect(parts).toBeLessThan(0.1);
+  });
 });
 
 const inWindow = async (path: string, ready: string) => {
@@ -152,11 +193,13 @@ const inWindow = async (path: string, ready: string) => {
   await window.waitFor(ready);
 };
 
-describe('the window at 1280 px', () => {
+// A laptop's width, the window's default and a wide screen, at the window's default height.
+describe.each([1280, 1400, 1920])('the window at %i px', (width) => {
+  let id: string;
   beforeAll(async () => {
-    const id = (await xdotool('search', '--onlyvisible', '--name', 'velbrook')).split('\n')[0]!;
-    await xdotool('windowsize', '--sync', id, '1280', String(size.height));
-    await window.waitFor('innerWidth === 1280');
+    id = (await xdotool('search', '--onlyvisible', '--name', 'velbrook')).split('\n')[0]!;
+    await xdotool('windowsize', '--sync', id, String(width), String(size.height));
+    await window.waitFor(`innerWidth === ${width}`);
   });
 
   it('shows every column header of the cases grid whole', async () => {
@@ -174,5 +217,40 @@ describe('the window at 1280 px', () => {
       range.selectNodeContents(button);
       return new Set([...range.getClientRects()].map((rect) => Math.round(rect.top))).size === 1;
     })()`);
+  });
+
+  it('keeps the caption whole and the tab row in place, the thread beside its sources and the table legible', async () => {
+    await inWindow(
+      `${CASE_PATH}?sidecar=ask`,
+      `document.querySelector('ul[aria-label="Recent changes"]')?.children.length > 0`,
+    );
+    expect(await window.evaluate(CAPTION)).toEqual({ whole: true, lines: 1 });
+    const before = await window.evaluate<{ rowTop: number; movable: string[] }>(PANES);
+    expect(before.movable).toEqual([]);
+    // The wheel over the tab body, to its end and on.
+    const body = await window.evaluate<{ x: number; y: number }>(
+      `(() => { const r = document.querySelector('[role="tabpanel"]').getBoundingClientRect(); return { x: Math.round(r.x + r.width / 2), y: Math.round(r.y + r.height / 2) }; })()`,
+    );
+    await xdotool('mousemove', '--window', id, '--sync', String(body.x), String(body.y));
+    await xdotool('click', '--repeat', '60', '--delay', '20', '5');
+    await window.waitFor(`(${PANES}).atEnd && (${PANES}).rowTop === ${before.rowTop}`);
+    expect((await window.evaluate<{ movable: string[] }>(PANES)).movable).toEqual([]);
+    await xdotool('mousemove', '--sync', '1919', '1079');
+
+    await window.evaluate(ASK_AND_OPEN_SOURCES);
+    await window.waitFor(`(({ log, index, open }) => open && log >= Math.max(index, 120))(${THREAD})`);
+
+    await inWindow(
+      `${CASE_PATH}?sidecar=ask&tab=Documents&docs_view=list`,
+      `document.querySelector('main table')`,
+    );
+    await window.evaluate(OPEN_FROM_TABLE);
+    await window.waitFor(VIEWER_DRAWN);
+    const table = await window.evaluate<{
+      heads: { label: string; lines: number; inside: boolean }[];
+      nameLines: number;
+    }>(TABLE);
+    expect(table.heads.filter((head) => head.lines !== 1 || !head.inside)).toEqual([]);
+    expect(table.nameLines).toBeLessThanOrEqual(2);
   });
 });

@@ -21,6 +21,41 @@ test('signs in from the local origin and lists the cases from the backend', asyn
   await expect.poll(() => window.evaluate<string>('location.origin')).toBe('kestrin://localhost');
 });
 
+test('reads each face and module of a start once, and leaves no preload to go unused', async () => {
+  await window.protocol('Network.enable');
+  await window.protocol('Console.enable');
+  const reads: string[] = [];
+  const warnings: string[] = [];
+  const stop = window.onEvent((method, params) => {
+    const url = (params.request as { url?: string } | undefined)?.url;
+    if (method === 'Network.requestWillBeSent' && url?.startsWith('kestrin://')) reads.push(url);
+    const text = (params.message as { text?: string } | undefined)?.text;
+    if (method === 'Console.messageAdded' && text?.includes('preload')) warnings.push(text);
+  });
+  try {
+    await window.signInAs('u-attorney', '/cases/12');
+    await window.waitFor(`document.querySelector('ul[aria-label="Recent changes"]')?.children.length > 0`);
+    // A second lazy view of the same start: the documents tab's module and its own imports.
+    await window.evaluate(`(document.querySelector('[role="tab"][id$="-tab-Documents"]').click(), true)`);
+    await window.waitFor(`document.querySelector('input[placeholder^="Search documents"]')`);
+    await window.waitFor(`document.fonts.status === 'loaded'`);
+    expect(
+      await window.evaluate<number>(
+        `document.querySelectorAll('link[rel="preload"], link[rel="modulepreload"]').length`,
+      ),
+    ).toBe(0);
+    const fonts = reads.filter((url) => url.endsWith('.woff2'));
+    expect(fonts.length).toBeGreaterThanOrEqual(3);
+    expect(reads.filter((url) => url.endsWith('.js')).length).toBeGreaterThan(10);
+    expect(reads.filter((url, index) => reads.indexOf(url) !== index)).toEqual([]);
+    expect(warnings).toEqual([]);
+  } finally {
+    stop();
+    await window.protocol('Network.disable');
+    await window.protocol('Console.disable');
+  }
+});
+
 describe('the administration console in the window', () => {
   const button = (name: string) =>
     `[...document.querySelectorAll('button')].find((b) => b.textContent.trim() === ${JSON.stringify(name)})`;

@@ -1,10 +1,20 @@
-import type { Browser, Page } from 'playwright-core';
+import type { Browser, BrowserContext, Page } from 'playwright-core';
 import { resetBackend } from './support/backend';
 import { navigateInPage, pathOf } from './support/app';
 import { expectAccessible } from './support/axe';
 import { launchBrowser, openPage } from './support/browser';
 import { CLIENT } from './support/ports';
 import { signInAs, type SeedUserId } from './support/session';
+import {
+  ASK_AND_OPEN_SOURCES,
+  CAPTION,
+  CASE_PATH,
+  OPEN_FROM_TABLE,
+  PANES,
+  TABLE,
+  THREAD,
+  VIEWER_DRAWN,
+} from './support/caseLayout';
 
 let browser: Browser;
 beforeAll(async () => {
@@ -12,11 +22,17 @@ beforeAll(async () => {
 });
 afterAll(() => browser.close());
 beforeEach(() => resetBackend());
+// A page left open by a failed test would go on asking into the next one.
+const contexts: BrowserContext[] = [];
+afterEach(async () => {
+  await Promise.all(contexts.splice(0).map((c) => c.close()));
+});
 
-async function openAs(id: SeedUserId, width: number, path = '/cases') {
+async function openAs(id: SeedUserId, width: number, path = '/cases', height = 800) {
   // No service worker: once its precache holds the page modules, it would serve them past the
   // routes a test sets to make one fail.
-  const opened = await openPage(browser, { viewport: { width, height: 800 }, serviceWorkers: 'block' });
+  const opened = await openPage(browser, { viewport: { width, height }, serviceWorkers: 'block' });
+  contexts.push(opened.context);
   await signInAs(opened.context, id);
   await opened.page.goto(`${CLIENT}${path}`);
   await opened.page.getByRole('banner').waitFor();
@@ -92,5 +108,64 @@ describe('error boundary of a page', () => {
     await expect.poll(() => page.getByText('Something went wrong').count()).toBe(0);
     expect(errors).toEqual([]);
     await context.close();
+  });
+});
+
+interface Panes {
+  rowTop: number;
+  scrolled: number;
+  atEnd: boolean;
+  movable: string[];
+}
+
+interface Table {
+  heads: { label: string; lines: number; inside: boolean }[];
+  nameLines: number;
+}
+
+// The widths of a laptop, the desktop window's default and a wide screen, 900 px high as the
+// window opens; the sidecar docked beside the canvas, its narrowest.
+describe.each([1280, 1400, 1920])('the case page at %i px with the sidecar docked', (width) => {
+  const journey =
+    'keeps its caption whole, its tab row in place, the thread beside the sources and the table legible';
+  it(journey, { timeout: 120_000 }, async () => {
+    const { page, errors } = await openAs('u-attorney', width, `${CASE_PATH}?sidecar=ask`, 900);
+    await page.getByRole('list', { name: 'Recent changes' }).getByRole('listitem').first().waitFor();
+    await expect.poll(() => page.evaluate(CAPTION)).toEqual({ whole: true, lines: 1 });
+
+    // Scrolled by the wheel to the end of the overview and on, only the tab body moves.
+    const before = await page.evaluate<Panes>(PANES);
+    expect(before.movable).toEqual([]);
+    const box = (await page.getByRole('tabpanel').boundingBox())!;
+    await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
+    for (let turn = 0; turn < 40 && !(await page.evaluate<Panes>(PANES)).atEnd; turn++)
+      await page.mouse.wheel(0, 400);
+    await page.mouse.wheel(0, 1200);
+    await expect
+      .poll(() => page.evaluate<Panes>(PANES))
+      .toMatchObject({ atEnd: true, rowTop: before.rowTop });
+    expect((await page.evaluate<Panes>(PANES)).movable).toEqual([]);
+
+    await page.evaluate(ASK_AND_OPEN_SOURCES);
+    // Open, the source index leaves the conversation at least as much of the column as it takes.
+    await expect
+      .poll(async () => {
+        const { log, index, open } = await page.evaluate<{ log: number; index: number; open: boolean }>(
+          THREAD,
+        );
+        return open && log >= Math.max(index, 120) ? 'shared' : `log ${log}, index ${index}, open ${open}`;
+      })
+      .toBe('shared');
+
+    await page.getByRole('tab', { name: 'Documents' }).click();
+    await page.getByRole('button', { name: 'Table', exact: true }).click();
+    await page.evaluate(OPEN_FROM_TABLE);
+    await page.waitForFunction(VIEWER_DRAWN);
+    const table = await page.evaluate<Table>(TABLE);
+    expect(table.heads.filter((head) => head.lines !== 1 || !head.inside)).toEqual([]);
+    expect(table.heads.map((head) => head.label)).toContain('Ingested ↓');
+    expect(table.nameLines).toBeLessThanOrEqual(2);
+    expect((await page.evaluate<Panes>(PANES)).movable).toEqual([]);
+    expect(errors).toEqual([]);
   });
 });

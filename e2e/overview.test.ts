@@ -232,6 +232,43 @@ describe('intelligence update and briefing regeneration', () => {
       .waitFor();
     await expect.poll(() => page.getByRole('button', { name: 'Regenerate Briefing' }).isEnabled()).toBe(true);
     await expect.poll(() => briefing.innerText()).toBe(before);
+    // It stays on the page while time passes, until dismissed.
+    await page.clock.runFor(60_000);
+    const notice = page.getByRole('alert').filter({ hasText: 'Briefing regeneration failed' });
+    await expect.poll(() => notice.getByRole('button').allInnerTexts()).toEqual(['Dismiss']);
+    await notice.getByRole('button', { name: 'Dismiss' }).click();
+    await expect.poll(() => notice.count()).toBe(0);
+    await context.close();
+  });
+
+  it('says so when no new briefing comes in sixty polls, and finds it when checked again', async () => {
+    const { page, context, errors } = await openCase();
+    const briefing = update(page, 'Briefing');
+    const before = await briefing.innerText();
+    const started = answered(page, '/api/pipeline/case/12/brief');
+    await page.getByRole('button', { name: 'Regenerate Briefing' }).click();
+    await started;
+    for (let poll = 1; poll <= 60; poll++) await runUntilAsked(page, statusPath);
+    const notice = page.getByRole('alert').filter({ hasText: 'Briefing regeneration not confirmed' });
+    await notice.getByText('No new briefing arrived within six minutes.', { exact: false }).waitFor();
+    await expect
+      .poll(() => page.getByRole('button', { name: 'Regenerate Briefing' }).getAttribute('aria-busy'))
+      .toBeNull();
+    await expectAccessible(page, 'a briefing regeneration that was not confirmed');
+
+    // Not there yet: the notice says when it looked.
+    const checkAgain = notice.getByRole('button', { name: 'Check again' });
+    const looked = answered(page, statusPath);
+    await checkAgain.click();
+    await looked;
+    await notice.getByText(/^Checked again at \d{1,2}:\d{2} [AP]M: no new briefing yet\./).waitFor();
+    await expect.poll(() => briefing.innerText()).toBe(before);
+
+    await advanceWorkflows(10_000);
+    await checkAgain.click();
+    await expect.poll(() => notice.count()).toBe(0);
+    await expect.poll(() => briefing.innerText()).not.toBe(before);
+    expect(errors).toEqual([]);
     await context.close();
   });
 });

@@ -131,8 +131,7 @@ describe('submitting a case folder', () => {
     expect(body.manifest.find((f) => f.name === 'Blank.pdf')!.size).toBe(0);
 
     const p = panel(page);
-    await p.getByText(`${FILES} files · 1 KB`).waitFor();
-    await p.getByText('3 flagged').waitFor();
+    await p.getByText(`${FILES} files · 1 KB · 3 flagged`, { exact: true }).waitFor();
     await p.getByText(/^Estimated processing:/).waitFor();
     const flagged = p.getByRole('list', { name: 'Flagged files' }).getByRole('listitem');
     await expect

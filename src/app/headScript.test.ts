@@ -13,9 +13,9 @@ function runHeadScript(getItem: () => string | null) {
 beforeEach(() => document.documentElement.removeAttribute('data-theme'));
 
 describe('pre-paint theme script', () => {
-  it('is the one inline script, placed in the head before the entry module', () => {
-    expect(inline).toHaveLength(1);
+  it('is the first inline script, placed in the head before the entry module', () => {
     const head = html.slice(0, html.indexOf('</head>'));
+    expect(inline[0]).toContain('kestrin.theme');
     expect(head.indexOf(inline[0]!)).toBeLessThan(head.indexOf('type="module"'));
   });
 
@@ -37,5 +37,30 @@ describe('pre-paint theme script', () => {
       throw new DOMException('denied', 'SecurityError');
     });
     expect(document.documentElement.getAttribute('data-theme')).toBe('minimal');
+  });
+});
+
+describe('first-view font preloads', () => {
+  const faces = html.match(/<template id="first-view-faces">[\s\S]*?<\/template>/)![0];
+  const adopt = inline.find((code) => code.includes('first-view-faces'))!;
+
+  beforeEach(() => {
+    document.head.innerHTML = faces;
+  });
+
+  it.each([
+    ['a browser', 'https:', 3],
+    ['the desktop window', 'kestrin:', 0],
+  ])('in %s, %i preload the faces', (_where, protocol, count) => {
+    new Function('location', 'document', adopt)({ protocol }, document);
+    const links = [...document.head.querySelectorAll(':scope > link[rel="preload"][as="font"]')];
+    expect(links).toHaveLength(count);
+    for (const link of links) expect(link).toHaveAttribute('crossorigin');
+  });
+
+  it('runs before the entry module, so the faces come while it loads', () => {
+    const head = html.slice(0, html.indexOf('</head>'));
+    expect(head.indexOf(adopt)).toBeGreaterThan(head.indexOf(faces));
+    expect(head.indexOf(adopt)).toBeLessThan(head.indexOf('type="module"'));
   });
 });

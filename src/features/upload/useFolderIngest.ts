@@ -1,12 +1,13 @@
 import { useCallback, useRef, useState } from 'react';
 import { ingestMessage, pickIngestFolder, readIngestFolder } from './desktopFolder';
 import type { UploadSource } from './model';
+import type { UploadStartOptions } from './useUploadRun';
 
 export interface FolderIngest {
   busy: boolean;
   message: string | null;
   /** Picks and reads a folder, then hands its files to `upload` (which runs on its own). */
-  ingest: (upload: (files: UploadSource[]) => unknown) => Promise<void>;
+  ingest: (upload: (files: UploadSource[], options: UploadStartOptions) => unknown) => Promise<void>;
   clearMessage: () => void;
 }
 
@@ -16,7 +17,7 @@ export function useFolderIngest(): FolderIngest {
   const [message, setMessage] = useState<string | null>(null);
   const reading = useRef(false);
 
-  const ingest = async (upload: (files: UploadSource[]) => unknown) => {
+  const ingest = async (upload: (files: UploadSource[], options: UploadStartOptions) => unknown) => {
     if (reading.current) return;
     setMessage(null);
     try {
@@ -25,9 +26,11 @@ export function useFolderIngest(): FolderIngest {
       reading.current = true;
       setBusy(true);
       const result = await readIngestFolder(folder);
-      setMessage(ingestMessage(result));
-      // The batch runs on its own; the panel switches to its progress.
-      if (result.files.length > 0) void upload(result.files);
+      const said = ingestMessage(result);
+      setMessage(said);
+      // The batch runs on its own; the panel switches to its progress. What the folder left out
+      // keeps its result open, so the line saying so stays until the user moves on.
+      if (result.files.length > 0) void upload(result.files, { keepResult: said !== null });
     } catch (error) {
       setMessage((error instanceof Error && error.message) || 'Could not read that folder.');
     } finally {

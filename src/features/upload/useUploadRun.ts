@@ -15,12 +15,17 @@ export type UploadPhase = 'idle' | 'active' | 'done';
 export const NO_FILES_MESSAGE =
   'No document files were found. Drop files or a Finder folder containing documents.';
 
+export interface UploadStartOptions {
+  /** The result stays until reset by hand: something beside it says what the batch left out. */
+  keepResult?: boolean;
+}
+
 export interface UploadRun {
   phase: UploadPhase;
   items: UploadItem[];
   batchMessage: string | null;
   autoDismissing: boolean;
-  start: (files: readonly (File | UploadSource)[]) => Promise<void>;
+  start: (files: readonly (File | UploadSource)[], options?: UploadStartOptions) => Promise<void>;
   uploadUpdatedVersion: (key: string) => Promise<void>;
   /** Stops the auto-dismiss, as leaving the result for another view does. */
   holdResult: () => void;
@@ -71,8 +76,8 @@ export function useUploadRun(
         })),
     });
 
-  const start = async (files: readonly (File | UploadSource)[]) => {
-    setHeld(false);
+  const start = async (files: readonly (File | UploadSource)[], options: UploadStartOptions = {}) => {
+    setHeld(options.keepResult ?? false);
     if (files.length === 0) {
       setItems([]);
       setBatchMessage(NO_FILES_MESSAGE);

@@ -28,6 +28,17 @@ export interface DocumentsTableProps {
 
 const INITIAL_SORT: SortingState = [{ id: 'created_at', desc: true }];
 
+// Beside the viewer the table is wider than its column and scrolls sideways: labels, dates and
+// sources keep one line, and a name gets room for two.
+const CELL_LAYOUT: Record<DocumentTableKey, string> = {
+  filename: 'min-w-44',
+  document_type: 'min-w-24',
+  document_date: 'whitespace-nowrap',
+  created_at: 'whitespace-nowrap',
+  page_count: 'whitespace-nowrap',
+  source: 'whitespace-nowrap',
+};
+
 const COLUMNS: ColumnDef<CaseDocument, string | number>[] = DOCUMENT_TABLE_COLUMNS.map((column) => ({
   id: column.key,
   header: column.header,
@@ -51,7 +62,9 @@ function Cell({
       const id = docIdOf(doc);
       const title = documentDisplayTitle(doc);
       return id === null ? (
-        <span title={doc.filename ?? undefined}>{title}</span>
+        <span title={doc.filename ?? undefined} className="line-clamp-2">
+          {title}
+        </span>
       ) : (
         <button
           type="button"
@@ -59,7 +72,7 @@ function Cell({
           onClick={() => onOpen(id)}
           className="text-left font-medium text-kes-ink hover:text-kes-accent hover:underline"
         >
-          {title}
+          <span className="line-clamp-2">{title}</span>
         </button>
       );
     }
@@ -134,7 +147,7 @@ export function DocumentsTable({
                 key={header.id}
                 scope="col"
                 aria-sort={sorted === 'asc' ? 'ascending' : sorted === 'desc' ? 'descending' : undefined}
-                className="sticky top-0 z-10 bg-kes-surface px-2 py-2 text-mono-xs font-semibold text-ink-700"
+                className="sticky top-0 z-10 bg-kes-surface px-2 py-2 text-mono-xs font-semibold whitespace-nowrap text-ink-700"
               >
                 <button
                   type="button"
@@ -175,7 +188,7 @@ export function DocumentsTable({
                 )}
               </td>
               {DOCUMENT_TABLE_COLUMNS.map((column) => (
-                <td key={column.key} className="px-2 py-1.5 text-kes-ink">
+                <td key={column.key} className={`px-2 py-1.5 text-kes-ink ${CELL_LAYOUT[column.key]}`}>
                   <Cell column={column.key} doc={doc} onOpen={onOpen} />
                 </td>
               ))}

@@ -8,6 +8,7 @@ import { ExhibitBasketButton } from '../../exhibits';
 import { SIDECAR_MODES, type SidecarMode } from '../addressState';
 import { useLayoutStore } from '../layoutStore';
 import { useIsMobile, useWideLayout } from '../../../lib/useMediaQuery';
+import { BriefingOutcomeNotice } from '../intelligence/BriefingOutcomeNotice';
 import { useCaseIntelligence } from '../intelligence/useCaseIntelligence';
 import { useCaseDocket } from '../docket/useCaseDocket';
 import { useCaseChangePoller } from '../pulse/useCaseChangePoller';
@@ -116,7 +117,10 @@ export function CaseWorkspace({ routeId, record, readOnly, offline, onRetry }: C
           id={panelId}
           role="tabpanel"
           aria-labelledby={tabId(address.tab)}
-          className="h-full overflow-y-auto"
+          // Positioned, so what a tab places absolutely (visually hidden labels among them) scrolls
+          // and clips with the tab instead of stretching the pane, which would then scroll the
+          // tab row away under the header.
+          className="relative h-full overflow-y-auto"
         >
           {caseNumber !== null && (
             <CaseTabBody
@@ -167,6 +171,14 @@ export function CaseWorkspace({ routeId, record, readOnly, offline, onRetry }: C
         intelligence={intelligence}
         onToggleSidecar={toggleSidecar}
       />
+      {!readOnly && (
+        <BriefingOutcomeNotice
+          outcome={intelligence.briefingOutcome}
+          checking={intelligence.checkingBriefing}
+          onCheckAgain={intelligence.checkBriefingAgain}
+          onDismiss={intelligence.dismissBriefingOutcome}
+        />
+      )}
       {offline && (
         <div role="status" className="flex items-center gap-3 bg-bg-muted px-6 py-2 text-small text-kes-ink">
           Showing saved case data while the browser is offline.

@@ -62,6 +62,17 @@ describe('decideBriefingPoll', () => {
       title: 'Briefing regeneration failed',
       description: 'The briefing workflow ended as timed out. The briefing on file is unchanged.',
     });
+    expect(briefingOutcomeText({ kind: 'timed_out' })).toEqual({
+      title: 'Briefing regeneration not confirmed',
+      description:
+        'No new briefing arrived within six minutes. It may still finish — check again in a while.',
+    });
+    expect(
+      briefingOutcomeText({ kind: 'timed_out', checkedAt: new Date(2026, 11, 16, 15, 4).getTime() }),
+    ).toEqual({
+      title: 'Briefing regeneration not confirmed',
+      description: 'Checked again at 3:04 PM: no new briefing yet. It may still finish.',
+    });
     expect(
       briefingOutcomeText({ kind: 'not_started', message: 'No documents with text to brief from yet' }),
     ).toEqual({

@@ -8,7 +8,8 @@ export type BriefingOutcome =
   | { kind: 'done' }
   | { kind: 'not_started'; message: string }
   | { kind: 'failed'; status: string }
-  | { kind: 'timed_out' };
+  /** `checkedAt`: when the user last looked again and still found none (epoch milliseconds). */
+  | { kind: 'timed_out'; checkedAt?: number };
 
 /** `after` is a newer briefing than `before` (none when the case had no briefing). */
 export function isNewerBriefing(before: string | null, after: unknown): boolean {
@@ -35,7 +36,9 @@ export function decideBriefingPoll(poll: number, answer: CasePipelineStatus | nu
   return poll >= UPDATE_MAX_POLLS ? { next: 'end', outcome: { kind: 'timed_out' } } : { next: 'wait' };
 }
 
-/** The toast of an outcome that did not end with a new briefing. */
+const clockTime = new Intl.DateTimeFormat('en-US', { hour: 'numeric', minute: '2-digit' });
+
+/** The notice of an outcome that did not end with a new briefing. */
 export function briefingOutcomeText(outcome: BriefingOutcome): { title: string; description: string } | null {
   switch (outcome.kind) {
     case 'done':
@@ -51,7 +54,9 @@ export function briefingOutcomeText(outcome: BriefingOutcome): { title: string; 
       return {
         title: 'Briefing regeneration not confirmed',
         description:
-          'No new briefing arrived within six minutes. It may still finish — check back or refresh.',
+          outcome.checkedAt === undefined
+            ? 'No new briefing arrived within six minutes. It may still finish — check again in a while.'
+            : `Checked again at ${clockTime.format(outcome.checkedAt)}: no new briefing yet. It may still finish.`,
       };
   }
 }

@@ -151,34 +151,85 @@ describe('briefing regeneration', () => {
       'a failed workflow',
       () => status.mockResolvedValue({ has_briefing: true, workflow_status: { status: 'failed' } }),
       1,
-      'Briefing regeneration failed',
+      'failed',
     ],
     [
       'a start the backend refused',
       () => brief.mockRejectedValue(new Error('No documents with text to brief from yet')),
       0,
-      'Briefing regeneration did not start',
+      'not_started',
     ],
     [
       'sixty polls without a new briefing',
       () => status.mockResolvedValue({ has_briefing: true, workflow_status: { status: 'running' } }),
       60,
-      'Briefing regeneration not confirmed',
+      'timed_out',
     ],
-  ])('says so after %s', async (_, fail, polls, title) => {
+  ])('says so after %s until dismissed', async (_, fail, polls, kind) => {
     brief.mockResolvedValue({ status: 'started', workflow_id: 'brief/7/1' });
     fail();
     const view = page();
     act(() => view.result.current.regenerateBriefing());
     await settle();
     for (let i = 0; i < polls; i++) await poll();
-    expect(view.result.current.regenerating).toBe(false);
-    expect(toast).toHaveBeenCalledWith(
-      'error',
-      title,
-      expect.objectContaining({ description: expect.any(String) }),
-    );
+    expect(view.result.current).toMatchObject({ regenerating: false, briefingOutcome: { kind } });
     await poll();
     expect(status).toHaveBeenCalledTimes(polls);
+    // The outcome stays on the page, not in a passing toast.
+    expect(toast).not.toHaveBeenCalled();
+    act(() => view.result.current.dismissBriefingOutcome());
+    expect(view.result.current.briefingOutcome).toBeNull();
+  });
+
+  it('looks again for the briefing of an unconfirmed regeneration, once per request', async () => {
+    client.setQueryData(['case', '7'], briefed('2026-07-07T02:39:40Z'));
+    brief.mockResolvedValue({ status: 'started', workflow_id: 'brief/7/1' });
+    status.mockResolvedValue({ has_briefing: true, workflow_status: { status: 'running' } });
+    const view = page();
+    act(() => view.result.current.regenerateBriefing());
+    await settle();
+    for (let i = 0; i < 60; i++) await poll();
+    expect(view.result.current.briefingOutcome).toEqual({ kind: 'timed_out' });
+
+    vi.setSystemTime(new Date('2026-12-16T15:04:00'));
+    // Still running: one read, no refetch, and the notice says when it looked.
+    act(() => view.result.current.checkBriefingAgain());
+    expect(view.result.current.checkingBriefing).toBe(true);
+    await settle();
+    expect(status).toHaveBeenCalledTimes(61);
+    expect(status).toHaveBeenLastCalledWith(7, 'brief/7/1');
+    expect(fetchCase).not.toHaveBeenCalled();
+    expect(view.result.current).toMatchObject({
+      checkingBriefing: false,
+      regenerating: false,
+      briefingOutcome: { kind: 'timed_out', checkedAt: Date.parse('2026-12-16T15:04:00') },
+    });
+    await poll();
+    expect(status).toHaveBeenCalledTimes(61);
+
+    // Done by now, and the record holds the new briefing.
+    status.mockResolvedValue({ has_briefing: true, workflow_status: { status: 'completed' } });
+    fetchCase.mockResolvedValueOnce(briefed('2026-12-16T15:00:00Z'));
+    act(() => view.result.current.checkBriefingAgain());
+    await settle();
+    expect(view.result.current.briefingOutcome).toEqual({ kind: 'done' });
+    expect(newSince).toHaveBeenCalledTimes(1);
+    expect(brief).toHaveBeenCalledTimes(1);
+  });
+
+  it('finds a failure when it looks again, and offers no second look at one', async () => {
+    brief.mockResolvedValue({ status: 'started', workflow_id: 'brief/7/1' });
+    status.mockResolvedValue({ has_briefing: true, workflow_status: { status: 'running' } });
+    const view = page();
+    act(() => view.result.current.regenerateBriefing());
+    await settle();
+    for (let i = 0; i < 60; i++) await poll();
+    status.mockResolvedValue({ workflow_status: { status: 'terminated' } });
+    act(() => view.result.current.checkBriefingAgain());
+    await settle();
+    expect(view.result.current.briefingOutcome).toEqual({ kind: 'failed', status: 'terminated' });
+    act(() => view.result.current.checkBriefingAgain());
+    await settle();
+    expect(status).toHaveBeenCalledTimes(61);
   });
 });

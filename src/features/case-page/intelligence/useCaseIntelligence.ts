@@ -3,7 +3,6 @@
 // workflows go on on the backend when the page goes; the polls do not.
 import { useQueryClient } from '@tanstack/react-query';
 import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
-import { showToast } from '../../../components/toast';
 import { caseKeys, caseQueryOptions, type CaseRecord } from '../../cases';
 import {
   getCasePipelineStatus,
@@ -11,12 +10,7 @@ import {
   startCaseExtract,
   type CasePipelineStatus,
 } from '../../pipeline';
-import {
-  briefingOutcomeText,
-  decideBriefingPoll,
-  isNewerBriefing,
-  type BriefingOutcome,
-} from './briefingRun';
+import { decideBriefingPoll, isNewerBriefing, type BriefingOutcome } from './briefingRun';
 import {
   UPDATE_MAX_POLLS,
   UPDATE_POLL_MS,
@@ -32,12 +26,17 @@ export interface CaseIntelligence {
   extractStatus: string | null;
   /** A briefing regeneration is being followed. */
   regenerating: boolean;
-  /** How the last regeneration ended, until the next one starts. */
+  /** How the last regeneration ended, until the next one starts or the user dismisses it. */
   briefingOutcome: BriefingOutcome | null;
+  /** A regeneration that was not confirmed is being looked at again. */
+  checkingBriefing: boolean;
   /** Either runs: neither may start. */
   busy: boolean;
   startIntelligenceUpdate: () => void;
   regenerateBriefing: () => void;
+  /** Looks once more for the briefing of an unconfirmed regeneration. */
+  checkBriefingAgain: () => void;
+  dismissBriefingOutcome: () => void;
   dismissStatus: () => void;
 }
 
@@ -47,6 +46,14 @@ interface Flow {
   extractStatus: string | null;
   regenerating: boolean;
   briefingOutcome: BriefingOutcome | null;
+  checkingBriefing: boolean;
+}
+
+/** A regeneration the page started: what it follows, and the briefing the case had before. */
+interface BriefingRun {
+  caseId: number;
+  workflowId: string | null;
+  before: string | null;
 }
 
 const idle = (caseId: number | null): Flow => ({
@@ -55,6 +62,7 @@ const idle = (caseId: number | null): Flow => ({
   extractStatus: null,
   regenerating: false,
   briefingOutcome: null,
+  checkingBriefing: false,
 });
 
 /** A poll loop's clock: waits resolve while the loop lives; a stopped loop waits for ever. */
@@ -97,6 +105,7 @@ export function useCaseIntelligence(caseId: number | null, onNewSince: () => voi
   const now = useRef(flow);
   const starting = useRef(false);
   const loops = useRef<{ update?: Loop; brief?: Loop }>({});
+  const briefing = useRef<BriefingRun | null>(null);
   const newSince = useRef(onNewSince);
   useEffect(() => {
     newSince.current = onNewSince;
@@ -113,6 +122,7 @@ export function useCaseIntelligence(caseId: number | null, onNewSince: () => voi
   useEffect(() => {
     now.current = idle(caseId);
     starting.current = false;
+    briefing.current = null;
     const running = loops.current;
     return () => {
       running.update?.stop();
@@ -177,6 +187,32 @@ export function useCaseIntelligence(caseId: number | null, onNewSince: () => voi
     if (started.run) void follow(id, started.run, loop);
   }, [caseId, patch, follow]);
 
+  /**
+   * One status read and, when the briefing may be there, the case record: how the regeneration
+   * ended, null while it may still be running, or "stopped" when its loop was left.
+   */
+  const lookForBriefing = useCallback(
+    async (run: BriefingRun, poll: number, loop: Loop): Promise<BriefingOutcome | null | 'stopped'> => {
+      const decision = decideBriefingPoll(poll, await readStatus(run.caseId, run.workflowId));
+      if (!loop.alive) return 'stopped';
+      if (decision.next === 'end') return decision.outcome;
+      if (decision.next === 'wait') return null;
+      const record = await refetchCase(run.caseId).catch(() => undefined);
+      if (!loop.alive) return 'stopped';
+      if (isNewerBriefing(run.before, record?.case_briefing?.generated_at)) return { kind: 'done' };
+      return poll >= UPDATE_MAX_POLLS ? { kind: 'timed_out' } : null;
+    },
+    [refetchCase],
+  );
+
+  const endBriefing = useCallback(
+    (outcome: BriefingOutcome) => {
+      patch({ regenerating: false, checkingBriefing: false, briefingOutcome: outcome });
+      if (outcome.kind === 'done') newSince.current();
+    },
+    [patch],
+  );
+
   const regenerateBriefing = useCallback(async () => {
     const id = caseId;
     const { extracting, regenerating } = now.current;
@@ -184,14 +220,8 @@ export function useCaseIntelligence(caseId: number | null, onNewSince: () => voi
     loops.current.brief?.stop();
     const loop = new Loop();
     loops.current.brief = loop;
-    patch({ regenerating: true, briefingOutcome: null });
+    patch({ regenerating: true, checkingBriefing: false, briefingOutcome: null });
     const before = briefingTime(client.getQueryData<CaseRecord>(caseKeys.detail(id)));
-    const end = (outcome: BriefingOutcome) => {
-      if (!loop.alive) return;
-      patch({ regenerating: false, briefingOutcome: outcome });
-      const toast = briefingOutcomeText(outcome);
-      if (toast) showToast('error', toast.title, { description: toast.description });
-    };
 
     let workflowId: string | null = null;
     try {
@@ -199,26 +229,44 @@ export function useCaseIntelligence(caseId: number | null, onNewSince: () => voi
       const given = typeof start?.workflow_id === 'string' ? start.workflow_id.trim() : '';
       workflowId = given || null;
     } catch (error) {
-      end({ kind: 'not_started', message: error instanceof Error ? error.message : '' });
+      if (loop.alive)
+        endBriefing({ kind: 'not_started', message: error instanceof Error ? error.message : '' });
       return;
     }
+    const run: BriefingRun = { caseId: id, workflowId, before };
+    briefing.current = run;
     for (let poll = 1; ; poll++) {
       if (!(await loop.wait(UPDATE_POLL_MS))) return;
-      const decision = decideBriefingPoll(poll, await readStatus(id, workflowId));
-      if (!loop.alive) return;
-      if (decision.next === 'end') return end(decision.outcome);
-      if (decision.next === 'check') {
-        const record = await refetchCase(id).catch(() => undefined);
-        if (!loop.alive) return;
-        if (isNewerBriefing(before, record?.case_briefing?.generated_at)) {
-          end({ kind: 'done' });
-          newSince.current();
-          return;
-        }
-        if (poll >= UPDATE_MAX_POLLS) return end({ kind: 'timed_out' });
-      }
+      const outcome = await lookForBriefing(run, poll, loop);
+      if (outcome === 'stopped') return;
+      if (outcome) return endBriefing(outcome);
     }
-  }, [caseId, client, patch, refetchCase]);
+  }, [caseId, client, patch, lookForBriefing, endBriefing]);
+
+  const checkBriefingAgain = useCallback(async () => {
+    const run = briefing.current;
+    const { briefingOutcome, checkingBriefing, regenerating } = now.current;
+    if (!run || run.caseId !== caseId || briefingOutcome?.kind !== 'timed_out') return;
+    if (checkingBriefing || regenerating) return;
+    loops.current.brief?.stop();
+    const loop = new Loop();
+    loops.current.brief = loop;
+    patch({ checkingBriefing: true });
+    // Read as the last poll of a run: it either finds the briefing, a failure, or none yet.
+    const outcome = await lookForBriefing(run, UPDATE_MAX_POLLS, loop);
+    if (outcome === 'stopped') return;
+    endBriefing(
+      outcome === null || outcome.kind === 'timed_out'
+        ? { kind: 'timed_out', checkedAt: Date.now() }
+        : outcome,
+    );
+  }, [caseId, patch, lookForBriefing, endBriefing]);
+
+  const dismissBriefingOutcome = useCallback(() => {
+    // A second look still under way has nothing left to report to.
+    if (now.current.checkingBriefing) loops.current.brief?.stop();
+    patch({ briefingOutcome: null, checkingBriefing: false });
+  }, [patch]);
 
   const dismissStatus = useCallback(() => patch({ extractStatus: null }), [patch]);
 
@@ -228,8 +276,17 @@ export function useCaseIntelligence(caseId: number | null, onNewSince: () => voi
       busy: flow.extracting || flow.regenerating,
       startIntelligenceUpdate: () => void startIntelligenceUpdate(),
       regenerateBriefing: () => void regenerateBriefing(),
+      checkBriefingAgain: () => void checkBriefingAgain(),
+      dismissBriefingOutcome,
       dismissStatus,
     }),
-    [flow, startIntelligenceUpdate, regenerateBriefing, dismissStatus],
+    [
+      flow,
+      startIntelligenceUpdate,
+      regenerateBriefing,
+      checkBriefingAgain,
+      dismissBriefingOutcome,
+      dismissStatus,
+    ],
   );
 }

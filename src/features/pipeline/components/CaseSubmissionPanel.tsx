@@ -133,7 +133,10 @@ function SubmissionPreview({
       <p className="text-ui text-kes-ink">
         {count} files · {formatFileSize(submission.total_bytes)}
         {flagged.length > 0 && (
-          <span className="ml-2 font-medium text-partial">{flagged.length} flagged</span>
+          <>
+            {' · '}
+            <span className="font-medium text-partial">{flagged.length} flagged</span>
+          </>
         )}
       </p>
       {skipped && <p className="text-meta text-kes-muted">{skipped}</p>}

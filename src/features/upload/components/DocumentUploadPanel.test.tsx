@@ -306,7 +306,7 @@ describe('the desktop folder control', () => {
     expect(screen.queryByRole('button', { name: 'Ingest an entire folder from this computer' })).toBeNull();
   });
 
-  it('uploads the documents of the picked folder, saying what it left out', async () => {
+  it('uploads the documents of the picked folder, saying what it left out until the user moves on', async () => {
     folderShell('/home/dana/Case 12');
     upload.mockResolvedValue({ status: 'complete', document_id: 8 });
     panel();
@@ -317,8 +317,35 @@ describe('the desktop folder control', () => {
       ['Complaint.pdf', 'application/pdf', 4],
     ]);
     expect(screen.getByRole('status')).toHaveTextContent('Document processed successfully');
-    await wait(6000);
+    // A clean batch would clear itself after 6 s; what the folder left out keeps it open.
+    expect(screen.queryByText('Auto-dismissing…')).toBeNull();
+    await wait(60_000);
+    expect(screen.getByRole('alert')).toHaveTextContent('Skipped 1 hidden item.');
+    expect(screen.getByRole('status')).toHaveTextContent('Document processed successfully');
+
+    fireEvent.click(button('Upload another'));
     expect(screen.queryByRole('alert')).toBeNull();
+    // A later batch without a folder note clears itself again.
+    pick([pdf('Answer.pdf')]);
+    await wait(10_000);
+    expect(screen.getByText('Auto-dismissing…')).toBeInTheDocument();
+    await wait(6000);
+    expect(screen.queryByRole('status')).toBeNull();
+  });
+
+  it('replaces what one folder left out with what the next one did', async () => {
+    folderShell('/home/dana/Case 12');
+    upload.mockResolvedValue({ status: 'complete', document_id: 8 });
+    panel();
+    fireEvent.click(button('Ingest an entire folder from this computer'));
+    await settle();
+    expect(screen.getByRole('alert')).toHaveTextContent('Skipped 1 hidden item.');
+    fireEvent.click(button('Upload another'));
+    vi.mocked(window.__DESKTOP__!.fs!.readDir!).mockResolvedValue([{ name: 'Answer.pdf', isFile: true }]);
+    fireEvent.click(button('Ingest an entire folder from this computer'));
+    await settle();
+    expect(screen.queryByRole('alert')).toBeNull();
+    expect(screen.getByText('Auto-dismissing…')).toBeInTheDocument();
   });
 
   it('leaves no message and uploads nothing when the dialog is cancelled', async () => {

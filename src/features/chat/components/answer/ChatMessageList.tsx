@@ -157,7 +157,8 @@ export function ChatMessageList({
         )}
       </div>
       {source && (
-        <div className="border-t border-kes-border-subtle p-2">
+        // Open, the index takes at most two fifths of the column and scrolls, so the thread keeps the rest.
+        <div className="flex max-h-[40%] min-h-0 shrink-0 flex-col border-t border-kes-border-subtle p-2">
           <SourceIndexPanel
             citations={source.citations}
             defaultOpen={false}

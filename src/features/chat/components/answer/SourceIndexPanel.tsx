@@ -173,8 +173,11 @@ export function SourceIndexPanel({
   };
 
   return (
-    <section aria-label="Source index" className="rounded-md border border-kes-border-subtle bg-kes-surface">
-      <div className="flex items-center gap-2 px-2 py-1.5">
+    <section
+      aria-label="Source index"
+      className="flex min-h-0 flex-col rounded-md border border-kes-border-subtle bg-kes-surface"
+    >
+      <div className="flex shrink-0 items-center gap-2 px-2 py-1.5">
         <button
           type="button"
           aria-expanded={open}
@@ -203,7 +206,10 @@ export function SourceIndexPanel({
         )}
       </div>
       {open && (
-        <div ref={body} className="max-h-72 overflow-y-auto border-t border-kes-border-subtle px-2 py-2">
+        <div
+          ref={body}
+          className="max-h-72 min-h-0 overflow-y-auto border-t border-kes-border-subtle px-2 py-2"
+        >
           <ul className="flex flex-col gap-2">
             {groups.map((group) => {
               const visible = group.citations.filter(shown);

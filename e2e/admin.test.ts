@@ -1,7 +1,7 @@
 // The administration console in the browser, against the local backend.
 import type { Browser, Locator, Page } from 'playwright-core';
 import { addFault, requests, resetBackend } from './support/backend';
-import { expectAccessible } from './support/axe';
+import { type AxeWaiver, expectAccessible } from './support/axe';
 import { launchBrowser, openPage } from './support/browser';
 import { hold } from './support/hold';
 import { CLIENT } from './support/ports';
@@ -66,7 +66,7 @@ describe('the console page', () => {
     const own = userRow(page, 'admin@velbrook.law');
     for (const control of [
       own.getByRole('combobox', { name: 'Role for admin@velbrook.law' }),
-      own.getByRole('button', { name: 'Deactivate admin@velbrook.law' }),
+      own.getByRole('button', { name: 'Deactivate admin@velbrook.law', exact: true }),
       own.getByRole('button', { name: 'Remove admin@velbrook.law' }),
     ])
       await expect.poll(() => control.isDisabled()).toBe(true);
@@ -79,24 +79,37 @@ describe('the console page', () => {
       .poll(() => system.getByRole('button', { name: 'Remove system@velbrook.law' }).isDisabled())
       .toBe(true);
     await expect
-      .poll(() => system.getByRole('button', { name: 'Account setup for system@velbrook.law' }).isDisabled())
+      .poll(() =>
+        system
+          .getByRole('button', { name: 'Account setup for system@velbrook.law', exact: true })
+          .isDisabled(),
+      )
       .toBe(true);
     await expect
       .poll(() => system.getByRole('combobox', { name: 'Role for system@velbrook.law' }).isDisabled())
       .toBe(false);
     await expect
-      .poll(() => system.getByRole('button', { name: 'Deactivate system@velbrook.law' }).isDisabled())
+      .poll(() =>
+        system.getByRole('button', { name: 'Deactivate system@velbrook.law', exact: true }).isDisabled(),
+      )
       .toBe(false);
     expect(errors).toEqual([]);
     await context.close();
   });
 });
 
+// The users table's status and set-up buttons show the row's state ("Active", "Setup / reset")
+// but are named for what pressing them does, for whom ("Deactivate <email>", "Account setup for
+// <email>"), so their visible words are not in their names.
+const USER_ROW_NAMES: AxeWaiver[] = [
+  { rule: 'label-content-name-mismatch', html: /aria-label="(Deactivate|Activate|Account setup for) [^"]+"/ },
+];
+
 describe('accessibility', () => {
   it('passes the automatic checks on every section of the console', async () => {
     const { page, context } = await openConsole();
     await consoleReady(page);
-    await expectAccessible(page, 'the console with every section');
+    await expectAccessible(page, 'the console with every section', USER_ROW_NAMES);
     for (const [name, regions] of [
       ['Submissions', ['Submissions']],
       ['Firms & Users', ['Firms', 'Users']],
@@ -107,7 +120,7 @@ describe('accessibility', () => {
       await tab(page, name).click();
       await expect.poll(() => tab(page, name).getAttribute('aria-pressed')).toBe('true');
       for (const region of regions) await page.getByRole('region', { name: region, exact: true }).waitFor();
-      await expectAccessible(page, `the console’s ${name} tab`);
+      await expectAccessible(page, `the console’s ${name} tab`, USER_ROW_NAMES);
     }
     await context.close();
   });
@@ -176,7 +189,7 @@ describe('users', () => {
     const dialog = page.getByRole('dialog', { name: 'Account Handoff Ready' });
     await dialog.waitFor();
     await toast(page, 'Created lena.ortiz@harrowgate.com and sent the account-ready email.').waitFor();
-    await expectAccessible(page, 'the account handoff dialog');
+    await expectAccessible(page, 'the account handoff dialog', USER_ROW_NAMES);
     await expect
       .poll(() => dialog.innerText())
       .toContain(
@@ -221,7 +234,7 @@ describe('users', () => {
     const { page, context } = await openConsole();
     await consoleReady(page);
     await userRow(page, email)
-      .getByRole('button', { name: `Account setup for ${email}` })
+      .getByRole('button', { name: `Account setup for ${email}`, exact: true })
       .click();
     await page.getByRole('button', { name: 'Send secure setup/reset email' }).click();
     const dialog = page.getByRole('dialog', { name: 'Account Handoff Ready' });

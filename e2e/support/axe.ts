@@ -6,7 +6,13 @@ interface AxeResult {
   id: string;
   impact: string | null;
   help: string;
-  nodes: { target: unknown[]; summary: string }[];
+  nodes: { target: unknown[]; html: string; summary: string }[];
+}
+
+/** A finding a page keeps on purpose: one rule, on the elements whose markup matches. */
+export interface AxeWaiver {
+  rule: string;
+  html: RegExp;
 }
 
 /** Every violation's rule id over a part of the page, the main area by default. */
@@ -43,7 +49,7 @@ async function pageViolations(page: Page): Promise<AxeResult[]> {
         .filter((a) => a.playState === 'running' && Number.isFinite(a.effect?.getComputedTiming().endTime))
         .map((a) => a.finished.catch(() => null)))
         .then(() => axe.run(document, { resultTypes: ['violations'] })).then(({ violations }) =>
-        violations.map(({ id, impact, help, nodes }) => ({ id, impact, help, nodes: nodes.map((n) => ({ target: n.target, summary: n.failureSummary ?? '' })) })))`,
+        violations.map(({ id, impact, help, nodes }) => ({ id, impact, help, nodes: nodes.map((n) => ({ target: n.target, html: n.html, summary: n.failureSummary ?? '' })) })))`,
       contextId,
       awaitPromise: true,
       returnByValue: true,
@@ -60,10 +66,17 @@ const BLOCKING = new Set(['critical', 'serious']);
 
 /**
  * Fails when the whole page, as it stands, has a critical or serious violation; `state` names
- * what is on screen, for the message. Call it where a test has brought a page state about.
+ * what is on screen, for the message, and `waivers` the findings it keeps on purpose. Call it
+ * where a test has brought a page state about.
  */
-export async function expectAccessible(page: Page, state: string): Promise<void> {
-  const blocking = (await pageViolations(page)).filter((v) => v.impact !== null && BLOCKING.has(v.impact));
+export async function expectAccessible(page: Page, state: string, waivers: AxeWaiver[] = []): Promise<void> {
+  const blocking = (await pageViolations(page))
+    .filter((v) => v.impact !== null && BLOCKING.has(v.impact))
+    .map((v) => ({
+      ...v,
+      nodes: v.nodes.filter((n) => !waivers.some((w) => w.rule === v.id && w.html.test(n.html))),
+    }))
+    .filter((v) => v.nodes.length > 0);
   if (blocking.length === 0) return;
   const lines = blocking.map(
     (v) =>

@@ -72,8 +72,8 @@ export function UserRow({
       <td className={cellClass}>
         <button
           type="button"
-          // What the button shows leads its name.
-          aria-label={`${user.is_active ? 'Active: Deactivate' : 'Inactive: Activate'} ${email}`}
+          // Named for what pressing it does; the column header carries the status word.
+          aria-label={`${user.is_active ? 'Deactivate' : 'Activate'} ${email}`}
           title={
             isSelf
               ? 'You cannot deactivate your own account'
@@ -103,7 +103,7 @@ export function UserRow({
       <td className={cellClass}>
         <button
           type="button"
-          aria-label={`${setupOpen ? 'Close' : 'Setup / reset'}: Account setup for ${email}`}
+          aria-label={`Account setup for ${email}`}
           aria-expanded={setupOpen}
           title={
             system

@@ -42,8 +42,10 @@ export interface EngineSession {
   viewport: { x: number; y: number };
   /** The top-level X window, for the window system's tools. */
   windowId: string;
-  /** Every process of the engine (the first is the one started). */
+  /** The process started (the engine's others are its children). */
   pid: number;
+  /** Chromium's page, for what only DevTools can do (handing a file input its files). */
+  page?: Page;
   close(): Promise<void>;
 }
 
@@ -147,9 +149,22 @@ export async function openChromiumApp(display: VirtualDisplay, options: OpenOpti
       `--window-size=${VIEWPORT.width},${VIEWPORT.height}`,
       '--window-position=0,0',
     ],
-    { env: { ...process.env, ...display.env, ...options.env }, stdio: ['ignore', 'ignore', 'pipe'] },
+    {
+      env: { ...process.env, ...display.env, ...options.env },
+      stdio: ['ignore', 'ignore', 'pipe'],
+      detached: true,
+    },
   );
   let browser: Browser | null = null;
+  // Chromium's helper processes (its group) outlive it a moment, writing to the profile.
+  const groupAlive = () => {
+    try {
+      process.kill(-child.pid!, 0);
+      return true;
+    } catch {
+      return false;
+    }
+  };
   const close = async () => {
     await browser?.close().catch(() => undefined);
     if (child.exitCode === null && child.signalCode === null) {
@@ -157,7 +172,10 @@ export async function openChromiumApp(display: VirtualDisplay, options: OpenOpti
       child.kill('SIGTERM');
       await exited;
     }
-    rmSync(profile, { recursive: true, force: true });
+    if (groupAlive()) process.kill(-child.pid!, 'SIGTERM');
+    for (let tries = 0; groupAlive() && tries < 100; tries++)
+      await new Promise((done) => setTimeout(done, 50));
+    rmSync(profile, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 });
   };
   try {
     browser = await chromium.connectOverCDP(await devtoolsAddress(child));
@@ -184,6 +202,7 @@ export async function openChromiumApp(display: VirtualDisplay, options: OpenOpti
       viewport: { x: origin.x + frame.left, y: origin.y + frame.top },
       windowId,
       pid: child.pid!,
+      page,
       close,
     };
   } catch (error) {

@@ -1,5 +1,5 @@
 // The cases on narrow screens: every case, filtered by the search text, in sections per group.
-import { useCallback, useMemo } from 'react';
+import { useCallback, useDeferredValue, useMemo } from 'react';
 import { useLayoutStore } from '../../case-page';
 import type { CaseSummary } from '../model';
 import { CaseCard } from './CaseCard';
@@ -11,7 +11,6 @@ import './caseCards.css';
 export interface CaseCardListProps {
   /** The cases in page order, hot cases first. */
   cases: CaseSummary[];
-  /** The page's search text, as the list follows it (in the background, a moment after a key). */
   search: string;
   canWrite: boolean;
 }
@@ -19,9 +18,11 @@ export interface CaseCardListProps {
 export function CaseCardList({ cases, search, canWrite }: CaseCardListProps) {
   const { navigate, prefetchCase, toggleHot, unreadByCase } = useWorkspaceOperations();
   const setActiveCaseId = useLayoutStore((state) => state.setActiveCaseId);
+  // Every case is a card here, so the list follows the typing a moment later, in the background.
+  const deferredSearch = useDeferredValue(search);
   const groups = useMemo(
-    () => groupCases(cases.filter((c) => matchesCardSearch(c, search))),
-    [cases, search],
+    () => groupCases(cases.filter((c) => matchesCardSearch(c, deferredSearch))),
+    [cases, deferredSearch],
   );
 
   const openAt = useCallback(

@@ -1,6 +1,6 @@
 // The cases page: every case on the user's access, hot cases first, then by year of loss; the
 // grid on wide screens, the card list below 768 px.
-import { lazy, Suspense, useDeferredValue, useEffect, useMemo, useRef, useState } from 'react';
+import { lazy, Suspense, useEffect, useMemo, useRef, useState } from 'react';
 import { FullAreaLoader } from '../../../components/FullAreaLoader';
 import { IconSet } from '../../../components/icons';
 import { SidePaneSplit } from '../../../components/SidePaneSplit';
@@ -29,10 +29,6 @@ export default function CasesView() {
   const narrow = useIsMobile();
   const { context, hotError } = useCasesWorkspace();
   const [search, setSearch] = useState('');
-  // The list follows the typing in the background: a keystroke's own frame draws the search field
-  // alone (the grid, drawn only when its props change, is not drawn for it), and the cases it
-  // brings or takes away come in the frames after.
-  const listSearch = useDeferredValue(search);
   const [chatOpen, setChatOpen] = useState(false);
   const activeCaseId = useLayoutStore((state) => state.activeCaseId);
   const ordered = useMemo(() => hotFirst(cases.data ?? []), [cases.data]);
@@ -115,10 +111,10 @@ export default function CasesView() {
         ) : null}
         <div className="min-h-0 flex-1">
           {narrow ? (
-            <CaseCardList cases={ordered} search={listSearch} canWrite={!readOnly} />
+            <CaseCardList cases={ordered} search={search} canWrite={!readOnly} />
           ) : (
             <SidePaneSplit
-              main={<CasesGrid rows={rows} search={listSearch} canWrite={!readOnly} />}
+              main={<CasesGrid rows={rows} search={search} canWrite={!readOnly} />}
               side={chat}
               handleLabel="Resize chat panel"
               ids={{ main: 'cases-grid', side: 'cases-chat' }}

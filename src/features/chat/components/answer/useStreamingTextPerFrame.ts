@@ -1,5 +1,4 @@
 import { useEffect, useState } from 'react';
-import { flushSync } from 'react-dom';
 import { useChatStore } from '../../store';
 
 /**
@@ -17,10 +16,10 @@ export function useStreamingTextPerFrame(): string {
       shown = next;
       setText(next);
     };
-    // Drawn in the frame that takes it, not in a task after that frame's paint.
+    // Drawn between frames, in a task of its own: inside the frame it would lengthen it.
     const takeLatest = () => {
       frame = 0;
-      flushSync(() => show(useChatStore.getState().streamingText));
+      show(useChatStore.getState().streamingText);
     };
     // A token that came between the render and this subscription.
     show(shown);

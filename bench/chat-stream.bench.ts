@@ -1,227 +1,204 @@
-// The assistant's answer stream read into the chat store: 20,000 tokens at 200 events per second,
-// in headless Chromium and in the desktop window (WebKitGTK). The page runs the client's own
-// streamChat and store (through the test harness) over a stream generated in the page at that
-// rate, so what is measured is the parsing, the callbacks and the store updates, not the network.
-// Per run: long tasks (Chromium only; WebKit reports none), the gaps between animation frames,
-// and the time from the final event entering the stream to the answer standing in the store.
-// Needs `dist/` and `build/desktop` built for the e2e backend port (make bench builds them).
+// An assistant answer streaming into the chat panel beside the cases grid, in the desktop window
+// and in Chromium app mode side by side on one virtual display (1400 by 900 each): the question
+// is typed into the panel's composer and sent as a user would, and the answer (the local
+// backend's own, its text repeated to 400 tokens) arrives at 200 tokens a second, paced by the
+// clock in the page, so both engines get the same stream. Per round: the frames the page drew
+// while the answer streamed (requestAnimationFrame, from the first token to the final answer
+// drawn), their rate, the longest gap and the gaps over 50 ms, and the time from the final event
+// to the final answer standing in the thread. Rounds alternate between the engines;
+// `BENCH_ROUNDS`, `BENCH_ENGINES` and `CHAT_BENCH_TOKENS` change what runs. Needs `dist/` built
+// for the backend's port and `make desktop` (make bench builds both); run it on a network of its
+// own.
 import setup from '../e2e/support/global-setup';
-import { launchBrowser } from '../e2e/support/browser';
-import { DesktopWindow, desktopBuilt, VirtualDisplay } from '../e2e/support/desktopWindow';
-import { harnessClassicScript, openHarnessPage } from '../e2e/support/libHarness';
+import { onVirtualDisplay, type VirtualDisplay } from '../e2e/support/desktopWindow';
+import {
+  alternate,
+  benchEngines,
+  benchRounds,
+  loadText,
+  median,
+  OPENERS,
+  parkPointer,
+  quantile,
+  type Engine,
+} from './support/sideBySide';
 
-const TOKENS = Number(process.env.CHAT_BENCH_TOKENS) || 20_000;
+const TOKENS = Number(process.env.CHAT_BENCH_TOKENS) || 400;
 const RATE = 200;
+const ROUNDS = benchRounds(5);
 
-interface Figures {
-  /** Frame gaps of the same page left idle beforehand, for what the machine alone causes. */
-  idleGaps: number[];
-  /** From a chunk entering the stream to the reader asking for the next: its handling. */
-  chunkHandling: number[];
-  tokens: number;
-  seconds: number;
-  storeUpdates: number;
-  textLength: number;
-  longTasks: number[];
-  frameGaps: number[];
-  doneToStoreMs: number;
-}
-
-interface ChatLib {
-  streamChat(request: object, callbacks: object): { abort(): void };
-  chatStoreCallbacks(options: object): object;
-  useChatStore: {
-    getState(): {
-      addUserMessage(text: string): void;
-      startStreaming(): void;
-      messages: { content?: string }[];
-    };
-    subscribe(listener: () => void): () => void;
-  };
-}
-
-// Runs in the page, so it must stand alone.
-async function streamInPage({
-  tokens,
-  rate,
-  idleMs,
-}: {
-  tokens: number;
-  rate: number;
-  idleMs: number;
-}): Promise<Figures> {
-  const lib = (window as unknown as { lib: ChatLib }).lib;
-  const idleGaps: number[] = [];
-  await new Promise<void>((resolve) => {
-    let previous = 0;
-    const until = performance.now() + idleMs;
-    const idle = (now: number) => {
-      if (previous) idleGaps.push(now - previous);
-      previous = now;
-      if (now < until) requestAnimationFrame(idle);
-      else resolve();
-    };
-    requestAnimationFrame(idle);
-  });
+// Installed before the page's scripts, so it stands alone: the answer stream's request goes to
+// the backend as usual, and its answer comes back re-paced (its text repeated to `tokens` tokens,
+// `rate` a second by the clock, several to a chunk when a timer fires late), with the frames
+// recorded from the first token to the final answer drawn.
+function paceAnswers({ tokens, rate }: { tokens: number; rate: number }) {
+  const figures = { frames: [] as number[], firstToken: 0, doneSent: 0, doneDrawn: 0 };
+  Object.assign(window, { __stream: figures });
+  const pageFetch = window.fetch.bind(window);
   const encoder = new TextEncoder();
-  const words = [
-    'Section ',
-    '240(1) ',
-    'liability ',
-    'turns ',
-    'on ',
-    'the ',
-    '“ladder” ',
-    '— ',
-    '[Doc #12 p. 3] ',
-  ];
-  const sentWords: string[] = [];
+  const block = (event: string, data: unknown) => `event: ${event}\ndata: ${JSON.stringify(data)}\n\n`;
 
-  const frameGaps: number[] = [];
-  let measuring = true;
+  let recording = false;
   let last = 0;
   const frame = (now: number) => {
-    if (last) frameGaps.push(now - last);
+    if (last) figures.frames.push(now - last);
     last = now;
-    if (measuring) requestAnimationFrame(frame);
+    if (recording) requestAnimationFrame(frame);
   };
-  requestAnimationFrame(frame);
-  const longTasks: number[] = [];
-  try {
-    new PerformanceObserver((list) => {
-      for (const entry of list.getEntries()) longTasks.push(entry.duration);
-    }).observe({ type: 'longtask' });
-  } catch {
-    // WebKit has no long-task entries; the frame gaps stand for them there.
-  }
+  // Drawn once the streaming bubble has given way to the answer.
+  const watchDone = () => {
+    const check = () => {
+      if (document.querySelector('[role="log"] [aria-busy="true"]')) return requestAnimationFrame(check);
+      requestAnimationFrame(() => {
+        figures.doneDrawn = performance.now();
+        recording = false;
+      });
+    };
+    requestAnimationFrame(check);
+  };
 
-  let doneQueuedAt = 0;
-  const chunkHandling: number[] = [];
-  let queuedAt: number | null = null;
-  // Events leave at the rate by the clock, several in one chunk when a timer fires late.
-  const body = new ReadableStream<Uint8Array>(
-    {
-      // Asked for after the reader has handled what it had (the queue holds nothing ahead).
-      pull() {
-        if (queuedAt !== null) chunkHandling.push(performance.now() - queuedAt);
-        queuedAt = null;
-      },
+  window.fetch = async (input, init) => {
+    const url = typeof input === 'string' ? input : input instanceof URL ? input.href : input.url;
+    if (!url.includes('/api/chat/stream')) return pageFetch(input, init);
+    const answer = await pageFetch(input, init);
+    const events = (await answer.text())
+      .split('\n\n')
+      .filter(Boolean)
+      .map((text) => ({
+        event: /^event: (.*)$/m.exec(text)?.[1] ?? '',
+        data: JSON.parse(/^data: (.*)$/m.exec(text)?.[1] ?? 'null'),
+      }));
+    const done = events.find((e) => e.event === 'done')!.data as { full_text: string };
+    const before = events.filter((e) => e.event !== 'token' && e.event !== 'done');
+    // The answer's own words, each with the space after it, over and over.
+    const words = done.full_text.match(/\S+\s*/g) ?? ['…'];
+    const sent: string[] = [];
+    const body = new ReadableStream<Uint8Array>({
       start(controller) {
+        controller.enqueue(encoder.encode(before.map((e) => block(e.event, e.data)).join('')));
         const started = performance.now();
-        let sent = 0;
         const timer = setInterval(() => {
           const due = Math.min(tokens, Math.floor(((performance.now() - started) * rate) / 1000));
           let chunk = '';
-          for (; sent < due; sent++) {
-            const word = words[sent % words.length]!;
-            sentWords.push(word);
-            chunk += `event: token\ndata: ${JSON.stringify({ text: word })}\n\n`;
+          for (; sent.length < due;) {
+            const word = words[sent.length % words.length]!;
+            sent.push(word);
+            chunk += block('token', { text: word });
           }
-          if (sent >= tokens) {
+          if (chunk && !figures.firstToken) {
+            figures.firstToken = performance.now();
+            recording = true;
+            requestAnimationFrame(frame);
+          }
+          if (sent.length >= tokens) {
             clearInterval(timer);
-            chunk += `event: done\ndata: ${JSON.stringify({ full_text: sentWords.join(''), citations: [] })}\n\n`;
-            doneQueuedAt = performance.now();
+            chunk += block('done', { ...done, full_text: sent.join('') });
+            figures.doneSent = performance.now();
+            watchDone();
           }
-          if (chunk) {
-            controller.enqueue(encoder.encode(chunk));
-            queuedAt = performance.now();
-          }
-          if (doneQueuedAt) controller.close();
+          if (chunk) controller.enqueue(encoder.encode(chunk));
+          if (figures.doneSent) controller.close();
         }, 1000 / rate);
       },
-    },
-    { highWaterMark: 0 },
-  );
-  const pageFetch = window.fetch;
-  window.fetch = async () => new Response(body, { headers: { 'content-type': 'text/event-stream' } });
-
-  let storeUpdates = 0;
-  const unsubscribe = lib.useChatStore.subscribe(() => (storeUpdates += 1));
-  const store = lib.useChatStore.getState();
-  store.addUserMessage('benchmark');
-  store.startStreaming();
-  const started = performance.now();
-  const doneAt = await new Promise<number>((resolve, reject) => {
-    const callbacks = lib.chatStoreCallbacks({ afterDone: () => resolve(performance.now()) });
-    lib.streamChat(
-      { query: 'benchmark' },
-      { ...callbacks, onError: (error: Error) => reject(new Error(`stream failed: ${error.message}`)) },
-    );
-  });
-  const seconds = (performance.now() - started) / 1000;
-  await new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve)));
-  measuring = false;
-  unsubscribe();
-  window.fetch = pageFetch;
-  return {
-    idleGaps,
-    chunkHandling,
-    tokens,
-    seconds,
-    storeUpdates,
-    textLength: lib.useChatStore.getState().messages.at(-1)?.content?.length ?? 0,
-    longTasks,
-    frameGaps,
-    doneToStoreMs: doneAt - doneQueuedAt,
+    });
+    return new Response(body, { status: 200, headers: { 'content-type': 'text/event-stream' } });
   };
 }
 
-function spread(values: number[]): string {
-  const sorted = [...values].sort((a, b) => a - b);
-  const at = (q: number) => sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))] ?? 0;
-  const over = sorted.filter((v) => v > 50).length;
-  return `median ${at(0.5).toFixed(1)} ms, p99 ${at(0.99).toFixed(1)} ms, max ${(sorted.at(-1) ?? 0).toFixed(1)} ms, ${over} over 50 ms (of ${sorted.length})`;
+interface Figures {
+  frames: number[];
+  firstToken: number;
+  doneSent: number;
+  doneDrawn: number;
 }
 
-function report(where: string, f: Figures) {
-  console.log(where);
+interface Round {
+  frames: number[];
+  /** From the first token to the final answer drawn. */
+  seconds: number;
+  doneToDrawn: number;
+}
+
+const PANEL = '[role="log"][aria-label="Conversation"], textarea[aria-label="Question for Ask Velbrook"]';
+
+async function round(display: VirtualDisplay, engine: Engine): Promise<Round> {
+  const session = await OPENERS[engine](display, {
+    user: 'u-attorney',
+    path: '/cases',
+    bootstrap: `window.__name = (fn) => fn; (${paceAnswers.toString()})(${JSON.stringify({ tokens: TOKENS, rate: RATE })});`,
+    ready: `document.querySelector('[role="table"] a[href^="/cases/"]') !== null`,
+  });
+  try {
+    await parkPointer(display);
+    await session.evaluate(
+      `([...document.querySelectorAll('button[aria-pressed]')].find((b) => b.textContent.trim() === 'Chat').click(), true)`,
+    );
+    await session.waitFor(`document.querySelector(${JSON.stringify(PANEL)}) !== null`, 60_000);
+    // Typed as a user would, then sent with the panel's own button.
+    await session.evaluate(`(() => {
+      const field = document.querySelector('textarea[aria-label="Question for Ask Velbrook"]');
+      Object.getOwnPropertyDescriptor(HTMLTextAreaElement.prototype, 'value').set.call(field, 'What does the site safety plan say about harnesses?');
+      field.dispatchEvent(new Event('input', { bubbles: true }));
+      return true;
+    })()`);
+    await session.evaluate(
+      `([...document.querySelectorAll('button')].find((b) => b.textContent.trim() === 'Send').click(), true)`,
+    );
+    await session.waitFor('window.__stream.doneDrawn > 0', 60_000 + (TOKENS / RATE) * 3000);
+    const f = await session.evaluate<Figures>('window.__stream');
+    return {
+      frames: f.frames,
+      seconds: (f.doneDrawn - f.firstToken) / 1000,
+      doneToDrawn: f.doneDrawn - f.doneSent,
+    };
+  } finally {
+    await session.close();
+  }
+}
+
+function report(results: Record<Engine, Round[]>, loads: number[]) {
+  const per = (engine: Engine) => {
+    const rounds = results[engine];
+    const fps = rounds.map((r) => r.frames.length / r.seconds);
+    const longest = rounds.map((r) => Math.max(...r.frames));
+    const over = rounds.map((r) => r.frames.filter((g) => g > 50).length);
+    return { fps, longest, over, done: rounds.map((r) => r.doneToDrawn) };
+  };
+  const w = per('window');
+  const c = per('chromium');
+  const range = (values: number[], digits = 0) =>
+    values.length
+      ? `${median(values).toFixed(digits)} (${Math.min(...values).toFixed(digits)}–${Math.max(...values).toFixed(digits)})`
+      : '—';
+  const ratio = (a: number[], b: number[]) => {
+    const r = median(a) / median(b);
+    return Number.isFinite(r) ? r.toFixed(2) : '—';
+  };
   console.log(
-    `  ${f.tokens} tokens in ${f.seconds.toFixed(1)} s (${(f.tokens / f.seconds).toFixed(0)} events/s), ${f.storeUpdates} store updates, answer of ${f.textLength} characters`,
+    `assistant answer, ${TOKENS} tokens at ${RATE} a second into the chat panel: ${results.window.length} rounds each; ${loadText(loads)}`,
   );
   console.log(
-    `  long tasks over 50 ms: ${f.longTasks.length}${f.longTasks.length ? `, longest ${Math.max(...f.longTasks).toFixed(0)} ms` : ''}`,
+    `  frames a second while streaming (median of rounds, range): window ${range(w.fps)}, Chromium ${range(c.fps)}; ratio ${ratio(w.fps, c.fps)}`,
   );
-  console.log(`  chunk handling: ${spread(f.chunkHandling)}`);
-  console.log(`  frame gaps while streaming: ${spread(f.frameGaps)}`);
-  console.log(`  frame gaps of the idle page: ${spread(f.idleGaps)}`);
-  console.log(`  final event queued to answer in the store: ${f.doneToStoreMs.toFixed(1)} ms`);
+  console.log(
+    `  longest frame gap: window ${range(w.longest)} ms, Chromium ${range(c.longest)} ms; ratio ${ratio(w.longest, c.longest)}`,
+  );
+  console.log(`  frame gaps over 50 ms a round: window ${range(w.over)}, Chromium ${range(c.over)}`);
+  const all = (engine: Engine) => results[engine].flatMap((r) => r.frames);
+  console.log(
+    `  frame gaps, all rounds (median / p95 / p99): window ${[0.5, 0.95, 0.99].map((q) => quantile(all('window'), q).toFixed(1)).join(' / ')} ms, Chromium ${[0.5, 0.95, 0.99].map((q) => quantile(all('chromium'), q).toFixed(1)).join(' / ')} ms`,
+  );
+  console.log(
+    `  final event to the final answer drawn: window ${range(w.done)} ms, Chromium ${range(c.done)} ms`,
+  );
 }
 
-/** Hands the harness to the window in pieces (one inspector message cannot carry it whole). */
-async function loadHarness(desktop: DesktopWindow) {
-  const code = await harnessClassicScript();
-  const PIECE = 64 * 1024;
-  await desktop.evaluate(`(window.__harness = '', true)`);
-  for (let at = 0; at < code.length; at += PIECE)
-    await desktop.evaluate(`(window.__harness += ${JSON.stringify(code.slice(at, at + PIECE))}, true)`);
-  await desktop.evaluate(`((0, eval)(window.__harness), delete window.__harness, true)`);
-}
-
-const args = { tokens: TOKENS, rate: RATE, idleMs: 20_000 };
 const teardown = await setup();
 try {
-  const browser = await launchBrowser();
-  const { page } = await openHarnessPage(browser);
-  await page.evaluate('window.__name = (fn) => fn;');
-  report('Chromium (headless)', await page.evaluate(streamInPage, args));
-  await browser.close();
-
-  if (desktopBuilt()) {
-    const display = await VirtualDisplay.start();
-    const desktop = await DesktopWindow.launch(display);
-    try {
-      await desktop.evaluate('(window.__name = (fn) => fn, true)');
-      await loadHarness(desktop);
-      const timeoutMs = (TOKENS / RATE) * 1000 * 3 + 60_000;
-      report(
-        'desktop window (WebKitGTK)',
-        await desktop.evaluate<Figures>(`(${streamInPage.toString()})(${JSON.stringify(args)})`, timeoutMs),
-      );
-    } finally {
-      await desktop.close();
-      await display.stop();
-    }
-  } else console.log('desktop window: skipped, build/desktop is missing (make desktop)');
+  await onVirtualDisplay(async (display) => {
+    const { results, loads } = await alternate(ROUNDS, benchEngines(), (engine) => round(display, engine));
+    report(results, loads);
+  });
 } finally {
   await teardown();
 }

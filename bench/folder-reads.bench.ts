@@ -1,32 +1,44 @@
-// A folder ingest of 100 files of 5 MB in the desktop window (WebKitGTK under Xvfb):
-// 1. every file read in the page through `__DESKTOP__.fs.readFile`, one after another, as the
-//    ingest reads each file when its upload begins, with the gaps between animation frames
-//    meanwhile, against `cat` of the same files from the page cache;
-// 2. one file at the upload limit (100 MiB) read the same way;
+// Reads of large files into the page, and a folder ingest of 100 files of 5 MB, in the desktop
+// window (WebKitGTK under Xvfb):
+// 1. every file read by a plain page script around `await __DESKTOP__.fs.readFile(path)`, one
+//    after another, as the ingest reads each file when its upload begins, with the gaps between
+//    animation frames meanwhile; beside it, on the same display in alternating rounds, Chromium
+//    in app mode reading the same files the way a browser page can, `await file.arrayBuffer()` of
+//    a file input's files; and `cat` of the files from the page cache;
+// 2. one file at the upload limit (100 MiB) read the same ways;
 // 3. the whole ingest through the upload panel (the folder picked in the native chooser, each
 //    file read, uploaded and its trace read once), against `curl` uploading the same files one
 //    after another to the same local backend.
-// Needs `build/desktop` (make bench builds it); part 3 starts the local backend on the e2e ports,
-// so run it on a network of its own (`scripts/own-network.sh npx tsx bench/folder-reads.bench.ts`).
+// Both engines read on the signed-in cases page. Needs `dist/` and `build/desktop` (make bench
+// builds them); it starts the local backend on the e2e ports, so run it on a network of its own
+// (`scripts/own-network.sh npx tsx bench/folder-reads.bench.ts`).
 import { execFile, spawnSync } from 'node:child_process';
 import { randomBytes } from 'node:crypto';
 import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { promisify } from 'node:util';
-import { buildIdentityServer } from '../devbackend/src/identity/server';
-import { buildServer } from '../devbackend/src/server';
-import { readSettings } from '../devbackend/src/settings';
+import setup from '../e2e/support/global-setup';
 import { DesktopWindow, desktopBuilt, VirtualDisplay } from '../e2e/support/desktopWindow';
 import { addFault, resetBackend, type Fault } from '../e2e/support/backend';
 import { chooseFolder } from '../e2e/support/folderChooser';
-import { BACKEND, BACKEND_PORT, IDP_PORT } from '../e2e/support/ports';
+import { BACKEND } from '../e2e/support/ports';
 import { loginAnswer } from '../e2e/support/session';
+import {
+  alternate,
+  benchEngines,
+  benchRounds,
+  loadText,
+  median,
+  OPENERS,
+  type Engine,
+  type EngineSession,
+} from './support/sideBySide';
 
 const FILES = Number(process.env.INGEST_BENCH_FILES) || 100;
 const SIZE = 5 * 1024 * 1024;
 const LIMIT_SIZE = 100 * 1024 * 1024;
-const ROUNDS = 3;
+const ROUNDS = benchRounds(3);
 const CASE_ID = 12;
 // Which of the three parts run (INGEST_BENCH_PARTS=ingest, say).
 const PARTS = new Set((process.env.INGEST_BENCH_PARTS ?? 'reads,limit,ingest').split(','));
@@ -38,10 +50,24 @@ interface ReadFigures {
   frameGaps: number[];
 }
 
-// Runs in the page, so it must stand alone.
-async function readInPage(paths: string[]): Promise<ReadFigures> {
-  const desktop = (window as unknown as { __DESKTOP__: { fs: { readFile(p: string): Promise<Uint8Array> } } })
-    .__DESKTOP__;
+// Runs in the page, so it must stand alone: each file read one after another, by the desktop
+// window's page service (`paths`) or, in a browser, from the files of the file input `input`.
+async function readInPage({
+  paths,
+  input,
+  times,
+}: {
+  paths: string[];
+  input: string | null;
+  times: number;
+}): Promise<ReadFigures> {
+  type Desktop = { fs: { readFile(p: string): Promise<Uint8Array> } };
+  const desktop = (window as unknown as { __DESKTOP__?: Desktop }).__DESKTOP__;
+  const files = input ? Array.from(document.querySelector<HTMLInputElement>(input)!.files ?? []) : [];
+  const once: (() => Promise<Uint8Array>)[] = input
+    ? files.map((file) => async () => new Uint8Array(await file.arrayBuffer()))
+    : paths.map((path) => () => desktop!.fs.readFile(path));
+  const reads = Array.from({ length: times }, () => once).flat();
   const frameGaps: number[] = [];
   let reading = true;
   let previous = 0;
@@ -55,9 +81,9 @@ async function readInPage(paths: string[]): Promise<ReadFigures> {
   const perRead: number[] = [];
   let bytes = 0;
   const start = performance.now();
-  for (const path of paths) {
+  for (const read of reads) {
     const at = performance.now();
-    bytes += (await desktop.fs.readFile(path)).length;
+    bytes += (await read()).length;
     perRead.push(performance.now() - at);
   }
   const ms = performance.now() - start;
@@ -130,24 +156,6 @@ function watchIngest(files: number): boolean {
   return true;
 }
 
-// Runs in the page: the frame gaps of the page left alone for as long, the machine's own share.
-async function idleFrameGaps(ms: number): Promise<number[]> {
-  const gaps: number[] = [];
-  let previous = 0;
-  const start = performance.now();
-  await new Promise<void>((done) => {
-    const frame = (now: number) => {
-      if (previous) gaps.push(now - previous);
-      previous = now;
-      if (now - start < ms) requestAnimationFrame(frame);
-      else done();
-    };
-    requestAnimationFrame(frame);
-  });
-  return gaps;
-}
-
-const median = (values: number[]) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)]!;
 const mbPerS = (bytes: number, ms: number) => bytes / 1024 / 1024 / (ms / 1000);
 const gapsText = (gaps: number[]) => {
   const over = gaps.filter((g) => g > 50).length;
@@ -165,26 +173,69 @@ function catMs(paths: string[]): number {
   return performance.now() - start;
 }
 
-/** The local backend with its control surface, or null when its ports are taken. */
-async function startBackend() {
-  const { app, ctx } = await buildServer(
-    readSettings({
-      ...process.env,
-      DEVBACKEND_TEST_CONTROL: '1',
-      PORT: String(BACKEND_PORT),
-      IDP_PORT: String(IDP_PORT),
-    }),
-  );
-  const identity = await buildIdentityServer(ctx);
-  try {
-    await app.listen({ host: '127.0.0.1', port: BACKEND_PORT });
-    await identity.listen({ host: '127.0.0.1', port: IDP_PORT });
-  } catch (error) {
-    await Promise.all([app.close(), identity.close()]);
-    console.log(`whole ingest: skipped, the backend's ports are taken (${(error as Error).message})`);
-    return null;
+const INPUT = 'input#bench-files';
+
+/** Each engine's rounds of reading `paths`, alternating, on the signed-in cases page. */
+async function readRounds(
+  display: VirtualDisplay,
+  home: string,
+  paths: string[],
+  expected: number,
+  times = 1,
+) {
+  const read = async (engine: Engine): Promise<ReadFigures> => {
+    const session: EngineSession = await OPENERS[engine](display, {
+      user: 'u-attorney',
+      path: '/cases',
+      ready: `document.querySelector('[role="table"] a[href^="/cases/"]') !== null`,
+      env: { HOME: home },
+    });
+    try {
+      let input: string | null = null;
+      if (session.page) {
+        await session.evaluate(
+          `(document.body.append(Object.assign(document.createElement('input'), { type: 'file', multiple: true, id: 'bench-files' })), true)`,
+        );
+        // By path, as a user's pick gives them: DevTools names the files, nothing is copied.
+        const cdp = await session.page.context().newCDPSession(session.page);
+        const { result } = await cdp.send('Runtime.evaluate', {
+          expression: `document.querySelector(${JSON.stringify(INPUT)})`,
+        });
+        await cdp.send('DOM.setFileInputFiles', { files: paths, objectId: result.objectId! });
+        input = INPUT;
+      }
+      const f = await session.evaluate<ReadFigures>(
+        `(window.__name = (f) => f, (${readInPage.toString()})(${JSON.stringify({ paths, input, times })}))`,
+        600_000,
+      );
+      if (f.bytes !== expected * times) throw new Error(`${engine} read ${f.bytes} bytes of ${expected}`);
+      return f;
+    } finally {
+      await session.close();
+    }
+  };
+  return alternate(ROUNDS, benchEngines(), read);
+}
+
+function reportReads(
+  label: string,
+  { results, loads }: { results: Record<Engine, ReadFigures[]>; loads: number[] },
+) {
+  console.log(`${label}: ${ROUNDS} rounds each; ${loadText(loads)}`);
+  const rates: Partial<Record<Engine, number>> = {};
+  for (const engine of benchEngines()) {
+    const rounds = results[engine];
+    rates[engine] = median(rounds.map((f) => mbPerS(f.bytes, f.ms)));
+    const name =
+      engine === 'window' ? 'window, __DESKTOP__.fs.readFile' : 'Chromium app mode, file.arrayBuffer()';
+    console.log(
+      `  ${name}: ${rounds.map((f) => mbPerS(f.bytes, f.ms).toFixed(0)).join(' / ')} MB/s (a read: median ${median(rounds.flatMap((f) => f.perRead)).toFixed(1)} ms, max ${Math.max(...rounds.flatMap((f) => f.perRead)).toFixed(1)} ms); frame gaps ${gapsText(rounds.flatMap((f) => f.frameGaps))}; longest per round ${rounds.map((f) => Math.max(...f.frameGaps).toFixed(0)).join(' / ')} ms`,
+    );
   }
-  return () => Promise.all([app.close(), identity.close()]);
+  if (rates.window && rates.chromium)
+    console.log(
+      `  throughput, window over Chromium (medians): ${(rates.window / rates.chromium).toFixed(2)}`,
+    );
 }
 
 // The trace of every upload says at once that chat and search can use it: the figure is the
@@ -249,48 +300,32 @@ const large = join(home, 'Site video still.jpg');
 writeFileSync(large, randomBytes(LIMIT_SIZE));
 const total = FILES * SIZE;
 
+const teardown = await setup();
 const display = await VirtualDisplay.start();
-const stopBackend = await startBackend();
 try {
-  const window = await DesktopWindow.launch(display, { env: { HOME: home } });
-  try {
-    // Runs a function of this file in the page, with the helper the bundler wraps named functions in.
-    const inPage = <T>(fn: (arg: never) => unknown, arg: unknown, timeoutMs = 60_000) =>
-      window.evaluate<T>(`(window.__name = (f) => f, (${fn.toString()})(${JSON.stringify(arg)}))`, timeoutMs);
-    catMs(paths);
-    const cat = PARTS.has('reads') ? Array.from({ length: ROUNDS }, () => catMs(paths)) : [];
+  catMs(paths);
+  if (PARTS.has('reads')) {
+    const cat = Array.from({ length: 3 }, () => catMs(paths));
     console.log(
-      `${FILES} files of ${SIZE / 1024 / 1024} MB (${(total / 1024 / 1024).toFixed(0)} MB); ${load()}`,
+      `${FILES} files of ${SIZE / 1024 / 1024} MB (${(total / 1024 / 1024).toFixed(0)} MB): cat from the page cache ${mbPerS(total, median(cat)).toFixed(0)} MB/s (${cat.map((ms) => ms.toFixed(0)).join(', ')} ms); ${load()}`,
     );
-    if (PARTS.has('reads')) {
-      console.log(
-        `cat from the page cache: median ${mbPerS(total, median(cat)).toFixed(0)} MB/s (${cat.map((ms) => ms.toFixed(0)).join(', ')} ms)`,
-      );
-      console.log(
-        `the page left alone for 2 s: frame gaps ${gapsText(await inPage<number[]>(idleFrameGaps, 2000))}`,
-      );
-      console.log('page services (__DESKTOP__.fs.readFile, one after another):');
-    }
-    for (let round = 1; PARTS.has('reads') && round <= ROUNDS; round++) {
-      const f = await inPage<ReadFigures>(readInPage, paths, 600_000);
-      if (f.bytes !== total) throw new Error(`read ${f.bytes} bytes of ${total}`);
-      console.log(
-        `  round ${round}: ${mbPerS(f.bytes, f.ms).toFixed(0)} MB/s (${f.ms.toFixed(0)} ms; a read: median ${median(f.perRead).toFixed(1)} ms, max ${Math.max(...f.perRead).toFixed(1)} ms); frame gaps ${gapsText(f.frameGaps)}`,
-      );
-    }
-
+    reportReads('one after another', await readRounds(display, home, paths, total));
+  }
+  if (PARTS.has('limit')) {
     catMs([large]);
-    if (PARTS.has('limit'))
-      console.log(`a file at the upload limit (100 MiB): cat ${catMs([large]).toFixed(0)} ms; ${load()}`);
-    for (let round = 1; PARTS.has('limit') && round <= ROUNDS; round++) {
-      const f = await inPage<ReadFigures>(readInPage, [large], 600_000);
-      if (f.bytes !== LIMIT_SIZE) throw new Error(`read ${f.bytes} bytes of ${LIMIT_SIZE}`);
-      console.log(
-        `  round ${round}: ${f.ms.toFixed(0)} ms (${mbPerS(f.bytes, f.ms).toFixed(0)} MB/s); frame gaps ${gapsText(f.frameGaps)}`,
-      );
-    }
-
-    if (stopBackend && PARTS.has('ingest')) {
+    console.log(`a file at the upload limit (100 MiB): cat ${catMs([large]).toFixed(0)} ms; ${load()}`);
+    // Five times a round: each result is let go of as the next comes, as the ingest does.
+    reportReads('one 100 MiB file, five times', await readRounds(display, home, [large], LIMIT_SIZE, 5));
+  }
+  if (PARTS.has('ingest')) {
+    const window = await DesktopWindow.launch(display, { env: { HOME: home } });
+    try {
+      // Runs a function of this file in the page, with the helper the bundler wraps named functions in.
+      const inPage = <T>(fn: (arg: never) => unknown, arg: unknown, timeoutMs = 60_000) =>
+        window.evaluate<T>(
+          `(window.__name = (f) => f, (${fn.toString()})(${JSON.stringify(arg)}))`,
+          timeoutMs,
+        );
       await resetBackend();
       await addFault(QUERYABLE_TRACE);
       await window.signInAs('u-attorney', `/cases/${CASE_ID}?tab=Documents`);
@@ -312,12 +347,12 @@ try {
       console.log(
         `curl, the same files one after another: ${(curlMs / 1000).toFixed(1)} s (${mbPerS(total, curlMs).toFixed(0)} MB/s); ${load()}`,
       );
+    } finally {
+      await window.close();
     }
-  } finally {
-    await window.close();
   }
 } finally {
-  await stopBackend?.();
   await display.stop();
+  await teardown();
   rmSync(home, { recursive: true, force: true });
 }

@@ -20,6 +20,7 @@
 #include "platform/gtk/local_documents.hpp"
 #include "platform/gtk/window_registry.hpp"
 #include "platform/window_shell.hpp"
+#include "shell/hardware_renderer.hpp"
 #include "shell/local_origin.hpp"
 #include "shell/window_theme.hpp"
 
@@ -410,11 +411,14 @@ void add_web_view(WindowState& state) {
   g_signal_connect(content.get(), ("script-message-received::" + theme_channel).c_str(),
                    G_CALLBACK(on_theme_message), &state);
 
-  // Drawn without the GPU: the client has no 3D, video or large animations,
-  // and compositing through GL took the web view's process from about 160 to
-  // 280 MiB on the cases page and made the PDF viewer's first page slower.
-  GObjectPtr<WebKitSettings> drawing = adopt(webkit_settings_new_with_settings(
-      "hardware-acceleration-policy", WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER, nullptr));
+  // Composited through the GPU where there is one; else drawn without GL,
+  // whose emulation in software was slower to the screen and larger
+  // (shell/hardware_renderer.hpp).
+  const WebKitHardwareAccelerationPolicy policy = hardware_renderer_present()
+                                                      ? WEBKIT_HARDWARE_ACCELERATION_POLICY_ALWAYS
+                                                      : WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER;
+  GObjectPtr<WebKitSettings> drawing =
+      adopt(webkit_settings_new_with_settings("hardware-acceleration-policy", policy, nullptr));
   state.view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context",
                                             state.loop->web_context, "user-content-manager",
                                             content.get(), "settings", drawing.get(), nullptr));

@@ -94,6 +94,27 @@ beforeEach(() => {
 });
 afterEach(() => vi.restoreAllMocks());
 
+/** Animation frames held until the test runs them. */
+function holdFrames() {
+  const frames = new Map<number, FrameRequestCallback>();
+  let last = 0;
+  vi.spyOn(window, 'requestAnimationFrame').mockImplementation((run) => {
+    frames.set(++last, run);
+    return last;
+  });
+  vi.spyOn(window, 'cancelAnimationFrame').mockImplementation((id) => frames.delete(id));
+  return {
+    pending: () => frames.size,
+    /** Runs the frames requested so far, as the next frame would. */
+    next: () =>
+      act(() => {
+        const due = [...frames.values()];
+        frames.clear();
+        for (const run of due) run(performance.now());
+      }),
+  };
+}
+
 const chips = () => screen.getAllByRole('button', { name: /^#\d+/ }).map((b) => b.textContent);
 
 // The first render loads the Markdown renderer, which takes a while on a loaded machine.
@@ -154,6 +175,7 @@ describe('the thread', { timeout: RENDERS_MS }, () => {
   });
 
   it('streams finished blocks as Markdown and the tail as text, and the stage before any text', () => {
+    const frames = holdFrames();
     show({
       messages: [{ role: 'user', id: 'u-1', content: 'q' }],
       isStreaming: true,
@@ -161,36 +183,60 @@ describe('the thread', { timeout: RENDERS_MS }, () => {
     });
     expect(screen.getByRole('status')).toHaveTextContent('Querying model…');
     act(() => useChatStore.setState({ streamingText: '**Done** part\n\nstill [Doc #12' }));
+    frames.next();
     expect(screen.getByText('Done', { selector: 'strong' })).toBeInTheDocument();
     expect(screen.getByText('still [Doc #12')).toBeInTheDocument();
     expect(screen.queryByRole('button', { name: /^#12/ })).toBeNull();
   });
 
   it('draws neither finished answers nor finished blocks again while tokens arrive', () => {
+    const frames = holdFrames();
     show({ messages: [answer({ content: 'Earlier answer [Doc #12 ch. 1 p. 4].' })], isStreaming: true });
     act(() => useChatStore.setState({ streamingText: 'First block.\n\nSecond' }));
+    frames.next();
     drawn.length = 0;
-    for (const more of [' part', ' more', ' words'])
+    for (const more of [' part', ' more', ' words']) {
       act(() => useChatStore.setState((s) => ({ streamingText: s.streamingText + more })));
+      frames.next();
+    }
     expect(drawn).toEqual([]);
     expect(screen.getByText('Second part more words')).toBeInTheDocument();
   });
 
+  it('draws the streamed text once a frame, however many tokens arrive in it, and a new answer at once', () => {
+    const frames = holdFrames();
+    show({ messages: [{ role: 'user', id: 'u-1', content: 'q' }], isStreaming: true });
+    act(() => useChatStore.setState({ streamingText: 'One' }));
+    frames.next();
+    for (const token of [' two', ' three', ' four'])
+      act(() => useChatStore.setState((s) => ({ streamingText: s.streamingText + token })));
+    // Until the frame, the thread shows what it showed.
+    expect(screen.getByText('One')).toBeInTheDocument();
+    frames.next();
+    expect(screen.getByText('One two three four')).toBeInTheDocument();
+    // The next answer starts empty in the very same frame: the last one's text never shows in it.
+    act(() => useChatStore.getState().startStreaming());
+    expect(screen.queryByText('One two three four')).toBeNull();
+    expect(screen.getByRole('status')).toHaveTextContent('Assembling context…');
+  });
+
   it('follows the bottom of the thread once a frame, however many tokens arrive in it', () => {
-    const frames: FrameRequestCallback[] = [];
-    vi.spyOn(window, 'requestAnimationFrame').mockImplementation((run) => frames.push(run));
+    const frames = holdFrames();
     const scrollTo = vi.fn();
     const jsdomScroll = Object.getOwnPropertyDescriptor(Element.prototype, 'scrollTo');
     Element.prototype.scrollTo = scrollTo;
     show({ messages: [{ role: 'user', id: 'u-1', content: 'q' }], isStreaming: true });
+    frames.next();
+    scrollTo.mockClear();
     for (const token of ['One', ' two', '\n\nthree'])
       act(() => useChatStore.setState((s) => ({ streamingText: s.streamingText + token })));
-    expect(frames).toHaveLength(1);
-    act(() => frames.shift()!(0));
+    // The text's frame, then the scroll's.
+    frames.next();
+    frames.next();
     expect(scrollTo).toHaveBeenCalledExactlyOnceWith({ top: expect.any(Number), behavior: 'smooth' });
     expect(scrollTo.mock.contexts[0]).toBe(screen.getByRole('log'));
     act(() => useChatStore.setState((s) => ({ streamingText: s.streamingText + ' four' })));
-    expect(frames).toHaveLength(1);
+    expect(frames.pending()).toBe(1);
     if (jsdomScroll) Object.defineProperty(Element.prototype, 'scrollTo', jsdomScroll);
     else delete (Element.prototype as Partial<Element>).scrollTo;
   });

@@ -13,6 +13,7 @@ import { SourceIndexPanel } from './SourceIndexPanel';
 import { StreamingBubble } from './StreamingBubble';
 import { useFollowBottom } from './useFollowBottom';
 import { useSourceSelection } from './useSourceSelection';
+import { useStreamingTextPerFrame } from './useStreamingTextPerFrame';
 
 export interface ChatMessageListProps {
   onFollowUp: (question: string) => void;
@@ -41,7 +42,7 @@ export function ChatMessageList({
 }: ChatMessageListProps) {
   const messages = useChatStore((s) => s.messages);
   const isStreaming = useChatStore((s) => s.isStreaming);
-  const streamingText = useChatStore((s) => s.streamingText);
+  const streamingText = useStreamingTextPerFrame();
   const status = useChatStore((s) => s.status);
   const followUps = useChatStore((s) => s.followUps);
   const error = useChatStore((s) => s.error);
@@ -105,7 +106,10 @@ export function ChatMessageList({
         ref={log}
         role="log"
         aria-label="Conversation"
-        className="flex min-h-0 flex-1 flex-col gap-2 overflow-y-auto p-3"
+        // Sized by the panel, never by its messages: a streamed token lays out and repaints the
+        // thread alone, not the page around it (WebKit drawn without the GPU repaints the union
+        // of what changed, which reached the whole window).
+        className="flex min-h-0 flex-1 flex-col gap-2 overflow-y-auto p-3 [contain:strict]"
       >
         {messages.map((msg) => {
           if (msg.role === 'proposal')

@@ -25,6 +25,9 @@ export default tseslint.config(
         'error',
         { object: 'window', property: 'confirm', message: 'Ask for a second click instead.' },
         { object: 'window', property: 'alert', message: 'Use showToast instead.' },
+        // Their own time-out is a second, which a loaded machine outlasts; the configured ones are not.
+        { object: 'vi', property: 'waitFor', message: "Use expect.poll or Testing Library's waitFor." },
+        { object: 'vi', property: 'waitUntil', message: "Use expect.poll or Testing Library's waitFor." },
       ],
       'no-restricted-globals': [
         'error',

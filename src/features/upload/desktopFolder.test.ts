@@ -1,3 +1,4 @@
+// @vitest-environment jsdom
 import {
   INGEST_FOLDER_LIMIT,
   extensionOf,

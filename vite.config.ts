@@ -97,7 +97,7 @@ export default defineConfig({
           include: ['src/**/*.test.ts'],
           exclude: ['src/**/*.contract.test.ts'],
           globals: true,
-          setupFiles: ['src/test/setup.ts'],
+          setupFiles: ['src/test/setup-node.ts'],
         },
       },
       {

@@ -10,6 +10,14 @@ const PAGE_URL = "CallExpression[callee.property.name='url'][callee.object.name=
 const ONE_SHOT =
   'A one-shot read races the page: use expect.poll(() => …) or a waiting locator (see e2e/README.md).';
 
+// The desktop window replaces native alert/confirm; the client asks for a second click instead.
+const NATIVE_DIALOGS = [
+  { object: 'window', property: 'confirm', message: 'Ask for a second click instead.' },
+  { object: 'window', property: 'alert', message: 'Use showToast instead.' },
+];
+const CONFIGURED_WAIT =
+  "Use expect.poll or Testing Library's waitFor, whose time-outs the test set-up gives.";
+
 export default tseslint.config(
   { ignores: ['dist', 'build', 'dev-dist', 'node_modules', 'coverage', 'desktop'] },
   {
@@ -20,16 +28,23 @@ export default tseslint.config(
     rules: {
       ...reactHooks.configs.recommended.rules,
       '@typescript-eslint/no-unused-vars': ['error', { argsIgnorePattern: '^_', varsIgnorePattern: '^_' }],
-      // The desktop window replaces native alert/confirm; the client asks for a second click instead.
-      'no-restricted-properties': [
-        'error',
-        { object: 'window', property: 'confirm', message: 'Ask for a second click instead.' },
-        { object: 'window', property: 'alert', message: 'Use showToast instead.' },
-      ],
+      'no-restricted-properties': ['error', ...NATIVE_DIALOGS],
       'no-restricted-globals': [
         'error',
         { name: 'confirm', message: 'Ask for a second click instead.' },
         { name: 'alert', message: 'Use showToast instead.' },
+      ],
+    },
+  },
+  {
+    // In unit tests these wait a second unless told otherwise, which a loaded machine outlasts.
+    files: ['src/**/*.test.{ts,tsx}', 'devbackend/**/*.test.ts', 'scripts/**/*.test.ts'],
+    rules: {
+      'no-restricted-properties': [
+        'error',
+        ...NATIVE_DIALOGS,
+        { object: 'vi', property: 'waitFor', message: CONFIGURED_WAIT },
+        { object: 'vi', property: 'waitUntil', message: CONFIGURED_WAIT },
       ],
     },
   },

@@ -4,11 +4,16 @@ import react from '@vitejs/plugin-react';
 import tailwindcss from '@tailwindcss/vite';
 import { VitePWA } from 'vite-plugin-pwa';
 import { brandImages } from './scripts/brand-images.ts';
+import { PATIENCE_MS } from './src/test/patience.ts';
 
-// Tests wait on fake timers and on the DOM, never on the clock; these limits only bound a hang.
-// A test renders whole views or builds a whole backend, which alone can take seconds on a loaded
-// machine. Files run in worker threads, which start sooner than processes.
-const PER_PROJECT = { testTimeout: 30_000, hookTimeout: 60_000, pool: 'threads' } as const;
+// Tests wait on events and fake timers, never on the clock, so these limits only bound a hang.
+// Files run in worker threads, which start sooner than processes.
+const PER_PROJECT = {
+  testTimeout: PATIENCE_MS,
+  hookTimeout: PATIENCE_MS,
+  expect: { poll: { timeout: PATIENCE_MS } },
+  pool: 'threads',
+} as const;
 
 export default defineConfig({
   plugins: [
@@ -75,15 +80,29 @@ export default defineConfig({
     maxWorkers: availableParallelism(),
     projects: [
       {
+        // Vitest gives a worker a fixed minute to start, DOM included, which a loaded machine can
+        // outlast: only the files that render get a DOM, and the others name it when they need it
+        // (`// @vitest-environment jsdom` on their first line).
         extends: true,
         test: {
           name: 'web',
           ...PER_PROJECT,
           environment: 'jsdom',
-          include: ['src/**/*.test.{ts,tsx}'],
-          exclude: ['src/**/*.contract.test.ts'],
+          include: ['src/**/*.test.tsx'],
           globals: true,
           setupFiles: ['src/test/setup.ts'],
+        },
+      },
+      {
+        extends: true,
+        test: {
+          name: 'web-node',
+          ...PER_PROJECT,
+          environment: 'node',
+          include: ['src/**/*.test.ts'],
+          exclude: ['src/**/*.contract.test.ts'],
+          globals: true,
+          setupFiles: ['src/test/setup-node.ts'],
         },
       },
       {

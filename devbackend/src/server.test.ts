@@ -351,14 +351,14 @@ describe('test control surface', () => {
         .then((r) => r.json().held);
     const first = app.inject({ method: 'POST', url: '/api/work', payload: {} });
     const second = app.inject({ method: 'POST', url: '/api/work', payload: {} });
-    await vi.waitFor(async () => expect(await held()).toBe(2));
+    await expect.poll(held).toBe(2);
     expect(ran).toBe(0);
     const released = await app.inject(controlCall(ctx, { method: 'POST', url: '/__control/faults/release' }));
     expect(released.json()).toEqual({ released: 2 });
     expect([(await first).json(), (await second).json()]).toEqual([{ done: 1 }, { done: 2 }]);
 
     const third = app.inject({ method: 'POST', url: '/api/work', payload: {} });
-    await vi.waitFor(async () => expect(await held()).toBe(1));
+    await expect.poll(held).toBe(1);
     await app.inject(controlCall(ctx, { method: 'POST', url: '/__control/reset' }));
     expect((await third).json()).toEqual({ done: 3 });
     expect(await held()).toBe(0);

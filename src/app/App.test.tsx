@@ -111,20 +111,15 @@ describe('route table', () => {
     ['cfo', '/settings', '/settings', 'Settings'],
     ['viewer', '/settings', '/settings', 'Settings'],
     ['attorney', '/cases/12', '/cases/12', 'Case not found'],
-  ])(
-    'takes a %s opening %s to %s',
-    async (role, path, end, title) => {
-      backend({ role });
-      mount(path, ['/before']);
-      // Each page module loads on first use, which takes a while on a busy machine.
-      expect(await screen.findByRole('heading', { name: title }, { timeout: 30_000 })).toBeInTheDocument();
-      await waitFor(() => expect(location.pathname).toBe(end));
-      // A refused address is replaced, so Back does not return to it.
-      act(() => void navigate(-1));
-      await waitFor(() => expect(location.pathname).toBe('/before'));
-    },
-    40_000,
-  );
+  ])('takes a %s opening %s to %s', async (role, path, end, title) => {
+    backend({ role });
+    mount(path, ['/before']);
+    expect(await screen.findByRole('heading', { name: title })).toBeInTheDocument();
+    await waitFor(() => expect(location.pathname).toBe(end));
+    // A refused address is replaced, so Back does not return to it.
+    act(() => void navigate(-1));
+    await waitFor(() => expect(location.pathname).toBe('/before'));
+  });
 
   it('tells an unknown role that no surface is available, on every path', async () => {
     for (const path of ['/', '/cases', '/settings', '/reports', '/admin']) {
@@ -215,11 +210,8 @@ describe('route table', () => {
     mount('/');
     await screen.findByRole('heading', { name: 'Cases' });
     await userEvent.click(screen.getAllByRole('link', { name: 'Pipeline' })[0]!);
-    // The page's module loads on first use, which can take a while in a busy test run.
-    expect(
-      await screen.findByRole('heading', { name: 'Case intelligence pipeline' }, { timeout: 10_000 }),
-    ).toBeInTheDocument();
+    expect(await screen.findByRole('heading', { name: 'Case intelligence pipeline' })).toBeInTheDocument();
     const meCalls = fetchMock.mock.calls.filter(([url]) => String(url).endsWith('/api/auth/me'));
     expect(meCalls).toHaveLength(1);
-  }, 20_000);
+  });
 });

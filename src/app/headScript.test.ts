@@ -1,3 +1,4 @@
+// @vitest-environment jsdom
 import html from '../../index.html?raw';
 import { THEMES } from '../theme';
 

@@ -1,3 +1,4 @@
+// @vitest-environment jsdom
 import { reloadWhenServiceWorkerReplaced } from './serviceWorkerTakeover';
 
 /** Just enough of a service-worker container: a controller and its change event. */

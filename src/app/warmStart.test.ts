@@ -1,3 +1,4 @@
+// @vitest-environment jsdom
 import { caseKeys } from '../features/cases';
 import { resetMeCache, useMe } from '../features/auth';
 import { queryClient } from '../lib/queryClient';

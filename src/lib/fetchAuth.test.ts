@@ -1,3 +1,4 @@
+// @vitest-environment jsdom
 import { AxiosHeaders } from 'axios';
 import { API_BASE } from './api';
 import { addBearer, getAuthToken, installFetchAuth, isApiUrl, setIdentityTokenGetter } from './fetchAuth';

@@ -1,3 +1,4 @@
+// @vitest-environment jsdom
 import { makeOthersInert, STAYS_REACHABLE } from './modalFocus';
 
 /** A page like the application's: the app's tree and the toast host under one root. */

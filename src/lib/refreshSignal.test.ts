@@ -1,3 +1,4 @@
+// @vitest-environment jsdom
 import { act, renderHook } from '@testing-library/react';
 import { REFRESH_TIMEOUT_MS, useRefreshAck, withTimeout, type RefreshSignal } from './refreshSignal';
 

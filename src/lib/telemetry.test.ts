@@ -1,3 +1,4 @@
+// @vitest-environment jsdom
 import { API_BASE } from './api';
 import { PERF_EVENTS, perfMark, perfReport, telemetryPath, type PerfStatus } from './telemetry';
 

@@ -1,3 +1,4 @@
+// @vitest-environment jsdom
 import {
   THEMES,
   THEME_STORAGE_KEY,

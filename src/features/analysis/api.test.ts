@@ -1,3 +1,4 @@
+// @vitest-environment jsdom
 import { API_BASE, ApiError } from '../../lib/api';
 import {
   deleteWorkflowRun,

@@ -137,9 +137,9 @@ describe('IdentityProvider coming back from the provider', () => {
         <Address />
       </MemoryRouter>,
     );
-    await vi.waitFor(() => expect(sdk.redirected).toBe(true));
+    await expect.poll(() => sdk.redirected).toBe(true);
     // The router has begun on the case page and waits for its module.
-    await vi.waitFor(() => expect(arrive).toBeTypeOf('function'));
+    await expect.poll(() => arrive).toBeTypeOf('function');
     act(() => {
       known = true;
       for (const listener of listeners) listener();
@@ -272,7 +272,7 @@ describe('the session gate while the identity SDK loads', () => {
     await sdkMounted();
     expect(login).not.toHaveBeenCalled();
     report({ isLoading: true });
-    await vi.waitFor(() => expect(login).toHaveBeenCalledTimes(1));
+    await expect.poll(() => login).toHaveBeenCalledTimes(1);
     expect(login).toHaveBeenCalledWith(
       expect.objectContaining({ authorizationParams: { connection: 'google-oauth2' } }),
     );

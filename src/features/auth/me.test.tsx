@@ -78,15 +78,15 @@ describe('useMe', () => {
         .mockImplementationOnce(offline)
         .mockImplementationOnce(offline);
       render(<Probe name="a" />);
-      await vi.waitFor(() => expect(stateOf('a')).toBe('error:Failed to fetch'));
+      await expect.poll(() => stateOf('a')).toBe('error:Failed to fetch');
       act(() => void window.dispatchEvent(new Event('online')));
-      await vi.waitFor(() => expect(fetchMock).toHaveBeenCalledTimes(2));
+      await expect.poll(() => fetchMock).toHaveBeenCalledTimes(2);
       await act(() => vi.advanceTimersByTimeAsync(999));
       expect(fetchMock).toHaveBeenCalledTimes(2);
       await act(() => vi.advanceTimersByTimeAsync(1));
       expect(fetchMock).toHaveBeenCalledTimes(3);
       await act(() => vi.advanceTimersByTimeAsync(2000));
-      await vi.waitFor(() => expect(stateOf('a')).toBe('me:a@b.law'));
+      await expect.poll(() => stateOf('a')).toBe('me:a@b.law');
       // Settled: nothing more is scheduled.
       await act(() => vi.advanceTimersByTimeAsync(60_000));
       expect(fetchMock).toHaveBeenCalledTimes(4);
@@ -100,9 +100,9 @@ describe('useMe', () => {
     try {
       fetchMock.mockRejectedValueOnce(new TypeError('Failed to fetch')).mockResolvedValueOnce(json(500, {}));
       render(<Probe name="a" />);
-      await vi.waitFor(() => expect(stateOf('a')).toBe('error:Failed to fetch'));
+      await expect.poll(() => stateOf('a')).toBe('error:Failed to fetch');
       act(() => void window.dispatchEvent(new Event('online')));
-      await vi.waitFor(() => expect(stateOf('a')).toBe('error:Auth me error: 500'));
+      await expect.poll(() => stateOf('a')).toBe('error:Auth me error: 500');
       await act(() => vi.advanceTimersByTimeAsync(60_000));
       expect(fetchMock).toHaveBeenCalledTimes(2);
     } finally {

@@ -357,7 +357,7 @@ describe('streamChat abort', () => {
     const { calls, callbacks } = recorder({ onToken: () => handle.abort() });
     const handle = streamChat({ query: 'q' }, callbacks);
     expect(fetchMock).not.toHaveBeenCalled();
-    await vi.waitFor(() => expect(calls).toHaveLength(1));
+    await expect.poll(() => calls).toHaveLength(1);
     const signal = fetchMock.mock.calls[0]![1]!.signal!;
     expect(signal.aborted).toBe(true);
     expect(calls).toEqual([['onToken', 'a']]);
@@ -368,7 +368,7 @@ describe('streamChat abort', () => {
     fetchMock.mockImplementation(() => new Promise(() => undefined));
     const { calls, callbacks } = recorder();
     streamChat({ query: 'q' }, callbacks);
-    await vi.waitFor(() => expect(fetchMock).toHaveBeenCalled());
+    await expect.poll(() => fetchMock).toHaveBeenCalled();
     forgetUser();
     expect(fetchMock.mock.calls[0]![1]!.signal!.aborted).toBe(true);
     expect(calls).toEqual([]);

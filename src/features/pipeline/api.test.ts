@@ -425,7 +425,7 @@ describe('uploadDocumentWithProgress', () => {
     token: string | null = 'tok',
   ) {
     const promise = uploadDocumentWithProgress(pdf(), 4, options, async () => token);
-    await vi.waitFor(() => expect(FakeXhr.last?.body).toBeTruthy());
+    await expect.poll(() => FakeXhr.last?.body).toBeTruthy();
     return { xhr: FakeXhr.last, promise: promise.catch((e: unknown) => e as UploadError) };
   }
 

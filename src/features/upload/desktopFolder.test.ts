@@ -1,3 +1,4 @@
+// @vitest-environment jsdom
 import { isDesktopShell, type DesktopApi } from '../../lib/desktopShell';
 import {
   INGEST_FOLDER_LIMIT,

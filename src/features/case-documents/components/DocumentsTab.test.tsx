@@ -109,7 +109,7 @@ beforeEach(() => {
   vi.mocked(getCaseIntegrity).mockRejectedValue(new Error('Integrity error: 404'));
 });
 
-describe('selection', { timeout: 20_000 }, () => {
+describe('selection', () => {
   it('keeps a selection the search hides, removes only the visible part, and hands over in list order', () => {
     const { props, rerender } = tab();
     check(3);
@@ -136,7 +136,7 @@ describe('selection', { timeout: 20_000 }, () => {
   });
 });
 
-describe('date correction', { timeout: 20_000 }, () => {
+describe('date correction', () => {
   const open = (id: number) =>
     fireEvent.click(within(row(id)).getByRole('button', { name: 'Set document date' }));
 
@@ -190,7 +190,7 @@ describe('date correction', { timeout: 20_000 }, () => {
   });
 });
 
-describe('reprocess', { timeout: 20_000 }, () => {
+describe('reprocess', () => {
   it.each([
     [{ ok: true, status: 'reprocessing' }, 'OCR retried ✓ — refresh to see result', null],
     [{ ok: false, status: 'not_implemented' }, 'retry failed', 'Reprocess unavailable — re-upload required'],
@@ -207,7 +207,7 @@ describe('reprocess', { timeout: 20_000 }, () => {
   });
 });
 
-describe('the table', { timeout: 20_000 }, () => {
+describe('the table', () => {
   it('sorts by a clicked column, flips on a second click, and puts missing pages before none', () => {
     tab({ view: 'list' });
     const order = () =>
@@ -229,7 +229,7 @@ describe('the table', { timeout: 20_000 }, () => {
   });
 });
 
-describe('views and the viewer', { timeout: 20_000 }, () => {
+describe('views and the viewer', () => {
   it('opens folders, all of them while searching', () => {
     const { rerender } = tab({ view: 'folders' });
     expect(row(3)).toBeNull();

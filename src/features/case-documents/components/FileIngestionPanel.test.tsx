@@ -77,7 +77,7 @@ beforeEach(() => {
 });
 afterEach(() => vi.useRealTimers());
 
-describe('the counts', { timeout: 20_000 }, () => {
+describe('the counts', () => {
   it.each<[string, CaseIntegrity | Error]>([
     ['nothing received', integrity({ received: 0, failed: 3 })],
     ['a failed read', new Error('Integrity error: 500')],
@@ -139,7 +139,7 @@ describe('the counts', { timeout: 20_000 }, () => {
   });
 });
 
-describe('the review', { timeout: 20_000 }, () => {
+describe('the review', () => {
   it('arms one "Dismiss" or "Discard" at a time and discards on the second click', async () => {
     vi.mocked(dismissQueuedDocument).mockResolvedValue({ ok: true });
     panel();

@@ -35,7 +35,7 @@ const rows = () =>
     ]),
   );
 
-describe('the intelligence panel', { timeout: 20_000 }, () => {
+describe('the intelligence panel', () => {
   it.each<[string, { updating: boolean; busy: boolean; failed: boolean }, string]>([
     ['an update runs', { updating: true, busy: true, failed: true }, 'Updating intelligence…'],
     ['a briefing regenerates', { updating: false, busy: true, failed: true }, 'Case processing in progress'],

@@ -20,7 +20,7 @@ function show(props: Partial<Parameters<typeof ChatComposer>[0]> = {}) {
 
 beforeEach(() => useChatStore.setState(useChatStore.getInitialState(), true));
 
-describe('the composer', { timeout: 20_000 }, () => {
+describe('the composer', () => {
   it('sends the trimmed draft with Enter in the chosen mode, and empties the draft', async () => {
     const { onSend } = show();
     await userEvent.click(screen.getByRole('button', { name: 'Full' }));

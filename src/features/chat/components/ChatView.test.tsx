@@ -49,7 +49,7 @@ beforeEach(() => {
 });
 afterEach(() => vi.unstubAllGlobals());
 
-describe('the chat page', { timeout: 20_000 }, () => {
+describe('the chat page', () => {
   it('is read-only while the role loads, then loads the conversation its address names', async () => {
     const stored = {
       messages: [
@@ -94,7 +94,7 @@ describe('the chat page', { timeout: 20_000 }, () => {
     const backend = stubBackend('attorney', async () => json(404, { detail: 'Conversation not found' }));
     show(`/chat/${CONVERSATION}`);
     await backend.answerMe();
-    await vi.waitFor(() => expect(screen.getByTestId('address')).toHaveTextContent(/^\/chat$/));
+    await expect.poll(() => screen.getByTestId('address')).toHaveTextContent(/^\/chat$/);
     expect(useChatStore.getState().messages).toEqual([]);
     expect(conversationReads(backend.fetch)).toBe(1);
   });

@@ -185,7 +185,7 @@ describe('side by side', () => {
 
     linking.resolve({ docket_entry_id: 11, linked: true });
     await screen.findByText('Existing document #200');
-    await vi.waitFor(() => expect(screen.queryByText('VERIFIED ANSWER')).toBeNull());
+    await expect.poll(() => screen.queryByText('VERIFIED ANSWER')).toBeNull();
     // The decline still runs, and still shows so.
     expect(button('Decline', candidateRow('NOTE OF ISSUE'))).toBeDisabled();
     expect(candidateRow('NOTE OF ISSUE').querySelector('.animate-spin')).not.toBeNull();

@@ -1,4 +1,4 @@
-import { act, fireEvent, render, screen, within } from '@testing-library/react';
+import { act, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
 import { useAccessRole } from '../../auth';
 import { useExhibitStore } from '../store';
 import { POLL_BUDGET_MS } from '../useExportJobPoller';
@@ -58,8 +58,10 @@ async function openBasket(ids: number[] = [4, 9]) {
   fireEvent.click(
     screen.getByRole('button', { name: ids.length ? `Exhibits (${ids.length})` : 'Exhibits (empty)' }),
   );
-  // The dialog loads on first use; the page's clock is the test's once it is open.
+  // The dialog loads on first use; the page's clock is the test's once it is open and its opening
+  // effect, which React may run a task after showing it, has moved focus in.
   const dialog = await screen.findByRole('dialog', { name: 'Exhibit basket' });
+  await waitFor(() => expect(dialog).toHaveFocus());
   vi.useFakeTimers({ toFake: ['setTimeout', 'clearTimeout', 'Date'] });
   return dialog;
 }

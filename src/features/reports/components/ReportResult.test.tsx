@@ -169,7 +169,7 @@ describe('copy', () => {
     Object.defineProperty(navigator, 'clipboard', { value: { writeText: write }, configurable: true });
     show();
     fireEvent.click(screen.getByRole('button', { name: 'Copy' }));
-    await vi.waitFor(() => expect(showToast).toHaveBeenCalledWith(...toast));
+    await expect.poll(() => showToast).toHaveBeenCalledWith(...toast);
     expect(write.mock.calls[0]![0]).toMatch(
       /^Case\tSections\tOwner\nOrtega v\. Apex\t240\(1\), 241\(6\)\t\n/,
     );

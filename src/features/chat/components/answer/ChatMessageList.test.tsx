@@ -117,10 +117,7 @@ function holdFrames() {
 
 const chips = () => screen.getAllByRole('button', { name: /^#\d+/ }).map((b) => b.textContent);
 
-// The first render loads the Markdown renderer, which takes a while on a loaded machine.
-const RENDERS_MS = 20_000;
-
-describe('the thread', { timeout: RENDERS_MS }, () => {
+describe('the thread', () => {
   it('turns markers in paragraphs, lists and bold text into chips, never in headings, tables or code', () => {
     show({ messages: [{ role: 'user', id: 'u-1', content: 'How?' }, answer()] });
     expect(chips()).toEqual(['#12 ch.1 p.4', '#15 ch.1 p.2', '#18']);
@@ -286,7 +283,7 @@ describe('the thread', { timeout: RENDERS_MS }, () => {
   });
 });
 
-describe('the source index', { timeout: RENDERS_MS }, () => {
+describe('the source index', () => {
   const review: EvidenceCitation = { document_id: 30, filename: 'unnamed', document_type: 'medical_record' };
 
   it('lists documents needing review first and can narrow to them', () => {

@@ -36,7 +36,7 @@ async function expand() {
   expect(toggle()).toHaveAttribute('aria-expanded', 'true');
 }
 
-describe('the scope control', { timeout: 20_000 }, () => {
+describe('the scope control', () => {
   it('offers the case, its pinned documents and the portfolio, with one tab stop', async () => {
     render(<Harness />);
     expect(toggle()).toHaveTextContent('This case: Rosario v. Atlantic');

@@ -73,7 +73,7 @@ beforeEach(() => {
 });
 afterEach(() => vi.unstubAllGlobals());
 
-describe('the assistant panel', { timeout: 20_000 }, () => {
+describe('the assistant panel', () => {
   it('keeps the case’s thread and the portfolio’s apart, each with its conversation', async () => {
     await show();
     await askPanel('Who is the owner?');

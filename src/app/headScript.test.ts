@@ -52,11 +52,11 @@ describe('first-view font preloads', () => {
   it.each([
     ['a browser', 'https:', 3],
     ['the desktop window', 'kestrin:', 0],
-  ])('in %s, %i preload the faces', (_where, protocol, count) => {
+  ])('in %s (%s), %i preload the faces', (_where, protocol, count) => {
     new Function('location', 'document', adopt)({ protocol }, document);
     const links = [...document.head.querySelectorAll(':scope > link[rel="preload"][as="font"]')];
     expect(links).toHaveLength(count);
-    for (const link of links) expect(link).toHaveAttribute('crossorigin');
+    for (const link of links) expect(link.hasAttribute('crossorigin')).toBe(true);
   });
 
   it('runs before the entry module, so the faces come while it loads', () => {

@@ -93,7 +93,11 @@ export interface PdfPageViewProps {
   highlight: PageMatch | null;
 }
 
-/** A page's box, laid out at its size before anything is drawn, so the scroll height is right. */
+/**
+ * A page's box, laid out at its size before anything is drawn, so the scroll height is right.
+ * Edged by an outline, not a shadow: WebKit drawing without the GPU blurs a shadow afresh for
+ * every scrolled frame, about a tenth of a second for a page.
+ */
 export const PdfPageView = memo(function PdfPageView({
   pdf,
   pageNumber,
@@ -107,7 +111,7 @@ export const PdfPageView = memo(function PdfPageView({
       data-page-number={pageNumber}
       role="group"
       aria-label={`Page ${pageNumber}`}
-      className="relative shrink-0 bg-white shadow-sm"
+      className="relative shrink-0 bg-white outline outline-kes-border-subtle"
       style={{ width: Math.round(size.width * scale), height: Math.round(size.height * scale) }}
     >
       <span

@@ -87,10 +87,10 @@ export function documentRoutes(app: FastifyInstance, ctx: Context): void {
       fail(422, 'document_type must be a document type key');
     if (body.source !== undefined && body.source !== 'correct') fail(422, 'source must be "correct"');
     const state = ctx.store.state;
-    const changed = type !== (doc.document_type ?? doc.ai_doc_class);
+    const changed = type !== (doc.confirmed_document_type ?? doc.document_type ?? doc.ai_doc_class);
     const deleted = changed ? derivedRows(doc) : {};
+    // As the service does, the correction is kept beside the classified type, not over it.
     Object.assign(doc, {
-      document_type: type,
       confirmed_document_type: type,
       classification_method: 'manual',
       classification_confidence: 1,

@@ -354,7 +354,7 @@ export function pipelineRoutes(app: FastifyInstance, ctx: Context): void {
     const type = (corrections as Record<string, unknown> | null)?.document_type;
     if (type !== undefined && (typeof type !== 'string' || !/^[a-z0-9_]{2,80}$/.test(type)))
       fail(422, 'corrections.document_type must be a document type key');
-    if (typeof type === 'string') Object.assign(doc, { document_type: type, confirmed_document_type: type });
+    if (typeof type === 'string') doc.confirmed_document_type = type;
     else if (body.approved) doc.confirmed_document_type = doc.document_type ?? doc.ai_doc_class;
     Object.assign(doc, {
       review_pending: false,

@@ -42,7 +42,7 @@ export function DocumentPreview({
         <img
           src={access.url}
           alt={access.filename || 'Document'}
-          className="max-w-full outline outline-kes-border-subtle"
+          className="max-w-full outline outline-ink-slash/40"
         />
       </div>
     );

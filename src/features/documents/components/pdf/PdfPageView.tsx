@@ -111,7 +111,7 @@ export const PdfPageView = memo(function PdfPageView({
       data-page-number={pageNumber}
       role="group"
       aria-label={`Page ${pageNumber}`}
-      className="relative shrink-0 bg-white outline outline-kes-border-subtle"
+      className="relative shrink-0 bg-white outline outline-ink-slash/40"
       style={{ width: Math.round(size.width * scale), height: Math.round(size.height * scale) }}
     >
       <span

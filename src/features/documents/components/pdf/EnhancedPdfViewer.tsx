@@ -60,7 +60,12 @@ export default function EnhancedPdfViewer({
     if (startPage > 1 || moved) scrollToPage(Math.min(startPage, count ?? 1), false);
     setPlaced(opened);
   }, [fitted, opened, citation, startPage, count, scrollToPage]);
-  const near = useVisiblePages(stage, pages, placed === opened ? placed : null);
+  const near = useVisiblePages(
+    stage,
+    pages,
+    placed === opened ? placed : null,
+    Math.min(startPage, count ?? 1),
+  );
 
   // Pages whose real size arrived change height: the reader stays where they were.
   useLayoutEffect(() => keepPlace(), [sizes, keepPlace]);

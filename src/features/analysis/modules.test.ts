@@ -90,7 +90,10 @@ describe('the module document list', () => {
   it.each([
     [{ filename: 'EBT of plaintiff.pdf', document_type: 'ebt_plaintiff' }, 'EBT of plaintiff.pdf'],
     [{ filename: '', document_type: 'lien_waiver' }, 'Lien Waiver'],
-    [{ filename: '', document_type: 'medical_record', confirmed_document_type: 'msj_affirmation' }, 'MSJ — Affirmation'],
+    [
+      { filename: '', document_type: 'medical_record', confirmed_document_type: 'msj_affirmation' },
+      'MSJ — Affirmation',
+    ],
     [{}, 'unknown'],
   ])('names %j as %s', (doc, name) => {
     expect(moduleDocumentName(doc)).toBe(name);

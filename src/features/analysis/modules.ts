@@ -3,7 +3,13 @@
 import { formatShortDate } from '../../lib/format';
 import { isRecord } from '../../lib/records';
 import type { CasePulse } from '../cases';
-import { displayTypeKey, familyOfType, typeLabel, type CaseDocument, type DocumentFamilyKey } from '../documents';
+import {
+  displayTypeKey,
+  familyOfType,
+  typeLabel,
+  type CaseDocument,
+  type DocumentFamilyKey,
+} from '../documents';
 import type { CaseModulePrefs } from '../../theme';
 import type { WorkflowTemplate } from './model';
 

@@ -1,48 +1,144 @@
-// The 300-page seeded transcript in the case sidecar's preview, in headless Chromium and in the
-// desktop window: the time from its bytes arriving to the first page painted, and the page
-// process's memory before and after scrolling through every page. Needs `dist/` built for the
-// backend's port and `make desktop` for the window (make bench builds both).
-import { readdirSync, readFileSync } from 'node:fs';
-import type { Page } from 'playwright-core';
-import { TRANSCRIPT_PAGES, SPECIMEN_CASE_ID } from '../devbackend/src/seed/specimens';
+// The PDF viewer as an attorney meets it, in the desktop window and in Chromium app mode (a
+// headed Chromium window with --app, on the same virtual display at the same size), in one run:
+// each round starts both programs afresh, asks the case sidecar a question whose answer cites two
+// pages of one PDF, and times, from the click to the frame after:
+//   A. the first PDF after start, from a citation chip (p.3): the cited page drawn, the highlight
+//      found;
+//   B. the other citation of the same PDF (p.2) from the source index: the highlight found;
+//   C. the 300-page transcript from the documents list: its first page drawn;
+// with the longest gap between animation frames from each click until 800 ms after its last
+// milestone (WebKit reports no long tasks, so frames are timed with requestAnimationFrame in
+// both). In the last round the page process's memory is read with the transcript's first page
+// shown and after scrolling page by page to pages 100, 200 and 300. The engines take turns going
+// first, round by round, and the machine's load is printed with each round. Needs `dist/` built
+// for the backend's port and `make desktop` (make bench builds both). `PDF_BENCH_ROUNDS` sets the
+// rounds (5).
+import { spawn, type ChildProcess } from 'node:child_process';
+import { mkdtempSync, readdirSync, readFileSync, rmSync } from 'node:fs';
+import { loadavg, tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { once } from 'node:events';
+import { chromium, type Browser, type Page } from 'playwright-core';
+import { SPECIMEN_CASE_ID, TRANSCRIPT_PAGES } from '../devbackend/src/seed/specimens';
 import { seedState } from '../devbackend/src/store/state';
 import setup from '../e2e/support/global-setup';
-import { launchBrowser } from '../e2e/support/browser';
-import { DesktopWindow, onVirtualDisplay } from '../e2e/support/desktopWindow';
-import { CLIENT } from '../e2e/support/ports';
-import { signInAs } from '../e2e/support/session';
+import { DesktopWindow, VirtualDisplay, desktopBuilt } from '../e2e/support/desktopWindow';
+import { BACKEND, CLIENT } from '../e2e/support/ports';
+import { loginAnswer } from '../e2e/support/session';
 
-const ROUNDS = 5;
-const transcript = seedState().documents.find((d) => d.generated_transcript)!;
-const PREVIEW = `/cases/${SPECIMEN_CASE_ID}?sidecar=preview&doc=${transcript.id}`;
+const ROUNDS = Number(process.env.PDF_BENCH_ROUNDS) || 5;
+const CHROMIUM = process.env.CHROMIUM_PATH ?? '/usr/bin/chromium';
+const SIZE = { width: 1400, height: 900 };
+const SETTLE_MS = 800;
+const CASE_PATH = `/cases/${SPECIMEN_CASE_ID}?sidecar=ask`;
+// Its answer (full mode) cites the emergency department records on pages 2 and 3.
+const QUESTION = 'What injuries did the claimant suffer?';
 
-// Runs in the page (so it stands alone): watches for the document's bytes and the first drawn
-// page, then moves the client's router to the preview.
-const START = `(() => {
-  const bench = { bytes: null, firstPage: null };
-  window.__bench = bench;
+const seed = seedState();
+const records = seed.documents.find(
+  (d) => d.case_id === SPECIMEN_CASE_ID && d.document_type === 'medical_record',
+)!;
+const transcript = seed.documents.find((d) => d.generated_transcript)!;
+
+interface Driver {
+  evaluate<T>(expression: string): Promise<T>;
+  waitFor(expression: string): Promise<void>;
+  /** The page process's resident memory, after a garbage collection of the page's heap. */
+  memoryKb(): Promise<number>;
+  close(): Promise<void>;
+}
+
+// ---- Page scripts (they stand alone, for both engines) ----
+
+const buttonNamed = (scope: string, text: string) =>
+  `[...${scope}.querySelectorAll('button')].find((b) => b.textContent.trim() === ${JSON.stringify(text)})`;
+
+const ASK = `(() => {
+  const panel = document.querySelector('[aria-label="Case workspace sidecar"]');
+  ${buttonNamed('panel', 'Full')}.click();
+  const box = panel.querySelector('textarea[aria-label="Question for Ask Velbrook"]');
+  Object.getOwnPropertyDescriptor(HTMLTextAreaElement.prototype, 'value').set.call(box, ${JSON.stringify(QUESTION)});
+  box.dispatchEvent(new Event('input', { bubbles: true }));
+  setTimeout(() => ${buttonNamed('panel', 'Send')}.click());
+  return true;
+})()`;
+
+const chip = (page: number) =>
+  `[...document.querySelectorAll('button[data-doc-id="${records.id}"]')].find((b) => b.textContent.endsWith('p.${page}'))`;
+const ANSWERED = `${chip(3)} && ${chip(2)} && ${buttonNamed('document', 'Send')}`;
+const sourceOf = (page: number) =>
+  `[...document.querySelectorAll('[data-citation-key^="${records.id}:"]')].find((b) => b.dataset.citationKey.endsWith(':${page}'))`;
+const SOURCE_INDEX_OPEN = `${sourceOf(2)} !== undefined`;
+const TRANSCRIPT_ROW = `document.querySelector('[data-document-row="${transcript.id}"] button')`;
+
+interface Milestones {
+  /** The page whose drawing counts, when a drawing counts. */
+  drawn: number | null;
+  /** The status text that counts, when one does. */
+  status: string | null;
+}
+
+interface Measured {
+  drawn: number | null;
+  status: number | null;
+  gaps: number[];
+}
+
+// Clicks the element and records, from the click, the frame after the page is drawn and after
+// the status shows, and every frame gap until SETTLE_MS after the later of the two.
+const measure = (target: string, wanted: Milestones) => `(() => {
+  const wanted = ${JSON.stringify(wanted)};
+  const m = { drawn: null, status: null, gaps: [], done: false };
+  window.__pdfBench = m;
+  const el = ${target};
+  let start = 0;
+  let last = 0;
+  const seen = {};
   const afterPaint = (done) => requestAnimationFrame(() => {
     const channel = new MessageChannel();
     channel.port1.onmessage = done;
     channel.port2.postMessage(0);
   });
-  new PerformanceObserver((list) => {
-    for (const entry of list.getEntries())
-      if (entry.name.includes('/document/${transcript.id}/content')) bench.bytes = entry.responseEnd;
-  }).observe({ type: 'resource' });
-  const seen = new MutationObserver(() => {
-    if (!document.querySelector('[data-page-number="1"] canvas[data-drawn="true"]')) return;
-    seen.disconnect();
-    afterPaint(() => (bench.firstPage = performance.now()));
+  const check = () => {
+    if (wanted.drawn !== null && !seen.drawn && document.querySelector('[data-page-number="' + wanted.drawn + '"] canvas[data-drawn="true"]')) {
+      seen.drawn = true;
+      afterPaint(() => (m.drawn = performance.now() - start));
+    }
+    if (wanted.status !== null && !seen.status && [...document.querySelectorAll('[role="status"]')].some((s) => s.textContent === wanted.status)) {
+      seen.status = true;
+      afterPaint(() => (m.status = performance.now() - start));
+    }
+  };
+  const watch = new MutationObserver(check);
+  const tick = (now) => {
+    m.gaps.push(now - last);
+    last = now;
+    const reached = [wanted.drawn === null || m.drawn !== null, wanted.status === null || m.status !== null].every(Boolean);
+    if (reached && now - start >= Math.max(m.drawn ?? 0, m.status ?? 0) + ${SETTLE_MS}) {
+      m.done = true;
+      watch.disconnect();
+      return;
+    }
+    requestAnimationFrame(tick);
+  };
+  requestAnimationFrame((now) => {
+    last = now;
+    start = performance.now();
+    watch.observe(document, { subtree: true, childList: true, characterData: true, attributes: true, attributeFilter: ['data-drawn'] });
+    el.click();
+    requestAnimationFrame(tick);
   });
-  seen.observe(document, { subtree: true, childList: true, attributes: true, attributeFilter: ['data-drawn'] });
-  history.pushState({}, '', ${JSON.stringify(PREVIEW)});
-  dispatchEvent(new PopStateEvent('popstate'));
   return true;
 })()`;
 
-const READY = `window.__bench && window.__bench.firstPage !== null && window.__bench.bytes !== null`;
-const RESULT = `(() => ({ firstPage: window.__bench.firstPage, bytes: window.__bench.bytes }))()`;
+async function timed(driver: Driver, target: string, wanted: Milestones): Promise<Measured> {
+  await driver.waitFor(`${target}`);
+  await driver.evaluate(measure(target, wanted));
+  await driver.waitFor('window.__pdfBench.done');
+  return driver.evaluate<Measured>(
+    '({ drawn: window.__pdfBench.drawn, status: window.__pdfBench.status, gaps: window.__pdfBench.gaps })',
+  );
+}
 
 // Scrolls the stage page by page over a stretch of pages, waiting for each to be drawn; gives
 // the most canvases alive at once and those left at the end.
@@ -66,6 +162,44 @@ const STRETCHES = [
   [201, TRANSCRIPT_PAGES],
 ] as const;
 
+/** Memory with the transcript's first page shown, then after each stretch scrolled through. */
+async function memoryWhileScrolling(driver: Driver): Promise<string> {
+  const figures = [mb(await driver.memoryKb())];
+  let most = 0;
+  let left = 0;
+  for (const [from, to] of STRETCHES) {
+    const scrolled = await driver.evaluate<{ most: number; left: number }>(scrollPages(from, to));
+    most = Math.max(most, scrolled.most);
+    left = scrolled.left;
+    figures.push(mb(await driver.memoryKb()));
+  }
+  return `page process ${figures[0]} with the first page shown, then ${figures.slice(1).join(', ')} after pages 100, 200 and ${TRANSCRIPT_PAGES}; at most ${most} canvases at once, ${left} at the end`;
+}
+
+interface Round {
+  first: Measured;
+  moved: Measured;
+  long: Measured;
+}
+
+/** One round in one engine: a fresh program on the case page, the question, the three clicks. */
+async function round(driver: Driver): Promise<Round> {
+  await driver.waitFor(`document.querySelector('textarea[aria-label="Question for Ask Velbrook"]')`);
+  await driver.evaluate(ASK);
+  await driver.waitFor(ANSWERED);
+  const first = await timed(driver, chip(3), { drawn: 3, status: 'PDF highlight found on p.3' });
+  await driver.waitFor(SOURCE_INDEX_OPEN);
+  const moved = await timed(driver, sourceOf(2), { drawn: null, status: 'PDF highlight found on p.2' });
+  // The transcript's folder is opened first; only the click on the row is timed.
+  await driver.evaluate(
+    `([...document.querySelectorAll('button[aria-expanded="false"]')].find((b) => b.textContent.startsWith('Depositions')).click(), true)`,
+  );
+  const long = await timed(driver, TRANSCRIPT_ROW, { drawn: 1, status: null });
+  return { first, moved, long };
+}
+
+// ---- The two programs ----
+
 function rssKb(pid: number): number {
   const status = readFileSync(`/proc/${pid}/status`, 'utf8');
   return Number(/VmRSS:\s+(\d+)/.exec(status)?.[1] ?? 0);
@@ -88,115 +222,193 @@ function childrenNamed(parent: number, name: string): number[] {
   return out;
 }
 
+async function desktopWindow(display: VirtualDisplay): Promise<Driver> {
+  const window = await DesktopWindow.launch(display);
+  await window.signInAs('u-attorney', CASE_PATH);
+  return {
+    evaluate: (expression) => window.evaluate(expression, 120_000),
+    waitFor: (expression) => window.waitFor(expression, 120_000),
+    memoryKb: async () => {
+      await window.protocol('Heap.gc');
+      return childrenNamed(window.pid, 'WebKitWebProces').reduce((sum, pid) => sum + rssKb(pid), 0);
+    },
+    close: () => window.close(),
+  };
+}
+
+// What the test browser leaves out too: background traffic, first-run pages, the GPU.
+const CHROMIUM_FLAGS = [
+  '--no-sandbox',
+  '--disable-gpu',
+  '--disable-background-networking',
+  '--disable-component-update',
+  '--disable-sync',
+  '--no-first-run',
+  '--no-default-browser-check',
+  '--disable-quic',
+  '--password-store=basic',
+];
+
+async function until<T>(probe: () => T | undefined, what: string): Promise<T> {
+  const deadline = Date.now() + 60_000;
+  for (;;) {
+    try {
+      const value = probe();
+      if (value !== undefined) return value;
+    } catch {
+      // Not there yet.
+    }
+    if (Date.now() > deadline) throw new Error(`timed out waiting for ${what}`);
+    await new Promise((resolve) => setTimeout(resolve, 50));
+  }
+}
+
+/** Chromium as `chromium --app=<address>` opens it: a window of its own, no browser chrome. */
+async function chromiumAppMode(display: VirtualDisplay): Promise<Driver> {
+  const profile = mkdtempSync(join(tmpdir(), 'velbrook-app-mode-'));
+  const child: ChildProcess = spawn(
+    CHROMIUM,
+    [
+      ...CHROMIUM_FLAGS,
+      `--user-data-dir=${profile}`,
+      '--remote-debugging-port=0',
+      `--window-size=${SIZE.width},${SIZE.height}`,
+      '--window-position=0,0',
+      `--app=${CLIENT}/login`,
+    ],
+    { env: { ...process.env, ...display.env }, stdio: 'ignore' },
+  );
+  const port = await until(() => {
+    const line = readFileSync(join(profile, 'DevToolsActivePort'), 'utf8').split('\n')[0];
+    return line ? Number(line) : undefined;
+  }, 'the DevTools port');
+  const browser: Browser = await chromium.connectOverCDP(`http://127.0.0.1:${port}`);
+  const context = browser.contexts()[0]!;
+  const page: Page = await until(() => context.pages()[0], 'the app window');
+  await page.waitForLoadState('load');
+  const session = JSON.stringify(await loginAnswer('u-attorney'));
+  await page.evaluate((stored) => localStorage.setItem('kestrin_session', stored), session);
+  await page.goto(`${CLIENT}${CASE_PATH}`);
+  // A returning reader's app has its service worker installed and its files cached.
+  await page.evaluate(() =>
+    Promise.race([navigator.serviceWorker?.ready, new Promise((resolve) => setTimeout(resolve, 10_000))]),
+  );
+  await page.reload();
+  return {
+    evaluate: <T>(expression: string) => page.evaluate(expression) as Promise<T>,
+    waitFor: (expression) =>
+      page.waitForFunction(expression, undefined, { timeout: 120_000 }).then(() => undefined),
+    memoryKb: async () => {
+      const session = await context.newCDPSession(page);
+      await session.send('HeapProfiler.collectGarbage');
+      await session.detach();
+      const info = (await (await browser.newBrowserCDPSession()).send('SystemInfo.getProcessInfo')) as {
+        processInfo: { type: string; id: number }[];
+      };
+      return info.processInfo.filter((p) => p.type === 'renderer').reduce((sum, p) => sum + rssKb(p.id), 0);
+    },
+    close: async () => {
+      // The browser itself, not the launcher script that started it and waits for it.
+      const exited = once(child, 'exit');
+      const session = await browser.newBrowserCDPSession();
+      await session.send('Browser.close').catch(() => undefined);
+      await exited;
+      rmSync(profile, { recursive: true, force: true });
+    },
+  };
+}
+
+// ---- Figures ----
+
 const median = (values: number[]) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)]!;
+const longest = (m: Measured) => Math.max(...m.gaps);
+const over = (m: Measured, ms: number) => m.gaps.filter((g) => g > ms).length;
+const ms = (n: number) => `${n.toFixed(0)} ms`;
 const mb = (kb: number) => `${(kb / 1024).toFixed(0)} MB`;
 
-interface Driver {
-  evaluate<T>(expression: string): Promise<T>;
-  waitFor(expression: string): Promise<void>;
-  /** The page process's resident memory, after a garbage collection of the page's heap. */
-  memoryKb(): Promise<number>;
+type Engine = 'window' | 'chromium';
+const ENGINES: Record<Engine, { label: string; start: (display: VirtualDisplay) => Promise<Driver> }> = {
+  window: { label: 'desktop window (WebKitGTK)', start: desktopWindow },
+  chromium: { label: 'Chromium app mode', start: chromiumAppMode },
+};
+
+interface Figure {
+  label: string;
+  read: (r: Round) => number;
 }
 
-async function measure(label: string, open: () => Promise<Driver>, close: () => Promise<void>) {
-  const firstPage: number[] = [];
-  let memory = '';
-  for (let round = 0; round < ROUNDS; round++) {
-    const driver = await open();
-    await driver.evaluate(START);
-    await driver.waitFor(READY);
-    const result = await driver.evaluate<{ firstPage: number; bytes: number }>(RESULT);
-    firstPage.push(result.firstPage - result.bytes);
-    if (round === ROUNDS - 1) {
-      const figures = [mb(await driver.memoryKb())];
-      let most = 0;
-      let left = 0;
-      for (const [from, to] of STRETCHES) {
-        const scrolled = await driver.evaluate<{ most: number; left: number }>(scrollPages(from, to));
-        most = Math.max(most, scrolled.most);
-        left = scrolled.left;
-        figures.push(mb(await driver.memoryKb()));
-      }
-      memory = `page process ${figures[0]} with the first page shown, then ${figures.slice(1).join(', ')} after pages 100, 200 and ${TRANSCRIPT_PAGES}; at most ${most} canvases at once, ${left} at the end`;
-    }
-    await close();
+const FIGURES: Figure[] = [
+  { label: 'A. first PDF after start, chip → cited page drawn', read: (r) => r.first.drawn! },
+  { label: 'A. first PDF after start, chip → highlight found', read: (r) => r.first.status! },
+  { label: 'A. longest frame gap', read: (r) => longest(r.first) },
+  { label: 'B. same PDF, other citation → highlight found', read: (r) => r.moved.status! },
+  { label: 'B. longest frame gap', read: (r) => longest(r.moved) },
+  { label: 'C. 300 pages, row → first page drawn', read: (r) => r.long.drawn! },
+  { label: 'C. longest frame gap', read: (r) => longest(r.long) },
+];
+
+function report(results: Record<Engine, Round[]>, memory: Partial<Record<Engine, string>>) {
+  console.log(`\nmedians of ${ROUNDS} rounds (all rounds in brackets); ratio = window / Chromium`);
+  for (const figure of FIGURES) {
+    const window = results.window.map(figure.read);
+    const app = results.chromium.map(figure.read);
+    const ratio = median(window) / median(app);
+    console.log(`${figure.label}`);
+    console.log(`  window   ${ms(median(window))} (${window.map((n) => n.toFixed(0)).join(', ')})`);
+    console.log(`  Chromium ${ms(median(app))} (${app.map((n) => n.toFixed(0)).join(', ')})`);
+    console.log(`  ratio    ${ratio.toFixed(2)}`);
   }
-  console.log(label);
-  console.log(
-    `  bytes arrived to first page painted: median ${median(firstPage).toFixed(0)} ms (${firstPage.map((t) => t.toFixed(0)).join(', ')})`,
-  );
-  console.log(`  ${memory}`);
-}
-
-async function chromium() {
-  const browser = await launchBrowser();
-  let page: Page | null = null;
-  const cdpPid = async () => {
-    const session = await browser.newBrowserCDPSession();
-    const info = (await session.send('SystemInfo.getProcessInfo')) as {
-      processInfo: { type: string; id: number }[];
-    };
-    return info.processInfo.filter((p) => p.type === 'renderer').map((p) => p.id);
-  };
-  await measure(
-    'Chromium (headless, software rendering)',
-    async () => {
-      const context = await browser.newContext({
-        viewport: { width: 1600, height: 1000 },
-        serviceWorkers: 'block',
-      });
-      await signInAs(context, 'u-attorney');
-      page = await context.newPage();
-      await page.goto(`${CLIENT}/cases/${SPECIMEN_CASE_ID}`);
-      await page.getByRole('banner').waitFor();
-      return {
-        evaluate: (expression) => page!.evaluate(expression),
-        waitFor: (expression) =>
-          page!.waitForFunction(expression, undefined, { timeout: 60_000 }).then(() => undefined),
-        memoryKb: async () => {
-          const session = await page!.context().newCDPSession(page!);
-          await session.send('HeapProfiler.collectGarbage');
-          await session.detach();
-          return (await cdpPid()).reduce((sum, pid) => sum + rssKb(pid), 0);
-        },
-      };
-    },
-    async () => page!.context().close(),
-  );
-  await browser.close();
-}
-
-async function desktop() {
-  await onVirtualDisplay(async (display) => {
-    let window: DesktopWindow | null = null;
-    await measure(
-      'desktop window (WebKitGTK under Xvfb)',
-      async () => {
-        window = await DesktopWindow.launch(display);
-        await window.signInAs('u-attorney', `/cases/${SPECIMEN_CASE_ID}`);
-        await window.waitFor(`document.querySelector('h1') !== null`);
-        const shell = (window as unknown as { process: { pid: number } }).process.pid;
-        return {
-          evaluate: (expression) => window!.evaluate(expression, 120_000),
-          waitFor: (expression) => window!.waitFor(expression, 60_000),
-          memoryKb: async () => {
-            await (window as unknown as { call: (method: string, params: object) => Promise<unknown> }).call(
-              'Heap.gc',
-              {},
-            );
-            return childrenNamed(shell, 'WebKitWebProces').reduce((sum, pid) => sum + rssKb(pid), 0);
-          },
-        };
-      },
-      async () => window!.close(),
+  for (const engine of Object.keys(ENGINES) as Engine[]) {
+    const rounds = results[engine];
+    const counts = rounds.map((r) => [r.first, r.moved, r.long].reduce((sum, m) => sum + over(m, 50), 0));
+    const worst = Math.max(...rounds.flatMap((r) => [longest(r.first), longest(r.moved), longest(r.long)]));
+    console.log(
+      `${ENGINES[engine].label}: frame gaps over 50 ms per round ${counts.join(', ')}; longest of all ${ms(worst)}`,
     );
-  });
+    console.log(`  memory: ${memory[engine] ?? 'not read'}`);
+  }
 }
 
+/** The backend makes a document's PDF on its first request: that is not the viewer's time. */
+async function warmBackend() {
+  const token = (await loginAnswer('u-attorney')).access_token as string;
+  for (const doc of [records, transcript]) {
+    const res = await fetch(`${BACKEND}/api/pipeline/document/${doc.id}/content`, {
+      headers: { authorization: `Bearer ${token}` },
+    });
+    if (!res.ok) throw new Error(`document ${doc.id}: ${res.status}`);
+    await res.arrayBuffer();
+  }
+}
+
+if (!desktopBuilt()) throw new Error('the desktop window is not built: run `make desktop` first');
 const teardown = await setup();
+await warmBackend();
+const display = await VirtualDisplay.start();
 try {
-  await chromium();
-  await desktop();
+  const results: Record<Engine, Round[]> = { window: [], chromium: [] };
+  const memory: Partial<Record<Engine, string>> = {};
+  for (let n = 0; n < ROUNDS; n++) {
+    const order: Engine[] = n % 2 === 0 ? ['window', 'chromium'] : ['chromium', 'window'];
+    for (const engine of order) {
+      const load = loadavg()
+        .map((l) => l.toFixed(1))
+        .join(' ');
+      const driver = await ENGINES[engine].start(display);
+      try {
+        const result = await round(driver);
+        results[engine].push(result);
+        if (n === ROUNDS - 1) memory[engine] = await memoryWhileScrolling(driver);
+        console.log(
+          `round ${n + 1} ${engine}: load ${load}; A ${ms(result.first.drawn!)} / ${ms(result.first.status!)}, B ${ms(result.moved.status!)}, C ${ms(result.long.drawn!)}; longest gaps ${[result.first, result.moved, result.long].map((m) => ms(longest(m))).join(' / ')}`,
+        );
+      } finally {
+        await driver.close();
+      }
+    }
+  }
+  report(results, memory);
 } finally {
+  await display.stop();
   await teardown();
 }

@@ -1,9 +1,11 @@
 // The desktop window draws the client as the browser does: the sign-in, cases and case pages (the
-// documents table beside the viewer, the sidecar's conversation with its sources) are painted by
-// both engines at the same size and compared within a tolerance that forgives text antialiasing,
-// and the controls WebKitGTK would otherwise take from the toolkit (check boxes, the page-size
-// select, scroll bars) are compared on their own. The images of each comparison are kept in
-// .cache/desktop-look/. At three widths the window keeps the case page's layout whole.
+// documents table beside the viewer, the sidecar's conversation with its sources, a PDF beside the
+// documents list) are painted by both engines at the same size and compared within a tolerance
+// that forgives text antialiasing, and the controls WebKitGTK would otherwise take from the
+// toolkit (check boxes, the page-size select, scroll bars) and the PDF toolbar are compared on
+// their own. The images of each comparison are kept in .cache/desktop-look/. At three widths the
+// window keeps the case page's layout whole, and the PDF toolbar beside the list and the sidecar
+// keeps its controls on one row, nothing cut, in both.
 import { execFile } from 'node:child_process';
 import { promisify } from 'node:util';
 import type { Browser } from 'playwright-core';
@@ -25,6 +27,8 @@ import { CLIENT } from './support/ports';
 import { signInAs } from './support/session';
 
 const run = promisify(execFile);
+// The case whose emergency department records the assistant cites on pages 2 and 3.
+const RECORDS_CASE = 15;
 const KEPT = '.cache/desktop-look';
 
 let display: VirtualDisplay;
@@ -186,6 +190,98 @@ describe('the window paints as the browser does', () => {
     expect(whole).toBeLessThan(0.1);
     expect(parts).toBeLessThan(0.1);
   });
+});
+
+// Page scripts for the PDF beside the documents list and the sidecar; they wait on what the page
+// shows, in either engine.
+const UNTIL = `const until = async (found) => { for (;;) { const value = found(); if (value) return value; await new Promise((done) => setTimeout(done, 50)); } };`;
+const RECORDS_ID = 159;
+const OPEN_RECORDS = `(async () => {
+  ${UNTIL}
+  (await until(() => [...document.querySelectorAll('button[aria-expanded="false"]')].find((b) => b.textContent.startsWith('Medical Records')))).click();
+  (await until(() => document.querySelector('[data-document-row="${RECORDS_ID}"] button'))).click();
+  return true;
+})()`;
+// Asks the case sidecar a question whose answer cites the records on page 3 and opens that citation.
+const CITE_RECORDS = `(async () => {
+  ${UNTIL}
+  const side = await until(() => document.querySelector('[aria-label="Case workspace sidecar"]'));
+  const button = (text) => [...side.querySelectorAll('button')].find((b) => b.textContent.trim() === text);
+  (await until(() => button('Full'))).click();
+  const box = await until(() => side.querySelector('textarea[aria-label="Question for Ask Velbrook"]'));
+  Object.getOwnPropertyDescriptor(HTMLTextAreaElement.prototype, 'value').set.call(box, 'What injuries did the claimant suffer?');
+  box.dispatchEvent(new Event('input', { bubbles: true }));
+  (await until(() => box.value && button('Send'))).click();
+  (await until(() => [...side.querySelectorAll('button[data-doc-id="${RECORDS_ID}"]')].find((b) => b.textContent.endsWith('p.3')))).click();
+  await until(() => [...document.querySelectorAll('[role="status"]')].some((s) => s.textContent === 'PDF highlight found on p.3'));
+  return true;
+})()`;
+const PDF_DRAWN = `document.querySelector('[data-page-number="1"] canvas[data-drawn="true"]')`;
+
+interface ToolbarLayout {
+  width: number;
+  /** How many rows the page and zoom controls and the original's links stand on. */
+  rows: number;
+  /** Texts of the toolbar that do not fit their box. */
+  cut: string[];
+  status: string;
+}
+
+// The toolbar as it stands: its first row's controls by their vertical middles, and every shown
+// element (not the names kept for assistive technology only) whose content is wider than its box.
+const TOOLBAR_LAYOUT = `(() => {
+  const bar = document.querySelector('[data-pdf-toolbar]');
+  const controls = [...bar.firstElementChild.querySelectorAll('button, a')].filter((c) => c.getClientRects().length > 0);
+  const middles = controls.map((c) => { const r = c.getBoundingClientRect(); return r.top + r.height / 2; }).sort((a, b) => a - b);
+  const rows = middles.filter((m, i) => i === 0 || m - middles[i - 1] > 4).length;
+  const shown = (e) => e.getBoundingClientRect().width > 1;
+  const cut = [...bar.querySelectorAll('*')].filter((e) => shown(e) && e.textContent.trim() && e.scrollWidth > e.clientWidth + 1 && getComputedStyle(e).overflow !== 'visible').map((e) => e.textContent.trim());
+  return { width: Math.round(bar.getBoundingClientRect().width), rows, cut, status: bar.querySelector('[role="status"]').textContent };
+})()`;
+
+describe('a PDF beside the documents list and the sidecar', () => {
+  it('paints as the browser does, its toolbar too', async () => {
+    const { whole, parts } = await compare({
+      name: 'viewer',
+      path: `/cases/${RECORDS_CASE}?tab=Documents&sidecar=ask`,
+      signedIn: true,
+      act: OPEN_RECORDS,
+      ready: PDF_DRAWN,
+      parts: boxesOf('[data-pdf-toolbar]'),
+    });
+    expect(whole).toBeLessThan(0.06);
+    expect(parts).toBeLessThan(0.02);
+  });
+
+  it.each([1280, 1400, 1920])(
+    'keeps the toolbar on one row with nothing cut at %s px, in the browser and the window',
+    async (width) => {
+      const path = `/cases/${RECORDS_CASE}?sidecar=ask`;
+      const wanted: ToolbarLayout = {
+        width: expect.any(Number),
+        rows: 1,
+        cut: [],
+        status: 'PDF highlight found on p.3',
+      };
+      const { page, context } = await openPage(browser, { viewport: { width, height: size.height } });
+      await signInAs(context, 'u-attorney');
+      await page.goto(`${CLIENT}${path}`);
+      await page.evaluate(CITE_RECORDS);
+      const inBrowser = await page.evaluate<ToolbarLayout>(TOOLBAR_LAYOUT);
+      await context.close();
+      expect(inBrowser).toEqual(wanted);
+
+      const id = (await xdotool('search', '--onlyvisible', '--name', 'velbrook')).split('\n')[0]!;
+      await xdotool('windowsize', '--sync', id, String(width), String(size.height));
+      await window.waitFor(`innerWidth === ${width}`);
+      await window.signInAs('u-attorney', path);
+      await window.evaluate(CITE_RECORDS);
+      const inWindow = await window.evaluate<ToolbarLayout>(TOOLBAR_LAYOUT);
+      expect(inWindow).toEqual(wanted);
+      // The same layout in both: the toolbar's width follows the same columns.
+      expect(Math.abs(inWindow.width - inBrowser.width)).toBeLessThanOrEqual(2);
+    },
+  );
 });
 
 const inWindow = async (path: string, ready: string) => {

@@ -1,18 +1,24 @@
 // The document viewer in the real desktop window: the PDF library's module worker starts from
 // the shell's own origin, pages draw in WebKitGTK, a cited passage is found and highlighted with
-// its receipt beside it; and an upload's live trace follows it to the end.
+// its receipt beside it, the viewer moves between citations of one PDF (the 300-page transcript
+// too) without opening it again, a corrected type shows as confirmed; and an upload's live trace
+// follows it to the end.
 import type { Server } from 'node:http';
 import { documentPassages } from '../devbackend/src/seed/passages';
 import { SPECIMEN_CASE_ID } from '../devbackend/src/seed/specimens';
 import { seedState } from '../devbackend/src/store/state';
+import type { DocumentRow } from '../devbackend/src/store/types';
 import { followProcessing, moveProcessing, requests, resetBackend } from './support/backend';
 import { DesktopWindow, VirtualDisplay } from './support/desktopWindow';
+import { BACKEND } from './support/ports';
+import { loginAnswer } from './support/session';
 import { serveViewerHarness } from './support/viewerHarness';
 
 const seed = seedState();
 const records = seed.documents.find(
   (d) => d.case_id === SPECIMEN_CASE_ID && d.document_type === 'medical_record',
 )!;
+const transcript = seed.documents.find((d) => d.generated_transcript !== null)!;
 
 let display: VirtualDisplay;
 let window: DesktopWindow;
@@ -137,6 +143,126 @@ test('stacks the receipt under a viewer 880 px wide and puts it beside one 1000 
   expect(await place(880)).toEqual({ below: true, beside: false, width: 880 });
   expect(await place(1000)).toEqual({ below: false, beside: true, width: 320 });
 }, 120_000);
+
+/** The passages of a page as the assistant quotes them. */
+async function quotesOn(doc: DocumentRow, page: number) {
+  return (await documentPassages(doc)).filter((p) => p.page === page).map((p) => p.quote);
+}
+
+/** The line a page of the generated transcript opens with, which names its page. */
+const transcriptLine = (page: number) =>
+  `Turning to page ${page} of the record, exhibit ${page} is before you.`;
+
+const mark = `document.querySelector('[data-page-number] [data-highlight] mark')`;
+const receipt = `document.querySelector('aside[aria-label="Citation receipt"]')`;
+
+/** Found on page n: the status, the boxes on that page over one of the passages, the receipt. */
+async function highlightedOn(n: number, passages: string[]) {
+  await window.waitFor(
+    `[...document.querySelectorAll('[role="status"]')].some((s) => s.textContent === 'PDF highlight found on p.${n}')`,
+    60_000,
+  );
+  await window.waitFor(`${mark}?.closest('[data-page-number]').dataset.pageNumber === '${n}'`);
+  expect(passages).toContain(await window.evaluate<string>(`${mark}.textContent`));
+  const show = `${receipt}?.querySelector('button[aria-label="Show evidence"]')`;
+  await window.waitFor(`${show} != null`);
+  await window.evaluate(`(${show}.click(), true)`);
+  await window.waitFor(
+    `[...${receipt}.querySelectorAll('[aria-label="Evidence quality"] dd')].some((d) => d.textContent === 'found on p.${n}')`,
+  );
+}
+
+const contentReads = (doc: DocumentRow) =>
+  requests((r) => r.path === `/api/pipeline/document/${doc.id}/content`);
+
+test('moves between two citations of one PDF from the source index and the chips, opening it once', async () => {
+  await window.signInAs('u-attorney', `/cases/${SPECIMEN_CASE_ID}?sidecar=ask`);
+  const side = `document.querySelector('[aria-label="Case workspace sidecar"]')`;
+  const button = (text: string) =>
+    `[...${side}.querySelectorAll('button')].find((b) => b.textContent.trim() === '${text}')`;
+  const box = `${side}.querySelector('textarea[aria-label="Question for Ask Velbrook"]')`;
+  await window.waitFor(`${box}`);
+  await window.evaluate(`(${button('Full')}.click(), true)`);
+  await window.evaluate(
+    `(Object.getOwnPropertyDescriptor(HTMLTextAreaElement.prototype, 'value').set.call(${box}, 'What injuries did the claimant suffer?'), ${box}.dispatchEvent(new Event('input', { bubbles: true })), true)`,
+  );
+  await window.waitFor(`${box}.value !== ''`);
+  await window.evaluate(`(${button('Send')}.click(), true)`);
+  const chip = (n: number) =>
+    `[...${side}.querySelectorAll('button[data-doc-id="${records.id}"]')].find((b) => b.textContent.endsWith('p.${n}'))`;
+  const source = (n: number) =>
+    `${side}.querySelector('[data-citation-key^="${records.id}:"][data-citation-key$=":${n}"]')`;
+  const click = async (target: string) => {
+    await window.waitFor(`${target}`, 60_000);
+    await window.evaluate(`(${target}.click(), true)`);
+  };
+
+  await click(chip(3));
+  await highlightedOn(3, await quotesOn(records, 3));
+  await click(source(2));
+  await highlightedOn(2, await quotesOn(records, 2));
+  await click(source(3));
+  await highlightedOn(3, await quotesOn(records, 3));
+  await click(chip(2));
+  await highlightedOn(2, await quotesOn(records, 2));
+  // One opening throughout: the bytes were fetched once.
+  expect(await contentReads(records)).toHaveLength(1);
+}, 180_000);
+
+test('draws the cited page of the 300-page transcript first and moves within it', async () => {
+  await openHarness();
+  await window.evaluate(`(() => {
+    window.drawnPages = [];
+    new MutationObserver((changes) => {
+      for (const change of changes)
+        if (change.target.dataset.drawn === 'true')
+          window.drawnPages.push(Number(change.target.closest('[data-page-number]').dataset.pageNumber));
+    }).observe(document.body, { subtree: true, attributes: true, attributeFilter: ['data-drawn'] });
+    return true;
+  })()`);
+  const show = (n: number) =>
+    window.evaluate(
+      `(window.viewerHarness.showViewer(${JSON.stringify({
+        documentId: transcript.id,
+        evidenceCitation: { document_id: transcript.id, page: n, quote: transcriptLine(n) },
+      })}), true)`,
+    );
+  await show(250);
+  await highlightedOn(250, [transcriptLine(250)]);
+  const opened = await window.evaluate<number[]>('window.drawnPages');
+  expect(opened[0]).toBe(250);
+  expect(opened).not.toContain(1);
+  await show(3);
+  await highlightedOn(3, [transcriptLine(3)]);
+  await show(250);
+  await highlightedOn(250, [transcriptLine(250)]);
+  expect(await contentReads(transcript)).toHaveLength(1);
+}, 180_000);
+
+test('shows a corrected document by its confirmed type, the classified one kept beside it', async () => {
+  const token = (await loginAnswer('u-attorney')).access_token as string;
+  const corrected = await fetch(`${BACKEND}/api/pipeline/document/${records.id}/type`, {
+    method: 'PATCH',
+    headers: { authorization: `Bearer ${token}`, 'content-type': 'application/json' },
+    body: JSON.stringify({ document_type: 'msj_affirmation', source: 'correct' }),
+  });
+  expect(corrected.status).toBe(200);
+  await window.signInAs('u-attorney', `/cases/${SPECIMEN_CASE_ID}?tab=Documents`);
+  const folders = `[...document.querySelectorAll('button[aria-expanded]')]`;
+  const folder = `${folders}.find((b) => b.textContent.startsWith('Motion Practice'))`;
+  await window.waitFor(`${folder}`);
+  // Filed under the confirmed type's family, no longer under the classified one.
+  expect(
+    await window.evaluate<boolean>(`${folders}.some((b) => b.textContent.startsWith('Medical Records'))`),
+  ).toBe(false);
+  await window.evaluate(`(${folder}.click(), true)`);
+  const row = `document.querySelector('[data-document-row="${records.id}"]')`;
+  await window.waitFor(`${row}?.textContent.includes('MSJ — Affirmation')`);
+  await window.evaluate(`(${row}.querySelector('button').click(), true)`);
+  await window.waitFor(
+    `document.querySelector('section[aria-label="Document viewer"] footer')?.textContent.includes('Currently: MSJ — Affirmation · Motion Practice')`,
+  );
+});
 
 test('follows an uploaded document’s trace until it is complete', async () => {
   const { document_id: id } = await followProcessing(SPECIMEN_CASE_ID, { filename: 'Site safety plan.pdf' });

@@ -1,5 +1,6 @@
-// The document viewer on real seeded documents: in the case sidecar's preview, and, for
-// citations (which no built surface passes yet), mounted through the viewer harness.
+// The document viewer on real seeded documents: in the case sidecar's preview, opened from a cited
+// answer beside the documents list, and mounted through the viewer harness for citations the
+// assistant does not make (the 300-page transcript).
 import type { Browser, Page } from 'playwright-core';
 import { SPECIMEN_CASE_ID } from '../devbackend/src/seed/specimens';
 import { documentPassages } from '../devbackend/src/seed/passages';
@@ -10,7 +11,7 @@ import { expectAccessible } from './support/axe';
 import { launchBrowser, openPage } from './support/browser';
 import { hold } from './support/hold';
 import { BACKEND, CLIENT } from './support/ports';
-import { signInAs } from './support/session';
+import { loginAnswer, signInAs } from './support/session';
 import { loadViewerHarness, type ViewerHarnessProps } from './support/viewerHarness';
 
 const seed = seedState();
@@ -21,6 +22,7 @@ const records = inCase(SPECIMEN_CASE_ID, (d) => d.document_type === 'medical_rec
 const photo = inCase(SPECIMEN_CASE_ID, (d) => d.non_text === 'photograph');
 const email = inCase(SPECIMEN_CASE_ID, (d) => d.filename.endsWith('.eml'));
 const scan = inCase(SPECIMEN_CASE_ID, (d) => d.filename.endsWith('.tif'));
+const transcript = inCase(SPECIMEN_CASE_ID, (d) => d.generated_transcript !== null);
 // Case 1 belongs to another firm than the attorney's.
 const foreign = inCase(1, (d) => d.content_type === 'application/pdf');
 
@@ -264,6 +266,154 @@ describe('type correction', () => {
       (r) => r.method === 'PATCH' && r.path === `/api/pipeline/document/${report.id}/type`,
     );
     expect(patch!.body).toEqual({ document_type: expect.stringMatching(/^osha/), source: 'correct' });
+    await context.close();
+  });
+});
+
+// Its answer in full mode cites the emergency department records on pages 2 and 3.
+const TWO_PAGES_OF_RECORDS = 'What injuries did the claimant suffer?';
+
+/** The passages of a page as the assistant quotes them. */
+async function quotesOn(doc: DocumentRow, page: number) {
+  return (await documentPassages(doc)).filter((p) => p.page === page).map((p) => p.quote);
+}
+
+/** The line a page of the generated transcript opens with, which names its page. */
+const transcriptLine = (page: number) =>
+  `Turning to page ${page} of the record, exhibit ${page} is before you.`;
+
+/**
+ * The viewer has found the cited passage on page n: its status says so, the boxes stand on that
+ * page over one of the passages given, and the receipt (expanded) reads the outcome.
+ */
+async function highlightedOn(page: Page, n: number, passages: string[]) {
+  await page.getByText(`PDF highlight found on p.${n}`, { exact: true }).waitFor();
+  const mark = page.locator('[data-page-number] [data-highlight] mark');
+  await expect
+    .poll(() =>
+      page
+        .locator('[data-page-number]', { has: page.locator('[data-highlight]') })
+        .getAttribute('data-page-number'),
+    )
+    .toBe(String(n));
+  expect(passages).toContain(await mark.innerText());
+  await page.getByRole('button', { name: 'Show evidence' }).click();
+  await page.getByLabel('Evidence quality').getByText(`found on p.${n}`, { exact: true }).waitFor();
+}
+
+const contentReads = (doc: DocumentRow) =>
+  requests((r) => r.path === `/api/pipeline/document/${doc.id}/content`);
+
+describe('moving between citations of one document', () => {
+  it('keeps the PDF open from the chips and the source index: p.3, p.2, p.3, p.2', async () => {
+    const { page, context, errors } = await signedIn();
+    await page.goto(`${CLIENT}/cases/${SPECIMEN_CASE_ID}?sidecar=ask`);
+    const side = sidecar(page);
+    await side.getByRole('button', { name: 'Full', exact: true }).click();
+    await side.getByRole('textbox', { name: 'Question for Ask Velbrook' }).fill(TWO_PAGES_OF_RECORDS);
+    await side.getByRole('textbox', { name: 'Question for Ask Velbrook' }).press('Enter');
+    const chip = (n: number) =>
+      side.locator(`button[data-doc-id="${records.id}"]`, { hasText: new RegExp(`p\\.${n}$`) });
+    const source = (n: number) =>
+      side.locator(`[data-citation-key^="${records.id}:"][data-citation-key$=":${n}"]`);
+
+    await chip(3).click();
+    await highlightedOn(page, 3, await quotesOn(records, 3));
+    await source(2).click();
+    await highlightedOn(page, 2, await quotesOn(records, 2));
+    await source(3).click();
+    await highlightedOn(page, 3, await quotesOn(records, 3));
+    await chip(2).click();
+    await highlightedOn(page, 2, await quotesOn(records, 2));
+
+    // One opening throughout: the bytes were fetched once, and the viewer never failed.
+    await expect.poll(async () => (await contentReads(records)).length).toBe(1);
+    await expect.poll(() => page.getByText('could not be rendered safely').count()).toBe(0);
+    expect(errors).toEqual([]);
+    await context.close();
+  });
+
+  it('draws the cited page of a 300-page PDF first and moves within it: p.250, p.3, p.250', async () => {
+    const cite = (n: number) => ({
+      documentId: transcript.id,
+      evidenceCitation: { document_id: transcript.id, page: n, quote: transcriptLine(n) },
+    });
+    const { page, context, errors } = await signedIn();
+    await page.goto(`${CLIENT}/cases`);
+    await page.getByRole('banner').waitFor();
+    await loadViewerHarness(page);
+    // The order in which pages hold a finished drawing.
+    await page.evaluate(() => {
+      const drawn: number[] = ((window as unknown as { drawnPages: number[] }).drawnPages = []);
+      new MutationObserver((changes) => {
+        for (const change of changes) {
+          const canvas = change.target as HTMLElement;
+          if (canvas.dataset.drawn === 'true')
+            drawn.push(Number(canvas.closest<HTMLElement>('[data-page-number]')!.dataset.pageNumber));
+        }
+      }).observe(document.body, { subtree: true, attributes: true, attributeFilter: ['data-drawn'] });
+    });
+    const drawnPages = () => page.evaluate(() => (window as unknown as { drawnPages: number[] }).drawnPages);
+
+    await page.evaluate((p) => window.viewerHarness.showViewer(p), cite(250));
+    await highlightedOn(page, 250, [transcriptLine(250)]);
+    await page.getByText(`250 / ${transcript.page_count}`).waitFor();
+    const opened = await drawnPages();
+    expect(opened[0]).toBe(250);
+    expect(opened).not.toContain(1);
+
+    await page.evaluate((p) => window.viewerHarness.showViewer(p), cite(3));
+    await highlightedOn(page, 3, [transcriptLine(3)]);
+    await expectAccessible(page, 'the viewer moved to another citation of its PDF');
+    await page.evaluate((p) => window.viewerHarness.showViewer(p), cite(250));
+    await highlightedOn(page, 250, [transcriptLine(250)]);
+    await expect.poll(async () => (await contentReads(transcript)).length).toBe(1);
+    expect(errors).toEqual([]);
+    await context.close();
+  });
+});
+
+describe('a document whose type was corrected', () => {
+  it('shows the confirmed type in its row, its folder and the viewer’s summary, after a reload too', async () => {
+    const { page, context } = await signedIn();
+    await page.goto(`${CLIENT}/cases/${SPECIMEN_CASE_ID}?tab=Documents`);
+    await page.getByRole('button', { name: /^Medical Records/ }).click();
+    await page.locator(`[data-document-row="${records.id}"] button`).first().click();
+    const summary = page.getByRole('region', { name: 'Document viewer' }).locator('footer');
+    await expect.poll(() => summary.innerText()).toContain('Currently: Medical Record · Medical Records');
+    await summary.getByRole('button', { name: 'Correct type' }).click();
+    const corrector = page.getByRole('dialog', { name: 'Correct document type' });
+    await corrector.press('/');
+    await page.getByRole('searchbox', { name: 'Search types' }).fill('MSJ — Affirmation');
+    await page.getByRole('searchbox', { name: 'Search types' }).press('Enter');
+    await page.getByText('Reclassified').waitFor();
+
+    // The service keeps what the classifier said beside the correction.
+    const token = (await loginAnswer('u-attorney')).access_token as string;
+    const record = await fetch(`${BACKEND}/api/cases/${SPECIMEN_CASE_ID}`, {
+      headers: { authorization: `Bearer ${token}` },
+    }).then((r) => r.json());
+    expect(record.documents.find((d: { id: number }) => d.id === records.id)).toMatchObject({
+      document_type: 'medical_record',
+      confirmed_document_type: 'msj_affirmation',
+    });
+
+    for (const moment of ['after the correction', 'after a reload']) {
+      if (moment === 'after a reload') await page.reload();
+      await page.getByRole('button', { name: /^Motion Practice/ }).click();
+      if (moment === 'after a reload')
+        await page.locator(`[data-document-row="${records.id}"] button`).first().click();
+      await expect
+        .poll(() => summary.innerText(), { message: moment })
+        .toContain('Currently: MSJ — Affirmation · Motion Practice');
+      const row = page.locator(`[data-document-row="${records.id}"]`);
+      await expect.poll(() => row.innerText(), { message: moment }).toContain('MSJ — Affirmation');
+      await expect.poll(() => row.innerText(), { message: moment }).toContain('✓ Confirmed');
+      // Filed under the confirmed type's family, no longer under the old one.
+      await expect
+        .poll(() => page.getByRole('button', { name: /^Medical Records/ }).count(), { message: moment })
+        .toBe(0);
+    }
     await context.close();
   });
 });

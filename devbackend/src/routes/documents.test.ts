@@ -126,6 +126,7 @@ describe('type correction', () => {
     const doc = state().documents.find(
       (d) => d.has_intelligence && state().cases.find((c) => c.id === d.case_id)!.firm_id === 1,
     )!;
+    const classified = doc.document_type;
     const res = await patch(doc.id, { document_type: 'order', source: 'correct' });
     expect(res.statusCode).toBe(200);
     const answer = res.json();
@@ -133,16 +134,26 @@ describe('type correction', () => {
     expect(Object.values(answer.intelligence_deleted as Record<string, number>).every((n) => n > 0)).toBe(
       true,
     );
+    // The classified type stays beside the confirmed one, as the service keeps them.
     expect(doc).toMatchObject({
-      document_type: 'order',
+      document_type: classified,
       confirmed_document_type: 'order',
       has_intelligence: false,
     });
     const record = (await get(`/api/cases/${doc.case_id}`)).json();
-    expect(record.documents.find((d: { id: number }) => d.id === doc.id).document_type).toBe('order');
+    expect(record.documents.find((d: { id: number }) => d.id === doc.id)).toMatchObject({
+      document_type: classified,
+      confirmed_document_type: 'order',
+    });
 
     // The re-extraction rebuilds the intelligence once its time has come.
     advance(state(), Date.now() + 60_000);
+    expect(doc.has_intelligence).toBe(true);
+    // The confirmed type again is no change: nothing is cleared.
+    expect((await patch(doc.id, { document_type: 'order' })).json()).toMatchObject({
+      intelligence_deleted: {},
+      reextraction_scheduled: false,
+    });
     expect(doc.has_intelligence).toBe(true);
   });
 

@@ -91,10 +91,10 @@ export function documentRoutes(server: FastifyInstance, ctx: Context): void {
     const { user, doc } = await documentScope(ctx, request, true);
     const type = request.body.document_type;
     const state = ctx.store.state;
-    const changed = type !== (doc.document_type ?? doc.ai_doc_class);
+    const changed = type !== (doc.confirmed_document_type ?? doc.document_type ?? doc.ai_doc_class);
     const deleted = changed ? derivedRows(doc) : {};
+    // As the service does, the correction is kept beside the classified type, not over it.
     Object.assign(doc, {
-      document_type: type,
       confirmed_document_type: type,
       classification_method: 'manual',
       classification_confidence: 1,

@@ -466,13 +466,19 @@ describe('retries and dismissals', () => {
     const target = state().documents.find(
       (d) => d.review_pending && state().cases.find((c) => c.id === d.case_id)!.firm_id === 1,
     )!;
+    const classified = target.document_type;
+    expect(classified).not.toBe('verified_answer');
     const res = await attorney()({
       method: 'PATCH',
       url: `/api/pipeline/review/${target.id}`,
       payload: { approved: false, corrections: { document_type: 'verified_answer' } },
     });
     expect(res.statusCode).toBe(200);
-    expect(target).toMatchObject({ review_pending: false, confirmed_document_type: 'verified_answer' });
+    expect(target).toMatchObject({
+      review_pending: false,
+      document_type: classified,
+      confirmed_document_type: 'verified_answer',
+    });
     for (const payload of [
       { approved: 'yes' },
       { approved: true, corrections: ['x'] },

@@ -420,7 +420,8 @@ export function pipelineRoutes(server: FastifyInstance, ctx: Context): void {
     const { doc } = await documentScope(ctx, request, true);
     const { body } = request;
     const type = body.corrections?.document_type;
-    if (type !== undefined) Object.assign(doc, { document_type: type, confirmed_document_type: type });
+    // The service keeps the classifier's type beside the confirmed one.
+    if (type !== undefined) doc.confirmed_document_type = type;
     else if (body.approved) doc.confirmed_document_type = doc.document_type ?? doc.ai_doc_class;
     Object.assign(doc, {
       review_pending: false,

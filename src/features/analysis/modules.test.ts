@@ -32,6 +32,11 @@ describe('grouping documents by module', () => {
       null,
     ],
     ['a medical record', { document_id: 8, document_type: 'medical_record' }, 'investigation'],
+    [
+      'a confirmed type over the type it was corrected from',
+      { document_id: 9, document_type: 'medical_record', confirmed_document_type: 'ebt_plaintiff' },
+      'discovery',
+    ],
   ])('files %s under %s', (_what, doc, expected) => {
     const groups = groupDocumentsByModule([doc]);
     const holding = PRACTICE_MODULES.filter((m) => groups[m.key].includes(doc)).map((m) => m.key);
@@ -85,6 +90,10 @@ describe('the module document list', () => {
   it.each([
     [{ filename: 'EBT of plaintiff.pdf', document_type: 'ebt_plaintiff' }, 'EBT of plaintiff.pdf'],
     [{ filename: '', document_type: 'lien_waiver' }, 'Lien Waiver'],
+    [
+      { filename: '', document_type: 'medical_record', confirmed_document_type: 'msj_affirmation' },
+      'MSJ — Affirmation',
+    ],
     [{}, 'unknown'],
   ])('names %j as %s', (doc, name) => {
     expect(moduleDocumentName(doc)).toBe(name);

@@ -3,7 +3,13 @@
 import { formatShortDate } from '../../lib/format';
 import { isRecord } from '../../lib/records';
 import type { CasePulse } from '../cases';
-import { familyOfType, typeLabel, type CaseDocument, type DocumentFamilyKey } from '../documents';
+import {
+  displayTypeKey,
+  familyOfType,
+  typeLabel,
+  type CaseDocument,
+  type DocumentFamilyKey,
+} from '../documents';
 import type { CaseModulePrefs } from '../../theme';
 import type { WorkflowTemplate } from './model';
 
@@ -64,11 +70,6 @@ export const PRACTICE_MODULES: readonly PracticeModule[] = Object.freeze([
   },
 ] satisfies PracticeModule[]);
 
-/** The type key a document is shown and grouped by: its type, else the classifier's, else "unknown". */
-export function documentTypeKey(doc: CaseDocument): string {
-  return doc.document_type || doc.ai_doc_class || 'unknown';
-}
-
 /** Each document under the module of its family; contracts, finance and coverage go nowhere. */
 export function groupDocumentsByModule(docs: readonly CaseDocument[] | null | undefined) {
   const groups = Object.fromEntries(PRACTICE_MODULES.map((m) => [m.key, [] as CaseDocument[]])) as Record<
@@ -77,7 +78,8 @@ export function groupDocumentsByModule(docs: readonly CaseDocument[] | null | un
   >;
   for (const doc of docs ?? []) {
     if (!isRecord(doc)) continue;
-    const family = familyOfType(documentTypeKey(doc));
+    // Grouped by the type it is shown with: a confirmed correction, else its type, else the classifier's.
+    const family = familyOfType(displayTypeKey(doc));
     for (const module of PRACTICE_MODULES) if (module.families.includes(family)) groups[module.key].push(doc);
   }
   return groups;
@@ -112,7 +114,7 @@ export function newestDocuments(docs: readonly CaseDocument[], count = SHOWN_DOC
 
 /** A listed document's name: its file name, else the label of its type. */
 export function moduleDocumentName(doc: CaseDocument): string {
-  return doc.filename || typeLabel(doc.document_type || 'unknown');
+  return doc.filename || typeLabel(doc.confirmed_document_type || doc.document_type || 'unknown');
 }
 
 export const countLabel = (count: number) => `${count} ${count === 1 ? 'document' : 'documents'}`;

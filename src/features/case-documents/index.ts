@@ -1,4 +1,4 @@
-export { DocumentsTab } from './LazyDocumentsTab';
+export { DocumentsTab, preloadDocumentsTab } from './LazyDocumentsTab';
 export type { DocumentsTabProps } from './components/DocumentsTab';
 export type { HandoffMode } from './components/DocumentSelectionToolbar';
 export type { DocumentsView } from './listing';

@@ -98,9 +98,9 @@ export function timelineSections<T>(items: readonly TimelineItem<T>[]): {
 
 // ---- The table ----
 
-/** The table's type: the label of `document_type` alone (the classifier's guess is not shown). */
+/** The table's type: the confirmed type, else `document_type` (the classifier's guess is not shown). */
 export function tableTypeLabel(doc: CaseDocument): string {
-  return typeLabel(doc.document_type || 'unknown');
+  return typeLabel(doc.confirmed_document_type || doc.document_type || 'unknown');
 }
 
 export type DocumentTableKey =
@@ -128,7 +128,7 @@ export const DOCUMENT_TABLE_COLUMNS: readonly DocumentTableColumn[] = Object.fre
   { key: 'source', header: 'Source', sortValue: (d) => textOf(d.source), numeric: false },
 ]);
 
-/** The type label a row shows: `document_type`, else `ai_doc_class`, else "unknown". */
+/** The type label a row shows: the confirmed type, else `document_type`, else `ai_doc_class`. */
 export function rowTypeLabel(doc: CaseDocument): string {
   return typeLabel(displayTypeKey(doc));
 }

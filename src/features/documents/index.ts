@@ -18,3 +18,4 @@ export { DocumentViewer, type DocumentViewerProps } from './components/DocumentV
 export { ClassificationSummary, type ClassificationSummaryProps } from './components/ClassificationSummary';
 export { DocTypeCorrector, type DocTypeCorrectorProps } from './components/DocTypeCorrector';
 export { useDocumentText, type TextLoad } from './components/useDocumentText';
+export { preloadPdfViewer } from './components/pdfViewerChunk';

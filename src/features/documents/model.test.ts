@@ -19,6 +19,9 @@ describe('documentSourceLabel', () => {
 describe('displayTypeKey', () => {
   it.each<[CaseDocument | null, string]>([
     [{ document_type: 'verified_complaint', ai_doc_class: 'complaint' }, 'verified_complaint'],
+    // A correction is kept beside the classifier's type, and wins.
+    [{ document_type: 'medical_record', confirmed_document_type: 'msj_affirmation' }, 'msj_affirmation'],
+    [{ document_type: 'medical_record', confirmed_document_type: '' }, 'medical_record'],
     [{ document_type: null, ai_doc_class: 'complaint' }, 'complaint'],
     [{ document_type: '', ai_doc_class: '' }, 'unknown'],
     [{}, 'unknown'],

@@ -64,9 +64,17 @@ function nonEmpty(value: unknown): string | null {
   return typeof value === 'string' && value !== '' ? value : null;
 }
 
-/** The type key shown for a document: `document_type`, else `ai_doc_class`, else "unknown". */
+/**
+ * The type key shown for a document: the type a person confirmed, else `document_type`, else
+ * `ai_doc_class`, else "unknown". The service keeps the classifier's type beside a correction.
+ */
 export function displayTypeKey(doc: CaseDocument | null | undefined): string {
-  return nonEmpty(doc?.document_type) ?? nonEmpty(doc?.ai_doc_class) ?? 'unknown';
+  return (
+    nonEmpty(doc?.confirmed_document_type) ??
+    nonEmpty(doc?.document_type) ??
+    nonEmpty(doc?.ai_doc_class) ??
+    'unknown'
+  );
 }
 
 /** The documents of a case record; anything that is not a list reads as none. */

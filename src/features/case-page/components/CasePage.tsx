@@ -1,9 +1,13 @@
+import { useEffect } from 'react';
 import { useQueryClient, type QueryClient } from '@tanstack/react-query';
 import { CaseLoadingSkeleton } from '../../../components/Skeleton';
 import { apiErrorStatus } from '../../../lib/api';
 import { toPositiveId } from '../../../lib/ids';
 import { useAccessRole } from '../../auth';
 import { caseKeys, caseSummaryCaption, readCaseList, useCase, type CaseRecord } from '../../cases';
+import { preloadDocumentsTab } from '../../case-documents';
+import { preloadPdfViewer } from '../../documents';
+import { whenIdle } from '../../../lib/whenIdle';
 import { CaseFailed, CaseForbidden, CaseNotFound, CaseWaitingForNetwork } from './CaseStatePanels';
 import { CaseWorkspace } from './CaseWorkspace';
 
@@ -29,6 +33,16 @@ export function CasePage({ routeId }: { routeId: string }) {
   const { readOnly } = useAccessRole();
   const retry = () => void query.refetch();
   const paused = query.fetchStatus === 'paused';
+  // A case page is where documents are read: the documents tab, the PDF library and its worker
+  // load once the page is idle, so the first document opened waits for none of them.
+  useEffect(
+    () =>
+      whenIdle(() => {
+        preloadDocumentsTab();
+        preloadPdfViewer();
+      }),
+    [],
+  );
 
   if (query.isPending && query.fetchStatus === 'fetching')
     return <CaseLoadingSkeleton caption={cachedCaption(client, routeId)} />;

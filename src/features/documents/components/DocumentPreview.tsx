@@ -38,7 +38,12 @@ export function DocumentPreview({
   if (access.url && type.startsWith('image/') && isPreviewableType(type))
     return (
       <div className="flex min-h-full items-start justify-center bg-bg-muted p-4">
-        <img src={access.url} alt={access.filename || 'Document'} className="max-w-full shadow-sm" />
+        {/* An outline rather than a shadow, which WebKit without the GPU redraws slowly on scroll. */}
+        <img
+          src={access.url}
+          alt={access.filename || 'Document'}
+          className="max-w-full outline outline-ink-slash/40"
+        />
       </div>
     );
   return <TextPreview access={access} documentId={documentId} />;

@@ -1,6 +1,7 @@
 // The PDF preview: every page laid out at once, only the pages near the visible area drawn, and
-// the cited passage found in the text layer and boxed in yellow.
-import { useEffect, useLayoutEffect, useRef } from 'react';
+// the cited passage found in the text layer and boxed in yellow. The cited page is drawn first;
+// a new citation in the same document moves there without opening the document again.
+import { useEffect, useLayoutEffect, useRef, useState } from 'react';
 import type { DocumentAccess } from '../../access';
 import { citationPage, type EvidenceCitation } from '../../evidence';
 import type { HighlightStatus } from '../../highlightStatus';
@@ -10,7 +11,8 @@ import { PdfPageView } from './PdfPageView';
 import { PdfToolbar } from './PdfToolbar';
 import { useCurrentPage } from './useCurrentPage';
 import { useHighlightSearch } from './useHighlightSearch';
-import { usePdfDocument } from './usePdfDocument';
+import { usePageScroll } from './usePageScroll';
+import { usePdfDocument, type OpenedPdf } from './usePdfDocument';
 import { usePdfScale } from './usePdfScale';
 import { useVisiblePages } from './useVisiblePages';
 
@@ -28,14 +30,14 @@ export default function EnhancedPdfViewer({
   onHighlightStatusChange,
 }: EnhancedPdfViewerProps) {
   const url = data.url ?? '';
-  const { opened, error } = usePdfDocument(url, citation);
+  const startPage = citedStartPage(citation);
+  const { opened, sizes, error } = usePdfDocument(url, startPage);
   const stage = useRef<HTMLDivElement>(null);
   const pages = useRef<HTMLDivElement>(null);
-  const startPage = citedStartPage(citation);
   const count = opened?.pdf.numPages ?? null;
   const zoom = usePdfScale(stage, opened);
-  const near = useVisiblePages(stage, pages, opened);
-  const { current, onScroll, scrollToPage } = useCurrentPage(stage, pages, count ?? 0, startPage);
+  const { current, onScroll } = useCurrentPage(stage, pages, count ?? 0, startPage);
+  const { scrollToPage, remember, keepPlace, readerMoved } = usePageScroll(stage, pages);
   const search = useHighlightSearch(
     opened?.pdf ?? null,
     documentId,
@@ -46,13 +48,27 @@ export default function EnhancedPdfViewer({
   const match = search?.match ?? null;
   const fitted = zoom.fittedFor !== null;
 
-  // Once per opening, after the first fit has laid the pages out: straight to the start page.
-  const placedFor = useRef<unknown>(null);
+  // Once the first fit has laid the pages out, and again for every new citation: straight to the
+  // cited page. Pages are watched for drawing only from then on, so the cited page draws first.
+  const placedFor = useRef<{ opened: OpenedPdf | null; citation: unknown }>({ opened: null, citation: null });
+  const [placed, setPlaced] = useState<OpenedPdf | null>(null);
   useLayoutEffect(() => {
-    if (!fitted || placedFor.current === opened) return;
-    placedFor.current = opened;
-    if (startPage > 1) scrollToPage(Math.min(startPage, count ?? 1), false);
-  }, [fitted, opened, startPage, count, scrollToPage]);
+    const last = placedFor.current;
+    if (!fitted || !opened || (last.opened === opened && last.citation === citation)) return;
+    const moved = last.opened === opened;
+    placedFor.current = { opened, citation };
+    if (startPage > 1 || moved) scrollToPage(Math.min(startPage, count ?? 1), false);
+    setPlaced(opened);
+  }, [fitted, opened, citation, startPage, count, scrollToPage]);
+  const near = useVisiblePages(
+    stage,
+    pages,
+    placed === opened ? placed : null,
+    Math.min(startPage, count ?? 1),
+  );
+
+  // Pages whose real size arrived change height: the reader stays where they were.
+  useLayoutEffect(() => keepPlace(), [sizes, keepPlace]);
 
   // A found passage is scrolled to once the pages stand at their fitted size.
   useEffect(() => {
@@ -82,11 +98,19 @@ export default function EnhancedPdfViewer({
       />
       <div
         ref={stage}
-        onScroll={onScroll}
+        onScroll={() => {
+          onScroll();
+          remember();
+        }}
+        onWheel={readerMoved}
+        onPointerDown={readerMoved}
+        onKeyDown={readerMoved}
+        onTouchStart={readerMoved}
         tabIndex={0}
         role="region"
         aria-label="PDF pages"
-        className="relative min-h-0 flex-1 overflow-auto bg-bg-muted focus-visible:-outline-offset-2"
+        // The reader's place is kept by hand (usePageScroll), alike in every engine.
+        className="relative min-h-0 flex-1 overflow-auto bg-bg-muted [overflow-anchor:none] focus-visible:-outline-offset-2"
       >
         {!opened && (
           <p role="status" className="p-6 text-ui text-kes-muted">
@@ -94,18 +118,19 @@ export default function EnhancedPdfViewer({
           </p>
         )}
         <div ref={pages} className="flex w-max min-w-full flex-col items-center gap-4 p-4">
-          {opened?.sizes.map((size, index) => (
-            <PdfPageView
-              key={index}
-              pdf={opened.pdf}
-              pageNumber={index + 1}
-              size={size}
-              scale={zoom.scale}
-              // Nothing is drawn before the first fit, so the first page is not drawn twice.
-              near={fitted && near.has(index + 1)}
-              highlight={match?.pageNumber === index + 1 ? match : null}
-            />
-          ))}
+          {opened &&
+            sizes.map((size, index) => (
+              <PdfPageView
+                key={index}
+                pdf={opened.pdf}
+                pageNumber={index + 1}
+                size={size}
+                scale={zoom.scale}
+                // Nothing is drawn before the first fit, so the first page is not drawn twice.
+                near={fitted && near.has(index + 1)}
+                highlight={match?.pageNumber === index + 1 ? match : null}
+              />
+            ))}
         </div>
       </div>
     </div>

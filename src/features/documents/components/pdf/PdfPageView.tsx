@@ -93,7 +93,13 @@ export interface PdfPageViewProps {
   highlight: PageMatch | null;
 }
 
-/** A page's box, laid out at its size before anything is drawn, so the scroll height is right. */
+/**
+ * A page's box, laid out at its size before anything is drawn, so the scroll height is right.
+ * Until drawn it shows its page number, as generated content (hidden from assistive technology,
+ * which has the box's name): one element a page, since a long document lays out hundreds.
+ * Edged by an outline, not a shadow: WebKit drawing without the GPU blurs a shadow afresh for
+ * every scrolled frame, about a tenth of a second for a page.
+ */
 export const PdfPageView = memo(function PdfPageView({
   pdf,
   pageNumber,
@@ -107,15 +113,9 @@ export const PdfPageView = memo(function PdfPageView({
       data-page-number={pageNumber}
       role="group"
       aria-label={`Page ${pageNumber}`}
-      className="relative shrink-0 bg-white shadow-sm"
+      className="relative flex shrink-0 items-center justify-center bg-white text-ui text-ink-500 outline outline-ink-slash/40 before:content-[attr(data-page-number)_/_'']"
       style={{ width: Math.round(size.width * scale), height: Math.round(size.height * scale) }}
     >
-      <span
-        aria-hidden="true"
-        className="absolute inset-0 flex items-center justify-center text-ui text-ink-500"
-      >
-        {pageNumber}
-      </span>
       {near && <PageCanvas pdf={pdf} pageNumber={pageNumber} scale={scale} />}
       {highlight && <Highlight match={highlight} scale={scale} />}
     </div>

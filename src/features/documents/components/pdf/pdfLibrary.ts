@@ -6,8 +6,12 @@ export type PdfLibrary = typeof import('pdfjs-dist');
 export type PdfDocument = import('pdfjs-dist').PDFDocumentProxy;
 export type PdfPage = import('pdfjs-dist').PDFPageProxy;
 export type PdfLoadingTask = import('pdfjs-dist').PDFDocumentLoadingTask;
+type PdfWorker = import('pdfjs-dist').PDFWorker;
 
 let library: Promise<PdfLibrary> | null = null;
+// Handed to every opening explicitly: an opening that creates its own worker destroys it with
+// itself, and one made from the library's global port would take the shared port down with it.
+let sharedWorker: PdfWorker | null = null;
 
 /** The first caller starts the load; every later one gets the same pending or finished load. */
 export function loadPdfLibrary(): Promise<PdfLibrary> {
@@ -15,8 +19,8 @@ export function loadPdfLibrary(): Promise<PdfLibrary> {
     // Where workers exist, one module worker serves the whole page; elsewhere the library
     // runs its parser on the page, loading the same script.
     lib.GlobalWorkerOptions.workerSrc = workerUrl;
-    if (typeof Worker !== 'undefined' && !lib.GlobalWorkerOptions.workerPort)
-      lib.GlobalWorkerOptions.workerPort = new Worker(workerUrl, { type: 'module' });
+    if (typeof Worker !== 'undefined' && !sharedWorker)
+      sharedWorker = lib.PDFWorker.create({ port: new Worker(workerUrl, { type: 'module' }) });
     return lib;
   });
   // A failed load (a network cut, say) is tried again by the next viewer.
@@ -26,7 +30,15 @@ export function loadPdfLibrary(): Promise<PdfLibrary> {
   return library;
 }
 
-/** Starts opening the PDF at an address; no script inside the document is ever evaluated. */
+/**
+ * Starts opening the PDF at an address on the shared worker; no script inside the document is
+ * ever evaluated. Destroying the returned task ends this opening only.
+ */
 export function openPdf(lib: PdfLibrary, url: string): PdfLoadingTask {
-  return lib.getDocument({ url, isEvalSupported: false, enableXfa: false });
+  return lib.getDocument({
+    url,
+    ...(sharedWorker ? { worker: sharedWorker } : {}),
+    isEvalSupported: false,
+    enableXfa: false,
+  });
 }

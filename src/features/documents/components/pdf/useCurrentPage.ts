@@ -1,10 +1,13 @@
-// The page the reader is on, read from the scroll position at most once per frame, and
-// scrolling the stage to a page.
+// The page the reader is on, read from the scroll position at most once per frame.
 import { useCallback, useEffect, useRef, useState, type RefObject } from 'react';
 import { CURRENT_PAGE_LINE, pageAtLine } from './layout';
 
-// Room left above a page scrolled to, so its top edge shows.
-const SCROLL_OFFSET = 14;
+/** The page under the reading line of the stage, 1 when there are no pages. */
+export function pageUnderLine(stage: HTMLElement, boxes: HTMLCollection): number {
+  if (!boxes.length) return 1;
+  const line = stage.scrollTop + stage.clientHeight * CURRENT_PAGE_LINE;
+  return pageAtLine(boxes.length, (n) => (boxes[n - 1] as HTMLElement).offsetTop, line);
+}
 
 export function useCurrentPage(
   stage: RefObject<HTMLElement | null>,
@@ -12,7 +15,8 @@ export function useCurrentPage(
   count: number,
   startPage: number,
 ) {
-  // What the last scroll read, for the document it was read in; a new one starts on its start page.
+  // What the last scroll read, for the opening or citation it was read in; a new one starts on
+  // its start page.
   const opening = `${startPage}:${count}`;
   const [read, setRead] = useState<{ opening: string; page: number } | null>(null);
   const current = read?.opening === opening ? read.page : Math.min(startPage, Math.max(1, count));
@@ -25,26 +29,9 @@ export function useCurrentPage(
       frame.current = 0;
       const el = stage.current;
       const boxes = pages.current?.children;
-      if (!el || !boxes?.length) return;
-      const line = el.scrollTop + el.clientHeight * CURRENT_PAGE_LINE;
-      setRead({
-        opening,
-        page: pageAtLine(boxes.length, (n) => (boxes[n - 1] as HTMLElement).offsetTop, line),
-      });
+      if (el && boxes?.length) setRead({ opening, page: pageUnderLine(el, boxes) });
     });
   }, [stage, pages, opening]);
 
-  const scrollToPage = useCallback(
-    (page: number, smooth = true) => {
-      const el = stage.current;
-      const box = pages.current?.children[page - 1];
-      if (!el || !box) return;
-      const top =
-        el.scrollTop + box.getBoundingClientRect().top - el.getBoundingClientRect().top - SCROLL_OFFSET;
-      el.scrollTo({ top, behavior: smooth ? 'smooth' : 'auto' });
-    },
-    [stage, pages],
-  );
-
-  return { current, onScroll, scrollToPage };
+  return { current, onScroll };
 }

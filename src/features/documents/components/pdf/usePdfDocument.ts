@@ -1,62 +1,82 @@
-// Opening a PDF: the library, the document at its address, then every page's size at scale 1,
-// so the stage has its full height before anything is drawn.
-import { useEffect, useState } from 'react';
+// Opening a PDF: the library, the document at its address, the first and the cited page's sizes,
+// and then the document is shown with every other page at the first page's size until its own
+// is read. The opening belongs to the address alone: a new citation in the same document keeps it.
+import { useEffect, useLayoutEffect, useRef, useState } from 'react';
+import { pageSize, readPageSizes, type PageSize } from './pageSizes';
 import { loadPdfLibrary, openPdf, type PdfDocument, type PdfLoadingTask } from './pdfLibrary';
 import { PDF_LOAD_FAILED } from './PdfLoadFailure';
 
-export interface PageSize {
-  width: number;
-  height: number;
-}
+export type { PageSize } from './pageSizes';
 
+/** One opening of a document; the same object for as long as its address stays. */
 export interface OpenedPdf {
   pdf: PdfDocument;
-  sizes: PageSize[];
+  /** The first page's size at scale 1, which the fit follows. */
+  first: PageSize;
 }
 
-/** A newer opening (another address or citation) or an unmount discards an older one's results. */
-export function usePdfDocument(
-  url: string,
-  citation: unknown,
-): { opened: OpenedPdf | null; error: string | null } {
-  const [state, setState] = useState<{
-    key: unknown[];
-    opened: OpenedPdf | null;
-    error: string | null;
-  } | null>(null);
+export interface PdfDocumentState {
+  opened: OpenedPdf | null;
+  /** Every page's size as far as known, the first page's standing in for those not read yet. */
+  sizes: readonly PageSize[];
+  error: string | null;
+}
+
+const CLOSED: PdfDocumentState = Object.freeze({ opened: null, sizes: [], error: null });
+
+/** A newer address or an unmount discards an older opening and ends it; the worker stays. */
+export function usePdfDocument(url: string, startPage: number): PdfDocumentState {
+  const [state, setState] = useState<{ url: string; value: PdfDocumentState } | null>(null);
+  // Read when an opening starts; later citations move within the opened document instead.
+  const start = useRef(startPage);
+  useLayoutEffect(() => {
+    start.current = startPage;
+  });
 
   useEffect(() => {
-    const key = [url, citation];
     let live = true;
+    const isLive = () => live;
     let task: PdfLoadingTask | null = null;
+    const show = (value: PdfDocumentState) => {
+      if (live) setState({ url, value });
+    };
     (async () => {
+      let opened: OpenedPdf;
+      let sizes: PageSize[];
+      let cited: number;
       try {
         const lib = await loadPdfLibrary();
         if (!live) return;
         task = openPdf(lib, url);
         const pdf = await task.promise;
-        const sizes = await Promise.all(
-          Array.from({ length: pdf.numPages }, async (_, i) => {
-            const { width, height } = (await pdf.getPage(i + 1)).getViewport({ scale: 1 });
-            return { width, height };
-          }),
-        );
-        if (live) setState({ key, opened: { pdf, sizes }, error: null });
+        if (!live) return;
+        cited = Math.min(Math.max(1, start.current), pdf.numPages);
+        const [first, citedSize] = await Promise.all([
+          pageSize(pdf, 1),
+          cited > 1 ? pageSize(pdf, cited) : null,
+        ]);
+        sizes = Array.from({ length: pdf.numPages }, () => first);
+        if (citedSize) sizes[cited - 1] = citedSize;
+        opened = { pdf, first };
       } catch (error) {
-        if (live)
-          setState({
-            key,
-            opened: null,
-            error: (error instanceof Error && error.message) || PDF_LOAD_FAILED,
-          });
+        show({
+          opened: null,
+          sizes: [],
+          error: (error instanceof Error && error.message) || PDF_LOAD_FAILED,
+        });
+        return;
       }
+      show({ opened, sizes, error: null });
+      // A page whose size cannot be read keeps the first page's: its box is only approximate.
+      await readPageSizes(opened.pdf, sizes, new Set([1, cited]), isLive, (next) =>
+        show({ opened, sizes: next, error: null }),
+      ).catch(() => undefined);
     })();
     return () => {
       live = false;
-      void task?.destroy();
+      task?.destroy().catch(() => undefined);
     };
-  }, [url, citation]);
+  }, [url]);
 
-  const current = state && state.key[0] === url && state.key[1] === citation ? state : null;
-  return { opened: current?.opened ?? null, error: current?.error ?? null };
+  return state?.url === url ? state.value : CLOSED;
 }

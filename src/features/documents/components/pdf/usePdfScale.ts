@@ -23,7 +23,7 @@ export function usePdfScale(stage: RefObject<HTMLElement | null>, opened: Opened
   const [fit, setFit] = useState(true);
   const [fittedFor, setFittedFor] = useState<OpenedPdf | null>(null);
   const lastWidth = useRef(0);
-  const firstWidth = opened?.sizes[0]?.width ?? 0;
+  const firstWidth = opened?.first.width ?? 0;
 
   const refit = useCallback(
     (el: HTMLElement | null) => {

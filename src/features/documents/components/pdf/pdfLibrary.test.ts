@@ -1,0 +1,72 @@
+// @vitest-environment node
+// The real PDF library on a worker of the page's kind: a port the library talks to, served here by
+// the library's own worker code on the other end of a message channel. Node takes the library's
+// build for older engines; its interface is the same.
+import { PDFDocument } from 'pdf-lib';
+
+const created = vi.hoisted(() => ({ workers: 0 }));
+vi.mock('pdfjs-dist', () => import('pdfjs-dist/legacy/build/pdf.mjs'));
+// The library ships no types for its worker code.
+const WORKER_CODE = 'pdfjs-dist/legacy/build/pdf.worker.mjs';
+interface WorkerModule {
+  WorkerMessageHandler: { initializeFromPort(port: MessagePort): void };
+}
+
+beforeAll(async () => {
+  const { WorkerMessageHandler } = (await import(WORKER_CODE)) as WorkerModule;
+  // What `new Worker(script)` gives the page: one end of a channel whose other end parses PDFs.
+  class ChannelWorker extends EventTarget {
+    private port: MessagePort;
+    constructor() {
+      super();
+      created.workers += 1;
+      const { port1, port2 } = new MessageChannel();
+      port1.addEventListener('message', (event) =>
+        this.dispatchEvent(new MessageEvent('message', { data: event.data })),
+      );
+      port1.start();
+      port2.start();
+      WorkerMessageHandler.initializeFromPort(port2);
+      this.port = port1;
+    }
+    postMessage(data: unknown, transfer: Transferable[] = []) {
+      this.port.postMessage(data, transfer);
+    }
+    terminate() {
+      this.port.close();
+    }
+  }
+  vi.stubGlobal('Worker', ChannelWorker);
+});
+afterAll(() => vi.unstubAllGlobals());
+
+// The document's address answers with a small PDF of three pages.
+const url = 'http://documents.test/three-pages.pdf';
+beforeAll(async () => {
+  const pdf = await PDFDocument.create();
+  for (let i = 0; i < 3; i++) pdf.addPage([612, 792]);
+  const bytes = await pdf.save();
+  vi.stubGlobal(
+    'fetch',
+    async () => new Response(bytes.slice(), { headers: { 'content-type': 'application/pdf' } }),
+  );
+});
+
+describe('the shared PDF worker', () => {
+  it('serves an opening made while the last one is still being torn down, and every later one', async () => {
+    const { loadPdfLibrary, openPdf } = await import('./pdfLibrary');
+    const lib = await loadPdfLibrary();
+    const first = openPdf(lib, url);
+    expect((await first.promise).numPages).toBe(3);
+    // A viewer closing its document does not wait for the end before the next one opens.
+    const closing = first.destroy();
+    const second = openPdf(lib, url);
+    expect((await second.promise).numPages).toBe(3);
+    await closing;
+    await second.destroy();
+    const third = openPdf(await loadPdfLibrary(), url);
+    expect((await third.promise).numPages).toBe(3);
+    await third.destroy();
+    expect(created.workers).toBe(1);
+  });
+});

@@ -1,3 +1,4 @@
+// @vitest-environment jsdom
 import { act, renderHook, waitFor } from '@testing-library/react';
 import { readPageSizes, SIZE_BATCH, type PageSize } from './pageSizes';
 import type { PdfDocument, PdfLoadingTask } from './pdfLibrary';

@@ -123,9 +123,8 @@ gboolean on_decide_destination(WebKitDownload* download, gchar* suggested, gpoin
       safe_download_name(suggested != nullptr ? suggested : ""), [&folder](const std::string& n) {
         return g_file_test((folder + "/" + n).c_str(), G_FILE_TEST_EXISTS);
       });
-  gchar* uri = g_filename_to_uri((folder + "/" + name).c_str(), nullptr, nullptr);
-  if (uri != nullptr) webkit_download_set_destination(download, uri);
-  g_free(uri);
+  GCharPtr uri(g_filename_to_uri((folder + "/" + name).c_str(), nullptr, nullptr));
+  if (uri) webkit_download_set_destination(download, uri.get());
   return TRUE;
 }
 

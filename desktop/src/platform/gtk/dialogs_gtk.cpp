@@ -55,14 +55,12 @@ struct PickJob {
     } else if (!request.save) {
       gtk_file_chooser_set_filename(files, start.c_str());
     } else {
-      gchar* folder = g_path_get_dirname(start.c_str());
-      gchar* name = g_path_get_basename(start.c_str());
-      if (g_file_test(folder, G_FILE_TEST_IS_DIR)) {
-        gtk_file_chooser_set_current_folder(files, folder);
+      GCharPtr folder(g_path_get_dirname(start.c_str()));
+      GCharPtr name(g_path_get_basename(start.c_str()));
+      if (g_file_test(folder.get(), G_FILE_TEST_IS_DIR)) {
+        gtk_file_chooser_set_current_folder(files, folder.get());
       }
-      gtk_file_chooser_set_current_name(files, name);
-      g_free(folder);
-      g_free(name);
+      gtk_file_chooser_set_current_name(files, name.get());
     }
   }
 
@@ -89,11 +87,10 @@ struct PickJob {
     std::optional<std::vector<std::string>> chosen;
     if (response == GTK_RESPONSE_ACCEPT) {
       chosen.emplace();
-      GSList* names = gtk_file_chooser_get_filenames(GTK_FILE_CHOOSER(dialog));
-      for (GSList* item = names; item != nullptr; item = item->next) {
+      GStringListPtr names(gtk_file_chooser_get_filenames(GTK_FILE_CHOOSER(dialog)));
+      for (GSList* item = names.get(); item != nullptr; item = item->next) {
         chosen->emplace_back(static_cast<char*>(item->data));
       }
-      g_slist_free_full(names, g_free);
     }
     job->done(std::move(chosen));
     delete job;

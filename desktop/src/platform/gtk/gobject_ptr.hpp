@@ -6,9 +6,9 @@
 
 namespace velbrook {
 
-// Owners of window-system references, which the main thread takes and lets
-// go of: an object that holds one and is shared with other threads goes
-// through `MainThread::share`.
+// Owners of GLib memory and references. Window-system and engine references
+// are taken and let go of on the main thread: an object that holds one and is
+// shared with other threads goes through `MainThread::share`.
 template <auto Release>
 struct ReleaseWith {
   template <typename T>
@@ -34,5 +34,21 @@ GObjectPtr<T> ref(T* object) {
 }
 
 using GBytesPtr = std::unique_ptr<GBytes, ReleaseWith<g_bytes_unref>>;
+
+// A string GLib made for the caller.
+using GCharPtr = std::unique_ptr<gchar, ReleaseWith<g_free>>;
+
+// The error a call reported through its `GError**`.
+using GErrorPtr = std::unique_ptr<GError, ReleaseWith<g_error_free>>;
+
+// One reference to a variant that is not floating (a child taken out of one).
+using GVariantPtr = std::unique_ptr<GVariant, ReleaseWith<g_variant_unref>>;
+
+inline void free_string_list(GSList* list) {
+  g_slist_free_full(list, g_free);
+}
+
+// A list of strings GLib made for the caller, the strings going with it.
+using GStringListPtr = std::unique_ptr<GSList, ReleaseWith<free_string_list>>;
 
 }  // namespace velbrook

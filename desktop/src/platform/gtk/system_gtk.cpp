@@ -21,12 +21,13 @@ struct OpenJob {
 
   static void on_launched(GObject*, GAsyncResult* result, gpointer data) {
     auto* job = static_cast<OpenJob*>(data);
-    GError* error = nullptr;
-    if (g_app_info_launch_default_for_uri_finish(result, &error)) {
+    GError* failure = nullptr;
+    const bool launched = g_app_info_launch_default_for_uri_finish(result, &failure);
+    GErrorPtr error(failure);
+    if (launched) {
       job->done(std::nullopt);
     } else {
-      job->done(std::string(error != nullptr ? error->message : "nothing could open it"));
-      if (error != nullptr) g_error_free(error);
+      job->done(std::string(error ? error->message : "nothing could open it"));
     }
     delete job;
   }

@@ -7,6 +7,8 @@
 
 #include <string>
 
+#include "platform/gtk/gobject_ptr.hpp"
+
 namespace {
 
 std::string g_dist;
@@ -18,19 +20,17 @@ void serve_from_disk(WebKitURISchemeRequest* request, gpointer) {
   if (!g_file_test(file.c_str(), G_FILE_TEST_IS_REGULAR)) file = g_dist + "/index.html";
   gchar* contents = nullptr;
   gsize length = 0;
-  GError* error = nullptr;
-  if (!g_file_get_contents(file.c_str(), &contents, &length, &error)) {
-    webkit_uri_scheme_request_finish_error(request, error);
-    g_error_free(error);
+  GError* failure = nullptr;
+  if (!g_file_get_contents(file.c_str(), &contents, &length, &failure)) {
+    velbrook::GErrorPtr error(failure);
+    webkit_uri_scheme_request_finish_error(request, error.get());
     return;
   }
-  gchar* guessed = g_content_type_guess(file.c_str(), nullptr, 0, nullptr);
-  gchar* mime = g_content_type_get_mime_type(guessed);
-  GInputStream* stream = g_memory_input_stream_new_from_data(contents, length, g_free);
-  webkit_uri_scheme_request_finish(request, stream, static_cast<gint64>(length), mime);
-  g_object_unref(stream);
-  g_free(mime);
-  g_free(guessed);
+  velbrook::GCharPtr guessed(g_content_type_guess(file.c_str(), nullptr, 0, nullptr));
+  velbrook::GCharPtr mime(g_content_type_get_mime_type(guessed.get()));
+  velbrook::GObjectPtr<GInputStream> stream =
+      velbrook::adopt(g_memory_input_stream_new_from_data(contents, length, g_free));
+  webkit_uri_scheme_request_finish(request, stream.get(), static_cast<gint64>(length), mime.get());
 }
 
 }  // namespace

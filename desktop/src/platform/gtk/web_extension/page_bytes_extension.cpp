@@ -241,10 +241,9 @@ void start_reading(guint64 page, const std::string& token, Result& result) {
   readings().emplace(id, std::move(reading));
   state.results.erase(token);
   // The task ends on this thread's loop, where the reading is forgotten.
-  GTask* task = g_task_new(nullptr, nullptr, on_file_read, GSIZE_TO_POINTER(id));
-  g_task_set_task_data(task, read, nullptr);
-  g_task_run_in_thread(task, read_file_into_buffer);
-  g_object_unref(task);
+  GObjectPtr<GTask> task = adopt(g_task_new(nullptr, nullptr, on_file_read, GSIZE_TO_POINTER(id)));
+  g_task_set_task_data(task.get(), read, nullptr);
+  g_task_run_in_thread(task.get(), read_file_into_buffer);
 }
 
 struct Expiry {
@@ -291,13 +290,10 @@ void take_chunk(guint64 page, GVariant* parameters) {
   g_variant_get_child(parameters, 0, "&s", &token_text);
   g_variant_get_child(parameters, 1, "t", &size);
   g_variant_get_child(parameters, 2, "t", &offset);
-  GVariant* chunk = g_variant_get_child_value(parameters, 3);
+  GVariantPtr chunk(g_variant_get_child_value(parameters, 3));
   gsize length = 0;
-  const void* bytes = g_variant_get_fixed_array(chunk, &length, 1);
-  if (!is_local_page(page)) {
-    g_variant_unref(chunk);
-    return;  // not a local document: nobody there may take bytes
-  }
+  const void* bytes = g_variant_get_fixed_array(chunk.get(), &length, 1);
+  if (!is_local_page(page)) return;  // not a local document: nobody there may take bytes
   const std::string token(token_text);
   Result& result = result_for(page, token);
   if (!result.buffer && result.file < 0) {
@@ -311,7 +307,6 @@ void take_chunk(guint64 page, GVariant* parameters) {
                     offset == result.filled && length <= size - offset;
   if (fits && length > 0) std::memcpy(static_cast<char*>(data) + offset, bytes, length);
   if (fits) result.filled += length;
-  g_variant_unref(chunk);
   if (!fits) {
     // Out of order, or no room in the page: the page hears it, the rest is dropped.
     refuse(page, token, result, "the file's bytes could not be taken in");
@@ -380,9 +375,7 @@ void take_bytes(JSCValue* token_value, JSCValue* resolve, JSCValue* reject, gpoi
       !jsc_value_is_function(reject)) {
     return;
   }
-  char* text = jsc_value_to_string(token_value);
-  const std::string token(text);
-  g_free(text);
+  const std::string token(GCharPtr(jsc_value_to_string(token_value)).get());
   Result& result = result_for(page, token);
   if (result.resolve) return;  // asked for once only
   result.resolve = ref(resolve);

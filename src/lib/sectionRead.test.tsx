@@ -27,17 +27,10 @@ function shown(props: Props = {}) {
   return renderHook((p: Props) => useSection(p), { wrapper, initialProps: props });
 }
 
-const tick = () => new Promise((done) => setTimeout(done, 0));
-
-/**
- * Does `step`, then lets the cache tell its observers: it does so on a timer, set once the
- * answer has gone through its promise chain, so by the second tick it has run.
- */
+/** Does `step`; no timer runs, so what shows then shows at once. */
 const after = (step: () => unknown) =>
   act(async () => {
     step();
-    if (vi.isFakeTimers()) await vi.advanceTimersByTimeAsync(0);
-    else await tick().then(tick);
   });
 
 /** Settles the n-th request for `key` (0 is the first). */
@@ -45,6 +38,7 @@ const answer = (key: string, n: number, value: string) => after(() => answers[ke
 const fail = (key: string, n: number) => after(() => answers[key]![n]!.reject(new Error('down')));
 
 beforeEach(() => {
+  vi.useFakeTimers();
   client = new QueryClient();
   answers = {};
   read.mockReset().mockImplementation((key) => {
@@ -80,7 +74,6 @@ describe('a section read', () => {
   });
 
   it('leaves the cache with its section', async () => {
-    vi.useFakeTimers();
     const section = shown();
     await answer('x', 0, 'data');
     section.unmount();
@@ -154,7 +147,6 @@ describe('a section read', () => {
   });
 
   it('neither retries a failure nor reads again when the window is back in focus', async () => {
-    vi.useFakeTimers();
     const section = shown();
     await fail('x', 0);
     await act(async () => vi.advanceTimersByTimeAsync(60_000));

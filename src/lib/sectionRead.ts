@@ -10,7 +10,7 @@ import {
   type QueryKey,
   type UseQueryOptions,
 } from '@tanstack/react-query';
-import { useCallback, useEffect, useLayoutEffect, useRef, useState } from 'react';
+import { useCallback, useEffect, useLayoutEffect, useReducer, useRef, useState } from 'react';
 import { messageOf } from './api';
 
 /** The options every section read takes. */
@@ -66,6 +66,15 @@ export function useSectionRead<T, K extends QueryKey = QueryKey>(
     // What the previous key read goes at once, so coming back to it reads anew.
     if (before.hash !== hash) client.removeQueries({ queryKey: before.queryKey, exact: true });
   });
+  // The cache tells its views on a timer; a section shows its answers and changes at once.
+  const [, showNow] = useReducer((n: number) => n + 1, 0);
+  useEffect(
+    () =>
+      client.getQueryCache().subscribe((event) => {
+        if (event.type === 'updated' && event.query.queryHash === hash) showNow();
+      }),
+    [client, hash],
+  );
 
   const reload = useCallback(async () => {
     const { queryKey, enabled } = latest.current;

@@ -1,4 +1,10 @@
-import { QueryClient, QueryClientProvider, focusManager, queryOptions } from '@tanstack/react-query';
+import {
+  QueryClient,
+  QueryClientProvider,
+  focusManager,
+  onlineManager,
+  queryOptions,
+} from '@tanstack/react-query';
 import { act, renderHook } from '@testing-library/react';
 import type { ReactNode } from 'react';
 import { deferred } from '../test/deferred';
@@ -50,6 +56,7 @@ beforeEach(() => {
 afterEach(() => {
   vi.useRealTimers();
   focusManager.setFocused(undefined);
+  onlineManager.setOnline(true);
 });
 
 describe('a section read', () => {
@@ -144,6 +151,17 @@ describe('a section read', () => {
     expect(section.result.current).toMatchObject({ data: null, loading: false, error: null });
     await after(() => section.result.current.reload());
     expect(read).not.toHaveBeenCalled();
+  });
+
+  it('asks while the browser counts itself offline, and not again when it is back online', async () => {
+    onlineManager.setOnline(false);
+    const section = shown();
+    expect(read).toHaveBeenCalledTimes(1);
+    await fail('x', 0);
+    expect(section.result.current.error).toBe('down');
+    act(() => onlineManager.setOnline(true));
+    await act(async () => vi.advanceTimersByTimeAsync(60_000));
+    expect(read).toHaveBeenCalledTimes(1);
   });
 
   it('neither retries a failure nor reads again when the window is back in focus', async () => {

@@ -13,12 +13,15 @@ import {
 import { useCallback, useEffect, useLayoutEffect, useReducer, useRef, useState } from 'react';
 import { messageOf } from './api';
 
-/** The options every section read takes. */
+/**
+ * The options every section read takes. It asks even while the browser counts itself offline,
+ * which also leaves it alone when the browser is back online.
+ */
 export const SECTION_READ = {
   gcTime: 0,
   retry: false,
   refetchOnWindowFocus: false,
-  refetchOnReconnect: false,
+  networkMode: 'always',
 } as const;
 
 let visits = 0;

@@ -1,4 +1,4 @@
-import { QueryClient, QueryClientProvider } from '@tanstack/react-query';
+import { QueryClient, QueryClientProvider, onlineManager } from '@tanstack/react-query';
 import { renderHook, waitFor } from '@testing-library/react';
 import type { ReactNode } from 'react';
 import { API_BASE, ApiError } from '../../lib/api';
@@ -77,6 +77,7 @@ beforeEach(() => {
 afterEach(() => {
   vi.unstubAllGlobals();
   vi.useRealTimers();
+  onlineManager.setOnline(true);
 });
 
 function wrapper(client: QueryClient) {
@@ -530,6 +531,12 @@ describe('docket reconcile cache', () => {
     await expect(plain).resolves.toEqual(fresh);
     expect(fetchMock).toHaveBeenCalledTimes(2);
     expect(getCachedReconcileCount(4)).toBe(1);
+  });
+
+  it('asks even while the browser counts itself offline', async () => {
+    onlineManager.setOnline(false);
+    answerWith(200, reconcile);
+    await expect(getDocketReconcile(4)).resolves.toEqual(reconcile);
   });
 
   it('lets a read on its way land when a link is answered meanwhile', async () => {

@@ -276,6 +276,7 @@ export function docketReconcileQueryOptions(caseId: number | string) {
     staleTime: RECONCILE_FRESH_MS,
     gcTime: RECONCILE_FRESH_MS,
     retry: false,
+    networkMode: 'always',
   });
 }
 

@@ -13,7 +13,6 @@ import {
 import type { KeyTarget } from './model';
 
 export const adminKeys = {
-  all: () => ['admin'] as const,
   firms: (visit: number) => ['admin', 'firms', visit] as const,
   users: (visit: number) => ['admin', 'users', visit] as const,
   /** Every case of the portfolio, the choices of approvals and access. */

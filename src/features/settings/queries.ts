@@ -5,7 +5,6 @@ import { SECTION_READ } from '../../lib/sectionRead';
 import { getProviderKeys, listPersonalKeys } from './api';
 
 export const settingsKeys = {
-  all: () => ['settings'] as const,
   personalKeys: (visit: number) => ['settings', 'personal-keys', visit] as const,
   providerKeys: (visit: number) => ['settings', 'provider-keys', visit] as const,
 };

@@ -1,23 +1,30 @@
 // A key section's list, issue form and one-time panel. The plaintext key lives only in this
 // state, from the issue answer until the panel is closed or the section goes away.
+import { hashKey, type QueryKey } from '@tanstack/react-query';
 import { useCallback, useLayoutEffect, useRef, useState } from 'react';
 import { showToast } from '../../components/toast';
 import { messageOf } from '../../lib/api';
+import { useSectionRead, useVisit, type SectionReadOptions } from '../../lib/sectionRead';
 import { type IssuedCredential, type McpCredential } from './model';
-import { useLoader } from '../../lib/useLoader';
 
-export interface KeySectionSetup {
-  /** Reads the list; null while there is nobody to read it for. */
-  load: (() => Promise<McpCredential[]>) | null;
-  /** Whose list it is: a change drops the list shown and reads afresh. */
-  owner: string;
+export interface KeySectionSetup<K extends QueryKey> {
+  /** The list's read for this showing, disabled with nobody to read for; a new key drops the list shown. */
+  list: (visit: number) => SectionReadOptions<McpCredential[], K>;
   issue: (label: string) => Promise<IssuedCredential>;
   issuedText: (label: string) => string;
   failedText: string;
 }
 
-export function useKeySection({ load, owner, issue, issuedText, failedText }: KeySectionSetup) {
-  const list = useLoader(load, owner);
+export function useKeySection<K extends QueryKey>({
+  list: read,
+  issue,
+  issuedText,
+  failedText,
+}: KeySectionSetup<K>) {
+  const options = read(useVisit());
+  const list = useSectionRead(options);
+  // Its key says whose list it is.
+  const owner = hashKey(options.queryKey);
   const { setData } = list;
   const [label, setLabel] = useState('');
   const [issuing, setIssuing] = useState(false);
@@ -30,7 +37,7 @@ export function useKeySection({ load, owner, issue, issuedText, failedText }: Ke
 
   const submit = async () => {
     const name = label.trim();
-    if (!load || !name || busy.current) return;
+    if (options.enabled === false || !name || busy.current) return;
     busy.current = true;
     setIssuing(true);
     const forOwner = owner;

@@ -4,6 +4,7 @@ import { showToast } from '../../components/toast';
 import { listUsers, removeUser, updateUser, type AccessUser } from '../auth';
 import { useUsers } from './useUsers';
 import { deferred } from '../../test/deferred';
+import { QueryWrapper } from '../../test/queryWrapper';
 
 vi.mock('../../components/toast', () => ({ showToast: vi.fn() }));
 vi.mock('../auth', () => ({ listUsers: vi.fn(), updateUser: vi.fn(), removeUser: vi.fn() }));
@@ -24,7 +25,7 @@ async function mounted() {
     user('b', 'attorney', 2),
     user('c', 'cfo', null),
   ]);
-  const hook = renderHook(() => useUsers());
+  const hook = renderHook(() => useUsers(), { wrapper: QueryWrapper });
   await waitFor(() => expect(hook.result.current.users).toHaveLength(3));
   return hook;
 }

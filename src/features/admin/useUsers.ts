@@ -3,14 +3,15 @@
 import { useCallback } from 'react';
 import { showToast } from '../../components/toast';
 import { apiErrorStatus } from '../../lib/api';
-import { listUsers, removeUser, updateUser, type AccessUser, type UserPatch } from '../auth';
-import { useLoader } from '../../lib/useLoader';
+import { removeUser, updateUser, type AccessUser, type UserPatch } from '../auth';
 import { messageOf } from '../../lib/api';
+import { useSectionRead, useVisit } from '../../lib/sectionRead';
+import { adminQueries } from './queries';
 
 type Field = 'role' | 'org_id' | 'is_active';
 
 export function useUsers() {
-  const loader = useLoader(listUsers);
+  const loader = useSectionRead(adminQueries.users(useVisit()));
   const { data: users, setData } = loader;
 
   const change = useCallback(

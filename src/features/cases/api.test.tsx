@@ -1,14 +1,15 @@
-import { QueryClient, QueryClientProvider } from '@tanstack/react-query';
+import { QueryClient, QueryClientProvider, onlineManager } from '@tanstack/react-query';
 import { renderHook, waitFor } from '@testing-library/react';
 import type { ReactNode } from 'react';
 import { API_BASE, ApiError } from '../../lib/api';
-import { forgetUser } from '../../lib/forgetUser';
+import { queryClient } from '../../lib/queryClient';
+import { forgetPerUserState } from '../../app/UserScope';
+import { deferred } from '../../test/deferred';
 import { perfMark } from '../../lib/telemetry';
 import {
   acquireDocketEntry,
   caseKeys,
   caseQueryOptions,
-  clearReconcileCache,
   correctCaseField,
   correctDocumentDate,
   createCaseNote,
@@ -71,11 +72,12 @@ beforeEach(() => {
   fetchMock.mockReset();
   vi.mocked(perfMark).mockClear();
   vi.stubGlobal('fetch', fetchMock);
-  clearReconcileCache();
+  queryClient.clear();
 });
 afterEach(() => {
   vi.unstubAllGlobals();
   vi.useRealTimers();
+  onlineManager.setOnline(true);
 });
 
 function wrapper(client: QueryClient) {
@@ -347,7 +349,7 @@ describe('case calls', () => {
       expect(plain.message).toBe(`${text}: 500`);
       expect(plain.status).toBe(withStatus ? 500 : undefined);
 
-      clearReconcileCache();
+      queryClient.clear();
       answerWith(409, { detail: [{ loc: ['value'], msg: 'bad date' }] });
       const detailed = (await call().catch((e: unknown) => e)) as Error & { status?: number };
       expect(detailed.message).toBe('[{"loc":["value"],"msg":"bad date"}]');
@@ -518,6 +520,34 @@ describe('docket reconcile cache', () => {
     expect(fetchMock).toHaveBeenCalledTimes(3);
   });
 
+  it('asks when forced even while a read is on its way, and both get the forced answer', async () => {
+    const slow = deferred<Response>();
+    const fresh = { candidates: [{ docket_entry_id: 3 }] };
+    fetchMock.mockReturnValueOnce(slow.promise).mockImplementationOnce(async () => answer(200, fresh));
+    const plain = getDocketReconcile(4);
+    const forced = getDocketReconcile(4, true);
+    slow.resolve(answer(200, reconcile));
+    await expect(forced).resolves.toEqual(fresh);
+    await expect(plain).resolves.toEqual(fresh);
+    expect(fetchMock).toHaveBeenCalledTimes(2);
+    expect(getCachedReconcileCount(4)).toBe(1);
+  });
+
+  it('asks even while the browser counts itself offline', async () => {
+    onlineManager.setOnline(false);
+    answerWith(200, reconcile);
+    await expect(getDocketReconcile(4)).resolves.toEqual(reconcile);
+  });
+
+  it('lets a read on its way land when a link is answered meanwhile', async () => {
+    const slow = deferred<Response>();
+    fetchMock.mockReturnValueOnce(slow.promise).mockImplementationOnce(async () => answer(200, {}));
+    const reading = getDocketReconcile(4);
+    await linkDocketEntry(4, 1, 9);
+    slow.resolve(answer(200, reconcile));
+    await expect(reading).resolves.toEqual(reconcile);
+  });
+
   it('counts the cached candidates without a request', async () => {
     expect(getCachedReconcileCount(4)).toBeNull();
     answerWith(200, reconcile);
@@ -531,7 +561,7 @@ describe('docket reconcile cache', () => {
   it('is forgotten with the signed-in person', async () => {
     answerWith(200, reconcile);
     await getDocketReconcile(4);
-    forgetUser();
+    forgetPerUserState();
     expect(getCachedReconcileCount(4)).toBeNull();
   });
 

@@ -4,8 +4,8 @@
 // from an answer or the address bar can never reshape a request.
 import { queryOptions, useQuery } from '@tanstack/react-query';
 import { ApiError, apiErrorStatus, apiUrl, readJsonOrThrow } from '../../lib/api';
-import { onForgetUser } from '../../lib/forgetUser';
 import { toPositiveId } from '../../lib/ids';
+import { queryClient } from '../../lib/queryClient';
 import { answerFailure, jsonInit, okJson, plainRead, timedRead, timedWrite } from '../../lib/request';
 import { CASES_LIST_LIMIT, readCaseList } from './caseList';
 import type {
@@ -40,6 +40,8 @@ export const caseKeys = {
   detail: (caseId: number | string) => ['case', String(caseId)] as const,
   /** The shared unread-counts query of the cases workspace. */
   unread: () => ['messages-unread'] as const,
+  /** The verified-links answer of a case's docket, the id as text like `detail`. */
+  reconcile: (caseId: number | string) => ['docket-reconcile', String(caseId)] as const,
 };
 
 type JsonBody = Record<string, unknown>;
@@ -261,38 +263,42 @@ export async function acquireDocketEntry(
   );
 }
 
-// Page-wide: case id (as text) → the last reconcile answer and when it was stored.
-const reconcileCache = new Map<string, { at: number; answer: unknown }>();
-
-function freshReconcile(caseId: number | string) {
-  const entry = reconcileCache.get(String(caseId));
-  return entry && Date.now() - entry.at < RECONCILE_FRESH_MS ? entry : null;
-}
-
-export async function getDocketReconcile(caseId: number | string, force = false): Promise<unknown> {
+/**
+ * The case's reconcile answer, fresh for 60 s; a failed read stores nothing. It lives in the
+ * page's query cache, so a change of user forgets it with everything else there.
+ */
+export function docketReconcileQueryOptions(caseId: number | string) {
   const text = 'Docket reconcile error';
   const url = apiUrl(casePath(caseId, text, '/docket/reconcile'));
-  const cached = force ? null : freshReconcile(caseId);
-  if (cached) return cached.answer;
-  const answer = await plainRead(url, text);
-  reconcileCache.set(String(caseId), { at: Date.now(), answer });
-  return answer;
+  return queryOptions({
+    queryKey: caseKeys.reconcile(caseId),
+    queryFn: () => plainRead<unknown>(url, text),
+    staleTime: RECONCILE_FRESH_MS,
+    gcTime: RECONCILE_FRESH_MS,
+    retry: false,
+    networkMode: 'always',
+  });
+}
+
+/** The fresh answer when there is one, unless `force`; otherwise asks. */
+export async function getDocketReconcile(caseId: number | string, force = false): Promise<unknown> {
+  const options = docketReconcileQueryOptions(caseId);
+  if (!force) return queryClient.fetchQuery(options);
+  // A forced read always asks: one still on its way no longer counts.
+  void queryClient.cancelQueries(
+    { queryKey: options.queryKey, exact: true },
+    { silent: true, revert: false },
+  );
+  return queryClient.fetchQuery({ ...options, staleTime: 0 });
 }
 
 /** Candidates in the case's fresh reconcile answer, without asking; null when there is none. */
 export function getCachedReconcileCount(caseId: number | string): number | null {
-  const entry = freshReconcile(caseId);
-  if (!entry) return null;
-  const candidates = (entry.answer as { candidates?: unknown } | null)?.candidates;
+  const query = queryClient.getQueryCache().find({ queryKey: caseKeys.reconcile(caseId), exact: true });
+  if (!query || query.isStaleByTime(RECONCILE_FRESH_MS)) return null;
+  const candidates = (query.state.data as { candidates?: unknown } | null)?.candidates;
   return Array.isArray(candidates) ? candidates.length : 0;
 }
-
-/** Forgets every stored reconcile answer; for a sign-out or a test. */
-export function clearReconcileCache(): void {
-  reconcileCache.clear();
-}
-
-onForgetUser(clearReconcileCache);
 
 export interface DocketCandidateRef {
   document_id?: number | null;
@@ -318,7 +324,12 @@ function candidateFields(candidate: DocketCandidateRef | null | undefined): Json
 /** Link, decline and unlink change the candidates, so the stored answer goes once they are answered. */
 async function reconcileChange(caseId: number | string, url: string, init: RequestInit, text: string) {
   const response = await fetch(url, init);
-  reconcileCache.delete(String(caseId));
+  // Only marked stale: a read still on its way lands rather than failing.
+  void queryClient.invalidateQueries({
+    queryKey: caseKeys.reconcile(caseId),
+    exact: true,
+    refetchType: 'none',
+  });
   return okJson(response, text);
 }
 

@@ -6,6 +6,7 @@ import { queryOptions, useQuery } from '@tanstack/react-query';
 import { apiCall, apiUrl, detailText, errorFromResponse } from '../../lib/api';
 import { getAuthToken, type IdentityTokenGetter } from '../../lib/fetchAuth';
 import { toPositiveId } from '../../lib/ids';
+import { SECTION_READ } from '../../lib/sectionRead';
 import { asRecord } from '../../lib/records';
 import { jsonInit, okJson, plainRead, timedRead, timedWrite, type ThresholdEvent } from '../../lib/request';
 import { perfMark, perfNow, type PerfMetadata } from '../../lib/telemetry';
@@ -546,6 +547,9 @@ export const pipelineKeys = {
   stats: () => ['pipeline-stats'] as const,
   review: () => ['pipeline-review'] as const,
   staging: () => ['pipeline-staging'] as const,
+  /** The maintenance panels' previews, one per showing of a panel. */
+  recoveryPreview: (visit: number) => ['pipeline-recovery-preview', visit] as const,
+  cleanupPreview: (visit: number) => ['pipeline-cleanup-preview', visit] as const,
 };
 
 /** A list read: the body is not read on failure, and an answer that is no list is an empty one. */
@@ -597,6 +601,20 @@ export const pipelineStagingOptions = () =>
     queryFn: fetchPipelineStaging,
     refetchInterval: 10_000,
     staleTime: 5000,
+  });
+
+export const recoveryPreviewOptions = (visit: number) =>
+  queryOptions({
+    queryKey: pipelineKeys.recoveryPreview(visit),
+    queryFn: () => getRecoveryPreview(),
+    ...SECTION_READ,
+  });
+
+export const cleanupPreviewOptions = (visit: number) =>
+  queryOptions({
+    queryKey: pipelineKeys.cleanupPreview(visit),
+    queryFn: () => getCleanupPreview(),
+    ...SECTION_READ,
   });
 
 export const usePipelineQueue = (status: string | null = null) => useQuery(pipelineQueueOptions(status));

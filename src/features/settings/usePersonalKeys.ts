@@ -3,15 +3,16 @@
 // page goes away; the list only ever holds its prefix. One operation runs at a time.
 import { useCallback, useRef, useState } from 'react';
 import { messageOf } from '../../lib/api';
-import { useLoader } from '../../lib/useLoader';
+import { useSectionRead, useVisit } from '../../lib/sectionRead';
 import { copyText, type IssuedCredential, type McpCredential } from '../admin';
-import { issuePersonalKey, listPersonalKeys, revokePersonalKey } from './api';
+import { issuePersonalKey, revokePersonalKey } from './api';
 import { keyLabelOf } from './model';
+import { settingsQueries } from './queries';
 
 export type CopiedThing = 'API key' | 'Codex setup';
 
 export function usePersonalKeys() {
-  const list = useLoader(listPersonalKeys);
+  const list = useSectionRead(settingsQueries.personalKeys(useVisit()));
   const { setData } = list;
   const [label, setLabel] = useState('');
   const [busy, setBusy] = useState(false);

@@ -1,5 +1,5 @@
 import { useRef, useState, type ReactNode } from 'react';
-import { listFirms, useMe, type AccessUser } from '../../auth';
+import { useMe, type AccessUser } from '../../auth';
 import {
   ADMIN_TABS,
   keyTargetOf,
@@ -9,7 +9,8 @@ import {
   type AdminTabId,
   type KeyTarget,
 } from '../model';
-import { useLoader } from '../../../lib/useLoader';
+import { useSectionRead, useVisit } from '../../../lib/sectionRead';
+import { adminQueries } from '../queries';
 import { AdminCard, AdminLoading } from './AdminParts';
 import { AdminHeader } from './AdminHeader';
 import { FirmCaseAssignments } from './FirmCaseAssignments';
@@ -31,7 +32,7 @@ export default function AdminView() {
 }
 
 function AdminConsole({ currentUserId, email }: { currentUserId: string | number; email: string }) {
-  const firms = useLoader(listFirms);
+  const firms = useSectionRead(adminQueries.firms(useVisit()));
   const [tab, setTab] = useState<AdminTabId>('all');
   const [target, setTarget] = useState<KeyTarget | null>(null);
   const stamps = useRef(0);

@@ -1,12 +1,18 @@
 // Which cases one firm or one user may see: a choice, then a filtered list of check boxes
 // saved as a whole. Reads for a choice that is no longer current are dropped.
+import type { QueryKey } from '@tanstack/react-query';
 import { useState, type ReactNode } from 'react';
 import { showToast } from '../../../components/toast';
-import type { CaseAccessChange, CaseIdList } from '../../auth';
+import type { CaseAccessChange } from '../../auth';
 import type { CaseSummary } from '../../cases';
 import { messageOf } from '../../../lib/api';
 import { caseLabel, filterCases, sortedIds } from '../model';
-import { useLoader } from '../../../lib/useLoader';
+import {
+  useSectionRead,
+  useVisit,
+  type SectionRead,
+  type SectionReadOptions,
+} from '../../../lib/sectionRead';
 import {
   AdminErrorRow,
   AdminLoading,
@@ -35,29 +41,30 @@ export interface CaseAccessChoice {
   label: string;
 }
 
-export interface CaseAccessSectionProps {
+export interface CaseAccessSectionProps<K extends QueryKey> {
   texts: CaseAccessTexts;
   /** The choices, or in their place what stands there while they load or failed. */
   choices: CaseAccessChoice[];
   choicesState?: ReactNode;
-  cases: { data: CaseSummary[] | null; error: string | null; reload: () => Promise<void> };
-  read: (id: string) => Promise<CaseIdList>;
+  cases: Pick<SectionRead<CaseSummary[]>, 'data' | 'error' | 'reload'>;
+  /** The read of the cases granted to a choice ('' for none). */
+  grants: (id: string, visit: number) => SectionReadOptions<number[], K>;
   save: (id: string, caseIds: number[]) => Promise<CaseAccessChange>;
 }
 
-export function CaseAccessSection({
+export function CaseAccessSection<K extends QueryKey>({
   texts,
   choices,
   choicesState,
   cases,
-  read,
+  grants,
   save,
-}: CaseAccessSectionProps) {
+}: CaseAccessSectionProps<K>) {
   const [chosen, setChosen] = useState('');
   const [picked, setPicked] = useState<{ key: string; ids: Set<number> } | null>(null);
   const [filter, setFilter] = useState('');
   const [saving, setSaving] = useState(false);
-  const granted = useLoader(chosen ? () => read(chosen).then((a) => a?.case_ids ?? []) : null, chosen);
+  const granted = useSectionRead(grants(chosen, useVisit()));
 
   const selection = picked?.key === chosen ? picked.ids : new Set(granted.data ?? []);
   const toggle = (id: number) => {

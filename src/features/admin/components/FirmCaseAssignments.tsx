@@ -1,5 +1,6 @@
-import { getFirmCases, listAllCases, saveFirmCases, type Firm } from '../../auth';
-import { useLoader } from '../../../lib/useLoader';
+import { saveFirmCases, type Firm } from '../../auth';
+import { useSectionRead, useVisit } from '../../../lib/sectionRead';
+import { adminQueries } from '../queries';
 import { CaseAccessSection, type CaseAccessTexts } from './CaseAccessSection';
 
 const TEXTS: CaseAccessTexts = {
@@ -17,13 +18,13 @@ const TEXTS: CaseAccessTexts = {
 };
 
 export function FirmCaseAssignments({ firms }: { firms: Firm[] }) {
-  const cases = useLoader(listAllCases);
+  const cases = useSectionRead(adminQueries.cases(useVisit()));
   return (
     <CaseAccessSection
       texts={TEXTS}
       choices={firms.map((f) => ({ id: String(f.id), label: f.name }))}
       cases={cases}
-      read={(id) => getFirmCases(Number(id))}
+      grants={adminQueries.firmCases}
       save={(id, ids) => saveFirmCases(Number(id), ids)}
     />
   );

@@ -1,5 +1,6 @@
-import { issueOperatorKey, listOperatorKeys } from '../api';
+import { issueOperatorKey } from '../api';
 import { OPERATOR_KEY_SCOPES } from '../model';
+import { adminQueries } from '../queries';
 import { useKeySection } from '../useKeySection';
 import { AdminErrorRow, AdminLoading, AdminSectionHeader } from './AdminParts';
 import { CredentialTable } from './CredentialTable';
@@ -11,8 +12,7 @@ export const OPERATOR_KEYS_SECTION_ID = 'operator-keys';
 
 export function OperatorKeysSection() {
   const section = useKeySection({
-    load: listOperatorKeys,
-    owner: 'operators',
+    list: adminQueries.operatorKeys,
     issue: issueOperatorKey,
     issuedText: (label) => `Operator key issued for "${label}"`,
     failedText: 'Could not issue operator key',

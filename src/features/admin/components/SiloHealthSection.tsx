@@ -1,8 +1,8 @@
 // "Silo health": a probe of every active intelligence silo, on mount and on demand. The last
 // report stays on screen while a new probe runs.
-import { useLoader } from '../../../lib/useLoader';
-import { getSiloHealth } from '../api';
+import { useSectionRead, useVisit } from '../../../lib/sectionRead';
 import { siloDetailText } from '../model';
+import { adminQueries } from '../queries';
 import {
   AdminErrorRow,
   AdminLoading,
@@ -16,7 +16,7 @@ import {
 const COLUMNS = ['Silo', 'Connector', 'Status', 'Detail'] as const;
 
 export function SiloHealthSection() {
-  const probe = useLoader(getSiloHealth);
+  const probe = useSectionRead(adminQueries.siloHealth(useVisit()));
   const report = probe.data;
   const allWell = report !== null && report.checked > 0 && report.healthy === report.checked;
 

@@ -1,18 +1,18 @@
 // "Submissions": the case folders client organisations sent, each approved onto a case or
 // returned with a reason. Read afresh after every decision; nothing is cached.
-import { listAllCases } from '../../auth';
 import { flaggedFiles, type CaseSubmission } from '../../pipeline';
-import { useLoader } from '../../../lib/useLoader';
-import { listSubmissionsForReview } from '../api';
+import { useSectionRead, useVisit } from '../../../lib/sectionRead';
 import { formatSubmissionSize, submissionDate, submissionStatusClass } from '../model';
+import { adminQueries } from '../queries';
 import { AdminErrorRow, AdminLoading, AdminSectionHeader, AdminTable, cellClass } from './AdminParts';
 import { SubmissionRow, type ApprovalTargets } from './SubmissionRow';
 
 const COLUMNS = ['Firm', 'Case folder', 'Files', 'Size', 'Estimate', 'When', 'Decision'] as const;
 
 export function SubmissionsReview() {
-  const list = useLoader(listSubmissionsForReview);
-  const cases = useLoader(listAllCases);
+  const visit = useVisit();
+  const list = useSectionRead(adminQueries.submissions(visit));
+  const cases = useSectionRead(adminQueries.cases(visit));
   const targets: ApprovalTargets = {
     cases: cases.data ?? [],
     error: cases.error,

@@ -1,13 +1,14 @@
 import { useState } from 'react';
 import { showToast } from '../../../components/toast';
-import { previewUnusedTestKeys, revokeUnusedTestKeys } from '../api';
+import { revokeUnusedTestKeys } from '../api';
 import { messageOf } from '../../../lib/api';
 import { keysWord } from '../model';
-import { useLoader } from '../../../lib/useLoader';
+import { useSectionRead, useVisit } from '../../../lib/sectionRead';
+import { adminQueries } from '../queries';
 import { Spinner, buttonClass, dangerButtonClass } from './AdminParts';
 
 export function UnusedTestKeysCleanup({ onCleaned }: { onCleaned: () => void | Promise<void> }) {
-  const preview = useLoader(previewUnusedTestKeys);
+  const preview = useSectionRead(adminQueries.unusedTestKeys(useVisit()));
   const [armed, setArmed] = useState(false);
   const [running, setRunning] = useState(false);
 

@@ -1,5 +1,6 @@
-import { getUserCases, listAllCases, listUsers, saveUserCases } from '../../auth';
-import { useLoader } from '../../../lib/useLoader';
+import { saveUserCases } from '../../auth';
+import { useSectionRead, useVisit } from '../../../lib/sectionRead';
+import { adminQueries } from '../queries';
 import { AdminErrorRow, AdminLoading } from './AdminParts';
 import { CaseAccessSection, type CaseAccessTexts } from './CaseAccessSection';
 
@@ -18,8 +19,9 @@ const TEXTS: CaseAccessTexts = {
 };
 
 export function UserCaseAccess() {
-  const cases = useLoader(listAllCases);
-  const users = useLoader(listUsers);
+  const visit = useVisit();
+  const cases = useSectionRead(adminQueries.cases(visit));
+  const users = useSectionRead(adminQueries.users(visit));
   const choicesState = users.error ? (
     <AdminErrorRow message={`Could not load users: ${users.error}`} onRetry={() => void users.reload()} />
   ) : !users.data ? (
@@ -34,7 +36,7 @@ export function UserCaseAccess() {
       }))}
       choicesState={choicesState}
       cases={cases}
-      read={getUserCases}
+      grants={adminQueries.userCases}
       save={saveUserCases}
     />
   );

@@ -1,6 +1,7 @@
 import { useEffect, useRef } from 'react';
-import { issueUserKey, listUserKeys } from '../api';
+import { issueUserKey } from '../api';
 import type { KeyTarget } from '../model';
+import { adminQueries } from '../queries';
 import { useKeySection } from '../useKeySection';
 import { AdminErrorRow, AdminLoading, AdminSectionHeader } from './AdminParts';
 import { CredentialTable } from './CredentialTable';
@@ -12,8 +13,7 @@ export const USER_KEYS_SECTION_ID = 'api-access';
 export function UserKeysSection({ target }: { target: KeyTarget | null }) {
   const userId = target?.userId ?? null;
   const section = useKeySection({
-    load: userId === null ? null : () => listUserKeys(userId),
-    owner: target ? `${String(target.userId)}#${target.stamp}` : '',
+    list: (visit) => adminQueries.userKeys(target, visit),
     issue: (label) => issueUserKey(userId!, label),
     issuedText: (label) => `API key issued for "${label}"`,
     failedText: 'Could not issue key',

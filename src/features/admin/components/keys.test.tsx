@@ -5,6 +5,7 @@ import type { McpCredential } from '../model';
 import { CredentialTable } from './CredentialTable';
 import { UnusedTestKeysCleanup } from './UnusedTestKeysCleanup';
 import { deferred } from '../../../test/deferred';
+import { QueryWrapper } from '../../../test/queryWrapper';
 
 vi.mock('../../../components/toast', () => ({ showToast: vi.fn() }));
 vi.mock('../api', () => ({
@@ -65,7 +66,7 @@ describe('UnusedTestKeysCleanup', () => {
     [3, 'Clean up 3 unused test keys'],
   ])('with %i qualifying keys offers %j', async (n, label) => {
     vi.mocked(previewUnusedTestKeys).mockReset().mockResolvedValue(preview(n));
-    const { container } = render(<UnusedTestKeysCleanup onCleaned={vi.fn()} />);
+    const { container } = render(<UnusedTestKeysCleanup onCleaned={vi.fn()} />, { wrapper: QueryWrapper });
     await waitFor(() => expect(previewUnusedTestKeys).toHaveBeenCalled());
     if (label === null) {
       await act(async () => {});
@@ -88,7 +89,7 @@ describe('UnusedTestKeysCleanup', () => {
       vi.mocked(previewUnusedTestKeys).mockReset().mockResolvedValue(preview(2));
       vi.mocked(revokeUnusedTestKeys).mockReset().mockResolvedValue(r);
       const onCleaned = vi.fn();
-      render(<UnusedTestKeysCleanup onCleaned={onCleaned} />);
+      render(<UnusedTestKeysCleanup onCleaned={onCleaned} />, { wrapper: QueryWrapper });
       fireEvent.click(await screen.findByRole('button', { name: 'Clean up 2 unused test keys' }));
       fireEvent.click(screen.getByRole('button', { name: 'Confirm — switch off 2 unused test keys' }));
       await waitFor(() => expect(onCleaned).toHaveBeenCalled());

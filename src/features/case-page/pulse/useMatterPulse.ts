@@ -1,6 +1,7 @@
 // The matter pulse of one case: a visible first load, optional silent polling, and one silent
 // refresh per refresh signal. Every load is numbered, so the answer of a superseded load, of
 // an earlier case or of a closed view never lands.
+// Not a query: the card and the change poller each ask for the pulse, which one query would merge.
 import { useCallback, useEffect, useRef, useState } from 'react';
 import { isSamePositiveId, toPositiveId } from '../../../lib/ids';
 import { isRecord } from '../../../lib/records';

@@ -1,4 +1,4 @@
-import { getCleanupPreview, startReviewCleanup } from '../api';
+import { cleanupPreviewOptions, startReviewCleanup } from '../api';
 import {
   cleanupConfirmLabel,
   cleanupCounts,
@@ -15,7 +15,7 @@ import { useMaintenanceRun, type MaintenanceRun } from './useMaintenanceRun';
 
 /** Clears the review queue of documents that wait only because of out-of-date information. */
 export function ClassificationCleanupPanel() {
-  const run = useMaintenanceRun(getCleanupPreview, startReviewCleanup);
+  const run = useMaintenanceRun(cleanupPreviewOptions, startReviewCleanup);
   return (
     <div className="flex flex-col gap-3 text-ui text-kes-ink">
       <CleanupPreviewText run={run} />

@@ -1,5 +1,5 @@
 import { useNavigate } from 'react-router';
-import { getRecoveryPreview, startPortfolioRecovery } from '../api';
+import { recoveryPreviewOptions, startPortfolioRecovery } from '../api';
 import {
   decisionSentence,
   recoverableSentence,
@@ -17,7 +17,7 @@ const startRecovery = () => startPortfolioRecovery({ includeEmptyOcr: true });
 
 /** Sends every failed or unreadable document of the portfolio through text recovery again. */
 export function DocumentRecoveryPanel() {
-  const run = useMaintenanceRun(getRecoveryPreview, startRecovery);
+  const run = useMaintenanceRun(recoveryPreviewOptions, startRecovery);
   const navigate = useNavigate();
   return (
     <div className="flex flex-col gap-3 text-ui text-kes-ink">

@@ -1,7 +1,8 @@
 // The preview-then-start protocol of the portfolio maintenance panels: a preview loaded when
 // the panel shows and after each successful start, and a start that takes two clicks.
+import type { QueryKey } from '@tanstack/react-query';
 import { useCallback, useEffect, useRef, useState } from 'react';
-import { useLoader } from '../../../lib/useLoader';
+import { useSectionRead, useVisit, type SectionReadOptions } from '../../../lib/sectionRead';
 import { humanizeError } from '../model';
 import type { StartOutcome } from '../maintenance';
 
@@ -19,11 +20,11 @@ export interface MaintenanceRun<P, R> {
   cancel: () => void;
 }
 
-export function useMaintenanceRun<P, R extends object>(
-  loadPreview: () => Promise<P>,
+export function useMaintenanceRun<P, R extends object, K extends QueryKey>(
+  previewQuery: (visit: number) => SectionReadOptions<P, K>,
   start: () => Promise<R>,
 ): MaintenanceRun<P, R> {
-  const preview = useLoader(loadPreview);
+  const preview = useSectionRead(previewQuery(useVisit()));
   const [armed, setArmed] = useState(false);
   const [starting, setStarting] = useState(false);
   const [outcome, setOutcome] = useState<StartOutcome<R> | null>(null);

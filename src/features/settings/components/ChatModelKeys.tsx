@@ -1,13 +1,13 @@
 import { IconSet } from '../../../components/icons';
-import { useLoader } from '../../../lib/useLoader';
-import { getProviderKeys } from '../api';
+import { useSectionRead, useVisit } from '../../../lib/sectionRead';
 import { MODEL_PROVIDERS, providerState, type ProviderKeyStatus } from '../model';
+import { settingsQueries } from '../queries';
 import { ProviderKeyRow } from './ProviderKeyRow';
 import { SettingsSection } from './SettingsParts';
 
 /** Mounted only for the roles that may give chat keys of their own, so nobody else asks. */
 export function ChatModelKeys() {
-  const statuses = useLoader(getProviderKeys);
+  const statuses = useSectionRead(settingsQueries.providerKeys(useVisit()));
   // Every answer describes all providers, so it replaces the whole object.
   const replace = (status: ProviderKeyStatus) => statuses.setData(() => status);
   return (

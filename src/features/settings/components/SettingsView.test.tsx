@@ -3,6 +3,7 @@ import { resetMeCache } from '../../auth';
 import { applyTheme } from '../../../theme';
 import { deferred } from '../../../test/deferred';
 import { SettingsView } from './SettingsView';
+import { QueryWrapper } from '../../../test/queryWrapper';
 
 const json = (status: number, body: unknown) => new Response(JSON.stringify(body), { status });
 
@@ -76,7 +77,7 @@ describe('what each role sees', () => {
     ['viewer', false],
   ])('a %s sees the theme choice and the model keys: %s', async (role, shown) => {
     const server = backend({ 'GET /api/auth/me': me({ role }) });
-    render(<SettingsView />);
+    render(<SettingsView />, { wrapper: QueryWrapper });
     expect(await screen.findByText(role === 'admin' ? 'Enterprise admin' : role)).toBeInTheDocument();
     for (const name of ['Your account', 'Local agent access', 'Velbrook Intelligence for Desktop'])
       expect(section(name)).toBeInTheDocument();
@@ -90,7 +91,7 @@ describe('what each role sees', () => {
   it('hides both while the record loads, and asks for no provider keys', async () => {
     const record = deferred<Response>();
     const server = backend({ 'GET /api/auth/me': () => record.promise });
-    render(<SettingsView />);
+    render(<SettingsView />, { wrapper: QueryWrapper });
     await waitFor(() => expect(server.sent('GET', '/api/portal/credentials')).toHaveLength(1));
     expect(section('Appearance')).toBeNull();
     expect(section('Chat Model Keys')).toBeNull();
@@ -108,7 +109,7 @@ describe('the account section', () => {
   it('saves a pressed colour, clears it when pressed again and disables the swatches meanwhile', async () => {
     const save = deferred<Response>();
     const server = backend({ 'PUT /api/auth/me/color': () => save.promise });
-    render(<SettingsView />);
+    render(<SettingsView />, { wrapper: QueryWrapper });
     await screen.findByText(/signed in your color — Teal\./);
     fireEvent.click(swatch('Navy'));
     expect(swatch('Crimson')).toBeDisabled();
@@ -130,7 +131,7 @@ describe('the account section', () => {
     [json(500, {}), 'Could not save your color.'],
   ])('shows a refused colour save and keeps the colour shown (%#)', async (response, message) => {
     backend({ 'PUT /api/auth/me/color': () => response });
-    render(<SettingsView />);
+    render(<SettingsView />, { wrapper: QueryWrapper });
     await screen.findByText(/— Teal\./);
     fireEvent.click(swatch('Navy'));
     expect(await screen.findByRole('alert')).toHaveTextContent(message);
@@ -150,7 +151,7 @@ describe('the appearance section', () => {
       'GET /api/me/prefs': () =>
         ++reads === 1 ? firstRead.promise : json(200, { case_modules: { hidden: { docket: true } } }),
     });
-    render(<SettingsView />);
+    render(<SettingsView />, { wrapper: QueryWrapper });
     await screen.findByRole('radiogroup', { name: 'Theme' });
     const choose = (name: string, id: string) => {
       fireEvent.click(theme(name));
@@ -175,7 +176,7 @@ describe('the appearance section', () => {
 
   it('sends nothing for the theme already chosen, nor after a failed read', async () => {
     const server = backend({ 'GET /api/me/prefs': () => json(503, {}) });
-    render(<SettingsView />);
+    render(<SettingsView />, { wrapper: QueryWrapper });
     await screen.findByRole('radiogroup', { name: 'Theme' });
     fireEvent.click(theme('Zen Minimal'));
     expect(server.sent('GET', '/api/me/prefs')).toHaveLength(0);

@@ -4,6 +4,7 @@ import { issuePersonalKey, listPersonalKeys, revokePersonalKey, saveProviderKey 
 import { MODEL_PROVIDERS, SAVED_MS, type ProviderKeyState } from '../model';
 import { PersonalAgentKeys } from './PersonalAgentKeys';
 import { ProviderKeyRow } from './ProviderKeyRow';
+import { QueryWrapper } from '../../../test/queryWrapper';
 
 vi.mock('../api', () => ({
   listPersonalKeys: vi.fn(),
@@ -43,7 +44,7 @@ const ISSUED = {
 describe('PersonalAgentKeys', () => {
   it('creates a key under the default label, shows it once and forgets it after "I stored it"', async () => {
     vi.mocked(issuePersonalKey).mockResolvedValue(ISSUED);
-    const { container } = render(<PersonalAgentKeys />);
+    const { container } = render(<PersonalAgentKeys />, { wrapper: QueryWrapper });
     await screen.findByText('Old laptop');
     fireEvent.change(screen.getByRole('textbox', { name: 'Personal key label' }), {
       target: { value: '   ' },
@@ -69,7 +70,7 @@ describe('PersonalAgentKeys', () => {
   ])('says when the clipboard refuses "%s", and keeps the panel open', async (name, message) => {
     vi.mocked(issuePersonalKey).mockResolvedValue(ISSUED);
     writeText.mockRejectedValue(new DOMException('denied', 'NotAllowedError'));
-    render(<PersonalAgentKeys />);
+    render(<PersonalAgentKeys />, { wrapper: QueryWrapper });
     await screen.findByText('Old laptop');
     fireEvent.click(button('Create personal key'));
     await screen.findByTestId('personal-key-token');
@@ -80,7 +81,7 @@ describe('PersonalAgentKeys', () => {
 
   it('offers no Codex setup for an answer without its lines', async () => {
     vi.mocked(issuePersonalKey).mockResolvedValue({ token: 'vbk_x', connection: {} });
-    render(<PersonalAgentKeys />);
+    render(<PersonalAgentKeys />, { wrapper: QueryWrapper });
     await screen.findByText('Old laptop');
     fireEvent.click(button('Create personal key'));
     await screen.findByTestId('personal-key-token');
@@ -91,7 +92,7 @@ describe('PersonalAgentKeys', () => {
   it('runs one operation at a time: create and revoke share the busy flag', async () => {
     const revoked = deferred<Partial<ReturnType<typeof key>>>();
     vi.mocked(revokePersonalKey).mockReturnValue(revoked.promise);
-    render(<PersonalAgentKeys />);
+    render(<PersonalAgentKeys />, { wrapper: QueryWrapper });
     fireEvent.click(await screen.findByRole('button', { name: 'Revoke Old laptop' }));
     expect(button('Working…')).toBeDisabled();
     fireEvent.submit(screen.getByRole('textbox', { name: 'Personal key label' }));
@@ -103,7 +104,7 @@ describe('PersonalAgentKeys', () => {
 
   it('shows a failed list and cannot create until the page is opened again', async () => {
     vi.mocked(listPersonalKeys).mockRejectedValue(new Error('Agent keys error: 500'));
-    render(<PersonalAgentKeys />);
+    render(<PersonalAgentKeys />, { wrapper: QueryWrapper });
     expect(await screen.findByRole('alert')).toHaveTextContent('Agent keys error: 500');
     expect(button('Create personal key')).toBeDisabled();
     fireEvent.submit(screen.getByRole('textbox', { name: 'Personal key label' }));
@@ -112,7 +113,7 @@ describe('PersonalAgentKeys', () => {
 
   it('keeps the label and says why when issuing fails', async () => {
     vi.mocked(issuePersonalKey).mockRejectedValue(new Error('Issue agent key error: 503'));
-    render(<PersonalAgentKeys />);
+    render(<PersonalAgentKeys />, { wrapper: QueryWrapper });
     await screen.findByText('Old laptop');
     fireEvent.change(screen.getByRole('textbox', { name: 'Personal key label' }), {
       target: { value: 'Codex' },

@@ -1,6 +1,7 @@
 // The PDF library, loaded once on demand, with the one background worker every viewer shares.
 // The worker script is one of the client's own assets, so it loads from the page's origin.
 import workerUrl from 'pdfjs-dist/build/pdf.worker.min.mjs?url';
+import { StandardFontAssets } from './standardFonts';
 
 export type PdfLibrary = typeof import('pdfjs-dist');
 export type PdfDocument = import('pdfjs-dist').PDFDocumentProxy;
@@ -32,7 +33,9 @@ export function loadPdfLibrary(): Promise<PdfLibrary> {
 
 /**
  * Starts opening the PDF at an address on the shared worker; no script inside the document is
- * ever evaluated. Destroying the returned task ends this opening only.
+ * ever evaluated. Destroying the returned task ends this opening only. Glyphs are drawn from the
+ * fonts' outlines rather than as font faces of the page: WebKit restyles and lays out the whole
+ * page for every face added or removed, a tenth of a second and more per document.
  */
 export function openPdf(lib: PdfLibrary, url: string): PdfLoadingTask {
   return lib.getDocument({
@@ -40,5 +43,7 @@ export function openPdf(lib: PdfLibrary, url: string): PdfLoadingTask {
     ...(sharedWorker ? { worker: sharedWorker } : {}),
     isEvalSupported: false,
     enableXfa: false,
+    disableFontFace: true,
+    StandardFontDataFactory: StandardFontAssets,
   });
 }

@@ -32,14 +32,14 @@ export function loadPdfLibrary(): Promise<PdfLibrary> {
 }
 
 /**
- * Starts opening the PDF at an address on the shared worker; no script inside the document is
+ * Starts opening the PDF at an address (or from its bytes) on the shared worker; no script inside the document is
  * ever evaluated. Destroying the returned task ends this opening only. Glyphs are drawn from the
  * fonts' outlines rather than as font faces of the page: WebKit restyles and lays out the whole
  * page for every face added or removed, a tenth of a second and more per document.
  */
-export function openPdf(lib: PdfLibrary, url: string): PdfLoadingTask {
+export function openPdf(lib: PdfLibrary, source: string | { data: Uint8Array }): PdfLoadingTask {
   return lib.getDocument({
-    url,
+    ...(typeof source === 'string' ? { url: source } : source),
     ...(sharedWorker ? { worker: sharedWorker } : {}),
     isEvalSupported: false,
     enableXfa: false,

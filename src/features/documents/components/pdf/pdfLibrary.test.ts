@@ -95,3 +95,21 @@ describe('glyphs of a standard font the PDF does not carry', () => {
     await task.destroy();
   });
 });
+
+describe('the warm-up document', () => {
+  it('is a PDF the library reads: its line of text in the standard font, drawn from outlines', async () => {
+    const { loadPdfLibrary, openPdf } = await import('./pdfLibrary');
+    const { warmUpPdf } = await import('./warmUp');
+    const lib = await loadPdfLibrary();
+    const task = openPdf(lib, { data: warmUpPdf() });
+    const page = await (await task.promise).getPage(1);
+    const text = await page.getTextContent();
+    expect(text.items.map((item) => ('str' in item ? item.str : '')).join('')).toBe(
+      'Claimant fell from the scaffold, 2024.',
+    );
+    const { fnArray, argsArray } = await page.getOperatorList();
+    const [fontName] = argsArray[fnArray.indexOf(lib.OPS.setFont)] as [string];
+    expect(page.commonObjs.get(fontName)).toMatchObject({ missingFile: false });
+    await task.destroy();
+  });
+});

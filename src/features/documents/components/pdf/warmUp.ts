@@ -19,11 +19,16 @@ const WARM_UP_PDF = [
   '%%EOF',
 ].join('\n');
 
+/** The warm-up document's bytes. */
+export function warmUpPdf(): Uint8Array {
+  return new TextEncoder().encode(WARM_UP_PDF);
+}
+
 let warming: Promise<void> | null = null;
 
 async function warm(): Promise<void> {
   const lib = await loadPdfLibrary();
-  const task = openPdf(lib, { data: new TextEncoder().encode(WARM_UP_PDF) });
+  const task = openPdf(lib, { data: warmUpPdf() });
   try {
     const page = await (await task.promise).getPage(1);
     await page.getTextContent();

@@ -5,6 +5,8 @@
 //   A. the first PDF after start, from a citation chip (p.3): the cited page drawn, the highlight
 //      found;
 //   B. the other citation of the same PDF (p.2) from the source index: the highlight found;
+//   D. back on the case overview, the chip of A again: the same PDF opened a second time, the
+//      way A opened it (the letter follows the figures' order, not the clicks');
 //   C. the 300-page transcript from the documents list: its first page drawn;
 // with the longest gap between animation frames from each click until 800 ms after its last
 // milestone (WebKit reports no long tasks, so frames are timed with requestAnimationFrame in
@@ -179,6 +181,7 @@ async function memoryWhileScrolling(driver: Driver): Promise<string> {
 interface Round {
   first: Measured;
   moved: Measured;
+  again: Measured;
   long: Measured;
 }
 
@@ -190,12 +193,18 @@ async function round(driver: Driver): Promise<Round> {
   const first = await timed(driver, chip(3), { drawn: 3, status: 'PDF highlight found on p.3' });
   await driver.waitFor(SOURCE_INDEX_OPEN);
   const moved = await timed(driver, sourceOf(2), { drawn: null, status: 'PDF highlight found on p.2' });
+  // The overview tab closes the document; the chip opens it anew, now that the page has run it once.
+  await driver.evaluate(
+    `([...document.querySelectorAll('[role="tab"]')].find((t) => t.textContent.trim() === 'Overview').click(), true)`,
+  );
+  await driver.waitFor(`!document.querySelector('[aria-label="PDF pages"]')`);
+  const again = await timed(driver, chip(3), { drawn: 3, status: 'PDF highlight found on p.3' });
   // The transcript's folder is opened first; only the click on the row is timed.
   await driver.evaluate(
     `([...document.querySelectorAll('button[aria-expanded="false"]')].find((b) => b.textContent.startsWith('Depositions')).click(), true)`,
   );
   const long = await timed(driver, TRANSCRIPT_ROW, { drawn: 1, status: null });
-  return { first, moved, long };
+  return { first, moved, again, long };
 }
 
 // ---- The two programs ----
@@ -343,6 +352,8 @@ const FIGURES: Figure[] = [
   { label: 'A. longest frame gap', read: (r) => longest(r.first) },
   { label: 'B. same PDF, other citation → highlight found', read: (r) => r.moved.status! },
   { label: 'B. longest frame gap', read: (r) => longest(r.moved) },
+  { label: 'D. same PDF opened again, chip → cited page drawn', read: (r) => r.again.drawn! },
+  { label: 'D. longest frame gap', read: (r) => longest(r.again) },
   { label: 'C. 300 pages, row → first page drawn', read: (r) => r.long.drawn! },
   { label: 'C. longest frame gap', read: (r) => longest(r.long) },
 ];
@@ -360,10 +371,15 @@ function report(results: Record<Engine, Round[]>, memory: Partial<Record<Engine,
   }
   for (const engine of Object.keys(ENGINES) as Engine[]) {
     const rounds = results[engine];
-    const counts = rounds.map((r) => [r.first, r.moved, r.long].reduce((sum, m) => sum + over(m, 50), 0));
-    const worst = Math.max(...rounds.flatMap((r) => [longest(r.first), longest(r.moved), longest(r.long)]));
+    const all = (r: Round) => [r.first, r.moved, r.again, r.long];
+    const counts = rounds.map((r) => all(r).reduce((sum, m) => sum + over(m, 50), 0));
+    const worst = Math.max(...rounds.flatMap((r) => all(r).map(longest)));
+    const firstOverSecond = median(rounds.map((r) => r.first.drawn! / r.again.drawn!));
     console.log(
       `${ENGINES[engine].label}: frame gaps over 50 ms per round ${counts.join(', ')}; longest of all ${ms(worst)}`,
+    );
+    console.log(
+      `  first PDF after start over the same PDF opened again (A / D, median): ${firstOverSecond.toFixed(2)}`,
     );
     console.log(`  memory: ${memory[engine] ?? 'not read'}`);
   }
@@ -400,7 +416,7 @@ try {
         results[engine].push(result);
         if (n === ROUNDS - 1) memory[engine] = await memoryWhileScrolling(driver);
         console.log(
-          `round ${n + 1} ${engine}: load ${load}; A ${ms(result.first.drawn!)} / ${ms(result.first.status!)}, B ${ms(result.moved.status!)}, C ${ms(result.long.drawn!)}; longest gaps ${[result.first, result.moved, result.long].map((m) => ms(longest(m))).join(' / ')}`,
+          `round ${n + 1} ${engine}: load ${load}; A ${ms(result.first.drawn!)} / ${ms(result.first.status!)}, B ${ms(result.moved.status!)}, D ${ms(result.again.drawn!)}, C ${ms(result.long.drawn!)}; longest gaps ${[result.first, result.moved, result.again, result.long].map((m) => ms(longest(m))).join(' / ')}`,
         );
       } finally {
         await driver.close();

@@ -23,8 +23,9 @@ export function loadedPdfViewer(): PdfChunk | null {
   return loaded;
 }
 
+/** The renderer, the library and its worker, with a first document run through them. */
 export function preloadPdfViewer(): void {
   loadPdfViewer()
-    .then((pdf) => pdf.loadPdfLibrary())
+    .then((pdf) => pdf.warmPdfLibrary())
     .catch(() => undefined);
 }

@@ -1,7 +1,7 @@
 // The PDF preview: every page laid out at once, only the pages near the visible area drawn, and
 // the cited passage found in the text layer and boxed in yellow. The cited page is drawn first;
 // a new citation in the same document moves there without opening the document again.
-import { useEffect, useLayoutEffect, useRef, useState } from 'react';
+import { useCallback, useEffect, useLayoutEffect, useRef, useState } from 'react';
 import type { DocumentAccess } from '../../access';
 import { citationPage, type EvidenceCitation } from '../../evidence';
 import type { HighlightStatus } from '../../highlightStatus';
@@ -60,12 +60,20 @@ export default function EnhancedPdfViewer({
     if (startPage > 1 || moved) scrollToPage(Math.min(startPage, count ?? 1), false);
     setPlaced(opened);
   }, [fitted, opened, citation, startPage, count, scrollToPage]);
-  const near = useVisiblePages(
-    stage,
-    pages,
-    placed === opened ? placed : null,
-    Math.min(startPage, count ?? 1),
+  const placedAt = Math.min(startPage, count ?? 1);
+  const near = useVisiblePages(stage, pages, placed === opened ? placed : null, placedAt);
+  // An opening draws the page it was placed at alone; its neighbours wait until the frame that
+  // shows it (or until the page has left the visible set), so they do not share its frames.
+  // Nothing is drawn before the first fit, so the first page is not drawn twice.
+  const [leadDone, setLeadDone] = useState<OpenedPdf | null>(null);
+  const onSettled = useCallback(
+    (page: number) => {
+      if (opened && page === placedAt) requestAnimationFrame(() => setTimeout(() => setLeadDone(opened)));
+    },
+    [opened, placedAt],
   );
+  const waiting = leadDone !== opened && near.has(placedAt);
+  const drawable = (page: number) => fitted && near.has(page) && (!waiting || page === placedAt);
 
   // Pages whose real size arrived change height: the reader stays where they were.
   useLayoutEffect(() => keepPlace(), [sizes, keepPlace]);
@@ -126,9 +134,9 @@ export default function EnhancedPdfViewer({
                 pageNumber={index + 1}
                 size={size}
                 scale={zoom.scale}
-                // Nothing is drawn before the first fit, so the first page is not drawn twice.
-                near={fitted && near.has(index + 1)}
+                near={drawable(index + 1)}
                 highlight={match?.pageNumber === index + 1 ? match : null}
+                onSettled={onSettled}
               />
             ))}
         </div>

@@ -1,4 +1,4 @@
-import { memo, useEffect, useRef } from 'react';
+import { memo, useEffect, useLayoutEffect, useRef } from 'react';
 import type { PageMatch } from './highlight';
 import type { PdfDocument, PdfPage } from './pdfLibrary';
 import type { PageSize } from './usePdfDocument';
@@ -7,12 +7,18 @@ interface PageCanvasProps {
   pdf: PdfDocument;
   pageNumber: number;
   scale: number;
+  /** The drawing finished or failed (not when it was cancelled). */
+  onSettled?: (pageNumber: number) => void;
 }
 
 /** One drawn page. Leaving the visible set unmounts it, which cancels its drawing and frees the canvas. */
-function PageCanvas({ pdf, pageNumber, scale }: PageCanvasProps) {
+function PageCanvas({ pdf, pageNumber, scale, onSettled }: PageCanvasProps) {
   const canvas = useRef<HTMLCanvasElement>(null);
   const page = useRef<PdfPage | null>(null);
+  const settled = useRef(onSettled);
+  useLayoutEffect(() => {
+    settled.current = onSettled;
+  });
 
   useEffect(() => {
     let live = true;
@@ -41,8 +47,12 @@ function PageCanvas({ pdf, pageNumber, scale }: PageCanvasProps) {
           if (live) el.dataset.drawn = 'true';
         });
       })
-      // A cancelled drawing is no error; a failed one leaves the page number showing.
-      .catch(() => undefined);
+      // A cancelled drawing is no error (and comes only once the canvas is gone); a failed one
+      // leaves the page number showing.
+      .catch(() => undefined)
+      .then(() => {
+        if (live) settled.current?.(pageNumber);
+      });
     return () => {
       live = false;
       task?.cancel();
@@ -91,6 +101,7 @@ export interface PdfPageViewProps {
   /** Within one stage height of the visible area: the page holds a canvas. */
   near: boolean;
   highlight: PageMatch | null;
+  onSettled?: (pageNumber: number) => void;
 }
 
 /**
@@ -107,6 +118,7 @@ export const PdfPageView = memo(function PdfPageView({
   scale,
   near,
   highlight,
+  onSettled,
 }: PdfPageViewProps) {
   return (
     <div
@@ -116,7 +128,7 @@ export const PdfPageView = memo(function PdfPageView({
       className="relative flex shrink-0 items-center justify-center bg-white text-ui text-ink-500 outline outline-ink-slash/40 before:content-[attr(data-page-number)_/_'']"
       style={{ width: Math.round(size.width * scale), height: Math.round(size.height * scale) }}
     >
-      {near && <PageCanvas pdf={pdf} pageNumber={pageNumber} scale={scale} />}
+      {near && <PageCanvas pdf={pdf} pageNumber={pageNumber} scale={scale} onSettled={onSettled} />}
       {highlight && <Highlight match={highlight} scale={scale} />}
     </div>
   );

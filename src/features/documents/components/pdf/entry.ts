@@ -1,3 +1,3 @@
-// What the lazily loaded PDF chunk offers: the renderer, and the library it starts.
+// What the lazily loaded PDF chunk offers: the renderer, and the warm-up of the library it starts.
 export { default } from './EnhancedPdfViewer';
-export { loadPdfLibrary } from './pdfLibrary';
+export { warmPdfLibrary } from './warmUp';

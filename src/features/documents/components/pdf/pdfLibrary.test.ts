@@ -2,7 +2,8 @@
 // The real PDF library on a worker of the page's kind: a port the library talks to, served here by
 // the library's own worker code on the other end of a message channel. Node takes the library's
 // build for older engines; its interface is the same.
-import { PDFDocument } from 'pdf-lib';
+import { PDFDocument, StandardFonts } from 'pdf-lib';
+import liberationSans from 'pdfjs-dist/standard_fonts/LiberationSans-Regular.ttf?inline';
 
 const created = vi.hoisted(() => ({ workers: 0 }));
 vi.mock('pdfjs-dist', () => import('pdfjs-dist/legacy/build/pdf.mjs'));
@@ -40,16 +41,25 @@ beforeAll(async () => {
 });
 afterAll(() => vi.unstubAllGlobals());
 
-// The document's address answers with a small PDF of three pages.
+// The document's address answers with a small PDF of three pages, the first with a line in a
+// standard font the PDF names without carrying it; the font's asset answers with its file.
 const url = 'http://documents.test/three-pages.pdf';
+const fetched: string[] = [];
 beforeAll(async () => {
   const pdf = await PDFDocument.create();
+  const helvetica = await pdf.embedFont(StandardFonts.Helvetica);
   for (let i = 0; i < 3; i++) pdf.addPage([612, 792]);
+  pdf.getPage(0).drawText('Claimant fell from the scaffold.', { x: 72, y: 700, size: 11, font: helvetica });
   const bytes = await pdf.save();
-  vi.stubGlobal(
-    'fetch',
-    async () => new Response(bytes.slice(), { headers: { 'content-type': 'application/pdf' } }),
-  );
+  const font = await (await fetch(liberationSans)).arrayBuffer();
+  vi.stubGlobal('fetch', async (address: string) => {
+    fetched.push(address);
+    if (address === url)
+      return new Response(bytes.slice(), { headers: { 'content-type': 'application/pdf' } });
+    return address.includes('LiberationSans-Regular')
+      ? new Response(font.slice(0))
+      : new Response(null, { status: 404 });
+  });
 });
 
 describe('the shared PDF worker', () => {
@@ -68,5 +78,38 @@ describe('the shared PDF worker', () => {
     expect((await third.promise).numPages).toBe(3);
     await third.destroy();
     expect(created.workers).toBe(1);
+  });
+});
+
+describe('glyphs of a standard font the PDF does not carry', () => {
+  it('are drawn from the outlines among the client’s assets, not from a font face', async () => {
+    const { loadPdfLibrary, openPdf } = await import('./pdfLibrary');
+    const lib = await loadPdfLibrary();
+    const task = openPdf(lib, url);
+    const page = await (await task.promise).getPage(1);
+    const { fnArray, argsArray } = await page.getOperatorList();
+    const [fontName] = argsArray[fnArray.indexOf(lib.OPS.setFont)] as [string];
+    const font = page.commonObjs.get(fontName) as { missingFile: boolean; disableFontFace: boolean };
+    expect(font).toMatchObject({ missingFile: false, disableFontFace: true });
+    expect(fetched.filter((address) => address.includes('LiberationSans-Regular'))).toHaveLength(1);
+    await task.destroy();
+  });
+});
+
+describe('the warm-up document', () => {
+  it('is a PDF the library reads: its line of text in the standard font, drawn from outlines', async () => {
+    const { loadPdfLibrary, openPdf } = await import('./pdfLibrary');
+    const { warmUpPdf } = await import('./warmUp');
+    const lib = await loadPdfLibrary();
+    const task = openPdf(lib, { data: warmUpPdf() });
+    const page = await (await task.promise).getPage(1);
+    const text = await page.getTextContent();
+    expect(text.items.map((item) => ('str' in item ? item.str : '')).join('')).toBe(
+      'Claimant fell from the scaffold, 2024.',
+    );
+    const { fnArray, argsArray } = await page.getOperatorList();
+    const [fontName] = argsArray[fnArray.indexOf(lib.OPS.setFont)] as [string];
+    expect(page.commonObjs.get(fontName)).toMatchObject({ missingFile: false });
+    await task.destroy();
   });
 });

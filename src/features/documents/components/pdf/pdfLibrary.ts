@@ -1,6 +1,7 @@
 // The PDF library, loaded once on demand, with the one background worker every viewer shares.
 // The worker script is one of the client's own assets, so it loads from the page's origin.
 import workerUrl from 'pdfjs-dist/build/pdf.worker.min.mjs?url';
+import { StandardFontAssets } from './standardFonts';
 
 export type PdfLibrary = typeof import('pdfjs-dist');
 export type PdfDocument = import('pdfjs-dist').PDFDocumentProxy;
@@ -31,14 +32,18 @@ export function loadPdfLibrary(): Promise<PdfLibrary> {
 }
 
 /**
- * Starts opening the PDF at an address on the shared worker; no script inside the document is
- * ever evaluated. Destroying the returned task ends this opening only.
+ * Starts opening the PDF at an address (or from its bytes) on the shared worker; no script inside the document is
+ * ever evaluated. Destroying the returned task ends this opening only. Glyphs are drawn from the
+ * fonts' outlines rather than as font faces of the page: WebKit restyles and lays out the whole
+ * page for every face added or removed, a tenth of a second and more per document.
  */
-export function openPdf(lib: PdfLibrary, url: string): PdfLoadingTask {
+export function openPdf(lib: PdfLibrary, source: string | { data: Uint8Array }): PdfLoadingTask {
   return lib.getDocument({
-    url,
+    ...(typeof source === 'string' ? { url: source } : source),
     ...(sharedWorker ? { worker: sharedWorker } : {}),
     isEvalSupported: false,
     enableXfa: false,
+    disableFontFace: true,
+    StandardFontDataFactory: StandardFontAssets,
   });
 }

@@ -157,6 +157,7 @@ test('after a reload and after an address typed in, the page services work', asy
   // Typed as the address: the inspector's own navigation, not the page's.
   for (const [typed, shown] of [
     [LOCAL_ORIGIN, `${LOCAL_ORIGIN}/cases`],
+    [`${LOCAL_ORIGIN}/`, `${LOCAL_ORIGIN}/cases`],
     [`${LOCAL_ORIGIN}/cases/12?tab=Documents`, `${LOCAL_ORIGIN}/cases/12?tab=Documents`],
   ] as const) {
     await mark(typed);

@@ -308,6 +308,11 @@ TEST_F(PageServices, TheSaveChooserAnswersTheChosenFileAndMakesItReadable) {
 }
 
 TEST_F(PageServices, ScriptWindowsShowWhatThePageOpensWithoutTheBridgeAndDownloadsAreSaved) {
+  // Away from the start page, so that a window opened at "/" is told from this one.
+  ASSERT_TRUE(app_.page->eval("(setTimeout(() => location.assign('/cases/12?opener')), true)"));
+  ASSERT_TRUE(
+      app_.page->wait_for("location.search === '?opener' && document.readyState === 'complete'"));
+
   // A print window: written by the opener, shown as a window of its own.
   on_click(
       "() => { window.__print = window.open('', '_blank', 'width=500,height=400'); "
@@ -336,13 +341,13 @@ TEST_F(PageServices, ScriptWindowsShowWhatThePageOpensWithoutTheBridgeAndDownloa
   // drawn, and no bridge there, opened with an opener or without: the page's
   // handle is null, as with "noopener".
   on_click(
-      "() => { window.__local = window.open('/cases?opened', '_blank'); "
-      "window.open('/settings?apart', '_blank', 'noopener'); }");
+      "() => { window.__local = [window.open('/'), window.open('/cases?opened', '_blank'), "
+      "window.open('/settings?apart', '_blank', 'noopener')]; }");
   ASSERT_TRUE(app_.page->wait_for("'__local' in window"));
-  EXPECT_EQ(app_.page->eval("window.__local"), json(nullptr));
-  for (const char* address :
-       {"kestrin://localhost/cases?opened", "kestrin://localhost/settings?apart"}) {
-    e2e::Inspector opened(e2e::inspector_port(), address);
+  EXPECT_EQ(app_.page->eval("window.__local"), json({nullptr, nullptr, nullptr}));
+  for (const char* address : {"kestrin://localhost/", "kestrin://localhost/cases?opened",
+                              "kestrin://localhost/settings?apart"}) {
+    e2e::Inspector opened(e2e::inspector_port(), address, e2e::Inspector::Match::whole);
     ASSERT_TRUE(opened.connect(e2e::kPatience)) << address;
     EXPECT_TRUE(opened.wait_for("document.getElementById('root')?.childElementCount > 0"))
         << address;

@@ -33,8 +33,8 @@ void on_connected(GObject* session, GAsyncResult* result, gpointer data) {
 
 }  // namespace
 
-Inspector::Inspector(int port, std::string page_prefix)
-    : port_(port), page_prefix_(std::move(page_prefix)) {
+Inspector::Inspector(int port, std::string page, Match match)
+    : port_(port), page_(std::move(page)), match_(match) {
   context_ = g_main_context_new();
   g_main_context_push_thread_default(context_);
   // No proxy lookup: it would read desktop settings over the session bus, and
@@ -79,9 +79,10 @@ bool Inspector::page_listed() {
   if (body == nullptr) return false;
   gsize size = 0;
   const char* data = static_cast<const char*>(g_bytes_get_data(body, &size));
-  // The first page whose address begins so, and the socket its row names.
+  // The first page whose address begins so (or is so: the address ends the
+  // element), and the socket its row names.
   const std::string_view text(data, size);
-  const std::string wanted = "class=\"targeturl\">" + page_prefix_;
+  const std::string wanted = "class=\"targeturl\">" + page_ + (match_ == Match::whole ? "<" : "");
   const std::size_t row = text.find(wanted);
   const std::size_t socket = row == std::string_view::npos ? row : text.find("/socket/", row);
   const std::size_t end = socket == std::string_view::npos ? socket : text.find('\'', socket);

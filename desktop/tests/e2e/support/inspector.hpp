@@ -19,9 +19,13 @@ namespace e2e {
 // (the library serves it when WEBKIT_INSPECTOR_HTTP_SERVER is set).
 class Inspector {
  public:
-  // `page_prefix`: how the address of the page to drive begins (the first
-  // such page the library lists: the main window's, or one a page opened).
-  Inspector(int port, std::string page_prefix);
+  // How `page` names the page to drive: by how its address begins, or by its
+  // whole address.
+  enum class Match { prefix, whole };
+
+  // `page`: the address of the page to drive (the first such page the library
+  // lists: the main window's, or one a page opened).
+  Inspector(int port, std::string page, Match match = Match::prefix);
   ~Inspector();
   Inspector(const Inspector&) = delete;
   Inspector& operator=(const Inspector&) = delete;
@@ -68,7 +72,8 @@ class Inspector {
   std::optional<nlohmann::json> event(const std::string& method, std::chrono::milliseconds timeout);
 
   int port_;
-  std::string page_prefix_;
+  std::string page_;
+  Match match_;
   std::string socket_path_;
   GMainContext* context_ = nullptr;
   SoupSession* session_ = nullptr;

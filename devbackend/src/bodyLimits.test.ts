@@ -1,10 +1,20 @@
+import { execFile } from 'node:child_process';
+import { mkdtemp, rm, writeFile } from 'node:fs/promises';
 import { connect, type AddressInfo } from 'node:net';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { promisify } from 'node:util';
 import { MAX_NOTES_PER_CASE } from './routes/cases.js';
 import { MAX_MESSAGES_PER_CASE } from './routes/thread.js';
 import { canSeeCase } from './store/access.js';
 import { addThreadEntry } from './store/threadIndex.js';
 import type { NoteRow, ThreadEntryRow } from './store/types.js';
-import { testBackend, type TestBackend } from './test-support.js';
+import { multipart, testBackend, type TestBackend } from './test-support.js';
+import type { SenderAnswer, SenderClient } from './test-sender.js';
+
+const run = promisify(execFile);
+const SENDER = fileURLToPath(new URL('./test-sender.ts', import.meta.url));
 
 let backend: TestBackend;
 beforeEach(async () => {
@@ -184,6 +194,108 @@ describe('a body over its limit, sent over a connection', () => {
       detail: undefined,
       sent: body.length,
       writeError: null,
+    });
+  });
+});
+
+describe('a client still sending a body over its limit', () => {
+  const MB = 1024 * 1024;
+  let base: string;
+  let token: string;
+  let folder: string;
+  // A small file limit, so an upload over it stays small too.
+  let small: TestBackend;
+  beforeAll(async () => {
+    small = await testBackend({ DEVBACKEND_UPLOAD_LIMIT_MB: '1' });
+    await small.app.listen({ host: '127.0.0.1', port: 0 });
+    base = `http://127.0.0.1:${(small.app.server.address() as AddressInfo).port}`;
+    token = await small.tokenFor('u-attorney');
+    folder = await mkdtemp(join(tmpdir(), 'velbrook-bodies-'));
+  });
+  afterAll(async () => {
+    await small.app.close();
+    await rm(folder, { recursive: true, force: true });
+  });
+
+  /** Sends the body from a process of its own, as another program on the machine would. */
+  async function send(client: SenderClient, path: string, type: string, body: Buffer): Promise<SenderAnswer> {
+    const file = join(folder, `${client}.body`);
+    await writeFile(file, body);
+    const headers = JSON.stringify({ authorization: `Bearer ${token}`, 'content-type': type });
+    const { stdout } = await run(process.execPath, [
+      '--import',
+      'tsx',
+      SENDER,
+      client,
+      `${base}${path}`,
+      headers,
+      file,
+    ]);
+    return JSON.parse(stdout) as SenderAnswer;
+  }
+
+  const attorneysCaseId = () => {
+    const s = small.ctx.store.state;
+    const u = s.users.find((row) => row.id === 'u-attorney')!;
+    return s.cases.find((c) => canSeeCase(s, u, c))!.id;
+  };
+  const stored = () => {
+    const s = small.ctx.store.state;
+    return [s.notes.length, s.thread.length, s.documents.length];
+  };
+  const json = (bytes: number) => ['application/json', Buffer.alloc(bytes, 0x20)] as const;
+  const upload = (bytes: number) => {
+    const form = multipart(
+      { case_id: String(attorneysCaseId()), source: 'Manual_Upload', mode: 'stage' },
+      { name: 'Site log.pdf', bytes: Buffer.concat([Buffer.from('%PDF-1.4\n'), Buffer.alloc(bytes)]) },
+    );
+    return [form.headers['content-type']!, form.payload] as const;
+  };
+
+  // Bodies too large to wait in the connection's buffers, so each is still being sent when refused.
+  const BODIES: [string, () => string, () => readonly [string, Buffer], string, boolean][] = [
+    [
+      'a note of 10 MB',
+      () => `/api/cases/${attorneysCaseId()}/notes`,
+      () => json(10 * MB),
+      'The request body is too large: this request takes at most 128 KB.',
+      false,
+    ],
+    [
+      'a message of 16 MB',
+      () => `/api/cases/${attorneysCaseId()}/messages`,
+      () => json(16 * MB),
+      'The request body is too large: this request takes at most 64 KB.',
+      false,
+    ],
+    [
+      'a telemetry batch of 16 MB',
+      () => '/api/telemetry/perf',
+      () => json(16 * MB),
+      'The request body is too large: this request takes at most 64 KB.',
+      false,
+    ],
+    // A form's length tells nothing of its file's, so its sender is told to go on.
+    [
+      'an upload of 16 MB over a file limit of 1 MB',
+      () => '/api/pipeline/upload',
+      () => upload(16 * MB),
+      'File is too large: the limit is 1 MB.',
+      true,
+    ],
+  ];
+
+  describe.each<[string, SenderClient]>([
+    ["Node's fetch", 'fetch'],
+    ["Node's http", 'http'],
+    ["Node's http asking first (Expect: 100-continue)", 'http-asking-first'],
+  ])('through %s', (_client, client) => {
+    it.each(BODIES)('reads the 413 of %s, and nothing is stored', async (_what, path, body, detail, form) => {
+      const before = stored();
+      const [type, bytes] = body();
+      const sent = client !== 'http-asking-first' || form;
+      expect(await send(client, path(), type, bytes)).toEqual({ status: 413, detail, sent });
+      expect(stored()).toEqual(before);
     });
   });
 });

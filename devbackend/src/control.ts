@@ -3,6 +3,17 @@
 // per-start token in a header and JSON bodies, so no page of another site can make one.
 import { createHash, timingSafeEqual } from 'node:crypto';
 import type { FastifyInstance, FastifyReply, FastifyRequest } from 'fastify';
+import {
+  NO_BODY,
+  boolean,
+  integer,
+  number,
+  object,
+  oneOf,
+  text,
+  type Schema,
+  type SchemaTypes,
+} from './bodySchema.js';
 import { installCaseControl } from './caseControl.js';
 import { installProcessingControl } from './processingControl.js';
 import { installSubmissionControl } from './submissionControl.js';
@@ -57,9 +68,32 @@ function matches(fault: Fault, method: string, path: string, stage: Fault['stage
   return fault.path.endsWith('*') ? path.startsWith(fault.path.slice(0, -1)) : path === fault.path;
 }
 
+const FAULT: Schema<Fault> = object(
+  { path: text({ min: 1 }) },
+  {
+    method: text(),
+    status: integer({ min: 100, max: 599 }),
+    // Any JSON value, answered as it is.
+    body: {} as Schema<unknown>,
+    delayMs: number({ min: 0 }),
+    drop: boolean(),
+    hold: boolean(),
+    count: integer({ min: 0 }),
+    stage: oneOf(['request', 'response']),
+  },
+);
+
 const sleep = (ms: number) => new Promise((resolve) => setTimeout(resolve, ms));
 
-export function installControl(app: FastifyInstance, ctx: Context, token: string): void {
+export function installControl(server: FastifyInstance, ctx: Context, token: string): void {
+  const app = server.withTypeProvider<SchemaTypes>();
+  // A call that changes things takes an object of its settings, or nothing: checked before any
+  // handler reads it, as the API's bodies are.
+  app.addHook('onRoute', (route) => {
+    const writes = [route.method].flat().some((m) => m !== 'GET' && m !== 'HEAD');
+    if (writes && route.url.startsWith('/__control') && !route.schema?.body)
+      route.schema = { ...route.schema, body: NO_BODY };
+  });
   const log = new RequestLog(token);
   let faults: Fault[] = [];
   let held: (() => void)[] = [];
@@ -174,10 +208,8 @@ export function installControl(app: FastifyInstance, ctx: Context, token: string
   installExhibitControl(app, ctx);
   installSubmissionControl(app, ctx);
   installUploadControl(app, ctx);
-  app.post('/__control/faults', async (request) => {
-    const fault = request.body as Fault;
-    if (!fault || typeof fault.path !== 'string') return { ok: false };
-    faults.push({ ...fault });
+  app.post('/__control/faults', { schema: { body: FAULT } }, async (request) => {
+    faults.push({ ...request.body });
     return { ok: true };
   });
   app.delete('/__control/faults', async () => {

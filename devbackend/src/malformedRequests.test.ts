@@ -2,8 +2,11 @@
 // nothing: the whole store reads back the same. Run with the test control surface on, whose
 // request log sees every body first.
 import { serialize } from 'node:v8';
-import Fastify, { type FastifyError, type InjectOptions } from 'fastify';
+import Fastify, { type FastifyError, type FastifyInstance, type InjectOptions } from 'fastify';
+import { BODY_LIMITS } from './bodyLimits.js';
 import { VALIDATOR } from './bodySchema.js';
+import { CONTROL_TOKEN_HEADER } from './controlToken.js';
+import { installControl } from './control.js';
 import { registerRoutes } from './routes/index.js';
 import { canSeeCase } from './store/access.js';
 import type { State } from './store/state.js';
@@ -27,6 +30,8 @@ interface Row {
   visible?: string;
   /** Sent without a body, the request is one the route answers (sign-out). */
   optionalBody?: boolean;
+  /** The route's own words for a body that is no object, where it has them. */
+  notAnObject?: RegExp;
 }
 
 const attorney = (s: State) => s.users.find((u) => u.id === 'u-attorney')!;
@@ -86,6 +91,7 @@ const ROWS: Row[] = [
     as: 'u-admin',
     params: () => ({ id: 'u-viewer' }),
     body: () => ({ role: 'attorney' }),
+    notAnObject: /^Change one of role, org_id or is_active\.$/,
   },
   {
     route: 'POST /api/access/users/:id/account-link',
@@ -352,40 +358,86 @@ const address = (row: Row, s: State, long = false) => {
 };
 const methodOf = (row: Row) => row.route.split(' ')[0] as InjectOptions['method'];
 const json = (payload: string) => ({ headers: { 'content-type': 'application/json' }, payload });
-const DEEP = `${'['.repeat(10_000)}${']'.repeat(10_000)}`;
+/**
+ * A list nested as deep as a body of `limit` bytes holds: past the depth a recursive walk of it
+ * reaches, in a test's worker as in the server's own process.
+ */
+const nested = (limit: number) => {
+  const depth = Math.min(100_000, Math.floor(limit / 2));
+  return `${'['.repeat(depth)}${']'.repeat(depth)}`;
+};
 const withText = (text: string) => (row: Row, s: State) =>
   json(JSON.stringify({ ...(row.body!(s) as object), [row.visible!]: text }));
 
-type Shape = [string, (row: Row) => boolean, (row: Row, s: State) => Partial<InjectOptions>];
+interface Shape {
+  what: string;
+  fits: (row: Row) => boolean;
+  sent: (row: Row, s: State) => Partial<InjectOptions>;
+  /** The refusal's status and what its detail says. */
+  refusal: (row: Row) => [number, RegExp];
+}
+
+// JSON where a form is taken is refused by its type, elsewhere by its shape.
+const notAnObject = (row: Row): [number, RegExp] =>
+  row.form
+    ? [415, /^The upload must be a multipart form$/]
+    : [422, row.notAnObject ?? /must be (a JSON object|an object or null)$/];
+const notShown = (): [number, RegExp] => [422, /./];
+const everyRoute = () => true;
 
 const SHAPES: Shape[] = [
-  ['a list', () => true, () => json('[1,2]')],
-  ['text', () => true, () => json('"teal"')],
-  ['a number', () => true, () => json('5')],
+  { what: 'a list', fits: everyRoute, sent: () => json('[1,2]'), refusal: notAnObject },
+  { what: 'text', fits: everyRoute, sent: () => json('"teal"'), refusal: notAnObject },
+  { what: 'a number', fits: everyRoute, sent: () => json('5'), refusal: notAnObject },
   // A route that takes no body, or may be sent none, reads null as none.
-  ['null', (row) => !!row.body && !row.optionalBody, () => json('null')],
-  [
-    'JSON sent as text/plain',
-    () => true,
-    () => ({ headers: { 'content-type': 'text/plain' }, payload: '{"color":"teal"}' }),
-  ],
-  ['nesting 10,000 deep', () => true, () => json(DEEP)],
-  ['invisible-only text', (row) => !!row.visible, withText('\u200b\u2060\ufeff')],
-  ['a NUL character for text', (row) => !!row.visible, withText('\u0000')],
-  ['blanks for text', (row) => !!row.visible, withText(' \t\u3000')],
-  [
-    'a form field given twice',
-    (row) => !!row.form,
-    (row, s) => {
+  {
+    what: 'null',
+    fits: (row) => !!row.body && !row.optionalBody,
+    sent: () => json('null'),
+    refusal: notAnObject,
+  },
+  {
+    what: 'JSON sent as text/plain',
+    fits: everyRoute,
+    sent: () => ({ headers: { 'content-type': 'text/plain' }, payload: '{"color":"teal"}' }),
+    refusal: () => [415, /^This type of body is not taken/],
+  },
+  {
+    what: 'nesting as deep as its body limit holds',
+    fits: everyRoute,
+    sent: (row) => json(nested(API_ROUTES.get(row.route)!)),
+    refusal: notAnObject,
+  },
+  {
+    what: 'invisible-only text',
+    fits: (row) => !!row.visible,
+    sent: withText('\u200b\u2060\ufeff'),
+    refusal: notShown,
+  },
+  {
+    what: 'a NUL character for text',
+    fits: (row) => !!row.visible,
+    sent: withText('\u0000'),
+    refusal: notShown,
+  },
+  { what: 'blanks for text', fits: (row) => !!row.visible, sent: withText(' \t\u3000'), refusal: notShown },
+  {
+    what: 'a form field given twice',
+    fits: (row) => !!row.form,
+    sent: (row, s) => {
       const { fields, file } = row.form!(s);
       return multipart([...fields, ['case_id', '6'], ['case_id', '7']], file);
     },
-  ],
+    refusal: () => [400, /^The form field "case_id" is given more than once$/],
+  },
 ];
 
-let backend: TestBackend;
+// Made as the file loads, so the control surface's routes are read from it for the table.
+const backend = await testBackend({ DEVBACKEND_TEST_CONTROL: '1' });
 beforeAll(async () => {
-  backend = await testBackend({ DEVBACKEND_TEST_CONTROL: '1' });
+  // Each caller's session is opened before any snapshot is taken.
+  for (const as of new Set(ROWS.map((row) => row.as)))
+    await backend.as(as)({ method: 'GET', url: '/api/health' });
   // Something a refused key change would otherwise remove.
   await backend.as('u-admin')({
     method: 'PUT',
@@ -396,35 +448,44 @@ beforeAll(async () => {
 afterAll(() => backend.app.close());
 
 const state = () => backend.ctx.store.state;
-const snapshot = () => serialize(state());
+// Everything the backend keeps: the store and the sign-in sessions.
+const snapshot = () => serialize([state(), backend.ctx.sessions]);
 
-it('tries every write route the backend serves', async () => {
+/** The write routes `install` registers ("METHOD /path"), with the most body each reads. */
+async function writeRoutes(install: (app: FastifyInstance) => void): Promise<Map<string, number>> {
   const probe = Fastify({ ajv: VALIDATOR });
-  const writes: string[] = [];
-  probe.addHook('onRoute', ({ method, url }) => {
+  const writes = new Map<string, number>();
+  probe.addHook('onRoute', ({ method, url, bodyLimit }) => {
     for (const m of [method].flat())
-      if (['POST', 'PUT', 'PATCH', 'DELETE'].includes(m) && url.startsWith('/api/'))
-        writes.push(`${m} ${url}`);
+      if (!['GET', 'HEAD', 'OPTIONS'].includes(m)) writes.set(`${m} ${url}`, bodyLimit ?? BODY_LIMITS.json);
   });
-  registerRoutes(probe, backend.ctx);
+  install(probe);
   await probe.ready();
-  expect(writes.sort()).toEqual(ROWS.map((r) => r.route).sort());
   await probe.close();
+  return writes;
+}
+
+const API_ROUTES = await writeRoutes((app) => registerRoutes(app, backend.ctx));
+const CONTROL_ROUTES = await writeRoutes((app) =>
+  installControl(app, backend.ctx, backend.ctx.controlToken!),
+);
+
+it('tries every write route the backend serves', () => {
+  expect([...API_ROUTES.keys()].sort()).toEqual(ROWS.map((r) => r.route).sort());
 });
 
 describe.each(ROWS.map((row) => [row.route, row] as const))('%s', (_route, row) => {
-  const shapes = SHAPES.filter(([, fits]) => fits(row)).map(([what, , shape]) => [what, shape] as const);
+  const shapes = SHAPES.filter(({ fits }) => fits(row)).map((shape) => [shape.what, shape] as const);
 
-  it.each(shapes)('refuses %s with a 4xx and a detail, and stores nothing', async (_what, shape) => {
+  it.each(shapes)('refuses %s with its 4xx and a detail, and stores nothing', async (_what, shape) => {
     const before = snapshot();
     const res = await backend.as(row.as)({
       method: methodOf(row),
       url: address(row, state()),
-      ...shape(row, state()),
+      ...shape.sent(row, state()),
     });
-    expect(res.statusCode).toBeGreaterThanOrEqual(400);
-    expect(res.statusCode).toBeLessThan(500);
-    expect(typeof res.json().detail).toBe('string');
+    const [status, detail] = shape.refusal(row);
+    expect([res.statusCode, res.json().detail]).toEqual([status, expect.stringMatching(detail)]);
     expect(snapshot().equals(before)).toBe(true);
   });
 
@@ -436,6 +497,45 @@ describe.each(ROWS.map((row) => [row.route, row] as const))('%s', (_route, row) 
       expect(res.json().detail).toMatch(/too long/);
       expect(snapshot().equals(before)).toBe(true);
     });
+});
+
+describe('the test control surface', () => {
+  it('is read for its write routes', () => {
+    expect([...CONTROL_ROUTES.keys()]).toEqual(
+      expect.arrayContaining(['POST /__control/reset', 'POST /__control/faults']),
+    );
+  });
+
+  const CONTROL_SHAPES: [string, Partial<InjectOptions>, number, RegExp][] = [
+    ['a list', json('[1,2]'), 422, /must be a JSON object$/],
+    ['text', json('"reset"'), 422, /must be a JSON object$/],
+    ['a number', json('5'), 422, /must be a JSON object$/],
+    ['nesting as deep as a body holds', json(nested(BODY_LIMITS.json)), 422, /must be a JSON object$/],
+    [
+      'JSON sent as text/plain',
+      { headers: { 'content-type': 'text/plain' }, payload: '{}' },
+      415,
+      /JSON body/,
+    ],
+  ];
+
+  describe.each([...CONTROL_ROUTES.keys()])('%s', (route) => {
+    const [method, path] = route.split(' ') as [InjectOptions['method'], string];
+    it.each(CONTROL_SHAPES)(
+      'refuses %s with its 4xx and a detail, and changes nothing',
+      async (_what, sent, status, detail) => {
+        const before = snapshot();
+        const res = await backend.app.inject({
+          method,
+          url: path.replace(/:\w+/g, '1'),
+          ...sent,
+          headers: { ...sent.headers, [CONTROL_TOKEN_HEADER]: backend.ctx.controlToken! },
+        });
+        expect([res.statusCode, res.json().detail]).toEqual([status, expect.stringMatching(detail)]);
+        expect(snapshot().equals(before)).toBe(true);
+      },
+    );
+  });
 });
 
 describe('a refusal', () => {
@@ -488,19 +588,29 @@ describe('a malformed change', () => {
       .as(as)({ method: 'GET', url })
       .then((res) => res.json());
 
-  it.each<[string, string, string, string, (answer: Record<string, unknown>) => unknown, unknown]>([
+  it.each<[string, string, string, string, string, (answer: Record<string, unknown>) => unknown, unknown]>([
     [
       'leaves a stored provider key',
       'u-admin',
       'PUT /api/settings/api-keys/openai',
+      '{"apikey":"sk-other"}',
       '/api/settings/api-keys',
       (a) => a.openai,
       { configured: true, source: 'user' },
     ],
-    ['leaves the colour', 'u-attorney', 'PUT /api/auth/me/color', '/api/auth/me', (a) => a.color, 'teal'],
-  ])('%s as it was', async (_what, as, route, readBack, part, expected) => {
+    [
+      'leaves the colour',
+      'u-attorney',
+      'PUT /api/auth/me/color',
+      '{"colour":"rust"}',
+      '/api/auth/me',
+      (a) => a.color,
+      'teal',
+    ],
+  ])('%s as it was', async (_what, as, route, misnamed, readBack, part, expected) => {
     const [method, url] = route.split(' ') as [InjectOptions['method'], string];
-    for (const payload of ['[1,2]', '"teal"', '5', 'null'])
+    // An object that does not name the one field the change is made of is as malformed as none.
+    for (const payload of ['[1,2]', '"teal"', '5', 'null', '{}', misnamed])
       expect((await backend.as(as)({ method, url, ...json(payload) })).statusCode).toBe(422);
     expect(part(await read(as, readBack))).toEqual(expected);
   });

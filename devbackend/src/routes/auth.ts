@@ -26,8 +26,8 @@ const SIGN_IN = object({
 const REFRESH = object({ refresh_token: text({ min: 1, refusal: 'A refresh token is required.' }) });
 // Sign-out without a body is answered as any other.
 const SIGN_OUT = nullable(object({}, { refresh_token: text() }));
-// Without a colour, the colour is cleared.
-const COLOUR = object({}, { color: nullable(paletteColour()) });
+// The colour, or null to clear it: a body that names neither changes nothing.
+const COLOUR = object({ color: nullable(paletteColour()) });
 const FORGOT = object({ email: text({ visible: true, refusal: 'An email address is required.' }) });
 const SET_UP = object({ token: text(), password: text() }, { color: paletteColour() });
 
@@ -89,7 +89,7 @@ export function authRoutes(server: FastifyInstance, ctx: Context): void {
 
   app.put('/api/auth/me/color', { schema: { body: COLOUR } }, async (request) => {
     const user = await requireUser(ctx, request);
-    const color = request.body.color ?? null;
+    const { color } = request.body;
     user.color = color;
     return { color };
   });

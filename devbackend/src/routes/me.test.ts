@@ -27,7 +27,8 @@ describe('current user', () => {
   it.each([
     [{ color: 'crimson' }, 200, 'crimson'],
     [{ color: null }, 200, null],
-    [{}, 200, null],
+    [{}, 422, 'teal'],
+    [{ colour: 'crimson' }, 422, 'teal'],
     [{ color: 'chartreuse' }, 422, 'teal'],
     [{ color: 7 }, 422, 'teal'],
   ])('stores the colour of %j only when it is a palette slug or none', async (payload, status, stored) => {

@@ -52,21 +52,26 @@ describe('/api/settings/api-keys', () => {
     ]);
   });
 
-  it.each([
-    ['an empty key', { api_key: '   ' }],
-    ['no key at all', {}],
-  ])('removes the key for %s', async (_what, body) => {
+  it('removes the key for an empty key', async () => {
     await put('u-admin', 'openai', { api_key: 'sk-own' });
-    expect((await put('u-admin', 'openai', body)).json().openai).toEqual({ configured: true, source: 'env' });
+    expect((await put('u-admin', 'openai', { api_key: '   ' })).json().openai).toEqual({
+      configured: true,
+      source: 'env',
+    });
   });
 
   it.each([
     ['a key that is no text', 'openai', { api_key: 42 }, 422],
     ['an overlong key', 'openai', { api_key: 'k'.repeat(513) }, 422],
+    ['no key at all', 'openai', {}, 422],
+    ['a key under another name', 'openai', { apikey: 'sk-other' }, 422],
     ['an unknown provider', 'mistral', { api_key: 'x' }, 404],
-  ])('refuses %s', async (_what, provider, body, status) => {
+  ])('refuses %s, keeping the stored key', async (_what, provider, body, status) => {
+    await put('u-admin', 'openai', { api_key: 'sk-own' });
+    const stored = structuredClone(backend.ctx.store.state.providerKeys);
     expect((await put('u-admin', provider, body)).statusCode).toBe(status);
-    expect(backend.ctx.store.state.providerKeys).toEqual([]);
+    expect(backend.ctx.store.state.providerKeys).toEqual(stored);
+    expect((await get('u-admin')).json().openai).toEqual({ configured: true, source: 'user' });
   });
 
   it.each([

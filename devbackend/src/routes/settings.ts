@@ -10,8 +10,8 @@ import {
   saveProviderKey,
 } from '../store/providerKeys.js';
 
-// The key; null, an empty key or none removes the stored one.
-const PROVIDER_KEY = object({}, { api_key: nullable(text({ refusal: 'api_key must be text or null.' })) });
+// The key, or null (or an empty key) to remove the stored one: a body without it changes nothing.
+const PROVIDER_KEY = object({ api_key: nullable(text({ refusal: 'api_key must be text or null.' })) });
 
 export function settingsRoutes(server: FastifyInstance, ctx: Context): void {
   const app = server.withTypeProvider<SchemaTypes>();
@@ -26,7 +26,7 @@ export function settingsRoutes(server: FastifyInstance, ctx: Context): void {
     assertProviderKeyRole(user);
     const provider = String((request.params as { provider: string }).provider);
     if (!isModelProvider(provider)) notFound('Unknown model provider.');
-    saveProviderKey(ctx.store.state, user.id, provider, request.body.api_key ?? null);
+    saveProviderKey(ctx.store.state, user.id, provider, request.body.api_key);
     return providerKeyStatus(ctx.store.state, ctx.settings, user.id);
   });
 }

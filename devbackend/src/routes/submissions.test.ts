@@ -145,6 +145,20 @@ describe('the review', () => {
     ).toBe(409);
   });
 
+  it.each([
+    ['by its caption', 'Ruiz v. Northgate', 'Ruiz v. Northgate'],
+    ['after the submission when its caption is blanks', ' \t ', null],
+    ['after the submission when its caption is invisible characters', '\u200b\u2060\u0000', null],
+  ])('names a new case %s', async (_what, caption, named) => {
+    const s = await draft([{ name: 'Report.pdf', size: 5, content_type: null }], caption);
+    await upload('u-attorney', s.id, 'Report.pdf');
+    expect((await send('u-attorney', 'POST', `/api/submissions/${s.id}/submit`)).statusCode).toBe(200);
+    const res = await send('u-admin', 'POST', `/api/admin/submissions/${s.id}/approve`, { case_id: null });
+    expect(res.statusCode).toBe(200);
+    const opened = state().cases.find((c) => c.id === res.json().case_id)!;
+    expect(opened.case_caption).toBe(named ?? `Submission #${s.id}`);
+  });
+
   it('approves onto an existing case; a processing run that does not start leaves the files staged', async () => {
     await backend.control({
       method: 'POST',

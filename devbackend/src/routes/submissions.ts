@@ -3,7 +3,16 @@
 // review them, approving onto a new or an existing case or returning them with a reason.
 import type { FastifyInstance, FastifyRequest } from 'fastify';
 import { BODY_LIMITS } from '../bodyLimits.js';
-import { NO_BODY, integer, list, nullable, object, text, type SchemaTypes } from '../bodySchema.js';
+import {
+  NO_BODY,
+  hasVisibleText,
+  integer,
+  list,
+  nullable,
+  object,
+  text,
+  type SchemaTypes,
+} from '../bodySchema.js';
 import { requireUser, type Context } from '../context.js';
 import { fail, forbidden, notFound, pathId } from '../http.js';
 import { assertAdmin, assertWrite } from '../store/access.js';
@@ -176,7 +185,9 @@ export function submissionRoutes(server: FastifyInstance, ctx: Context): void {
     advance(state);
     const existing = wanted === null ? null : state.cases.find((c) => c.id === wanted);
     if (wanted !== null && !existing) notFound('Case not found');
-    const caption = s.case_caption?.trim() || `Submission #${s.id}`;
+    // A caption of blanks or invisible characters names nothing, as none does.
+    const caption =
+      s.case_caption && hasVisibleText(s.case_caption) ? s.case_caption.trim() : `Submission #${s.id}`;
     const target = existing ?? openCase(state, s.org_id, caption, caption.split(' v. ')[0]!);
     const now = workflowNow(state);
     const batchAlreadyRunning = state.documents.some(

@@ -1,6 +1,6 @@
-// The desktop window draws the client as the browser does: the sign-in, cases and case pages (the
-// documents table beside the viewer, the sidecar's conversation with its sources, a PDF beside the
-// documents list) are painted by both engines at the same size and compared within a tolerance
+// The desktop window draws the client as the browser does: the sign-in, cases and case pages (one
+// scrolled to its facts, the documents table beside the viewer, the sidecar's conversation with
+// its sources, a PDF beside the documents list) are painted by both engines at the same size and compared within a tolerance
 // that forgives text antialiasing, and the controls WebKitGTK would otherwise take from the
 // toolkit (check boxes, the page-size select, scroll bars) and the PDF toolbar are compared on
 // their own. The images of each comparison are kept in .cache/desktop-look/. At three widths the
@@ -17,6 +17,8 @@ import {
   ASK_AND_OPEN_SOURCES,
   CAPTION,
   CASE_PATH,
+  FACTS,
+  FACTS_AT_TOP,
   OPEN_FROM_TABLE,
   PANES,
   TABLE,
@@ -163,6 +165,18 @@ describe('the window paints as the browser does', () => {
     });
     expect(whole).toBeLessThan(0.1);
     expect(parts).toBeLessThan(0.02);
+  });
+
+  it('on a case page scrolled to its facts, the tab row and the facts included', async () => {
+    const { whole, parts } = await compare({
+      name: 'case-scrolled',
+      path: `${CASE_PATH}?sidecar=ask`,
+      signedIn: true,
+      ready: FACTS_AT_TOP,
+      parts: boxesOf('main [role="tablist"]', 'section[aria-label="Case Posture"] [data-fact-value]'),
+    });
+    expect(whole).toBeLessThan(0.1);
+    expect(parts).toBeLessThan(0.1);
   });
 
   it('on the documents table beside the viewer, its headers and names included', async () => {
@@ -315,12 +329,14 @@ describe.each([1280, 1400, 1920])('the window at %i px', (width) => {
     })()`);
   });
 
-  it('keeps the caption whole and the tab row in place, the thread beside its sources and the table legible', async () => {
+  it('keeps the caption and the facts whole and the tab row in place, the thread beside its sources and the table legible', async () => {
     await inWindow(
       `${CASE_PATH}?sidecar=ask`,
       `document.querySelector('ul[aria-label="Recent changes"]')?.children.length > 0`,
     );
+    await window.waitFor(`(${CAPTION}) !== null && (${FACTS}) !== null`);
     expect(await window.evaluate(CAPTION)).toEqual({ whole: true, lines: 1 });
+    expect(await window.evaluate(FACTS)).toEqual([]);
     const before = await window.evaluate<{ rowTop: number; movable: string[] }>(PANES);
     expect(before.movable).toEqual([]);
     // The wheel over the tab body, to its end and on.

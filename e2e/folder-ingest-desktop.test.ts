@@ -76,6 +76,8 @@ test('ingests a picked folder with its subfolders, every file arriving whole, an
   await window.waitFor(
     `${panel}.querySelector('[role="alert"]')?.textContent === ${JSON.stringify(skipped)}`,
   );
+  // What the folder left out keeps the result open: it does not clear itself as a clean one does.
+  expect(await window.evaluate<boolean>(`${panelText}.includes('Auto-dismissing')`)).toBe(false);
   const lines = await window.evaluate<string[]>(
     `[...${panel}.querySelectorAll('li')].map((li) => li.textContent)`,
   );

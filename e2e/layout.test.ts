@@ -9,6 +9,7 @@ import {
   ASK_AND_OPEN_SOURCES,
   CAPTION,
   CASE_PATH,
+  FACTS,
   OPEN_FROM_TABLE,
   PANES,
   TABLE,
@@ -127,11 +128,13 @@ interface Table {
 // window opens; the sidecar docked beside the canvas, its narrowest.
 describe.each([1280, 1400, 1920])('the case page at %i px with the sidecar docked', (width) => {
   const journey =
-    'keeps its caption whole, its tab row in place, the thread beside the sources and the table legible';
+    'keeps its caption and facts whole, its tab row in place, the thread beside the sources and the table legible';
   it(journey, { timeout: 120_000 }, async () => {
     const { page, errors } = await openAs('u-attorney', width, `${CASE_PATH}?sidecar=ask`, 900);
     await page.getByRole('list', { name: 'Recent changes' }).getByRole('listitem').first().waitFor();
     await expect.poll(() => page.evaluate(CAPTION)).toEqual({ whole: true, lines: 1 });
+    await page.waitForFunction(`(${FACTS}) !== null`);
+    expect(await page.evaluate(FACTS)).toEqual([]);
 
     // Scrolled by the wheel to the end of the overview and on, only the tab body moves.
     const before = await page.evaluate<Panes>(PANES);

@@ -250,7 +250,9 @@ describe('intelligence update and briefing regeneration', () => {
     await started;
     for (let poll = 1; poll <= 60; poll++) await runUntilAsked(page, statusPath);
     const notice = page.getByRole('alert').filter({ hasText: 'Briefing regeneration not confirmed' });
-    await notice.getByText('No new briefing arrived within six minutes.', { exact: false }).waitFor();
+    await notice
+      .getByText('No new briefing after six minutes. Completion not yet confirmed — check back or refresh')
+      .waitFor();
     await expect
       .poll(() => page.getByRole('button', { name: 'Regenerate Briefing' }).getAttribute('aria-busy'))
       .toBeNull();
@@ -261,7 +263,9 @@ describe('intelligence update and briefing regeneration', () => {
     const looked = answered(page, statusPath);
     await checkAgain.click();
     await looked;
-    await notice.getByText(/^Checked again at \d{1,2}:\d{2} [AP]M: no new briefing yet\./).waitFor();
+    await notice
+      .getByText(/^Checked again at \d{1,2}:\d{2} [AP]M: no new briefing yet\. Completion not yet confirmed/)
+      .waitFor();
     await expect.poll(() => briefing.innerText()).toBe(before);
 
     await advanceWorkflows(10_000);

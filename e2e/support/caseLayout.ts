@@ -13,10 +13,23 @@ const LINES = `(element) => {
   return new Set([...range.getClientRects()].map((rect) => Math.round(rect.top))).size;
 }`;
 
-/** The page heading: the caption, cut or not, and on how many lines. */
+/** The page heading: the caption, cut or not, and on how many lines; null until it shows in its face. */
 export const CAPTION = `(() => {
   const heading = document.querySelector('main h1');
+  if (!heading || document.fonts.status !== 'loaded') return null;
   return { whole: heading.scrollWidth <= heading.clientWidth, lines: (${LINES})(heading) };
+})()`;
+
+/**
+ * The posture card's facts that are cut or take more than two lines, by their text; null until
+ * they show in their own faces.
+ */
+export const FACTS = `(() => {
+  const values = [...document.querySelectorAll('section[aria-label="Case Posture"] [data-fact-value]')];
+  if (values.length === 0 || document.fonts.status !== 'loaded') return null;
+  return values
+    .filter((value) => value.scrollWidth > value.clientWidth + 1 || (${LINES})(value) > 2)
+    .map((value) => value.textContent);
 })()`;
 
 /**
@@ -85,6 +98,22 @@ export const ASK_AND_OPEN_SOURCES = `(async () => {
   const toggle = document.querySelector('section[aria-label="Source index"] button[aria-expanded]');
   if (toggle.getAttribute('aria-expanded') !== 'true') toggle.click();
   return true;
+})()`;
+
+/**
+ * Holds once the posture's first fact meets the tab body's top (or the body is at its end),
+ * scrolling the tab body alone towards it when not: checked again and again, it follows what
+ * loads above the facts until they rest there.
+ */
+export const FACTS_AT_TOP = `(() => {
+  const fact = document.querySelector('section[aria-label="Case Posture"] [data-fact-value]');
+  const body = document.querySelector('main [role="tabpanel"]');
+  if (!fact || !body) return false;
+  const off = fact.parentElement.getBoundingClientRect().top - body.getBoundingClientRect().top;
+  const end = body.scrollTop + body.clientHeight >= body.scrollHeight - 1;
+  if (Math.abs(off) <= 1 || (off > 0 && end)) return true;
+  body.scrollTop += off;
+  return false;
 })()`;
 
 /** Opens the document from the documents table, once the table lists it. */

@@ -363,11 +363,13 @@ export class DesktopWindow {
   /** Stores a seeded user's session where the client keeps it and opens `path` signed in. */
   async signInAs(id: SeedUserId, path = '/'): Promise<void> {
     const session = JSON.stringify(await loginAnswer(id));
+    // The document left behind is marked: opening the path it already shows, the wait would
+    // otherwise end on it before the new one has begun.
     await this.evaluate(
-      `(localStorage.setItem('kestrin_session', ${JSON.stringify(session)}), setTimeout(() => location.assign(${JSON.stringify(LOCAL_ORIGIN + path)})), true)`,
+      `(window.__leftForSignIn = true, localStorage.setItem('kestrin_session', ${JSON.stringify(session)}), setTimeout(() => location.assign(${JSON.stringify(LOCAL_ORIGIN + path)})), true)`,
     );
     await this.waitFor(
-      `location.href.startsWith(${JSON.stringify(LOCAL_ORIGIN + path)}) && document.readyState === "complete"`,
+      `!window.__leftForSignIn && location.href.startsWith(${JSON.stringify(LOCAL_ORIGIN + path)}) && document.readyState === "complete"`,
     );
   }
 

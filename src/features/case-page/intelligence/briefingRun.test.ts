@@ -64,14 +64,14 @@ describe('decideBriefingPoll', () => {
     });
     expect(briefingOutcomeText({ kind: 'timed_out' })).toEqual({
       title: 'Briefing regeneration not confirmed',
-      description:
-        'No new briefing arrived within six minutes. It may still finish — check again in a while.',
+      description: 'No new briefing after six minutes. Completion not yet confirmed — check back or refresh',
     });
     expect(
       briefingOutcomeText({ kind: 'timed_out', checkedAt: new Date(2026, 11, 16, 15, 4).getTime() }),
     ).toEqual({
       title: 'Briefing regeneration not confirmed',
-      description: 'Checked again at 3:04 PM: no new briefing yet. It may still finish.',
+      description:
+        'Checked again at 3:04 PM: no new briefing yet. Completion not yet confirmed — check back or refresh',
     });
     expect(
       briefingOutcomeText({ kind: 'not_started', message: 'No documents with text to brief from yet' }),

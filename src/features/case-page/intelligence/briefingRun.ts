@@ -2,6 +2,7 @@
 // briefing has one the whole time, so only a briefing newer than the one before the start
 // ends the regeneration; a failed workflow or one that never ends is reported as such.
 import type { CasePipelineStatus } from '../../pipeline';
+import { UNCONFIRMED_NOTE } from './updateButtonView';
 import { UPDATE_MAX_POLLS, isFailedWorkflow } from './updateRun';
 
 export type BriefingOutcome =
@@ -51,12 +52,14 @@ export function briefingOutcomeText(outcome: BriefingOutcome): { title: string; 
         description: `The briefing workflow ended as ${outcome.status.replace(/_/g, ' ')}. The briefing on file is unchanged.`,
       };
     case 'timed_out':
+      // What was looked for and when, then the note an unconfirmed update gives.
       return {
         title: 'Briefing regeneration not confirmed',
-        description:
+        description: `${
           outcome.checkedAt === undefined
-            ? 'No new briefing arrived within six minutes. It may still finish — check again in a while.'
-            : `Checked again at ${clockTime.format(outcome.checkedAt)}: no new briefing yet. It may still finish.`,
+            ? 'No new briefing after six minutes.'
+            : `Checked again at ${clockTime.format(outcome.checkedAt)}: no new briefing yet.`
+        } ${UNCONFIRMED_NOTE}`,
       };
   }
 }

@@ -12,6 +12,9 @@ export interface UpdateButtonView {
   spins: boolean;
 }
 
+/** The note of a run whose end was not confirmed within its polls. */
+export const UNCONFIRMED_NOTE = 'Completion not yet confirmed — check back or refresh';
+
 const documents = (n: string, suffix = '') => `${n} document${n === '1' ? '' : 's'}${suffix}`;
 
 function view(text: string, look: UpdateButtonLook, note: string | null = null): UpdateButtonView {
@@ -42,7 +45,7 @@ export function updateButtonView(status: string | null): UpdateButtonView {
             'warning',
             'Large documents may still be running — check back or refresh',
           )
-        : view('Processing started', 'warning', 'Completion not yet confirmed — check back or refresh');
+        : view('Processing started', 'warning', UNCONFIRMED_NOTE);
     case 'processing':
       return following(`Processing ${documents(parts[1] ?? '', '…')}`);
     case 'progress':

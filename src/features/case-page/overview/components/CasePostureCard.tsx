@@ -101,23 +101,27 @@ export function CasePostureCard({
           </div>
         </div>
       </div>
-      <div className="mt-4 grid gap-2 sm:grid-cols-2 xl:grid-cols-3">
-        {factsOf(c, caseId, lastUpdate).map(({ field, ...fact }) =>
-          field ? (
-            <FactCard
-              key={fact.label}
-              {...fact}
-              caseId={caseId}
-              field={field}
-              raw={c[field as keyof CaseRecord]}
-              canEdit={canEdit}
-              onAsk={askKestrin}
-              onCorrected={onCorrected}
-            />
-          ) : (
-            <AskFactCard key={fact.label} {...fact} onAsk={askKestrin} />
-          ),
-        )}
+      {/* Columns by the card's own width: beside the thread and the sidecar it is narrow at any
+          window width, and three columns there cut every fact. */}
+      <div className="mt-4 @container">
+        <div className="grid gap-2 @md:grid-cols-2 @3xl:grid-cols-3">
+          {factsOf(c, caseId, lastUpdate).map(({ field, ...fact }) =>
+            field ? (
+              <FactCard
+                key={fact.label}
+                {...fact}
+                caseId={caseId}
+                field={field}
+                raw={c[field as keyof CaseRecord]}
+                canEdit={canEdit}
+                onAsk={askKestrin}
+                onCorrected={onCorrected}
+              />
+            ) : (
+              <AskFactCard key={fact.label} {...fact} onAsk={askKestrin} />
+            ),
+          )}
+        </div>
       </div>
     </Card>
   );

@@ -15,8 +15,13 @@ export interface AskFactCardProps {
   onAsk: (question: string) => void;
 }
 
+// A fact wraps rather than being cut: a card has no room to show the rest elsewhere.
 function Value({ value, mono }: { value: ReactNode; mono?: boolean }) {
-  return <div className={`mt-0.5 truncate text-ui text-kes-ink ${mono ? 'font-mono' : ''}`}>{value}</div>;
+  return (
+    <div data-fact-value="" className={`mt-0.5 text-ui break-words text-kes-ink ${mono ? 'font-mono' : ''}`}>
+      {value}
+    </div>
+  );
 }
 
 export function AskFactCard({ label, value, mono, question, onAsk }: AskFactCardProps) {

@@ -1,6 +1,7 @@
-// Backend calls of the agent-key sections, the submissions review and the silo probe; the
-// firm, user and case-access calls are the access calls of the auth feature.
+// Backend calls of the administration console: firms, users and case access, agent keys, the
+// submissions review and the silo probe. The case overview reads the user list too.
 import { apiCall as call, apiSend as send, errorFromResponse } from '../../lib/api';
+import type { AccountLinkPurpose } from '../auth';
 import {
   OPERATOR_KEY_SCOPES,
   USER_KEY_SCOPES,
@@ -12,11 +13,76 @@ import {
   type McpCredential,
   type SiloHealthReport,
   type UnusedTestKeyPreview,
+  type AccessUser,
+  type AccountSetupLink,
+  type CaseAccessChange,
+  type CaseIdList,
+  type Firm,
+  type NewUser,
+  type UserPatch,
 } from './model';
 import type { CaseSubmission } from '../pipeline';
 
 const BASE = '/api/admin/mcp';
 const segment = (id: string | number) => encodeURIComponent(String(id));
+
+// ---- Firms, users and case access ----
+
+export const listFirms = () => call<Firm[]>('GET', '/api/access/firms', 'Firms');
+
+export const createFirm = (name: string) => call<Firm>('POST', '/api/access/firms', 'Create firm', { name });
+
+export const listUsers = () => call<AccessUser[]>('GET', '/api/access/users', 'Users');
+
+export const updateUser = (userId: string | number, patch: UserPatch) =>
+  call<Partial<AccessUser>>('PATCH', `/api/access/users/${segment(userId)}`, 'User update', patch);
+
+export function createUser({ email, role, full_name, org_id, send_email = true }: NewUser) {
+  return call<AccessUser & { account_setup?: AccountSetupLink }>('POST', '/api/auth/users', 'Create user', {
+    email,
+    role,
+    send_email,
+    ...(full_name ? { full_name } : {}),
+    ...(org_id !== undefined && org_id !== null ? { org_id } : {}),
+  });
+}
+
+export function sendAccountLink(
+  userId: string | number,
+  {
+    send_email = true,
+    purpose = 'password_reset',
+  }: { send_email?: boolean; purpose?: AccountLinkPurpose } = {},
+) {
+  return call<AccountSetupLink>('POST', `/api/access/users/${segment(userId)}/account-link`, 'Account link', {
+    send_email,
+    purpose,
+  });
+}
+
+export const disablePasswordLogin = (userId: string | number) =>
+  call<unknown>('PATCH', `/api/access/users/${segment(userId)}/password`, 'Set password', { password: null });
+
+export const removeUser = (userId: string | number) =>
+  call<unknown>('DELETE', `/api/access/users/${segment(userId)}`, 'Remove user');
+
+export const getUserCases = (userId: string | number) =>
+  call<CaseIdList>('GET', `/api/access/users/${segment(userId)}/cases`, 'User cases');
+
+export const saveUserCases = (userId: string | number, caseIds: number[]) =>
+  call<CaseAccessChange>('PUT', `/api/access/users/${segment(userId)}/cases`, 'User access save', {
+    case_ids: caseIds,
+  });
+
+export const getFirmCases = (firmId: number) =>
+  call<CaseIdList>('GET', `/api/access/firms/${segment(firmId)}/cases`, 'Firm cases');
+
+export const saveFirmCases = (firmId: number, caseIds: number[]) =>
+  call<CaseAccessChange>('PUT', `/api/access/firms/${segment(firmId)}/cases`, 'Assignment save', {
+    case_ids: caseIds,
+  });
+
+// ---- Agent keys ----
 
 export const listUserKeys = async (userId: string | number): Promise<McpCredential[]> =>
   credentialsOf(await call('GET', `${BASE}/users/${segment(userId)}/credentials`, 'User API keys'));

@@ -3,7 +3,7 @@
 // Every id placed in a path passes toPositiveId and every query value is encoded, so text
 // from an answer or the address bar can never reshape a request.
 import { queryOptions, useQuery } from '@tanstack/react-query';
-import { ApiError, apiErrorStatus, apiUrl, readJsonOrThrow } from '../../lib/api';
+import { ApiError, apiCall, apiErrorStatus, apiUrl, readJsonOrThrow } from '../../lib/api';
 import { toPositiveId } from '../../lib/ids';
 import { queryClient } from '../../lib/queryClient';
 import { answerFailure, jsonInit, okJson, plainRead, timedRead, timedWrite } from '../../lib/request';
@@ -99,6 +99,12 @@ export function useCases(
   enabled = true,
 ) {
   return useQuery({ ...casesQueryOptions({ search, county, caseStage, limit }), enabled });
+}
+
+/** Every case, skeleton cases included, up to the list's limit. */
+export async function listAllCases(): Promise<CaseSummary[]> {
+  const query = new URLSearchParams({ limit: String(CASES_LIST_LIMIT), include_skeleton: 'true' });
+  return readCaseList(await apiCall<unknown>('GET', `/api/cases?${query}`, 'Cases'));
 }
 
 export async function fetchCase(caseId: number | string): Promise<CaseRecord> {

@@ -3,7 +3,7 @@ import { IconSet } from '../../../components/icons';
 import type { CaseRecord } from '../../cases';
 import { FullAreaLoader } from '../../../components/FullAreaLoader';
 import type { EvidenceCitation } from '../../documents';
-import { SIDECAR_MODES, type SidecarMode } from '../addressState';
+import { SIDECAR_MODES, type SidecarMode } from '../../../lib/caseSidecar';
 import { modalKeyDown, useModalFocus } from '../../../lib/modalFocus';
 import { CorrespondencePanel } from './CorrespondencePanel';
 import { PinnedDocumentsBar } from './PinnedDocumentsBar';

@@ -7,7 +7,7 @@ import { SidePaneSplit } from '../../../components/SidePaneSplit';
 import { modalKeyDown, useModalFocus } from '../../../lib/modalFocus';
 import { useIsMobile } from '../../../lib/useMediaQuery';
 import { useAccessRole, useMe } from '../../auth';
-import { useLayoutStore } from '../../case-page';
+import { useLayoutStore } from '../../../lib/layoutStore';
 import { CASES_LIST_LIMIT, useCases } from '../api';
 import { caseSummaryCaption } from '../model';
 import { CaseCardList } from './CaseCardList';

@@ -3,7 +3,7 @@
 import { isRecord } from '../../lib/records';
 import { isUuidV4 } from '../../lib/ids';
 import type { CaseDocument } from '../documents';
-import type { CanonicalTruth } from '../pipeline';
+import type { CanonicalTruth } from '../documents';
 import { formatCaption } from './caption';
 
 export interface CaseSummary {

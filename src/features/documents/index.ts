@@ -19,3 +19,4 @@ export { ClassificationSummary, type ClassificationSummaryProps } from './compon
 export { DocTypeCorrector, type DocTypeCorrectorProps } from './components/DocTypeCorrector';
 export { useDocumentText, type TextLoad } from './components/useDocumentText';
 export { preloadPdfViewer } from './components/pdfViewerChunk';
+export * from './operationalState';

@@ -4,7 +4,7 @@ import { useAccessRole } from '../../auth';
 import { afterNextPaint } from '../afterNextPaint';
 import { caseDocuments, type CaseDocument, type EvidenceCitation } from '../../documents';
 import { IntakeRunPanel } from '../../intake';
-import type { CanonicalTruth } from '../../pipeline';
+import type { CanonicalTruth } from '../../documents';
 import { DocumentUploadPanel } from '../../upload';
 import { DOCUMENTS_VIEW_LABELS, type DocumentsView } from '../listing';
 import { filterDocuments } from '../search';

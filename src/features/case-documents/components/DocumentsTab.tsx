@@ -3,7 +3,7 @@ import { docIdOf, toPositiveId } from '../../../lib/ids';
 import { useAccessRole } from '../../auth';
 import { afterNextPaint } from '../afterNextPaint';
 import { caseDocuments, type CaseDocument, type EvidenceCitation } from '../../documents';
-import { IntakeRunPanel } from '../../intake';
+import { IntakeRunPanel } from '../../pipeline/components';
 import type { CanonicalTruth } from '../../documents';
 import { DocumentUploadPanel } from '../../upload';
 import { DOCUMENTS_VIEW_LABELS, type DocumentsView } from '../listing';

@@ -1,5 +1,6 @@
 import { useEffect, useState } from 'react';
-import { getIntakeRun, type IntakeRun } from '../pipeline';
+import { getIntakeRun } from '../api';
+import { type IntakeRun } from '../model';
 import { RUN_NOT_FOUND_LIMIT, RUN_POLL_MS, isRunNotFound, runGoesOn } from './model';
 
 export interface RunStatus {

@@ -1,10 +1,12 @@
 // The workflow service client (every call sends the browser's credentials; path parts are
 // encoded, so an id from an answer can never reshape a request), the download of a run's
-// Word document, the write of the module layout preference, and a case's coverages.
+// Word document, the write of the module layout preference, a case's coverages, and its
+// statutory analysis with the sealed snapshots.
 import { queryOptions, useQuery } from '@tanstack/react-query';
 import { apiUrl } from '../../lib/api';
+import { casePath } from '../../lib/casePath';
 import { toPositiveId } from '../../lib/ids';
-import { answerFailure, jsonInit, okJson, timedRead } from '../../lib/request';
+import { answerFailure, jsonInit, okJson, plainRead, timedRead } from '../../lib/request';
 import { getPrefs, updatePrefs } from '../../theme';
 import { applyLayoutChange, readModuleLayout, type LayoutChange, type ModuleLayout } from './modules';
 import {
@@ -136,4 +138,32 @@ export function caseCoveragesQueryOptions(caseId: number | string) {
 export function useCaseCoverages(caseId: number | string | null | undefined) {
   const given = caseId !== null && caseId !== undefined && caseId !== '';
   return useQuery({ ...caseCoveragesQueryOptions(given ? caseId : ''), enabled: given });
+}
+
+// ---- The statutory analysis and its sealed snapshots ----
+
+export async function getLaborLawAnalysis(caseId: number | string, signal?: AbortSignal): Promise<unknown> {
+  const text = 'Labor Law analysis API error';
+  return plainRead(apiUrl(casePath(caseId, text, '/labor-law-analysis')), text, signal);
+}
+
+export interface SnapshotsResult {
+  available: boolean;
+  snapshots: unknown[];
+}
+
+/** A 503 means the sealed-snapshot runtime is not active in this deployment; that is no error. */
+export async function getLaborLawSnapshots(
+  caseId: number | string,
+  signal?: AbortSignal,
+): Promise<SnapshotsResult> {
+  const text = 'Snapshot read error';
+  const response = await fetch(
+    apiUrl(casePath(caseId, text, '/labor-law-analysis/snapshots')),
+    signal ? { signal } : {},
+  );
+  if (response.status === 503) return { available: false, snapshots: [] };
+  if (!response.ok) throw await answerFailure(response, text);
+  const answer: unknown = await response.json();
+  return { available: true, snapshots: Array.isArray(answer) ? answer : [] };
 }

@@ -6,29 +6,28 @@ import { queryClient } from '../../lib/queryClient';
 import { forgetPerUserState } from '../../app/UserScope';
 import { deferred } from '../../test/deferred';
 import { perfMark } from '../../lib/telemetry';
+import { getCaseThread, markCaseThreadRead, postCaseMessage } from '../thread';
 import {
   acquireDocketEntry,
+  declineDocketCandidate,
+  getCachedReconcileCount,
+  getCaseDocket,
+  getDocketReconcile,
+  linkDocketEntry,
+  refreshCaseDocket,
+  unlinkDocketEntry,
+} from '../docket';
+import { getLaborLawAnalysis, getLaborLawSnapshots } from '../analysis';
+import {
   caseKeys,
   caseQueryOptions,
   correctCaseField,
   correctDocumentDate,
   createCaseNote,
-  declineDocketCandidate,
   fetchCases,
   fetchUnreadCounts,
-  getCachedReconcileCount,
-  getCaseDocket,
   getCasePulse,
-  getCaseThread,
-  getDocketReconcile,
-  getLaborLawAnalysis,
-  getLaborLawSnapshots,
-  linkDocketEntry,
-  markCaseThreadRead,
-  postCaseMessage,
-  refreshCaseDocket,
   setCasePriority,
-  unlinkDocketEntry,
   useCase,
   useCases,
 } from './api';

@@ -1,4 +1,3 @@
-export { DocumentUploadPanel, type DocumentUploadPanelProps } from './components/DocumentUploadPanel';
 export {
   ACCEPTED_UPLOAD_EXTENSIONS,
   ACCEPTED_UPLOAD_MIME_TYPES,

@@ -5,7 +5,7 @@ import { afterNextPaint } from '../afterNextPaint';
 import { caseDocuments, type CaseDocument, type EvidenceCitation } from '../../documents';
 import { IntakeRunPanel } from '../../pipeline/components';
 import type { CanonicalTruth } from '../../documents';
-import { DocumentUploadPanel } from '../../upload';
+import { DocumentUploadPanel } from '../../upload/components';
 import { DOCUMENTS_VIEW_LABELS, type DocumentsView } from '../listing';
 import { filterDocuments } from '../search';
 import { documentIds } from '../selection';

@@ -11,7 +11,7 @@ import { RestrictedPanel } from './RestrictedPanel';
 import { SidecarPreview, type PreviewAccess } from './SidecarPreview';
 
 // The assistant (with its Markdown) and the intelligence libraries load when their mode first opens.
-const ChatSidebar = lazy(() => import('../../chat').then((m) => ({ default: m.ChatSidebar })));
+const ChatSidebar = lazy(() => import('../../chat/components').then((m) => ({ default: m.ChatSidebar })));
 const IntelligencePanel = lazy(() => import('./IntelligencePanel'));
 
 const MODE_BUTTONS: readonly { mode: SidecarMode; label: string }[] = [

@@ -9,6 +9,7 @@ import { caseKeys } from '../api';
 import type { CaseSummary } from '../model';
 import type { ChatStreamCallbacks } from '../../chat/api';
 import { stubResizeObserver } from '../../../test/resizeObserver';
+import { ChatSidebar } from '../../chat/components/panel/ChatSidebar';
 import CasesView from './CasesView';
 
 vi.mock('../../../lib/telemetry', async (importOriginal) => ({
@@ -101,7 +102,7 @@ function renderPage() {
     <QueryClientProvider client={client}>
       <MemoryRouter initialEntries={['/cases']}>
         <Routes>
-          <Route path="/cases" element={<CasesView />} />
+          <Route path="/cases" element={<CasesView Assistant={ChatSidebar} />} />
           <Route path="/cases/:id" element={<Address />} />
         </Routes>
       </MemoryRouter>

@@ -8,7 +8,7 @@ import { addCaseAssignment, listCaseAssignments, removeCaseAssignment } from '..
 import { CaseOverview } from './CaseOverview';
 
 vi.mock('../../../../components/toast', () => ({ showToast: vi.fn() }));
-vi.mock('../../../thread', () => ({ CaseThread: () => <p>Activity Thread</p> }));
+vi.mock('../../../thread/components', () => ({ CaseThread: () => <p>Activity Thread</p> }));
 vi.mock('../../../auth', async (original) => ({
   ...(await original<typeof import('../../../auth')>()),
   useMe: vi.fn(),

@@ -3,9 +3,9 @@
 // Every id placed in a path passes toPositiveId and every query value is encoded, so text
 // from an answer or the address bar can never reshape a request.
 import { queryOptions, useQuery } from '@tanstack/react-query';
-import { ApiError, apiCall, apiErrorStatus, apiUrl, readJsonOrThrow } from '../../lib/api';
+import { ApiError, apiErrorStatus } from '../../lib/api';
 import { casePath, pathId } from '../../lib/casePath';
-import { answerFailure, jsonInit, plainRead, timedRead, timedWrite } from '../../lib/request';
+import { answerFailure, request } from '../../lib/request';
 import { CASES_LIST_LIMIT, readCaseList } from './caseList';
 import type {
   CaseFieldCorrection,
@@ -49,22 +49,23 @@ export async function fetchCases(params: CasesListParams = {}): Promise<CaseSumm
   if (search) query.set('search', search);
   if (county) query.set('county', county);
   if (caseStage) query.set('case_stage', caseStage);
-  return timedRead(
-    'cases.list',
-    apiUrl(`/api/cases?${query.toString()}`),
-    async (response) => {
+  return request(`/api/cases?${query.toString()}`, {
+    read: async (response) => {
       // The list shows no backend detail and carries no status.
       if (!response.ok) throw new Error(`Cases API error: ${response.status}`);
       return readCaseList(await response.json());
     },
-    (cases) => ({
-      count: cases?.length ?? 0,
-      limit,
-      has_search: Boolean(search),
-      county: county || null,
-      case_stage: caseStage || null,
-    }),
-  );
+    timedRead: {
+      event: 'cases.list',
+      measures: (cases) => ({
+        count: cases?.length ?? 0,
+        limit,
+        has_search: Boolean(search),
+        county: county || null,
+        case_stage: caseStage || null,
+      }),
+    },
+  });
 }
 
 export function casesQueryOptions(params: CasesListParams = {}) {
@@ -88,23 +89,24 @@ export function useCases(
 /** Every case, skeleton cases included, up to the list's limit. */
 export async function listAllCases(): Promise<CaseSummary[]> {
   const query = new URLSearchParams({ limit: String(CASES_LIST_LIMIT), include_skeleton: 'true' });
-  return readCaseList(await apiCall<unknown>('GET', `/api/cases?${query}`, 'Cases'));
+  return readCaseList(await request<unknown>(`/api/cases?${query}`, { method: 'GET', label: 'Cases' }));
 }
 
 export async function fetchCase(caseId: number | string): Promise<CaseRecord> {
   const path = casePath(caseId, 'Case API error');
-  return timedRead(
-    'case.detail',
-    apiUrl(path),
-    async (response) => {
+  return request(path, {
+    read: async (response) => {
       if (!response.ok) throw new ApiError(`Case API error: ${response.status}`, response.status);
       return (await response.json()) as CaseRecord;
     },
-    (record) => ({
-      case_id: caseId,
-      document_count: Array.isArray(record?.documents) ? record.documents.length : 0,
-    }),
-  );
+    timedRead: {
+      event: 'case.detail',
+      measures: (record) => ({
+        case_id: caseId,
+        document_count: Array.isArray(record?.documents) ? record.documents.length : 0,
+      }),
+    },
+  });
 }
 
 /** Never retried after a 4xx answer; otherwise at most two retries. */
@@ -131,8 +133,7 @@ export function useCase(caseId: number | string | null | undefined) {
 // ---- Unread counts (sends the browser's credentials) ----
 
 export async function fetchUnreadCounts(): Promise<UnreadCounts> {
-  const response = await fetch(apiUrl('/api/messages/unread'), { credentials: 'include' });
-  return readJsonOrThrow<UnreadCounts>(response, 'Unread counts');
+  return request<UnreadCounts>('/api/messages/unread', { credentials: 'include', label: 'Unread counts' });
 }
 
 /** Asked again only when a view mounts after a minute; a failure is neither retried nor shown. */
@@ -150,13 +151,15 @@ export function unreadCountsQueryOptions() {
 
 export async function setCasePriority(caseId: number | string, isPriority: boolean): Promise<unknown> {
   const text = 'Case update error';
-  return timedWrite(
-    apiUrl(casePath(caseId, text)),
-    jsonInit('PATCH', { is_priority: Boolean(isPriority) }),
-    'case.priority.update',
-    { case_id: caseId, is_priority: Boolean(isPriority) },
-    text,
-  );
+  return request(casePath(caseId, text), {
+    method: 'PATCH',
+    json: { is_priority: Boolean(isPriority) },
+    failure: text,
+    timedWrite: {
+      event: 'case.priority.update',
+      metadata: { case_id: caseId, is_priority: Boolean(isPriority) },
+    },
+  });
 }
 
 /** A 404 means the date service is not available yet; the error carries the status. */
@@ -166,15 +169,16 @@ export async function correctDocumentDate(
   date: string | null,
 ): Promise<unknown> {
   const text = 'Document date update error';
-  const url = apiUrl(casePath(caseId, text, `/documents/${pathId(documentId, text)}/date`));
-  return timedWrite(
-    url,
-    jsonInit('PATCH', { document_date: date }),
-    'case.document.date_correct',
-    { case_id: caseId, document_id: documentId },
-    text,
-    true,
-  );
+  return request(casePath(caseId, text, `/documents/${pathId(documentId, text)}/date`), {
+    method: 'PATCH',
+    json: { document_date: date },
+    failure: text,
+    withStatus: true,
+    timedWrite: {
+      event: 'case.document.date_correct',
+      metadata: { case_id: caseId, document_id: documentId },
+    },
+  });
 }
 
 /** A 404 means the correction service is not deployed; the error carries the status. */
@@ -187,14 +191,13 @@ export async function correctCaseField(
   if (correction.source_document_id !== null && correction.source_document_id !== undefined)
     body.source_document_id = correction.source_document_id;
   if (correction.source_note) body.source_note = correction.source_note;
-  return timedWrite(
-    apiUrl(casePath(caseId, text, '/fields')),
-    jsonInit('PATCH', body),
-    'case.field_correct',
-    { case_id: caseId, field: correction.field },
-    text,
-    true,
-  );
+  return request(casePath(caseId, text, '/fields'), {
+    method: 'PATCH',
+    json: body,
+    failure: text,
+    withStatus: true,
+    timedWrite: { event: 'case.field_correct', metadata: { case_id: caseId, field: correction.field } },
+  });
 }
 
 export interface PulseOptions {
@@ -211,7 +214,10 @@ export async function getCasePulse(
   const options = typeof limitOrOptions === 'number' ? { limit: limitOrOptions, signal } : limitOrOptions;
   const text = 'Case pulse error';
   const query = new URLSearchParams({ limit: String(options.limit ?? 10) });
-  return plainRead<CasePulse>(apiUrl(casePath(caseId, text, `/pulse?${query}`)), text, options.signal);
+  return request<CasePulse>(casePath(caseId, text, `/pulse?${query}`), {
+    failure: text,
+    signal: options.signal,
+  });
 }
 
 export interface CreatedNote {
@@ -253,10 +259,13 @@ export async function createCaseNote(
     body.source_conversation_id = conversation;
     body.source_message_id = message;
   }
-  const response = await fetch(
-    apiUrl(casePath(caseId, text, '/notes')),
-    jsonInit('POST', body, { credentials: 'include' }),
-  );
-  if (!response.ok) throw await answerFailure(response, text);
-  return { note: (await response.json()) as CaseNote, replayed: response.status === 200 };
+  return request(casePath(caseId, text, '/notes'), {
+    method: 'POST',
+    json: body,
+    credentials: 'include',
+    read: async (response) => {
+      if (!response.ok) throw await answerFailure(response, text);
+      return { note: (await response.json()) as CaseNote, replayed: response.status === 200 };
+    },
+  });
 }

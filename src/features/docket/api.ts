@@ -1,10 +1,9 @@
 // The docket calls: reads, refresh and acquisition, and the verified links with their answer
 // cached for 60 s.
 import { queryOptions } from '@tanstack/react-query';
-import { apiUrl } from '../../lib/api';
 import { casePath, pathId } from '../../lib/casePath';
 import { queryClient } from '../../lib/queryClient';
-import { jsonInit, okJson, plainRead, timedRead, timedWrite } from '../../lib/request';
+import { okJson, request, type RequestOptions } from '../../lib/request';
 
 const RECONCILE_FRESH_MS = 60_000;
 
@@ -17,27 +16,25 @@ export const docketKeys = {
 
 export async function getCaseDocket(caseId: number | string): Promise<unknown> {
   const text = 'Case docket API error';
-  const url = apiUrl(casePath(caseId, text, '/docket'));
-  return timedRead(
-    'case.docket',
-    url,
-    (response) => okJson(response, text),
-    (docket) => {
-      const entries = Array.isArray(docket) ? docket : (docket as { entries?: unknown } | null)?.entries;
-      return { case_id: caseId, row_count: Array.isArray(entries) ? entries.length : 0 };
+  return request(casePath(caseId, text, '/docket'), {
+    read: (response) => okJson(response, text),
+    timedRead: {
+      event: 'case.docket',
+      measures: (docket) => {
+        const entries = Array.isArray(docket) ? docket : (docket as { entries?: unknown } | null)?.entries;
+        return { case_id: caseId, row_count: Array.isArray(entries) ? entries.length : 0 };
+      },
     },
-  );
+  });
 }
 
 export async function refreshCaseDocket(caseId: number | string): Promise<unknown> {
   const text = 'Case docket refresh error';
-  return timedWrite(
-    apiUrl(casePath(caseId, text, '/docket/refresh')),
-    { method: 'POST' },
-    'case.docket.refresh',
-    { case_id: caseId },
-    text,
-  );
+  return request(casePath(caseId, text, '/docket/refresh'), {
+    method: 'POST',
+    failure: text,
+    timedWrite: { event: 'case.docket.refresh', metadata: { case_id: caseId } },
+  });
 }
 
 function entryPath(caseId: unknown, entryId: unknown, text: string, action: string): string {
@@ -49,13 +46,11 @@ export async function acquireDocketEntry(
   entryId: number | string,
 ): Promise<unknown> {
   const text = 'Case docket acquisition error';
-  return timedWrite(
-    apiUrl(entryPath(caseId, entryId, text, 'acquire')),
-    { method: 'POST' },
-    'case.docket.acquire',
-    { case_id: caseId, entry_id: entryId },
-    text,
-  );
+  return request(entryPath(caseId, entryId, text, 'acquire'), {
+    method: 'POST',
+    failure: text,
+    timedWrite: { event: 'case.docket.acquire', metadata: { case_id: caseId, entry_id: entryId } },
+  });
 }
 
 /**
@@ -64,10 +59,10 @@ export async function acquireDocketEntry(
  */
 export function docketReconcileQueryOptions(caseId: number | string) {
   const text = 'Docket reconcile error';
-  const url = apiUrl(casePath(caseId, text, '/docket/reconcile'));
+  const path = casePath(caseId, text, '/docket/reconcile');
   return queryOptions({
     queryKey: docketKeys.reconcile(caseId),
-    queryFn: () => plainRead<unknown>(url, text),
+    queryFn: () => request<unknown>(path, { failure: text }),
     staleTime: RECONCILE_FRESH_MS,
     gcTime: RECONCILE_FRESH_MS,
     retry: false,
@@ -117,15 +112,24 @@ function candidateFields(candidate: DocketCandidateRef | null | undefined): Json
 }
 
 /** Link, decline and unlink change the candidates, so the stored answer goes once they are answered. */
-async function reconcileChange(caseId: number | string, url: string, init: RequestInit, text: string) {
-  const response = await fetch(url, init);
-  // Only marked stale: a read still on its way lands rather than failing.
-  void queryClient.invalidateQueries({
-    queryKey: docketKeys.reconcile(caseId),
-    exact: true,
-    refetchType: 'none',
+function reconcileChange(
+  caseId: number | string,
+  path: string,
+  options: RequestOptions<unknown>,
+  text: string,
+) {
+  return request(path, {
+    ...options,
+    read: (response) => {
+      // Only marked stale: a read still on its way lands rather than failing.
+      void queryClient.invalidateQueries({
+        queryKey: docketKeys.reconcile(caseId),
+        exact: true,
+        refetchType: 'none',
+      });
+      return okJson(response, text);
+    },
   });
-  return okJson(response, text);
 }
 
 export async function linkDocketEntry(
@@ -135,10 +139,10 @@ export async function linkDocketEntry(
   candidate?: DocketCandidateRef | null,
 ): Promise<unknown> {
   const text = 'Docket link error';
-  const url = apiUrl(entryPath(caseId, entryId, text, 'link'));
+  const path = entryPath(caseId, entryId, text, 'link');
   const body: JsonBody = { document_id: pathId(documentId, text) };
   if (candidate) Object.assign(body, candidateFields(candidate));
-  return reconcileChange(caseId, url, jsonInit('POST', body), text);
+  return reconcileChange(caseId, path, { method: 'POST', json: body }, text);
 }
 
 export async function declineDocketCandidate(
@@ -148,17 +152,12 @@ export async function declineDocketCandidate(
   reason = 'incorrect_match',
 ): Promise<unknown> {
   const text = 'Docket decline error';
-  const url = apiUrl(entryPath(caseId, entryId, text, 'decline'));
+  const path = entryPath(caseId, entryId, text, 'decline');
   const body = { document_id: candidate?.document_id ?? null, ...candidateFields(candidate), reason };
-  return reconcileChange(caseId, url, jsonInit('POST', body), text);
+  return reconcileChange(caseId, path, { method: 'POST', json: body }, text);
 }
 
 export async function unlinkDocketEntry(caseId: number | string, entryId: number | string): Promise<unknown> {
   const text = 'Docket unlink error';
-  return reconcileChange(
-    caseId,
-    apiUrl(entryPath(caseId, entryId, text, 'unlink')),
-    { method: 'POST' },
-    text,
-  );
+  return reconcileChange(caseId, entryPath(caseId, entryId, text, 'unlink'), { method: 'POST' }, text);
 }

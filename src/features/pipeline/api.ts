@@ -3,13 +3,13 @@
 // Case, document and intake ids pass toPositiveId before they enter a path, and workflow
 // ids are percent-encoded, so text from an answer can never reshape a request.
 import { queryOptions, useQuery } from '@tanstack/react-query';
-import { apiCall, apiUrl, detailText, errorFromResponse } from '../../lib/api';
+import { apiUrl, detailText, errorFromResponse } from '../../lib/api';
 import { getAuthToken, type IdentityTokenGetter } from '../../lib/fetchAuth';
 import { toPositiveId } from '../../lib/ids';
 import { SECTION_READ } from '../../lib/sectionRead';
 import { asRecord } from '../../lib/records';
-import { jsonInit, okJson, plainRead, timedRead, timedWrite, type ThresholdEvent } from '../../lib/request';
-import { perfMark, perfNow, type PerfMetadata } from '../../lib/telemetry';
+import { request } from '../../lib/request';
+import { perfMark, perfNow } from '../../lib/telemetry';
 import type {
   BulkRetryResult,
   CaseFailures,
@@ -43,22 +43,6 @@ function pathId(value: unknown, what: string): number {
   const id = toPositiveId(value);
   if (id === null) throw new Error(`${what} error: 404`);
   return id;
-}
-
-/** A read of the pipeline service, timed by its event. */
-function timedPipelineRead<T>(
-  path: string,
-  what: string,
-  event: ThresholdEvent,
-  metadata: PerfMetadata,
-  withStatus = false,
-): Promise<T> {
-  return timedRead<T>(
-    event,
-    apiUrl(path),
-    (response) => okJson<T>(response, `${what} error`, withStatus),
-    () => metadata,
-  );
 }
 
 // ---- Uploads ----
@@ -99,13 +83,15 @@ export async function uploadDocumentInline(
   source = 'Manual_Upload',
 ): Promise<UploadResult> {
   const id = pathId(caseId, 'Upload');
-  return timedWrite<UploadResult>(
-    apiUrl('/api/pipeline/upload'),
-    { method: 'POST', body: uploadForm(file, id, source) },
-    'document.upload.inline',
-    { case_id: id, ext: fileExtension(file), size_mb: fileSizeMb(file) },
-    'Upload error',
-  );
+  return request<UploadResult>('/api/pipeline/upload', {
+    method: 'POST',
+    body: uploadForm(file, id, source),
+    failure: 'Upload error',
+    timedWrite: {
+      event: 'document.upload.inline',
+      metadata: { case_id: id, ext: fileExtension(file), size_mb: fileSizeMb(file) },
+    },
+  });
 }
 
 export async function uploadDocumentStaged(
@@ -114,13 +100,15 @@ export async function uploadDocumentStaged(
   source = 'Manual_Upload',
 ): Promise<UploadResult> {
   const id = pathId(caseId, 'Stage');
-  return timedWrite<UploadResult>(
-    apiUrl('/api/pipeline/upload'),
-    { method: 'POST', body: uploadForm(file, id, source, 'stage') },
-    'document.upload.stage',
-    { case_id: id, ext: fileExtension(file), size_mb: fileSizeMb(file) },
-    'Stage error',
-  );
+  return request<UploadResult>('/api/pipeline/upload', {
+    method: 'POST',
+    body: uploadForm(file, id, source, 'stage'),
+    failure: 'Stage error',
+    timedWrite: {
+      event: 'document.upload.stage',
+      metadata: { case_id: id, ext: fileExtension(file), size_mb: fileSizeMb(file) },
+    },
+  });
 }
 
 /** An upload failure; `uploadComplete` tells that every byte had reached the server first. */
@@ -252,46 +240,38 @@ export async function uploadDocumentWithProgress(
 export async function processStagedForCase(caseId: number | string): Promise<ProcessStagedResult> {
   const id = pathId(caseId, 'Process staged');
   const query = new URLSearchParams({ case_id: String(id) });
-  return timedWrite(
-    apiUrl(`/api/pipeline/queue/process-staged?${query}`),
-    { method: 'POST' },
-    'pipeline.process_staged',
-    { case_id: id },
-    'Process staged error',
-  );
+  return request(`/api/pipeline/queue/process-staged?${query}`, {
+    method: 'POST',
+    failure: 'Process staged error',
+    timedWrite: { event: 'pipeline.process_staged', metadata: { case_id: id } },
+  });
 }
 
 export async function retryQueuedDocument(documentId: number | string): Promise<RetryResult> {
   const id = pathId(documentId, 'Retry');
-  return timedWrite(
-    apiUrl(`/api/pipeline/queue/${id}/retry`),
-    { method: 'POST' },
-    'pipeline.retry_document',
-    { document_id: id },
-    'Retry error',
-  );
+  return request(`/api/pipeline/queue/${id}/retry`, {
+    method: 'POST',
+    failure: 'Retry error',
+    timedWrite: { event: 'pipeline.retry_document', metadata: { document_id: id } },
+  });
 }
 
 export async function retryCaseFailed(caseId: number | string): Promise<BulkRetryResult> {
   const id = pathId(caseId, 'Retry-all');
-  return timedWrite(
-    apiUrl(`/api/pipeline/case/${id}/retry-failed`),
-    { method: 'POST' },
-    'pipeline.retry_all_failed',
-    { case_id: id },
-    'Retry-all error',
-  );
+  return request(`/api/pipeline/case/${id}/retry-failed`, {
+    method: 'POST',
+    failure: 'Retry-all error',
+    timedWrite: { event: 'pipeline.retry_all_failed', metadata: { case_id: id } },
+  });
 }
 
 export async function dismissQueuedDocument(documentId: number | string): Promise<unknown> {
   const id = pathId(documentId, 'Dismiss');
-  return timedWrite(
-    apiUrl(`/api/pipeline/queue/${id}/dismiss`),
-    { method: 'POST' },
-    'pipeline.dismiss_document',
-    { document_id: id },
-    'Dismiss error',
-  );
+  return request(`/api/pipeline/queue/${id}/dismiss`, {
+    method: 'POST',
+    failure: 'Dismiss error',
+    timedWrite: { event: 'pipeline.dismiss_document', metadata: { document_id: id } },
+  });
 }
 
 /**
@@ -303,13 +283,11 @@ export async function getDocumentTrace(
   { withStatus = false }: { withStatus?: boolean } = {},
 ): Promise<DocumentTrace> {
   const id = pathId(documentId, 'Trace');
-  return timedPipelineRead(
-    `/api/pipeline/trace/${id}`,
-    'Trace',
-    'pipeline.trace',
-    { document_id: id },
+  return request(`/api/pipeline/trace/${id}`, {
+    failure: 'Trace error',
     withStatus,
-  );
+    timedRead: { event: 'pipeline.trace', measures: () => ({ document_id: id }) },
+  });
 }
 
 export async function reviewDocument(
@@ -318,37 +296,35 @@ export async function reviewDocument(
   corrections: Record<string, unknown> | null = null,
 ): Promise<unknown> {
   const id = pathId(documentId, 'Review');
-  return timedWrite(
-    apiUrl(`/api/pipeline/review/${id}`),
-    jsonInit('PATCH', { approved: Boolean(approved), corrections: corrections ?? null }),
-    'pipeline.review_document',
-    { document_id: id, approved: Boolean(approved) },
-    'Review error',
-  );
+  return request(`/api/pipeline/review/${id}`, {
+    method: 'PATCH',
+    json: { approved: Boolean(approved), corrections: corrections ?? null },
+    failure: 'Review error',
+    timedWrite: {
+      event: 'pipeline.review_document',
+      metadata: { document_id: id, approved: Boolean(approved) },
+    },
+  });
 }
 
 // ---- Intelligence runs of a case ----
 
 export async function startCaseExtract(caseId: number | string): Promise<IntelligenceRunStart> {
   const id = pathId(caseId, 'Extract');
-  return timedWrite(
-    apiUrl(`/api/pipeline/case/${id}/extract`),
-    { method: 'POST' },
-    'pipeline.case_extract',
-    { case_id: id },
-    'Extract error',
-  );
+  return request(`/api/pipeline/case/${id}/extract`, {
+    method: 'POST',
+    failure: 'Extract error',
+    timedWrite: { event: 'pipeline.case_extract', metadata: { case_id: id } },
+  });
 }
 
 export async function startCaseBrief(caseId: number | string): Promise<unknown> {
   const id = pathId(caseId, 'Brief');
-  return timedWrite(
-    apiUrl(`/api/pipeline/case/${id}/brief`),
-    { method: 'POST' },
-    'pipeline.case_brief',
-    { case_id: id },
-    'Brief error',
-  );
+  return request(`/api/pipeline/case/${id}/brief`, {
+    method: 'POST',
+    failure: 'Brief error',
+    timedWrite: { event: 'pipeline.case_brief', metadata: { case_id: id } },
+  });
 }
 
 export async function getCasePipelineStatus(
@@ -357,27 +333,31 @@ export async function getCasePipelineStatus(
 ): Promise<CasePipelineStatus> {
   const id = pathId(caseId, 'Status');
   const query = workflowId ? `?${new URLSearchParams({ workflow_id: workflowId })}` : '';
-  return timedPipelineRead(`/api/pipeline/case/${id}/status${query}`, 'Status', 'pipeline.case_status', {
-    case_id: id,
+  return request(`/api/pipeline/case/${id}/status${query}`, {
+    failure: 'Status error',
+    timedRead: {
+      event: 'pipeline.case_status',
+      measures: () => ({
+        case_id: id,
+      }),
+    },
   });
 }
 
 export async function getNewSinceBriefing(caseId: number | string): Promise<NewSinceBriefing> {
   const id = pathId(caseId, 'New-since-briefing');
-  return plainRead(apiUrl(`/api/cases/${id}/new-since-briefing`), 'New-since-briefing error');
+  return request(`/api/cases/${id}/new-since-briefing`, { failure: 'New-since-briefing error' });
 }
 
 // ---- Intake holds ----
 
 export async function approveIntakeHold(intakeId: number | string): Promise<unknown> {
   const id = pathId(intakeId, 'Approve');
-  return timedWrite(
-    apiUrl(`/api/pipeline/staging/${id}/approve`),
-    { method: 'POST' },
-    'pipeline.staging.approve',
-    { intake_id: id },
-    'Approve error',
-  );
+  return request(`/api/pipeline/staging/${id}/approve`, {
+    method: 'POST',
+    failure: 'Approve error',
+    timedWrite: { event: 'pipeline.staging.approve', metadata: { intake_id: id } },
+  });
 }
 
 export async function reassignIntakeHold(
@@ -386,56 +366,51 @@ export async function reassignIntakeHold(
 ): Promise<unknown> {
   const id = pathId(intakeId, 'Reassign');
   const target = pathId(caseId, 'Reassign');
-  return timedWrite(
-    apiUrl(`/api/pipeline/staging/${id}/reassign`),
-    jsonInit('POST', { case_id: target }),
-    'pipeline.staging.reassign',
-    { intake_id: id, case_id: target },
-    'Reassign error',
-  );
+  return request(`/api/pipeline/staging/${id}/reassign`, {
+    method: 'POST',
+    json: { case_id: target },
+    failure: 'Reassign error',
+    timedWrite: { event: 'pipeline.staging.reassign', metadata: { intake_id: id, case_id: target } },
+  });
 }
 
 export async function rejectIntakeHold(intakeId: number | string): Promise<unknown> {
   const id = pathId(intakeId, 'Reject');
-  return timedWrite(
-    apiUrl(`/api/pipeline/staging/${id}/reject`),
-    { method: 'POST' },
-    'pipeline.staging.reject',
-    { intake_id: id },
-    'Reject error',
-  );
+  return request(`/api/pipeline/staging/${id}/reject`, {
+    method: 'POST',
+    failure: 'Reject error',
+    timedWrite: { event: 'pipeline.staging.reject', metadata: { intake_id: id } },
+  });
 }
 
 // ---- Portfolio recovery and clean-up ----
 
 export async function getRecoveryPreview(): Promise<RecoveryPreview> {
-  return plainRead(apiUrl('/api/pipeline/portfolio/retry-preview'), 'Recovery preview error');
+  return request('/api/pipeline/portfolio/retry-preview', { failure: 'Recovery preview error' });
 }
 
 export async function startPortfolioRecovery({
   includeEmptyOcr = true,
 }: { includeEmptyOcr?: boolean } = {}): Promise<RecoveryRunResult> {
-  return timedWrite(
-    apiUrl('/api/pipeline/portfolio/retry-failed'),
-    jsonInit('POST', { include_empty_ocr: Boolean(includeEmptyOcr) }),
-    'pipeline.portfolio_recovery',
-    {},
-    'Recovery start error',
-  );
+  return request('/api/pipeline/portfolio/retry-failed', {
+    method: 'POST',
+    json: { include_empty_ocr: Boolean(includeEmptyOcr) },
+    failure: 'Recovery start error',
+    timedWrite: { event: 'pipeline.portfolio_recovery', metadata: {} },
+  });
 }
 
 export async function getCleanupPreview(): Promise<CleanupPreview> {
-  return plainRead(apiUrl('/api/pipeline/review-queue/cleanup-preview'), 'Cleanup preview error');
+  return request('/api/pipeline/review-queue/cleanup-preview', { failure: 'Cleanup preview error' });
 }
 
 export async function startReviewCleanup(): Promise<BulkRetryResult> {
-  return timedWrite(
-    apiUrl('/api/pipeline/review-queue/cleanup'),
-    { method: 'POST', headers: { 'Content-Type': 'application/json' } },
-    'pipeline.queue_cleanup',
-    {},
-    'Cleanup start error',
-  );
+  return request('/api/pipeline/review-queue/cleanup', {
+    method: 'POST',
+    headers: { 'Content-Type': 'application/json' },
+    failure: 'Cleanup start error',
+    timedWrite: { event: 'pipeline.queue_cleanup', metadata: {} },
+  });
 }
 
 // ---- Cloud-folder intake ----
@@ -454,18 +429,17 @@ export async function previewIntakeFolder({
   marginMultiplier = null,
 }: IntakeFolderPreview): Promise<IntakeManifest> {
   const caseIdToSend = caseId === null || caseId === undefined ? null : pathId(caseId, 'Manifest');
-  return timedWrite(
-    apiUrl('/api/pipeline/intake/manifest'),
-    jsonInit('POST', {
+  return request('/api/pipeline/intake/manifest', {
+    method: 'POST',
+    json: {
       source,
       folder_ref: folderRef,
       case_id: caseIdToSend,
       margin_multiplier: marginMultiplier,
-    }),
-    'pipeline.intake.manifest',
-    { source },
-    'Manifest error',
-  );
+    },
+    failure: 'Manifest error',
+    timedWrite: { event: 'pipeline.intake.manifest', metadata: { source } },
+  });
 }
 
 export interface IntakeRunRequest {
@@ -486,35 +460,39 @@ export async function startIntakeRun({
   model = null,
 }: IntakeRunRequest): Promise<IntakeRun> {
   const caseIdToSend = caseId === null || caseId === undefined ? null : pathId(caseId, 'Run');
-  return timedWrite(
-    apiUrl('/api/pipeline/intake/run'),
-    jsonInit('POST', {
+  return request('/api/pipeline/intake/run', {
+    method: 'POST',
+    json: {
       source,
       folder_ref: folderRef,
       claimant_name: claimantName,
       case_id: caseIdToSend,
       with_briefing: Boolean(withBriefing),
       model,
-    }),
-    'pipeline.intake.run',
-    { source },
-    'Run error',
-  );
+    },
+    failure: 'Run error',
+    timedWrite: { event: 'pipeline.intake.run', metadata: { source } },
+  });
 }
 
 export async function getIntakeRun(workflowId: string): Promise<IntakeRun> {
-  return plainRead(
-    apiUrl(`/api/pipeline/intake/run/${encodeURIComponent(String(workflowId))}`),
-    'Run status error',
-  );
+  return request(`/api/pipeline/intake/run/${encodeURIComponent(String(workflowId))}`, {
+    failure: 'Run status error',
+  });
 }
 
 // ---- File-ingestion integrity of a case ----
 
 export async function getCaseIntegrity(caseId: number | string): Promise<CaseIntegrity> {
   const id = pathId(caseId, 'Integrity');
-  return timedPipelineRead(`/api/pipeline/case/${id}/integrity`, 'Integrity', 'pipeline.case_integrity', {
-    case_id: id,
+  return request(`/api/pipeline/case/${id}/integrity`, {
+    failure: 'Integrity error',
+    timedRead: {
+      event: 'pipeline.case_integrity',
+      measures: () => ({
+        case_id: id,
+      }),
+    },
   });
 }
 
@@ -523,9 +501,9 @@ export async function getCaseIntegrityBreakdown(caseId: number | string): Promis
   const id = toPositiveId(caseId);
   if (id === null) return null;
   try {
-    const response = await fetch(apiUrl(`/api/pipeline/case/${id}/integrity/breakdown`));
-    if (!response.ok) return null;
-    return (await response.json()) as IntegrityBreakdown;
+    return await request(`/api/pipeline/case/${id}/integrity/breakdown`, {
+      read: async (response) => (response.ok ? ((await response.json()) as IntegrityBreakdown) : null),
+    });
   } catch {
     return null;
   }
@@ -533,8 +511,14 @@ export async function getCaseIntegrityBreakdown(caseId: number | string): Promis
 
 export async function getCaseFailures(caseId: number | string): Promise<CaseFailures> {
   const id = pathId(caseId, 'Failures');
-  return timedPipelineRead(`/api/pipeline/case/${id}/failures`, 'Failures', 'pipeline.case_failures', {
-    case_id: id,
+  return request(`/api/pipeline/case/${id}/failures`, {
+    failure: 'Failures error',
+    timedRead: {
+      event: 'pipeline.case_failures',
+      measures: () => ({
+        case_id: id,
+      }),
+    },
   });
 }
 
@@ -554,10 +538,13 @@ export const pipelineKeys = {
 
 /** A list read: the body is not read on failure, and an answer that is no list is an empty one. */
 async function listRead<T>(path: string, what: string): Promise<T[]> {
-  const response = await fetch(apiUrl(path));
-  if (!response.ok) throw new Error(`${what} error: ${response.status}`);
-  const answer: unknown = await response.json();
-  return Array.isArray(answer) ? (answer as T[]) : [];
+  return request(path, {
+    read: async (response) => {
+      if (!response.ok) throw new Error(`${what} error: ${response.status}`);
+      const answer: unknown = await response.json();
+      return Array.isArray(answer) ? (answer as T[]) : [];
+    },
+  });
 }
 
 export function fetchPipelineQueue(status: string | null = null): Promise<QueueItem[]> {
@@ -567,9 +554,12 @@ export function fetchPipelineQueue(status: string | null = null): Promise<QueueI
 }
 
 export async function fetchPipelineStats(): Promise<QueueStats> {
-  const response = await fetch(apiUrl('/api/pipeline/queue/stats'));
-  if (!response.ok) throw new Error(`Stats error: ${response.status}`);
-  return (asRecord(await response.json()) ?? {}) as QueueStats;
+  return request('/api/pipeline/queue/stats', {
+    read: async (response) => {
+      if (!response.ok) throw new Error(`Stats error: ${response.status}`);
+      return (asRecord(await response.json()) ?? {}) as QueueStats;
+    },
+  });
 }
 
 export const fetchPipelineReview = () => listRead<OcrReviewItem>('/api/pipeline/review?limit=50', 'Review');
@@ -626,9 +616,13 @@ export const usePipelineStaging = ({ enabled = true }: { enabled?: boolean } = {
 // ---- Case submissions of client organisations ----
 
 export const createSubmission = (caption: string, manifest: readonly ManifestEntry[]) =>
-  apiCall<CaseSubmission>('POST', '/api/submissions', 'Create submission', {
-    case_caption: captionOf(caption),
-    manifest,
+  request<CaseSubmission>('/api/submissions', {
+    method: 'POST',
+    label: 'Create submission',
+    json: {
+      case_caption: captionOf(caption),
+      manifest,
+    },
   });
 
 /** One file of the draft, under its own name; the answer is not read. */
@@ -636,18 +630,27 @@ export async function uploadSubmissionFile(submissionId: number, file: File): Pr
   const id = pathId(submissionId, 'Upload file');
   const form = new FormData();
   form.append('file', file, file.name);
-  const response = await fetch(apiUrl(`/api/submissions/${id}/files`), { method: 'POST', body: form });
-  if (!response.ok) throw await errorFromResponse(response, 'Upload file');
+  await request(`/api/submissions/${id}/files`, {
+    method: 'POST',
+    body: form,
+    read: async (response) => {
+      if (!response.ok) throw await errorFromResponse(response, 'Upload file');
+    },
+  });
 }
 
 export async function submitSubmission(submissionId: number): Promise<void> {
   const id = pathId(submissionId, 'Submit case');
-  const response = await fetch(apiUrl(`/api/submissions/${id}/submit`), { method: 'POST' });
-  if (!response.ok) throw await errorFromResponse(response, 'Submit case');
+  await request(`/api/submissions/${id}/submit`, {
+    method: 'POST',
+    read: async (response) => {
+      if (!response.ok) throw await errorFromResponse(response, 'Submit case');
+    },
+  });
 }
 
 /** The caller's organisation's submissions; an answer without a list reads as none. */
 export async function listSubmissions(): Promise<CaseSubmission[]> {
-  const body = asRecord(await apiCall('GET', '/api/submissions', 'Submissions'));
+  const body = asRecord(await request('/api/submissions', { label: 'Submissions' }));
   return Array.isArray(body?.submissions) ? (body.submissions as CaseSubmission[]) : [];
 }

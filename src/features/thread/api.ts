@@ -1,15 +1,14 @@
 // The thread's backend calls; every one sends the browser's credentials.
-import { apiUrl, readJsonOrThrow } from '../../lib/api';
 import { casePath } from '../../lib/casePath';
-import { jsonInit } from '../../lib/request';
+import { request } from '../../lib/request';
 import type { CaseThreadFeed } from './model';
 
 export async function getCaseThread(caseId: number | string, limit = 200): Promise<CaseThreadFeed> {
   const query = new URLSearchParams({ limit: String(limit) });
-  const response = await fetch(apiUrl(casePath(caseId, 'Thread error', `/messages?${query}`)), {
+  return request<CaseThreadFeed>(casePath(caseId, 'Thread error', `/messages?${query}`), {
     credentials: 'include',
+    label: 'Thread',
   });
-  return readJsonOrThrow<CaseThreadFeed>(response, 'Thread');
 }
 
 export interface NewCaseMessage {
@@ -35,17 +34,18 @@ export async function postCaseMessage(
   if (m.clientKey) payload.client_key = m.clientKey;
   if (Array.isArray(m.documentReferences) && m.documentReferences.length > 0)
     payload.document_references = m.documentReferences;
-  const response = await fetch(
-    apiUrl(casePath(caseId, 'Post message error', '/messages')),
-    jsonInit('POST', payload, { credentials: 'include' }),
-  );
-  return readJsonOrThrow(response, 'Post message');
+  return request(casePath(caseId, 'Post message error', '/messages'), {
+    method: 'POST',
+    json: payload,
+    credentials: 'include',
+    label: 'Post message',
+  });
 }
 
 export async function markCaseThreadRead(caseId: number | string): Promise<unknown> {
-  const response = await fetch(apiUrl(casePath(caseId, 'Mark read error', '/messages/read')), {
+  return request(casePath(caseId, 'Mark read error', '/messages/read'), {
     method: 'POST',
     credentials: 'include',
+    label: 'Mark read',
   });
-  return readJsonOrThrow(response, 'Mark read');
 }

@@ -1,25 +1,13 @@
 import { listAllCases } from '../cases';
 import { createUser, removeUser, saveFirmCases, sendAccountLink, updateUser } from './api';
+import { jsonAnswer, stubFetch } from '../../test/fetchStub';
 
-const json = (status: number, body: unknown) =>
-  new Response(JSON.stringify(body), { status, headers: { 'Content-Type': 'application/json' } });
-
-let fetchMock: ReturnType<typeof vi.fn>;
-function answer(response: Response | (() => Promise<Response>)) {
-  fetchMock = vi.fn(typeof response === 'function' ? response : async () => response);
-  vi.stubGlobal('fetch', fetchMock);
-}
+let stub: ReturnType<typeof stubFetch>;
+const answer = (response: Parameters<typeof stubFetch>[0]) => {
+  stub = stubFetch(response);
+};
+const sent = () => stub.sent();
 afterEach(() => vi.unstubAllGlobals());
-
-function sent() {
-  const [url, init = {}] = fetchMock.mock.calls[0] as [string, RequestInit?];
-  return {
-    path: new URL(url).pathname + new URL(url).search,
-    method: init.method ?? 'GET',
-    body: init.body === undefined ? undefined : JSON.parse(String(init.body)),
-    contentType: new Headers(init.headers).get('Content-Type'),
-  };
-}
 
 describe('firm, user and case-access calls', () => {
   it.each([
@@ -80,7 +68,7 @@ describe('firm, user and case-access calls', () => {
       { method: 'GET', path: '/api/cases?limit=500&include_skeleton=true', body: undefined },
     ],
   ])('%s sends what the backend expects', async (_what, run, expected) => {
-    answer(json(200, {}));
+    answer(jsonAnswer(200, {}));
     await run();
     expect(sent()).toMatchObject(expected);
     if (expected.body !== undefined) expect(sent().contentType).toBe('application/json');
@@ -92,17 +80,17 @@ describe('firm, user and case-access calls', () => {
     ['an object without cases', { total: 0 }, []],
     ['something else', 'nope', []],
   ])('listAllCases reads %s', async (_what, body, cases) => {
-    answer(json(200, body));
+    answer(jsonAnswer(200, body));
     await expect(listAllCases()).resolves.toEqual(cases);
   });
 
   it('listAllCases keeps only the entries that are records', async () => {
-    answer(json(200, [{ id: 1 }, null, 'case', [2], { id: 3 }]));
+    answer(jsonAnswer(200, [{ id: 1 }, null, 'case', [2], { id: 3 }]));
     await expect(listAllCases()).resolves.toEqual([{ id: 1 }, { id: 3 }]);
   });
 
   it('raises the label error with its status for a failed call', async () => {
-    answer(json(409, {}));
+    answer(jsonAnswer(409, {}));
     await expect(removeUser('u-1')).rejects.toMatchObject({ message: 'Remove user error: 409', status: 409 });
   });
 });

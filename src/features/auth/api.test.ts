@@ -9,30 +9,18 @@ import {
   saveMyColor,
   verifySetupLink,
 } from './api';
+import { jsonAnswer, stubFetch } from '../../test/fetchStub';
 
-const json = (status: number, body: unknown) =>
-  new Response(JSON.stringify(body), { status, headers: { 'Content-Type': 'application/json' } });
-
-let fetchMock: ReturnType<typeof vi.fn>;
-function answer(response: Response | (() => Promise<Response>)) {
-  fetchMock = vi.fn(typeof response === 'function' ? response : async () => response);
-  vi.stubGlobal('fetch', fetchMock);
-}
+let stub: ReturnType<typeof stubFetch>;
+const answer = (response: Parameters<typeof stubFetch>[0]) => {
+  stub = stubFetch(response);
+};
+const sent = () => stub.sent();
 afterEach(() => vi.unstubAllGlobals());
-
-function sent() {
-  const [url, init = {}] = fetchMock.mock.calls[0] as [string, RequestInit?];
-  return {
-    path: new URL(url).pathname + new URL(url).search,
-    method: init.method ?? 'GET',
-    body: init.body === undefined ? undefined : JSON.parse(String(init.body)),
-    contentType: new Headers(init.headers).get('Content-Type'),
-  };
-}
 
 describe('current-user calls', () => {
   it('saveMyColor with no slug sends a null colour', async () => {
-    answer(json(200, {}));
+    answer(jsonAnswer(200, {}));
     await saveMyColor();
     expect(sent()).toMatchObject({ method: 'PUT', path: '/api/auth/me/color', body: { color: null } });
     expect(sent().contentType).toBe('application/json');
@@ -41,7 +29,7 @@ describe('current-user calls', () => {
 
 describe('sign-in and set-up calls', () => {
   it.each([
-    ['an answer with detail', json(503, { detail: 'Mail is down' })],
+    ['an answer with detail', jsonAnswer(503, { detail: 'Mail is down' })],
     ['a body that is not JSON', new Response('oops', { status: 500 })],
     ['no answer at all', () => Promise.reject(new TypeError('Failed to fetch'))],
   ] as const)(
@@ -58,7 +46,7 @@ describe('sign-in and set-up calls', () => {
     [{ message: 'On its way.' }, 'On its way.'],
     [{}, null],
   ])('requestPasswordReset resolves %o to %j', async (body, notice) => {
-    answer(json(200, body));
+    answer(jsonAnswer(200, body));
     await expect(requestPasswordReset('a@b.law')).resolves.toBe(notice);
   });
 
@@ -74,7 +62,7 @@ describe('sign-in and set-up calls', () => {
   });
 
   it('verifySetupLink sends the token URL-encoded and takes the detail of a refusal', async () => {
-    answer(json(404, { detail: 'Link used' }));
+    answer(jsonAnswer(404, { detail: 'Link used' }));
     await expect(verifySetupLink('a+b/c=')).rejects.toThrow('Link used');
     expect(sent().path).toBe('/api/auth/password/setup/verify?token=a%2Bb%2Fc%3D');
   });
@@ -83,7 +71,7 @@ describe('sign-in and set-up calls', () => {
     ['a chosen colour', 'teal', { token: 't', password: 'twelve-chars', color: 'teal' }],
     ['no colour', null, { token: 't', password: 'twelve-chars' }],
   ])('completePasswordSetup sends %s', async (_what, color, body) => {
-    answer(json(200, { ok: true }));
+    answer(jsonAnswer(200, { ok: true }));
     await completePasswordSetup('t', 'twelve-chars', color);
     expect(sent().body).toEqual(body);
   });

@@ -1,5 +1,5 @@
 import { ApiError, apiUrl } from './api';
-import { answerFailure, jsonInit, okJson, request } from './request';
+import { answerFailure, okJson, request } from './request';
 
 const answer = (status: number, body: string) => new Response(body, { status });
 
@@ -23,17 +23,6 @@ describe('okJson', () => {
   it('reads a good answer and raises for a failed one', async () => {
     await expect(okJson(answer(200, '{"a":1}'), 'Read error')).resolves.toEqual({ a: 1 });
     await expect(okJson(answer(503, ''), 'Read error')).rejects.toThrow('Read error: 503');
-  });
-});
-
-describe('jsonInit', () => {
-  it('sends the body as JSON, keeping the extra options', () => {
-    expect(jsonInit('PATCH', { a: 1 }, { credentials: 'include' })).toEqual({
-      credentials: 'include',
-      method: 'PATCH',
-      headers: { 'Content-Type': 'application/json' },
-      body: '{"a":1}',
-    });
   });
 });
 

@@ -1,6 +1,6 @@
-// The request steps the service clients share: JSON bodies, failure errors, and the
-// timed reads and writes that report to telemetry. Kept apart from ./api, which the
-// telemetry module itself builds on.
+// The one request helper of the service clients, with its failure errors and the timed reads
+// and writes that report to telemetry. Kept apart from ./api, which the telemetry module
+// itself builds on.
 import { apiUrl, errorWithFallback, readJsonOrThrow } from './api';
 import {
   PERF_EVENTS,
@@ -30,10 +30,6 @@ export async function answerFailure(response: Response, text: string, withStatus
   return withStatus ? error : new Error(error.message);
 }
 
-export function jsonInit(method: string, body: unknown, extra: RequestInit = {}): RequestInit {
-  return { ...extra, method, headers: { 'Content-Type': 'application/json' }, body: JSON.stringify(body) };
-}
-
 /** The JSON of a good answer; a failed one raises `answerFailure`. */
 export async function okJson<T = unknown>(response: Response, text: string, withStatus = false): Promise<T> {
   if (!response.ok) throw await answerFailure(response, text, withStatus);
@@ -57,7 +53,8 @@ export interface RequestOptions<T> {
   json?: unknown;
   /** A body sent as it is (a form). */
   body?: BodyInit;
-  headers?: HeadersInit;
+  /** Headers besides the JSON body's Content-Type. */
+  headers?: Record<string, string>;
   credentials?: RequestCredentials;
   signal?: AbortSignal;
   /**
@@ -93,7 +90,7 @@ function initOf({
     init.headers = { 'Content-Type': 'application/json' };
     init.body = JSON.stringify(json);
   } else if (body !== undefined) init.body = body;
-  if (headers) init.headers = headers;
+  if (headers) init.headers = { ...(init.headers as Record<string, string> | undefined), ...headers };
   return Object.keys(init).length > 0 ? init : null;
 }
 

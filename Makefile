@@ -53,7 +53,7 @@ dev: deps
 # The checkers use a core each, so they run side by side.
 lint: deps
 	scripts/side-by-side.sh 'npx eslint --max-warnings 0 .' 'npx prettier --check --log-level warn .' \
-	  'npx tsc -b' $(if $(HAVE_DESKTOP),scripts/check-cpp-format.sh)
+	  'npx tsc -b' 'node --import tsx scripts/feature-layers.ts' $(if $(HAVE_DESKTOP),scripts/check-cpp-format.sh)
 
 unit: node-deps
 	npx vitest run

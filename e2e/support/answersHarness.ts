@@ -11,10 +11,12 @@ const ENTRY = `
 import { createElement as h, useState } from 'react';
 import { createRoot } from 'react-dom/client';
 import { QueryClient, QueryClientProvider } from '@tanstack/react-query';
-import { ChatMessageList, SiloPicker, chatStoreCallbacks, streamChat, useChatStore } from ${src('features/chat/index.ts')};
-import { ExhibitBasketButton, useExhibitStore } from ${src('features/exhibits/index.ts')};
+import { chatStoreCallbacks, streamChat, useChatStore } from ${src('features/chat/index.ts')};
+import { ChatMessageList, SiloPicker } from ${src('features/chat/components.ts')};
+import { useExhibitStore } from ${src('features/exhibits/index.ts')};
+import { ExhibitBasketButton } from ${src('features/exhibits/components.ts')};
 import { useCase } from ${src('features/cases/index.ts')};
-import { DocumentViewer } from ${src('features/documents/index.ts')};
+import { DocumentViewer } from ${src('features/documents/components.ts')};
 import { installFetchAuth } from ${src('lib/fetchAuth.ts')};
 export { useChatStore, useExhibitStore };
 export const opened = [];

@@ -13,12 +13,14 @@ const ENTRY = `
 import { createElement, Fragment } from 'react';
 import { createRoot } from 'react-dom/client';
 import { BrowserRouter } from 'react-router';
-import { ClassificationSummary, DocumentViewer } from ${src('features/documents/index.ts')};
-import { DocumentTraceCard } from ${src('features/pipeline/index.ts')};
+import { QueryClient, QueryClientProvider } from '@tanstack/react-query';
+import { ClassificationSummary, DocumentViewer } from ${src('features/documents/components.ts')};
+import { DocumentTraceCard } from ${src('features/pipeline/components.ts')};
 import { ToastHost } from ${src('components/toast.tsx')};
 import { installFetchAuth } from ${src('lib/fetchAuth.ts')};
 let root = null;
 let host = null;
+const queryClient = new QueryClient();
 export const closed = [];
 export const accessStates = [];
 function mount(frame) {
@@ -32,7 +34,11 @@ function mount(frame) {
   return root;
 }
 export function showTraceCard(props) {
-  mount().render(createElement(BrowserRouter, null, createElement(DocumentTraceCard, props)));
+  mount().render(
+    createElement(QueryClientProvider, { client: queryClient },
+      createElement(BrowserRouter, null, createElement(DocumentTraceCard, props)),
+    ),
+  );
 }
 export function showViewer({ summary, frame, ...props }) {
   const root = mount(frame);

@@ -1,7 +1,8 @@
 import { QueryClientProvider } from '@tanstack/react-query';
 import { BrowserRouter } from 'react-router';
 import { ToastHost } from '../components/toast';
-import { IdentityProvider, TopGate } from '../features/auth';
+import { TopGate } from '../features/auth/components';
+import { IdentityProvider } from '../features/auth';
 import { queryClient } from '../lib/queryClient';
 import { App } from './App';
 import { UserScope } from './UserScope';

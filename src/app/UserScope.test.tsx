@@ -4,7 +4,7 @@ import { QueryClientProvider } from '@tanstack/react-query';
 import { MemoryRouter } from 'react-router';
 import { clearSession, saveSession } from '../lib/session';
 import { queryClient } from '../lib/queryClient';
-import { useLayoutStore } from '../features/case-page';
+import { useLayoutStore } from '../lib/layoutStore';
 import { UserScope } from './UserScope';
 
 const token = (sub: string) => `h.${btoa(JSON.stringify({ sub }))}.s`;

@@ -90,23 +90,3 @@ export async function readJsonOrNullOrThrow<T = unknown>(
 export function apiUrl(path: string): string {
   return `${API_BASE}${path.startsWith('/') ? path : `/${path}`}`;
 }
-
-/** A request to a path under /api/, with a JSON body when one is given. */
-export function apiSend(method: string, path: string, body?: unknown): Promise<Response> {
-  return fetch(apiUrl(path), {
-    method,
-    ...(body === undefined
-      ? {}
-      : { headers: { 'Content-Type': 'application/json' }, body: JSON.stringify(body) }),
-  });
-}
-
-/** `apiSend`, its answer read with the usual failure convention under the label. */
-export async function apiCall<T = unknown>(
-  method: string,
-  path: string,
-  label: string,
-  body?: unknown,
-): Promise<T> {
-  return readJsonOrThrow<T>(await apiSend(method, path, body), label);
-}

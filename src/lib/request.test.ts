@@ -1,5 +1,5 @@
-import { ApiError } from './api';
-import { answerFailure, jsonInit, okJson } from './request';
+import { ApiError, apiUrl } from './api';
+import { answerFailure, okJson, request } from './request';
 
 const answer = (status: number, body: string) => new Response(body, { status });
 
@@ -26,13 +26,51 @@ describe('okJson', () => {
   });
 });
 
-describe('jsonInit', () => {
-  it('sends the body as JSON, keeping the extra options', () => {
-    expect(jsonInit('PATCH', { a: 1 }, { credentials: 'include' })).toEqual({
-      credentials: 'include',
-      method: 'PATCH',
-      headers: { 'Content-Type': 'application/json' },
-      body: '{"a":1}',
-    });
+describe('request', () => {
+  const fetchMock = vi.fn<typeof fetch>();
+  beforeEach(() => {
+    fetchMock.mockReset();
+    vi.stubGlobal('fetch', fetchMock);
+  });
+  afterEach(() => vi.unstubAllGlobals());
+
+  it.each([
+    ['a bare read', {}, undefined],
+    [
+      'a JSON write with credentials',
+      { method: 'POST', json: { a: 1 }, credentials: 'include' as const },
+      {
+        method: 'POST',
+        credentials: 'include',
+        headers: { 'Content-Type': 'application/json' },
+        body: '{"a":1}',
+      },
+    ],
+    ['a form', { method: 'POST', body: 'form' }, { method: 'POST', body: 'form' }],
+  ])('sends %s as asked, under the base address', async (_what, options, init) => {
+    fetchMock.mockResolvedValue(answer(200, '{}'));
+    await request('/api/x', options);
+    expect(fetchMock.mock.calls[0]).toEqual(init ? [apiUrl('/api/x'), init] : [apiUrl('/api/x')]);
+  });
+
+  it.each([
+    ['the usual convention, with its status', { label: 'Thing' }, 'Thing error: 502', true],
+    ['the service convention, without it', { failure: 'Thing error' }, 'Thing error: 502', false],
+    [
+      'the service convention, with it when asked',
+      { failure: 'Thing error', withStatus: true },
+      'Thing error: 502',
+      true,
+    ],
+  ])('raises a failed answer by %s', async (_what, options, message, withStatus) => {
+    fetchMock.mockResolvedValue(answer(502, 'not json'));
+    const error = await request('/api/x', options).catch((e: unknown) => e);
+    expect(error).toMatchObject({ message });
+    expect(error instanceof ApiError).toBe(withStatus);
+  });
+
+  it('hands the answer to its own reader, good or failed', async () => {
+    fetchMock.mockResolvedValue(answer(404, ''));
+    await expect(request('/api/x', { read: async (response) => response.status })).resolves.toBe(404);
   });
 });

@@ -1,7 +1,7 @@
-// The request steps the service clients share: JSON bodies, failure errors, and the
-// timed reads and writes that report to telemetry. Kept apart from ./api, which the
-// telemetry module itself builds on.
-import { errorWithFallback } from './api';
+// The one request helper of the service clients, with its failure errors and the timed reads
+// and writes that report to telemetry. Kept apart from ./api, which the telemetry module
+// itself builds on.
+import { apiUrl, errorWithFallback, readJsonOrThrow } from './api';
 import {
   PERF_EVENTS,
   perfMark,
@@ -30,61 +30,106 @@ export async function answerFailure(response: Response, text: string, withStatus
   return withStatus ? error : new Error(error.message);
 }
 
-export function jsonInit(method: string, body: unknown, extra: RequestInit = {}): RequestInit {
-  return { ...extra, method, headers: { 'Content-Type': 'application/json' }, body: JSON.stringify(body) };
-}
-
 /** The JSON of a good answer; a failed one raises `answerFailure`. */
 export async function okJson<T = unknown>(response: Response, text: string, withStatus = false): Promise<T> {
   if (!response.ok) throw await answerFailure(response, text, withStatus);
   return (await response.json()) as T;
 }
 
-/** An untimed read. */
-export async function plainRead<T = unknown>(url: string, text: string, signal?: AbortSignal): Promise<T> {
-  const response = await (signal ? fetch(url, { signal }) : fetch(url));
-  return okJson<T>(response, text);
+export interface ReadReport<T> {
+  event: ThresholdEvent;
+  /** Describes the result (undefined after a failure). */
+  measures: (result: T | undefined) => PerfMetadata;
 }
 
-/** A write: reported as soon as the answer arrives, whatever its status; nothing without one. */
-export async function timedWrite<T = unknown>(
-  url: string,
-  init: RequestInit,
-  event: AlwaysEvent,
-  metadata: PerfMetadata,
-  text: string,
-  withStatus = false,
-): Promise<T> {
-  const start = perfNow();
-  const response = await fetch(url, init);
-  perfMark(event, start, { ...metadata, status: response.status }, { always: true });
-  return okJson<T>(response, text, withStatus);
+export interface WriteReport {
+  event: AlwaysEvent;
+  metadata: PerfMetadata;
+}
+
+export interface RequestOptions<T> {
+  method?: string;
+  /** Sent as the JSON body, with its Content-Type. */
+  json?: unknown;
+  /** A body sent as it is (a form). */
+  body?: BodyInit;
+  /** Headers besides the JSON body's Content-Type. */
+  headers?: Record<string, string>;
+  credentials?: RequestCredentials;
+  signal?: AbortSignal;
+  /**
+   * The usual failure convention: the body's `detail`, else "<label> error: <status>", with
+   * the status attached (an `ApiError`).
+   */
+  label?: string;
+  /** The service clients' convention: the body's `detail`, else "<failure>: <status>". */
+  failure?: string;
+  /** With `failure`: whether the error carries the status. */
+  withStatus?: boolean;
+  /** Reads the answer, good or failed, instead of the failure convention. */
+  read?: (response: Response) => Promise<T>;
+  /** A read reported when slower than its event's threshold, and always when it failed or got no answer. */
+  timedRead?: ReadReport<T>;
+  /** A write reported as soon as the answer arrives, whatever its status; nothing without one. */
+  timedWrite?: WriteReport;
+}
+
+function initOf({
+  method,
+  json,
+  body,
+  headers,
+  credentials,
+  signal,
+}: RequestOptions<unknown>): RequestInit | null {
+  const init: RequestInit = {};
+  if (credentials) init.credentials = credentials;
+  if (signal) init.signal = signal;
+  if (method) init.method = method;
+  if (json !== undefined) {
+    init.headers = { 'Content-Type': 'application/json' };
+    init.body = JSON.stringify(json);
+  } else if (body !== undefined) init.body = body;
+  if (headers) init.headers = { ...(init.headers as Record<string, string> | undefined), ...headers };
+  return Object.keys(init).length > 0 ? init : null;
+}
+
+async function readOf<T>(response: Response, options: RequestOptions<T>): Promise<T> {
+  if (options.read) return options.read(response);
+  if (options.label !== undefined) return readJsonOrThrow<T>(response, options.label);
+  return okJson<T>(response, options.failure ?? 'Request error', options.withStatus);
 }
 
 /**
- * A read reported when slower than its event's threshold, and always when it failed or got
- * no answer; `measures` describes the result (undefined after a failure).
+ * The one way the client asks the backend: a path under /api/, what to send, how its answer is
+ * read, and what telemetry it reports.
  */
-export async function timedRead<T>(
-  event: ThresholdEvent,
-  url: string,
-  readAnswer: (response: Response) => Promise<T>,
-  measures: (result: T | undefined) => PerfMetadata,
-): Promise<T> {
+export async function request<T = unknown>(path: string, options: RequestOptions<T> = {}): Promise<T> {
+  const url = apiUrl(path);
+  const init = initOf(options as RequestOptions<unknown>);
+  const send = () => (init ? fetch(url, init) : fetch(url));
+  const { timedRead, timedWrite } = options;
+  if (timedWrite) {
+    const start = perfNow();
+    const response = await send();
+    perfMark(timedWrite.event, start, { ...timedWrite.metadata, status: response.status }, { always: true });
+    return readOf(response, options);
+  }
+  if (!timedRead) return readOf(await send(), options);
   const start = perfNow();
   let status: PerfStatus = 'error';
   let result: T | undefined;
   try {
-    const response = await fetch(url);
+    const response = await send();
     status = response.status;
-    result = await readAnswer(response);
+    result = await readOf(response, options);
     return result;
   } finally {
     perfMark(
-      event,
+      timedRead.event,
       start,
-      { ...measures(result), status },
-      { thresholdMs: readThresholdMs(PERF_EVENTS[event], status) },
+      { ...timedRead.measures(result), status },
+      { thresholdMs: readThresholdMs(PERF_EVENTS[timedRead.event], status) },
     );
   }
 }

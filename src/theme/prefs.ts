@@ -1,5 +1,5 @@
 // The user's preference object on the backend, read and written whole.
-import { apiUrl } from '../lib/api';
+import { request } from '../lib/request';
 
 export interface CaseModulePrefs {
   collapsed?: Record<string, boolean>;
@@ -21,28 +21,31 @@ function isPlainObject(value: unknown): value is UserPrefs {
 
 /** Raises "Prefs error: <status>" for a failed answer; anything but a JSON object reads as {}. */
 export async function getPrefs(): Promise<UserPrefs> {
-  const response = await fetch(apiUrl(PREFS_PATH), { credentials: 'include' });
-  if (!response.ok) throw new Error(`Prefs error: ${response.status}`);
-  let body: unknown;
-  try {
-    body = await response.json();
-  } catch {
-    // Unreadable is not the same as empty: a writer must not overwrite what it could not read.
-    throw new Error('Prefs error: the answer is not JSON');
-  }
-  return isPlainObject(body) ? body : {};
+  return request(PREFS_PATH, {
+    credentials: 'include',
+    read: async (response) => {
+      if (!response.ok) throw new Error(`Prefs error: ${response.status}`);
+      let body: unknown;
+      try {
+        body = await response.json();
+      } catch {
+        // Unreadable is not the same as empty: a writer must not overwrite what it could not read.
+        throw new Error('Prefs error: the answer is not JSON');
+      }
+      return isPlainObject(body) ? body : {};
+    },
+  });
 }
 
 /** Writes the whole object; true when the backend accepted it. Never raises. */
 export async function savePrefs(prefs: UserPrefs): Promise<boolean> {
   try {
-    const response = await fetch(apiUrl(PREFS_PATH), {
+    return await request(PREFS_PATH, {
       method: 'PUT',
       credentials: 'include',
-      headers: { 'Content-Type': 'application/json' },
-      body: JSON.stringify(prefs),
+      json: prefs,
+      read: async (response) => response.ok,
     });
-    return response.ok;
   } catch {
     return false;
   }

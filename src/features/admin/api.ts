@@ -1,6 +1,8 @@
-// Backend calls of the agent-key sections, the submissions review and the silo probe; the
-// firm, user and case-access calls are the access calls of the auth feature.
-import { apiCall as call, apiSend as send, errorFromResponse } from '../../lib/api';
+// Backend calls of the administration console: firms, users and case access, agent keys, the
+// submissions review and the silo probe. The case overview reads the user list too.
+import { errorFromResponse } from '../../lib/api';
+import { request } from '../../lib/request';
+import type { AccountLinkPurpose } from '../auth';
 import {
   OPERATOR_KEY_SCOPES,
   USER_KEY_SCOPES,
@@ -12,43 +14,152 @@ import {
   type McpCredential,
   type SiloHealthReport,
   type UnusedTestKeyPreview,
+  type AccessUser,
+  type AccountSetupLink,
+  type CaseAccessChange,
+  type CaseIdList,
+  type Firm,
+  type NewUser,
+  type UserPatch,
 } from './model';
 import type { CaseSubmission } from '../pipeline';
 
 const BASE = '/api/admin/mcp';
 const segment = (id: string | number) => encodeURIComponent(String(id));
 
+// ---- Firms, users and case access ----
+
+export const listFirms = () => request<Firm[]>('/api/access/firms', { label: 'Firms' });
+
+export const createFirm = (name: string) =>
+  request<Firm>('/api/access/firms', { method: 'POST', label: 'Create firm', json: { name } });
+
+export const listUsers = () => request<AccessUser[]>('/api/access/users', { label: 'Users' });
+
+export const updateUser = (userId: string | number, patch: UserPatch) =>
+  request<Partial<AccessUser>>(`/api/access/users/${segment(userId)}`, {
+    method: 'PATCH',
+    label: 'User update',
+    json: patch,
+  });
+
+export function createUser({ email, role, full_name, org_id, send_email = true }: NewUser) {
+  return request<AccessUser & { account_setup?: AccountSetupLink }>('/api/auth/users', {
+    method: 'POST',
+    label: 'Create user',
+    json: {
+      email,
+      role,
+      send_email,
+      ...(full_name ? { full_name } : {}),
+      ...(org_id !== undefined && org_id !== null ? { org_id } : {}),
+    },
+  });
+}
+
+export function sendAccountLink(
+  userId: string | number,
+  {
+    send_email = true,
+    purpose = 'password_reset',
+  }: { send_email?: boolean; purpose?: AccountLinkPurpose } = {},
+) {
+  return request<AccountSetupLink>(`/api/access/users/${segment(userId)}/account-link`, {
+    method: 'POST',
+    label: 'Account link',
+    json: {
+      send_email,
+      purpose,
+    },
+  });
+}
+
+export const disablePasswordLogin = (userId: string | number) =>
+  request<unknown>(`/api/access/users/${segment(userId)}/password`, {
+    method: 'PATCH',
+    label: 'Set password',
+    json: { password: null },
+  });
+
+export const removeUser = (userId: string | number) =>
+  request<unknown>(`/api/access/users/${segment(userId)}`, { method: 'DELETE', label: 'Remove user' });
+
+export const getUserCases = (userId: string | number) =>
+  request<CaseIdList>(`/api/access/users/${segment(userId)}/cases`, { label: 'User cases' });
+
+export const saveUserCases = (userId: string | number, caseIds: number[]) =>
+  request<CaseAccessChange>(`/api/access/users/${segment(userId)}/cases`, {
+    method: 'PUT',
+    label: 'User access save',
+    json: {
+      case_ids: caseIds,
+    },
+  });
+
+export const getFirmCases = (firmId: number) =>
+  request<CaseIdList>(`/api/access/firms/${segment(firmId)}/cases`, { label: 'Firm cases' });
+
+export const saveFirmCases = (firmId: number, caseIds: number[]) =>
+  request<CaseAccessChange>(`/api/access/firms/${segment(firmId)}/cases`, {
+    method: 'PUT',
+    label: 'Assignment save',
+    json: {
+      case_ids: caseIds,
+    },
+  });
+
+// ---- Agent keys ----
+
 export const listUserKeys = async (userId: string | number): Promise<McpCredential[]> =>
-  credentialsOf(await call('GET', `${BASE}/users/${segment(userId)}/credentials`, 'User API keys'));
+  credentialsOf(await request(`${BASE}/users/${segment(userId)}/credentials`, { label: 'User API keys' }));
 
 export const issueUserKey = (userId: string | number, name: string) =>
-  call<IssuedCredential>('POST', `${BASE}/users/${segment(userId)}/credentials`, 'Issue user key', {
-    name,
-    scopes: USER_KEY_SCOPES,
+  request<IssuedCredential>(`${BASE}/users/${segment(userId)}/credentials`, {
+    method: 'POST',
+    label: 'Issue user key',
+    json: {
+      name,
+      scopes: USER_KEY_SCOPES,
+    },
   });
 
 export const revokeCredential = (keyId: string | number) =>
-  call<Partial<McpCredential>>('POST', `${BASE}/credentials/${segment(keyId)}/revoke`, 'Revoke key');
+  request<Partial<McpCredential>>(`${BASE}/credentials/${segment(keyId)}/revoke`, {
+    method: 'POST',
+    label: 'Revoke key',
+  });
 
 export const listOperatorKeys = async (): Promise<McpCredential[]> =>
-  credentialsOf(await call('GET', `${BASE}/operator-credentials`, 'Operator keys'));
+  credentialsOf(await request(`${BASE}/operator-credentials`, { label: 'Operator keys' }));
 
 export const issueOperatorKey = (name: string) =>
-  call<IssuedCredential>('POST', `${BASE}/operator-credentials`, 'Issue operator key', {
-    name,
-    scopes: OPERATOR_KEY_SCOPES,
+  request<IssuedCredential>(`${BASE}/operator-credentials`, {
+    method: 'POST',
+    label: 'Issue operator key',
+    json: {
+      name,
+      scopes: OPERATOR_KEY_SCOPES,
+    },
   });
 
 export const previewUnusedTestKeys = async (): Promise<UnusedTestKeyPreview> =>
-  unusedTestKeyPreviewOf(await call('GET', `${BASE}/credentials/unused-test/preview`, 'Unused test keys'));
+  unusedTestKeyPreviewOf(
+    await request(`${BASE}/credentials/unused-test/preview`, { label: 'Unused test keys' }),
+  );
 
 export const revokeUnusedTestKeys = async (): Promise<number> =>
-  revokedCountOf(await call('POST', `${BASE}/credentials/unused-test/revoke`, 'Clean up test keys'));
+  revokedCountOf(
+    await request(`${BASE}/credentials/unused-test/revoke`, { method: 'POST', label: 'Clean up test keys' }),
+  );
 
 /** Offered for revoked keys only; the answer's body is not read. */
 export async function deleteCredential(keyId: string | number): Promise<void> {
-  const response = await send('DELETE', `${BASE}/credentials/${segment(keyId)}`);
-  if (!response.ok) throw await errorFromResponse(response, 'Delete key');
+  await request(`${BASE}/credentials/${segment(keyId)}`, {
+    method: 'DELETE',
+    read: async (response) => {
+      if (!response.ok) throw await errorFromResponse(response, 'Delete key');
+    },
+  });
 }
 
 // ---- Submissions review and silo health ----
@@ -62,27 +173,31 @@ export interface SubmissionApproval {
 }
 
 export async function listSubmissionsForReview(): Promise<CaseSubmission[]> {
-  const body: unknown = await call('GET', '/api/admin/submissions', 'Submissions queue');
+  const body: unknown = await request('/api/admin/submissions', { label: 'Submissions queue' });
   const list = body && typeof body === 'object' ? (body as { submissions?: unknown }).submissions : null;
   return Array.isArray(list) ? (list as CaseSubmission[]) : [];
 }
 
 /** Onto the case of `caseId`, or a new case for null. */
 export const approveSubmission = (submissionId: number, caseId: number | null) =>
-  call<SubmissionApproval>(
-    'POST',
-    `/api/admin/submissions/${segment(submissionId)}/approve`,
-    'Approve submission',
-    {
+  request<SubmissionApproval>(`/api/admin/submissions/${segment(submissionId)}/approve`, {
+    method: 'POST',
+    label: 'Approve submission',
+    json: {
       case_id: caseId,
     },
-  );
+  });
 
 /** The answer is not read. */
 export async function rejectSubmission(submissionId: number, reason: string): Promise<void> {
-  const response = await send('POST', `/api/admin/submissions/${segment(submissionId)}/reject`, { reason });
-  if (!response.ok) throw await errorFromResponse(response, 'Reject submission');
+  await request(`/api/admin/submissions/${segment(submissionId)}/reject`, {
+    method: 'POST',
+    json: { reason },
+    read: async (response) => {
+      if (!response.ok) throw await errorFromResponse(response, 'Reject submission');
+    },
+  });
 }
 
 export const getSiloHealth = async (): Promise<SiloHealthReport> =>
-  siloHealthReportOf(await call('GET', '/api/admin/silos/health', 'Silo health'));
+  siloHealthReportOf(await request('/api/admin/silos/health', { label: 'Silo health' }));

@@ -1,8 +1,54 @@
 // Records of the administration console and the pure rules it shows them by.
 import { SYSTEM_ACCOUNT_EMAIL } from '../../lib/config';
 import { isRecord } from '../../lib/records';
-import type { AccessUser, AccountSetupLink } from '../auth';
+import type { UserRole } from '../auth';
 import { formatCaption, type CaseSummary } from '../cases';
+
+// ---- Access records ----
+
+export interface Firm {
+  id: number;
+  name: string;
+  member_count?: number;
+  case_count?: number;
+  is_active: boolean;
+}
+
+export interface AccessUser {
+  id: string | number;
+  email: string;
+  full_name?: string | null;
+  role: UserRole | (string & {});
+  org_id: number | null;
+  is_active: boolean;
+  last_login_at: string | null;
+  password_login: boolean;
+}
+
+export interface AccountSetupLink {
+  delivery_status: string;
+  url: string;
+  email_text: string;
+}
+
+export interface CaseIdList {
+  case_ids: number[];
+}
+
+export interface CaseAccessChange {
+  added?: number;
+  removed?: number;
+}
+
+export type UserPatch = { role: string } | { org_id: number | null } | { is_active: boolean };
+
+export interface NewUser {
+  email: string;
+  role: string;
+  full_name?: string | null;
+  org_id?: number | null;
+  send_email?: boolean;
+}
 
 export const ROLE_OPTIONS = Object.freeze(['admin', 'attorney', 'cfo', 'viewer'] as const);
 

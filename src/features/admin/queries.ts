@@ -2,7 +2,8 @@
 // visit of the section reading it (`useVisit`), so each showing of a section reads for itself.
 import { queryOptions } from '@tanstack/react-query';
 import { SECTION_READ } from '../../lib/sectionRead';
-import { getFirmCases, getUserCases, listAllCases, listFirms, listUsers } from '../auth';
+import { getFirmCases, getUserCases, listFirms, listUsers } from './api';
+import { listAllCases } from '../cases';
 import {
   getSiloHealth,
   listOperatorKeys,

@@ -1,13 +1,14 @@
 import { act, renderHook, waitFor } from '@testing-library/react';
 import { ApiError } from '../../lib/api';
 import { showToast } from '../../components/toast';
-import { listUsers, removeUser, updateUser, type AccessUser } from '../auth';
+import { listUsers, removeUser, updateUser } from './api';
+import type { AccessUser } from './model';
 import { useUsers } from './useUsers';
 import { deferred } from '../../test/deferred';
 import { QueryWrapper } from '../../test/queryWrapper';
 
 vi.mock('../../components/toast', () => ({ showToast: vi.fn() }));
-vi.mock('../auth', () => ({ listUsers: vi.fn(), updateUser: vi.fn(), removeUser: vi.fn() }));
+vi.mock('./api', () => ({ listUsers: vi.fn(), updateUser: vi.fn(), removeUser: vi.fn() }));
 
 const user = (id: string, role: string, org_id: number | null): AccessUser => ({
   id,

@@ -3,7 +3,8 @@
 import { useCallback } from 'react';
 import { showToast } from '../../components/toast';
 import { apiErrorStatus } from '../../lib/api';
-import { removeUser, updateUser, type AccessUser, type UserPatch } from '../auth';
+import { removeUser, updateUser } from './api';
+import { type AccessUser, type UserPatch } from './model';
 import { messageOf } from '../../lib/api';
 import { useSectionRead, useVisit } from '../../lib/sectionRead';
 import { adminQueries } from './queries';

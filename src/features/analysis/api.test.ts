@@ -4,6 +4,8 @@ import {
   deleteWorkflowRun,
   downloadWorkflowRun,
   getCaseCoverages,
+  getLaborLawAnalysis,
+  getLaborLawSnapshots,
   getWorkflowRunStatus,
   listWorkflowRuns,
   listWorkflowTemplates,
@@ -206,5 +208,56 @@ describe('the coverages of a case', () => {
   it('never asks for a case id that names no case', async () => {
     await expect(getCaseCoverages('12/../13')).rejects.toThrow('Coverages error: 404');
     expect(fetchMock).not.toHaveBeenCalled();
+  });
+});
+
+describe('the statutory analysis and its sealed snapshots', () => {
+  it.each([
+    [
+      'the analysis',
+      () => getLaborLawAnalysis(7),
+      '/api/cases/7/labor-law-analysis',
+      'Labor Law analysis API error',
+    ],
+    [
+      'the snapshots',
+      () => getLaborLawSnapshots(7),
+      '/api/cases/7/labor-law-analysis/snapshots',
+      'Snapshot read error',
+    ],
+  ])(
+    'reads %s at its path, and raises the detail, else its own text without the status',
+    async (_what, call, path, text) => {
+      fetchMock.mockResolvedValue(reply(200, []));
+      await call();
+      expect(sent().path).toBe(path);
+      expect(sent().init.method ?? 'GET').toBe('GET');
+      fetchMock.mockResolvedValue(reply(500, 'not json'));
+      const plain = (await call().catch((e: unknown) => e)) as Error & { status?: number };
+      expect(plain).toMatchObject({ message: `${text}: 500` });
+      expect(plain.status).toBeUndefined();
+      fetchMock.mockResolvedValue(reply(409, { detail: [{ loc: ['value'], msg: 'bad' }] }));
+      await expect(call()).rejects.toThrow('[{"loc":["value"],"msg":"bad"}]');
+    },
+  );
+
+  it.each([
+    [503, { detail: 'not provisioned' }, { available: false, snapshots: [] }],
+    [200, [{ id: 1 }], { available: true, snapshots: [{ id: 1 }] }],
+    [200, { snapshots: [{ id: 1 }] }, { available: true, snapshots: [] }],
+  ])('snapshots answered %i with %j give %j', async (status, body, result) => {
+    fetchMock.mockResolvedValue(reply(status, body));
+    await expect(getLaborLawSnapshots(7)).resolves.toEqual(result);
+  });
+
+  it('passes an abort unchanged', async () => {
+    const controller = new AbortController();
+    fetchMock.mockImplementation(async (_input, init) => {
+      init?.signal?.throwIfAborted();
+      return reply(200, {});
+    });
+    controller.abort();
+    await expect(getLaborLawAnalysis(7, controller.signal)).rejects.toMatchObject({ name: 'AbortError' });
+    await expect(getLaborLawSnapshots(7, controller.signal)).rejects.toMatchObject({ name: 'AbortError' });
   });
 });

@@ -1,10 +1,11 @@
 // The workflow service client (every call sends the browser's credentials; path parts are
 // encoded, so an id from an answer can never reshape a request), the download of a run's
-// Word document, the write of the module layout preference, and a case's coverages.
+// Word document, the write of the module layout preference, a case's coverages, and its
+// statutory analysis with the sealed snapshots.
 import { queryOptions, useQuery } from '@tanstack/react-query';
-import { apiUrl } from '../../lib/api';
+import { casePath } from '../../lib/casePath';
 import { toPositiveId } from '../../lib/ids';
-import { answerFailure, jsonInit, okJson, timedRead } from '../../lib/request';
+import { answerFailure, request } from '../../lib/request';
 import { getPrefs, updatePrefs } from '../../theme';
 import { applyLayoutChange, readModuleLayout, type LayoutChange, type ModuleLayout } from './modules';
 import {
@@ -15,25 +16,29 @@ import {
   type WorkflowTemplate,
 } from './model';
 
-const CREDENTIALS: RequestInit = { credentials: 'include' };
+const CREDENTIALS = { credentials: 'include' } as const;
 
 const runPath = (runId: string | number, rest = '') =>
   `/api/workflows/runs/${encodeURIComponent(String(runId))}${rest}`;
 
 export async function listWorkflowTemplates(): Promise<WorkflowTemplate[]> {
-  const response = await fetch(apiUrl('/api/workflows/templates'), CREDENTIALS);
-  return okJson<WorkflowTemplate[]>(response, 'List workflows error');
+  return request<WorkflowTemplate[]>('/api/workflows/templates', {
+    ...CREDENTIALS,
+    failure: 'List workflows error',
+  });
 }
 
 export async function runWorkflowTemplate(
   templateId: string,
   inputs: Record<string, unknown>,
 ): Promise<{ run_id: string | number }> {
-  const response = await fetch(
-    apiUrl(`/api/workflows/templates/${encodeURIComponent(templateId)}/run`),
-    jsonInit('POST', { inputs }, CREDENTIALS),
-  );
-  return okJson(response, 'Run workflow error', true);
+  return request(`/api/workflows/templates/${encodeURIComponent(templateId)}/run`, {
+    ...CREDENTIALS,
+    method: 'POST',
+    json: { inputs },
+    failure: 'Run workflow error',
+    withStatus: true,
+  });
 }
 
 export async function listWorkflowRuns(caseId?: string | number | null): Promise<WorkflowRun[]> {
@@ -41,24 +46,39 @@ export async function listWorkflowRuns(caseId?: string | number | null): Promise
     caseId === undefined || caseId === null || caseId === ''
       ? ''
       : `?${new URLSearchParams({ case_id: String(caseId) })}`;
-  const response = await fetch(apiUrl(`/api/workflows/runs${query}`), CREDENTIALS);
-  return okJson<WorkflowRun[]>(response, 'List runs error', true);
+  return request<WorkflowRun[]>(`/api/workflows/runs${query}`, {
+    ...CREDENTIALS,
+    failure: 'List runs error',
+    withStatus: true,
+  });
 }
 
 export async function retryWorkflowRun(runId: string | number): Promise<WorkflowRetryAnswer> {
-  const response = await fetch(apiUrl(runPath(runId, '/retry')), { ...CREDENTIALS, method: 'POST' });
-  return okJson<WorkflowRetryAnswer>(response, 'Retry run error', true);
+  return request<WorkflowRetryAnswer>(runPath(runId, '/retry'), {
+    ...CREDENTIALS,
+    method: 'POST',
+    failure: 'Retry run error',
+    withStatus: true,
+  });
 }
 
 /** The status travels with the error here too: three "not found" answers end the following. */
 export async function getWorkflowRunStatus(runId: string | number): Promise<WorkflowRunStatus> {
-  const response = await fetch(apiUrl(runPath(runId, '/status')), CREDENTIALS);
-  return okJson<WorkflowRunStatus>(response, 'Get run status error', true);
+  return request<WorkflowRunStatus>(runPath(runId, '/status'), {
+    ...CREDENTIALS,
+    failure: 'Get run status error',
+    withStatus: true,
+  });
 }
 
 export async function deleteWorkflowRun(runId: string | number): Promise<void> {
-  const response = await fetch(apiUrl(runPath(runId)), { ...CREDENTIALS, method: 'DELETE' });
-  if (!response.ok) throw await answerFailure(response, 'Remove run error');
+  await request(runPath(runId), {
+    ...CREDENTIALS,
+    method: 'DELETE',
+    read: async (response) => {
+      if (!response.ok) throw await answerFailure(response, 'Remove run error');
+    },
+  });
 }
 
 /** Offers the bytes as a file through a temporary link, removed and released once it started. */
@@ -79,10 +99,14 @@ export function saveFile(bytes: Blob, fileName: string): void {
 
 /** Saves the run's Word document under the name its answer gives, else one of its own. */
 export async function downloadWorkflowRun(runId: string | number, title = 'Draft'): Promise<void> {
-  const response = await fetch(apiUrl(runPath(runId, '/download')), CREDENTIALS);
-  if (!response.ok) throw await answerFailure(response, 'Download error');
-  const name = downloadFileName(response.headers.get('Content-Disposition'), title, runId);
-  saveFile(await response.blob(), name);
+  await request(runPath(runId, '/download'), {
+    ...CREDENTIALS,
+    read: async (response) => {
+      if (!response.ok) throw await answerFailure(response, 'Download error');
+      const name = downloadFileName(response.headers.get('Content-Disposition'), title, runId);
+      saveFile(await response.blob(), name);
+    },
+  });
 }
 
 /** The module layout as the user's preferences hold it; raises when they cannot be read. */
@@ -112,16 +136,17 @@ export const coverageKeys = {
 export async function getCaseCoverages(caseId: number | string): Promise<unknown> {
   const id = toPositiveId(caseId);
   if (id === null) throw new Error('Coverages error: 404');
-  return timedRead(
-    'case.coverages',
-    apiUrl(`/api/cases/${id}/coverages`),
-    async (response) => {
+  return request(`/api/cases/${id}/coverages`, {
+    read: async (response) => {
       // The body of a failed answer is not read.
       if (!response.ok) throw new Error(`Coverages error: ${response.status}`);
       return (await response.json()) as unknown;
     },
-    (answer) => ({ case_id: caseId, count: Array.isArray(answer) ? answer.length : 0 }),
-  );
+    timedRead: {
+      event: 'case.coverages',
+      measures: (answer) => ({ case_id: caseId, count: Array.isArray(answer) ? answer.length : 0 }),
+    },
+  });
 }
 
 export function caseCoveragesQueryOptions(caseId: number | string) {
@@ -136,4 +161,33 @@ export function caseCoveragesQueryOptions(caseId: number | string) {
 export function useCaseCoverages(caseId: number | string | null | undefined) {
   const given = caseId !== null && caseId !== undefined && caseId !== '';
   return useQuery({ ...caseCoveragesQueryOptions(given ? caseId : ''), enabled: given });
+}
+
+// ---- The statutory analysis and its sealed snapshots ----
+
+export async function getLaborLawAnalysis(caseId: number | string, signal?: AbortSignal): Promise<unknown> {
+  const text = 'Labor Law analysis API error';
+  return request(casePath(caseId, text, '/labor-law-analysis'), { failure: text, signal });
+}
+
+export interface SnapshotsResult {
+  available: boolean;
+  snapshots: unknown[];
+}
+
+/** A 503 means the sealed-snapshot runtime is not active in this deployment; that is no error. */
+export async function getLaborLawSnapshots(
+  caseId: number | string,
+  signal?: AbortSignal,
+): Promise<SnapshotsResult> {
+  const text = 'Snapshot read error';
+  return request(casePath(caseId, text, '/labor-law-analysis/snapshots'), {
+    signal,
+    read: async (response) => {
+      if (response.status === 503) return { available: false, snapshots: [] };
+      if (!response.ok) throw await answerFailure(response, text);
+      const answer: unknown = await response.json();
+      return { available: true, snapshots: Array.isArray(answer) ? answer : [] };
+    },
+  });
 }

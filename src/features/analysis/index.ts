@@ -1,6 +1,3 @@
 export * from './model';
 export * from './modules';
 export * from './api';
-export { PracticeModules, type PracticeModulesProps } from './components/PracticeModules';
-export { DefenseTab, type DefenseTabProps } from './components/DefenseTab';
-export { CaseCoverage } from './components/CaseCoverage';

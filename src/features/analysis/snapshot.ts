@@ -3,7 +3,7 @@
 import { webAddress } from '../../lib/config';
 import { matchesIdString, toPositiveId } from '../../lib/ids';
 import { asRecord, isRecord, type UnknownRecord } from '../../lib/records';
-import type { SnapshotsResult } from '../cases';
+import type { SnapshotsResult } from './api';
 import type { EvidenceCitation } from '../documents';
 
 export interface ApplicationEdge {

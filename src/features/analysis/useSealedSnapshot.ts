@@ -2,7 +2,7 @@
 // snapshot the backend returned belongs to the case.
 import { useMemo } from 'react';
 import type { RefreshSignal } from '../../lib/refreshSignal';
-import { getLaborLawSnapshots } from '../cases';
+import { getLaborLawSnapshots } from './api';
 import { judgeSnapshots, type SnapshotState } from './snapshot';
 import { useCaseBoundLoad, type CaseBoundReader } from './useCaseBoundLoad';
 

@@ -2,7 +2,7 @@
 // case, and the one section the user has open.
 import { useCallback, useMemo, useState } from 'react';
 import type { RefreshSignal } from '../../lib/refreshSignal';
-import { getLaborLawAnalysis } from '../cases';
+import { getLaborLawAnalysis } from './api';
 import { ANALYSIS_FAILED, expandsSection2401, judgeAnalysis, type AnalysisResult } from './statutory';
 import { useCaseBoundLoad, type CaseBoundReader } from './useCaseBoundLoad';
 

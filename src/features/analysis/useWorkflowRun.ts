@@ -1,6 +1,8 @@
 // Starting one workflow run from the Modules tab and following it to its end: one run at a
 // time per case page, its status asked at once and then every 1.5 s until it completes, fails,
 // the backend loses it, or the tab goes away (the run itself goes on in the backend).
+// Not a query: it asks every 1.5 s even while an answer is out, keeping only the newest, where
+// a query's interval waits for the answer.
 import { useCallback, useEffect, useRef, useState } from 'react';
 import { showToast } from '../../components/toast';
 import { apiErrorStatus } from '../../lib/api';

@@ -1,21 +1,17 @@
 import { connectContractBackend } from '../../test/contractBackend';
 import {
-  completePasswordSetup,
   createUser,
   getFirmCases,
-  getMe,
   getUserCases,
-  listAllCases,
   listFirms,
   listUsers,
-  requestPasswordReset,
   saveFirmCases,
-  saveMyColor,
   saveUserCases,
   sendAccountLink,
   updateUser,
-  verifySetupLink,
-} from './api';
+} from '../admin';
+import { listAllCases } from '../cases';
+import { completePasswordSetup, getMe, requestPasswordReset, saveMyColor, verifySetupLink } from './api';
 
 const backend = connectContractBackend();
 

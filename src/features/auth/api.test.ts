@@ -5,131 +5,31 @@ import {
   RESET_UNAVAILABLE,
   SETUP_LINK_INVALID,
   completePasswordSetup,
-  createUser,
-  listAllCases,
-  removeUser,
   requestPasswordReset,
-  saveFirmCases,
   saveMyColor,
-  sendAccountLink,
-  updateUser,
   verifySetupLink,
 } from './api';
+import { jsonAnswer, stubFetch } from '../../test/fetchStub';
 
-const json = (status: number, body: unknown) =>
-  new Response(JSON.stringify(body), { status, headers: { 'Content-Type': 'application/json' } });
-
-let fetchMock: ReturnType<typeof vi.fn>;
-function answer(response: Response | (() => Promise<Response>)) {
-  fetchMock = vi.fn(typeof response === 'function' ? response : async () => response);
-  vi.stubGlobal('fetch', fetchMock);
-}
+let stub: ReturnType<typeof stubFetch>;
+const answer = (response: Parameters<typeof stubFetch>[0]) => {
+  stub = stubFetch(response);
+};
+const sent = () => stub.sent();
 afterEach(() => vi.unstubAllGlobals());
 
-function sent() {
-  const [url, init = {}] = fetchMock.mock.calls[0] as [string, RequestInit?];
-  return {
-    path: new URL(url).pathname + new URL(url).search,
-    method: init.method ?? 'GET',
-    body: init.body === undefined ? undefined : JSON.parse(String(init.body)),
-    contentType: new Headers(init.headers).get('Content-Type'),
-  };
-}
-
-describe('access calls', () => {
-  it.each([
-    [
-      'createUser without name and firm',
-      () => createUser({ email: 'a@b.law', role: 'viewer' }),
-      {
-        method: 'POST',
-        path: '/api/auth/users',
-        body: { email: 'a@b.law', role: 'viewer', send_email: true },
-      },
-    ],
-    [
-      'createUser with name and firm',
-      () => createUser({ email: 'a@b.law', role: 'viewer', full_name: 'A B', org_id: 2, send_email: false }),
-      {
-        method: 'POST',
-        path: '/api/auth/users',
-        body: { email: 'a@b.law', role: 'viewer', send_email: false, full_name: 'A B', org_id: 2 },
-      },
-    ],
-    [
-      'sendAccountLink with no options',
-      () => sendAccountLink('u-1'),
-      {
-        method: 'POST',
-        path: '/api/access/users/u-1/account-link',
-        body: { send_email: true, purpose: 'password_reset' },
-      },
-    ],
-    [
-      'sendAccountLink for an invite by hand',
-      () => sendAccountLink(5, { send_email: false, purpose: 'invite' }),
-      {
-        method: 'POST',
-        path: '/api/access/users/5/account-link',
-        body: { send_email: false, purpose: 'invite' },
-      },
-    ],
-    [
-      'updateUser, the patch unchanged',
-      () => updateUser('u/1', { org_id: null }),
-      { method: 'PATCH', path: '/api/access/users/u%2F1', body: { org_id: null } },
-    ],
-    [
-      'saveMyColor with no slug',
-      () => saveMyColor(),
-      { method: 'PUT', path: '/api/auth/me/color', body: { color: null } },
-    ],
-    [
-      'saveFirmCases',
-      () => saveFirmCases(3, [3, 12, 100]),
-      { method: 'PUT', path: '/api/access/firms/3/cases', body: { case_ids: [3, 12, 100] } },
-    ],
-    [
-      'removeUser',
-      () => removeUser('u-9'),
-      { method: 'DELETE', path: '/api/access/users/u-9', body: undefined },
-    ],
-    [
-      'listAllCases',
-      () => listAllCases(),
-      { method: 'GET', path: '/api/cases?limit=500&include_skeleton=true', body: undefined },
-    ],
-  ])('%s sends what the backend expects', async (_what, run, expected) => {
-    answer(json(200, {}));
-    await run();
-    expect(sent()).toMatchObject(expected);
-    if (expected.body !== undefined) expect(sent().contentType).toBe('application/json');
-  });
-
-  it.each([
-    ['a bare list', [{ id: 1 }], [{ id: 1 }]],
-    ['an object with cases', { cases: [{ id: 2 }], total: 1 }, [{ id: 2 }]],
-    ['an object without cases', { total: 0 }, []],
-    ['something else', 'nope', []],
-  ])('listAllCases reads %s', async (_what, body, cases) => {
-    answer(json(200, body));
-    await expect(listAllCases()).resolves.toEqual(cases);
-  });
-
-  it('listAllCases keeps only the entries that are records', async () => {
-    answer(json(200, [{ id: 1 }, null, 'case', [2], { id: 3 }]));
-    await expect(listAllCases()).resolves.toEqual([{ id: 1 }, { id: 3 }]);
-  });
-
-  it('raises the label error with its status for a failed call', async () => {
-    answer(json(409, {}));
-    await expect(removeUser('u-1')).rejects.toMatchObject({ message: 'Remove user error: 409', status: 409 });
+describe('current-user calls', () => {
+  it('saveMyColor with no slug sends a null colour', async () => {
+    answer(jsonAnswer(200, {}));
+    await saveMyColor();
+    expect(sent()).toMatchObject({ method: 'PUT', path: '/api/auth/me/color', body: { color: null } });
+    expect(sent().contentType).toBe('application/json');
   });
 });
 
 describe('sign-in and set-up calls', () => {
   it.each([
-    ['an answer with detail', json(503, { detail: 'Mail is down' })],
+    ['an answer with detail', jsonAnswer(503, { detail: 'Mail is down' })],
     ['a body that is not JSON', new Response('oops', { status: 500 })],
     ['no answer at all', () => Promise.reject(new TypeError('Failed to fetch'))],
   ] as const)(
@@ -146,7 +46,7 @@ describe('sign-in and set-up calls', () => {
     [{ message: 'On its way.' }, 'On its way.'],
     [{}, null],
   ])('requestPasswordReset resolves %o to %j', async (body, notice) => {
-    answer(json(200, body));
+    answer(jsonAnswer(200, body));
     await expect(requestPasswordReset('a@b.law')).resolves.toBe(notice);
   });
 
@@ -162,7 +62,7 @@ describe('sign-in and set-up calls', () => {
   });
 
   it('verifySetupLink sends the token URL-encoded and takes the detail of a refusal', async () => {
-    answer(json(404, { detail: 'Link used' }));
+    answer(jsonAnswer(404, { detail: 'Link used' }));
     await expect(verifySetupLink('a+b/c=')).rejects.toThrow('Link used');
     expect(sent().path).toBe('/api/auth/password/setup/verify?token=a%2Bb%2Fc%3D');
   });
@@ -171,7 +71,7 @@ describe('sign-in and set-up calls', () => {
     ['a chosen colour', 'teal', { token: 't', password: 'twelve-chars', color: 'teal' }],
     ['no colour', null, { token: 't', password: 'twelve-chars' }],
   ])('completePasswordSetup sends %s', async (_what, color, body) => {
-    answer(json(200, { ok: true }));
+    answer(jsonAnswer(200, { ok: true }));
     await completePasswordSetup('t', 'twelve-chars', color);
     expect(sent().body).toEqual(body);
   });

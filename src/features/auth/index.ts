@@ -15,6 +15,3 @@ export {
 export { IdentityProvider, useIdentitySession, type IdentitySession } from './identity';
 export { useSessionOwner } from './sessionOwner';
 export { useSignOut } from './useSignOut';
-export { TopGate, SessionGate, SETUP_PATH } from './components/Gates';
-export { SignInPage } from './components/SignInPage';
-export { AccountSetupPage } from './components/AccountSetupPage';

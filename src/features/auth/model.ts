@@ -1,4 +1,4 @@
-// Records of sign-in, the current user and administration, and the pure rules around them.
+// Records of sign-in and the current user, and the pure rules around them.
 import type { MailDomainCompletion } from '../../lib/config';
 import { jwtClaims, type LocalSession } from '../../lib/session';
 
@@ -29,40 +29,6 @@ export type AccountLinkPurpose = 'invite' | 'password_reset';
 export interface SetupLinkInfo {
   purpose: AccountLinkPurpose;
   email: string;
-}
-
-export interface Firm {
-  id: number;
-  name: string;
-  member_count?: number;
-  case_count?: number;
-  is_active: boolean;
-}
-
-export interface AccessUser {
-  id: string | number;
-  email: string;
-  full_name?: string | null;
-  role: UserRole | (string & {});
-  org_id: number | null;
-  is_active: boolean;
-  last_login_at: string | null;
-  password_login: boolean;
-}
-
-export interface AccountSetupLink {
-  delivery_status: string;
-  url: string;
-  email_text: string;
-}
-
-export interface CaseIdList {
-  case_ids: number[];
-}
-
-export interface CaseAccessChange {
-  added?: number;
-  removed?: number;
 }
 
 export const WRITE_ROLES: readonly string[] = Object.freeze(['admin', 'attorney']);

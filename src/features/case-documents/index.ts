@@ -1,4 +1,1 @@
-export { DocumentsTab, preloadDocumentsTab } from './LazyDocumentsTab';
-export type { DocumentsTabProps } from './components/DocumentsTab';
-export type { HandoffMode } from './components/DocumentSelectionToolbar';
-export type { DocumentsView } from './listing';
+export { DOCS_VIEWS, type DocumentsView } from './listing';

@@ -1,6 +1,5 @@
 // How the three list views order the documents: folders by family, a timeline by the
 // documents' own dates, and the table's sortable columns.
-import type { DocsView } from '../case-page';
 import {
   displayTypeKey,
   docFamily,
@@ -11,7 +10,9 @@ import {
   type DocumentFamilyKey,
 } from '../documents';
 
-export type DocumentsView = DocsView;
+export const DOCS_VIEWS = Object.freeze(['folders', 'timeline', 'list', 'intake'] as const);
+
+export type DocumentsView = (typeof DOCS_VIEWS)[number];
 
 export const DOCUMENTS_VIEW_LABELS: readonly (readonly [DocumentsView, string])[] = Object.freeze([
   ['folders', 'Folders'],

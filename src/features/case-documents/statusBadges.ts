@@ -8,7 +8,7 @@ import {
   methodBadge,
   type CaseDocument,
 } from '../documents';
-import { operationalStateBadge } from '../pipeline';
+import { operationalStateBadge } from '../documents';
 
 export type BadgeTone = 'neutral' | 'amber' | 'green';
 

@@ -1,6 +1,8 @@
 // The case page keeps its navigation in the address, so a reload or a shared link restores it.
 // Readers turn any address into a valid state; writers return new parameters and never touch
 // the given ones.
+import { SIDECAR_MODES, type SidecarMode } from '../../lib/caseSidecar';
+import { DOCS_VIEWS, type DocumentsView } from '../case-documents';
 
 export const CASE_TABS = Object.freeze([
   'Overview',
@@ -13,20 +15,7 @@ export const CASE_TABS = Object.freeze([
 
 export type CaseTab = (typeof CASE_TABS)[number];
 
-export const SIDECAR_MODES = Object.freeze({
-  ASK: 'ask',
-  INTELLIGENCE: 'intel',
-  PREVIEW: 'preview',
-  CORRESPONDENCE: 'corr',
-} as const);
-
-export type SidecarMode = (typeof SIDECAR_MODES)[keyof typeof SIDECAR_MODES];
-
 const MODE_VALUES: readonly string[] = Object.values(SIDECAR_MODES);
-
-export const DOCS_VIEWS = Object.freeze(['folders', 'timeline', 'list', 'intake'] as const);
-
-export type DocsView = (typeof DOCS_VIEWS)[number];
 
 export interface DocsState {
   view?: unknown;
@@ -37,7 +26,7 @@ export interface CaseAddress {
   tab: CaseTab;
   sidecar: SidecarMode | null;
   pinned: number[];
-  docsView: DocsView;
+  docsView: DocumentsView;
   docsQuery: string;
 }
 
@@ -49,7 +38,7 @@ export function isSidecarMode(value: unknown): value is SidecarMode {
   return typeof value === 'string' && MODE_VALUES.includes(value);
 }
 
-export function isDocsView(value: unknown): value is DocsView {
+export function isDocsView(value: unknown): value is DocumentsView {
   return typeof value === 'string' && (DOCS_VIEWS as readonly string[]).includes(value);
 }
 

@@ -3,6 +3,7 @@
 import { useEffect, useLayoutEffect, useMemo, useReducer, useRef } from 'react';
 import { useSearchParams } from 'react-router';
 import type { EvidenceCitation } from '../documents';
+import { SIDECAR_MODES } from '../../lib/caseSidecar';
 import {
   readCaseAddress,
   withDefense,
@@ -11,7 +12,6 @@ import {
   withoutSidecar,
   withSidecar,
   withTab,
-  SIDECAR_MODES,
   type CaseAddress,
   type DocsState,
 } from './addressState';

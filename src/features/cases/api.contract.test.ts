@@ -1,20 +1,18 @@
 import { ApiError } from '../../lib/api';
 import { connectContractBackend } from '../../test/contractBackend';
+import { getCaseThread, markCaseThreadRead, postCaseMessage } from '../thread';
+import { getCaseDocket } from '../docket';
+import { getLaborLawSnapshots } from '../analysis';
 import {
   correctCaseField,
   createCaseNote,
   fetchCase,
   fetchCases,
   fetchUnreadCounts,
-  getCaseDocket,
   getCasePulse,
-  getCaseThread,
-  getLaborLawSnapshots,
-  markCaseThreadRead,
-  postCaseMessage,
   setCasePriority,
 } from './api';
-import { isThreadMessage } from './model';
+import { isThreadMessage } from '../thread';
 
 // Case 12 is on the attorney's access, with documents 126 and on; case 1 is not.
 const backend = connectContractBackend();

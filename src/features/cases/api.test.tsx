@@ -1,34 +1,21 @@
-import { QueryClient, QueryClientProvider, onlineManager } from '@tanstack/react-query';
+import { QueryClient, QueryClientProvider } from '@tanstack/react-query';
 import { renderHook, waitFor } from '@testing-library/react';
 import type { ReactNode } from 'react';
 import { API_BASE, ApiError } from '../../lib/api';
 import { queryClient } from '../../lib/queryClient';
-import { forgetPerUserState } from '../../app/UserScope';
-import { deferred } from '../../test/deferred';
 import { perfMark } from '../../lib/telemetry';
+import { itSendsAndRaises, type CaseCall } from '../../test/caseCalls';
+import { marks, textAnswer } from '../../test/fetchStub';
 import {
-  acquireDocketEntry,
   caseKeys,
   caseQueryOptions,
   correctCaseField,
   correctDocumentDate,
   createCaseNote,
-  declineDocketCandidate,
   fetchCases,
   fetchUnreadCounts,
-  getCachedReconcileCount,
-  getCaseDocket,
   getCasePulse,
-  getCaseThread,
-  getDocketReconcile,
-  getLaborLawAnalysis,
-  getLaborLawSnapshots,
-  linkDocketEntry,
-  markCaseThreadRead,
-  postCaseMessage,
-  refreshCaseDocket,
   setCasePriority,
-  unlinkDocketEntry,
   useCase,
   useCases,
 } from './api';
@@ -41,13 +28,8 @@ vi.mock('../../lib/telemetry', async (importOriginal) => ({
 
 const fetchMock = vi.fn<typeof fetch>();
 
-function answer(status: number, body?: unknown): Response {
-  const text = body === undefined ? '' : typeof body === 'string' ? body : JSON.stringify(body);
-  return new Response(status === 204 ? null : text, { status });
-}
-
 function answerWith(status: number, body?: unknown) {
-  fetchMock.mockImplementation(async () => answer(status, body));
+  fetchMock.mockImplementation(async () => textAnswer(status, body));
 }
 
 /** The path and query of the n-th request, and its options. */
@@ -60,14 +42,6 @@ function sentJson(n = 0): unknown {
   return JSON.parse(String(sent(n).init.body));
 }
 
-function marks(): { name: string; metadata: Record<string, unknown>; options: object }[] {
-  return vi.mocked(perfMark).mock.calls.map(([name, , metadata, options]) => ({
-    name,
-    metadata: metadata ?? {},
-    options: options ?? {},
-  }));
-}
-
 beforeEach(() => {
   fetchMock.mockReset();
   vi.mocked(perfMark).mockClear();
@@ -77,7 +51,6 @@ beforeEach(() => {
 afterEach(() => {
   vi.unstubAllGlobals();
   vi.useRealTimers();
-  onlineManager.setOnline(true);
 });
 
 function wrapper(client: QueryClient) {
@@ -193,109 +166,24 @@ describe('case record', () => {
   );
 });
 
-describe('thread and unread calls', () => {
-  it('reads the thread with its limit and the browser credentials', async () => {
-    answerWith(200, { case_id: 3, entries: [] });
-    await getCaseThread(3);
-    await getCaseThread('3', 1);
-    expect(sent(0)).toEqual({ url: '/api/cases/3/messages?limit=200', init: { credentials: 'include' } });
-    expect(sent(1).url).toBe('/api/cases/3/messages?limit=1');
-  });
-
-  it.each([
-    ['a plain message', ['hi'], { body: 'hi', reply_to_message_id: null }],
-    [
-      'a reply with a client key',
-      ['hi', 9, 'k-1'],
-      { body: 'hi', reply_to_message_id: 9, client_key: 'k-1' },
-    ],
-    ['an empty reference list', ['hi', null, null, []], { body: 'hi', reply_to_message_id: null }],
-    [
-      'references',
-      ['hi', null, undefined, [{ document_id: 4 }]],
-      { body: 'hi', reply_to_message_id: null, document_references: [{ document_id: 4 }] },
-    ],
-  ] as const)('posts %s', async (_what, args, body) => {
-    answerWith(201, { id: 1 });
-    await postCaseMessage(5, ...(args as unknown as [string]));
-    expect(sent().url).toBe('/api/cases/5/messages');
-    expect(sent().init).toMatchObject({ method: 'POST', credentials: 'include' });
-    expect(sentJson()).toEqual(body);
-  });
-
-  it.each([
-    ['getCaseThread', () => getCaseThread(5), 'Thread error: 500'],
-    ['postCaseMessage', () => postCaseMessage(5, 'x'), 'Post message error: 500'],
-    ['markCaseThreadRead', () => markCaseThreadRead(5), 'Mark read error: 500'],
-    ['fetchUnreadCounts', () => fetchUnreadCounts(), 'Unread counts error: 500'],
-  ])('%s follows the usual convention', async (_name, call, text) => {
+describe('unread counts', () => {
+  it('follow the usual convention', async () => {
     answerWith(500, '<html>oops</html>');
-    await expect(call()).rejects.toMatchObject({ message: text, status: 500 });
+    await expect(fetchUnreadCounts()).rejects.toMatchObject({
+      message: 'Unread counts error: 500',
+      status: 500,
+    });
     answerWith(403, { detail: 'Not available on your access' });
-    await expect(call()).rejects.toMatchObject({ message: 'Not available on your access', status: 403 });
+    await expect(fetchUnreadCounts()).rejects.toMatchObject({
+      message: 'Not available on your access',
+      status: 403,
+    });
   });
 });
 
-const caseCalls: [string, () => Promise<unknown>, string, string, string, boolean][] = [
+const caseCalls: CaseCall[] = [
   // name, call, method, path, error text, attaches status
   ['setCasePriority', () => setCasePriority(7, true), 'PATCH', '/api/cases/7', 'Case update error', false],
-  [
-    'getLaborLawAnalysis',
-    () => getLaborLawAnalysis(7),
-    'GET',
-    '/api/cases/7/labor-law-analysis',
-    'Labor Law analysis API error',
-    false,
-  ],
-  ['getCaseDocket', () => getCaseDocket(7), 'GET', '/api/cases/7/docket', 'Case docket API error', false],
-  [
-    'refreshCaseDocket',
-    () => refreshCaseDocket(7),
-    'POST',
-    '/api/cases/7/docket/refresh',
-    'Case docket refresh error',
-    false,
-  ],
-  [
-    'acquireDocketEntry',
-    () => acquireDocketEntry(7, 31),
-    'POST',
-    '/api/cases/7/docket/31/acquire',
-    'Case docket acquisition error',
-    false,
-  ],
-  [
-    'getDocketReconcile',
-    () => getDocketReconcile(7),
-    'GET',
-    '/api/cases/7/docket/reconcile',
-    'Docket reconcile error',
-    false,
-  ],
-  [
-    'linkDocketEntry',
-    () => linkDocketEntry(7, 31, 5),
-    'POST',
-    '/api/cases/7/docket/31/link',
-    'Docket link error',
-    false,
-  ],
-  [
-    'declineDocketCandidate',
-    () => declineDocketCandidate(7, 31, { document_id: 5 }),
-    'POST',
-    '/api/cases/7/docket/31/decline',
-    'Docket decline error',
-    false,
-  ],
-  [
-    'unlinkDocketEntry',
-    () => unlinkDocketEntry(7, 31),
-    'POST',
-    '/api/cases/7/docket/31/unlink',
-    'Docket unlink error',
-    false,
-  ],
   [
     'correctDocumentDate',
     () => correctDocumentDate(7, 5, '2024-03-05'),
@@ -314,14 +202,6 @@ const caseCalls: [string, () => Promise<unknown>, string, string, string, boolea
   ],
   ['getCasePulse', () => getCasePulse(7), 'GET', '/api/cases/7/pulse?limit=10', 'Case pulse error', false],
   [
-    'getLaborLawSnapshots',
-    () => getLaborLawSnapshots(7),
-    'GET',
-    '/api/cases/7/labor-law-analysis/snapshots',
-    'Snapshot read error',
-    false,
-  ],
-  [
     'createCaseNote',
     () => createCaseNote(7, 'n', 'alert', 'Dana'),
     'POST',
@@ -332,33 +212,9 @@ const caseCalls: [string, () => Promise<unknown>, string, string, string, boolea
 ];
 
 describe('case calls', () => {
-  it.each(caseCalls)('%s sends %s %s', async (_name, call, method, path) => {
-    answerWith(200, {});
-    await call();
-    expect(sent().url).toBe(path);
-    expect((sent().init.method ?? 'GET').toUpperCase()).toBe(method);
-    if (sent().init.body !== undefined)
-      expect(sent().init.headers).toEqual({ 'Content-Type': 'application/json' });
-  });
-
-  it.each(caseCalls)(
-    '%s raises the detail, else its own text',
-    async (_name, call, _m, _p, text, withStatus) => {
-      answerWith(500, 'not json');
-      const plain = (await call().catch((e: unknown) => e)) as Error & { status?: number };
-      expect(plain.message).toBe(`${text}: 500`);
-      expect(plain.status).toBe(withStatus ? 500 : undefined);
-
-      queryClient.clear();
-      answerWith(409, { detail: [{ loc: ['value'], msg: 'bad date' }] });
-      const detailed = (await call().catch((e: unknown) => e)) as Error & { status?: number };
-      expect(detailed.message).toBe('[{"loc":["value"],"msg":"bad date"}]');
-      expect(detailed.status).toBe(withStatus ? 409 : undefined);
-    },
-  );
+  itSendsAndRaises(caseCalls, () => queryClient.clear());
 
   it.each([
-    ['a path id with a slash', () => acquireDocketEntry(7, '31/../../x')],
     ['a case id with a query', () => getCasePulse('7?limit=1000' as unknown as number)],
     ['a non-canonical document id', () => correctDocumentDate(7, '05', '2024-01-01')],
   ])('refuses %s without a request', async (_what, call) => {
@@ -370,11 +226,10 @@ describe('case calls', () => {
     const controller = new AbortController();
     fetchMock.mockImplementation(async (_input, init) => {
       init?.signal?.throwIfAborted();
-      return answer(200, {});
+      return textAnswer(200, {});
     });
     controller.abort();
     await expect(getCasePulse(7, 10, controller.signal)).rejects.toMatchObject({ name: 'AbortError' });
-    await expect(getLaborLawAnalysis(7, controller.signal)).rejects.toMatchObject({ name: 'AbortError' });
   });
 });
 
@@ -398,37 +253,6 @@ describe('case call bodies', () => {
     expect(sentJson()).toEqual(body);
   });
 
-  it('sends a candidate link with every candidate field, null when absent', async () => {
-    answerWith(200, { docket_entry_id: 32 });
-    await linkDocketEntry(3, 31, 5, { candidate_key: 'k', docket_number: 12 });
-    expect(sentJson()).toEqual({
-      document_id: 5,
-      candidate_key: 'k',
-      docket_number: 12,
-      source_case_number: null,
-      docket_filed_date: null,
-      docket_title: null,
-      unicourt_document_id: null,
-    });
-    await linkDocketEntry(3, 31, 5);
-    expect(sentJson(1)).toEqual({ document_id: 5 });
-  });
-
-  it('declines with the candidate’s document and the default reason', async () => {
-    answerWith(200, {});
-    await declineDocketCandidate(3, 31, { document_id: 5, candidate_key: 'k', docket_title: 'Answer' });
-    expect(sentJson()).toEqual({
-      document_id: 5,
-      candidate_key: 'k',
-      docket_number: null,
-      source_case_number: null,
-      docket_filed_date: null,
-      docket_title: 'Answer',
-      unicourt_document_id: null,
-      reason: 'incorrect_match',
-    });
-  });
-
   it('sends the priority as a boolean and reports it always', async () => {
     answerWith(200, {});
     await setCasePriority(3, 1 as unknown as boolean);
@@ -445,13 +269,6 @@ describe('case call bodies', () => {
 
 describe('telemetry of the case calls', () => {
   it.each([
-    ['refreshCaseDocket', () => refreshCaseDocket(7), 'case.docket.refresh', { case_id: 7 }],
-    [
-      'acquireDocketEntry',
-      () => acquireDocketEntry(7, 31),
-      'case.docket.acquire',
-      { case_id: 7, entry_id: 31 },
-    ],
     [
       'correctDocumentDate',
       () => correctDocumentDate(7, 5, null),
@@ -478,110 +295,6 @@ describe('telemetry of the case calls', () => {
       expect(perfMark).not.toHaveBeenCalled();
     },
   );
-
-  it.each([
-    [{ entries: [1, 2, 3] }, 200, 3, 700],
-    [[1, 2], 200, 2, 700],
-    [{ entries: 'x' }, 200, 0, 700],
-    [{ detail: 'gone' }, 404, 0, 0],
-  ])('the docket read of %j reports row_count %#', async (body, status, rowCount, threshold) => {
-    answerWith(status, body);
-    await getCaseDocket(7).catch(() => undefined);
-    expect(marks()).toEqual([
-      {
-        name: 'case.docket',
-        metadata: { case_id: 7, status, row_count: rowCount },
-        options: { thresholdMs: threshold },
-      },
-    ]);
-  });
-});
-
-describe('docket reconcile cache', () => {
-  const reconcile = { candidates: [{ docket_entry_id: 1 }, { docket_entry_id: 2 }] };
-
-  it.each([
-    [59_000, 1],
-    [60_000, 2],
-  ])('two reads %i ms apart make %i request(s)', async (gap, requests) => {
-    vi.useFakeTimers({ toFake: ['Date'] });
-    answerWith(200, reconcile);
-    await getDocketReconcile(4);
-    vi.setSystemTime(Date.now() + gap);
-    await expect(getDocketReconcile(4)).resolves.toEqual(reconcile);
-    expect(fetchMock).toHaveBeenCalledTimes(requests);
-  });
-
-  it('asks again when forced, and keeps cases apart', async () => {
-    answerWith(200, reconcile);
-    await getDocketReconcile(4);
-    await getDocketReconcile(4, true);
-    await getDocketReconcile(5);
-    expect(fetchMock).toHaveBeenCalledTimes(3);
-  });
-
-  it('asks when forced even while a read is on its way, and both get the forced answer', async () => {
-    const slow = deferred<Response>();
-    const fresh = { candidates: [{ docket_entry_id: 3 }] };
-    fetchMock.mockReturnValueOnce(slow.promise).mockImplementationOnce(async () => answer(200, fresh));
-    const plain = getDocketReconcile(4);
-    const forced = getDocketReconcile(4, true);
-    slow.resolve(answer(200, reconcile));
-    await expect(forced).resolves.toEqual(fresh);
-    await expect(plain).resolves.toEqual(fresh);
-    expect(fetchMock).toHaveBeenCalledTimes(2);
-    expect(getCachedReconcileCount(4)).toBe(1);
-  });
-
-  it('asks even while the browser counts itself offline', async () => {
-    onlineManager.setOnline(false);
-    answerWith(200, reconcile);
-    await expect(getDocketReconcile(4)).resolves.toEqual(reconcile);
-  });
-
-  it('lets a read on its way land when a link is answered meanwhile', async () => {
-    const slow = deferred<Response>();
-    fetchMock.mockReturnValueOnce(slow.promise).mockImplementationOnce(async () => answer(200, {}));
-    const reading = getDocketReconcile(4);
-    await linkDocketEntry(4, 1, 9);
-    slow.resolve(answer(200, reconcile));
-    await expect(reading).resolves.toEqual(reconcile);
-  });
-
-  it('counts the cached candidates without a request', async () => {
-    expect(getCachedReconcileCount(4)).toBeNull();
-    answerWith(200, reconcile);
-    await getDocketReconcile(4);
-    expect(getCachedReconcileCount('4')).toBe(2);
-    answerWith(200, { candidates: 'none' });
-    await getDocketReconcile(6);
-    expect(getCachedReconcileCount(6)).toBe(0);
-  });
-
-  it('is forgotten with the signed-in person', async () => {
-    answerWith(200, reconcile);
-    await getDocketReconcile(4);
-    forgetPerUserState();
-    expect(getCachedReconcileCount(4)).toBeNull();
-  });
-
-  it('stores nothing for a failed read', async () => {
-    answerWith(500, {});
-    await expect(getDocketReconcile(4)).rejects.toThrow('Docket reconcile error: 500');
-    expect(getCachedReconcileCount(4)).toBeNull();
-  });
-
-  it.each([
-    ['link', () => linkDocketEntry(4, 1, 9)],
-    ['decline', () => declineDocketCandidate(4, 1, { document_id: 9 })],
-    ['unlink', () => unlinkDocketEntry(4, 1)],
-  ])('%s drops the entry once answered, even when it failed', async (_what, change) => {
-    answerWith(200, reconcile);
-    await getDocketReconcile(4);
-    answerWith(409, { detail: 'Docket changed' });
-    await expect(change()).rejects.toThrow('Docket changed');
-    expect(getCachedReconcileCount(4)).toBeNull();
-  });
 });
 
 describe('createCaseNote', () => {
@@ -621,32 +334,11 @@ describe('createCaseNote', () => {
   });
 });
 
-describe('getLaborLawSnapshots', () => {
-  it.each([
-    [503, { detail: 'not provisioned' }, { available: false, snapshots: [] }],
-    [200, [{ id: 1 }], { available: true, snapshots: [{ id: 1 }] }],
-    [200, { snapshots: [{ id: 1 }] }, { available: true, snapshots: [] }],
-  ])('answered %i with %j gives %j', async (status, body, result) => {
-    answerWith(status, body);
-    await expect(getLaborLawSnapshots(7)).resolves.toEqual(result);
-  });
-
-  it('raises other failures', async () => {
-    answerWith(500, {});
-    await expect(getLaborLawSnapshots(7)).rejects.toThrow('Snapshot read error: 500');
-  });
-});
-
 describe('calls that take their arguments either way', () => {
   const conversation = 'c6d8a7c2-3f4e-4b5a-9c8d-1e2f3a4b5c6d';
   const message = 'a1b2c3d4-e5f6-4a7b-8c9d-0e1f2a3b4c5d';
 
   it.each([
-    [
-      'postCaseMessage',
-      () => postCaseMessage(5, 'hi', null, 'k-1', [4]),
-      () => postCaseMessage(5, { body: 'hi', clientKey: 'k-1', documentReferences: [4] }),
-    ],
     [
       'createCaseNote',
       () => createCaseNote(5, 'text', 'alert', 'Dana', conversation, message),

@@ -3,10 +3,9 @@
 // Every id placed in a path passes toPositiveId and every query value is encoded, so text
 // from an answer or the address bar can never reshape a request.
 import { queryOptions, useQuery } from '@tanstack/react-query';
-import { ApiError, apiErrorStatus, apiUrl, readJsonOrThrow } from '../../lib/api';
-import { toPositiveId } from '../../lib/ids';
-import { queryClient } from '../../lib/queryClient';
-import { answerFailure, jsonInit, okJson, plainRead, timedRead, timedWrite } from '../../lib/request';
+import { ApiError, apiErrorStatus } from '../../lib/api';
+import { casePath, pathId } from '../../lib/casePath';
+import { answerFailure, request } from '../../lib/request';
 import { CASES_LIST_LIMIT, readCaseList } from './caseList';
 import type {
   CaseFieldCorrection,
@@ -14,14 +13,12 @@ import type {
   CasePulse,
   CaseRecord,
   CaseSummary,
-  CaseThreadFeed,
   NewCaseNote,
   UnreadCounts,
 } from './model';
 
 const STALE_MS = 30_000;
 const UNREAD_STALE_MS = 60_000;
-const RECONCILE_FRESH_MS = 60_000;
 
 export { CASES_LIST_LIMIT };
 
@@ -40,22 +37,9 @@ export const caseKeys = {
   detail: (caseId: number | string) => ['case', String(caseId)] as const,
   /** The shared unread-counts query of the cases workspace. */
   unread: () => ['messages-unread'] as const,
-  /** The verified-links answer of a case's docket, the id as text like `detail`. */
-  reconcile: (caseId: number | string) => ['docket-reconcile', String(caseId)] as const,
 };
 
 type JsonBody = Record<string, unknown>;
-
-/** An id that names no record is refused before sending, like the answer for a missing one. */
-function pathId(value: unknown, text: string): number {
-  const id = toPositiveId(value);
-  if (id === null) throw new ApiError(`${text}: 404`, 404);
-  return id;
-}
-
-function casePath(caseId: unknown, text: string, rest = ''): string {
-  return `/api/cases/${pathId(caseId, text)}${rest}`;
-}
 
 // ---- Cached queries ----
 
@@ -65,22 +49,23 @@ export async function fetchCases(params: CasesListParams = {}): Promise<CaseSumm
   if (search) query.set('search', search);
   if (county) query.set('county', county);
   if (caseStage) query.set('case_stage', caseStage);
-  return timedRead(
-    'cases.list',
-    apiUrl(`/api/cases?${query.toString()}`),
-    async (response) => {
+  return request(`/api/cases?${query.toString()}`, {
+    read: async (response) => {
       // The list shows no backend detail and carries no status.
       if (!response.ok) throw new Error(`Cases API error: ${response.status}`);
       return readCaseList(await response.json());
     },
-    (cases) => ({
-      count: cases?.length ?? 0,
-      limit,
-      has_search: Boolean(search),
-      county: county || null,
-      case_stage: caseStage || null,
-    }),
-  );
+    timedRead: {
+      event: 'cases.list',
+      measures: (cases) => ({
+        count: cases?.length ?? 0,
+        limit,
+        has_search: Boolean(search),
+        county: county || null,
+        case_stage: caseStage || null,
+      }),
+    },
+  });
 }
 
 export function casesQueryOptions(params: CasesListParams = {}) {
@@ -101,20 +86,27 @@ export function useCases(
   return useQuery({ ...casesQueryOptions({ search, county, caseStage, limit }), enabled });
 }
 
+/** Every case, skeleton cases included, up to the list's limit. */
+export async function listAllCases(): Promise<CaseSummary[]> {
+  const query = new URLSearchParams({ limit: String(CASES_LIST_LIMIT), include_skeleton: 'true' });
+  return readCaseList(await request<unknown>(`/api/cases?${query}`, { method: 'GET', label: 'Cases' }));
+}
+
 export async function fetchCase(caseId: number | string): Promise<CaseRecord> {
   const path = casePath(caseId, 'Case API error');
-  return timedRead(
-    'case.detail',
-    apiUrl(path),
-    async (response) => {
+  return request(path, {
+    read: async (response) => {
       if (!response.ok) throw new ApiError(`Case API error: ${response.status}`, response.status);
       return (await response.json()) as CaseRecord;
     },
-    (record) => ({
-      case_id: caseId,
-      document_count: Array.isArray(record?.documents) ? record.documents.length : 0,
-    }),
-  );
+    timedRead: {
+      event: 'case.detail',
+      measures: (record) => ({
+        case_id: caseId,
+        document_count: Array.isArray(record?.documents) ? record.documents.length : 0,
+      }),
+    },
+  });
 }
 
 /** Never retried after a 4xx answer; otherwise at most two retries. */
@@ -138,57 +130,10 @@ export function useCase(caseId: number | string | null | undefined) {
   return useQuery({ ...caseQueryOptions(given ? caseId : ''), enabled: given });
 }
 
-// ---- Thread and unread counts (these send the browser's credentials) ----
-
-export async function getCaseThread(caseId: number | string, limit = 200): Promise<CaseThreadFeed> {
-  const query = new URLSearchParams({ limit: String(limit) });
-  const response = await fetch(apiUrl(casePath(caseId, 'Thread error', `/messages?${query}`)), {
-    credentials: 'include',
-  });
-  return readJsonOrThrow<CaseThreadFeed>(response, 'Thread');
-}
-
-export interface NewCaseMessage {
-  body: string;
-  replyToMessageId?: number | string | null;
-  clientKey?: string | null;
-  documentReferences?: unknown[] | null;
-}
-
-/** Takes the message as separate arguments or as one object; both forms send the same body. */
-export async function postCaseMessage(
-  caseId: number | string,
-  message: string | NewCaseMessage,
-  replyToMessageId: number | string | null = null,
-  clientKey?: string | null,
-  documentReferences?: unknown[] | null,
-): Promise<unknown> {
-  const m: NewCaseMessage =
-    typeof message === 'string'
-      ? { body: message, replyToMessageId, clientKey, documentReferences }
-      : message;
-  const payload: JsonBody = { body: m.body, reply_to_message_id: m.replyToMessageId ?? null };
-  if (m.clientKey) payload.client_key = m.clientKey;
-  if (Array.isArray(m.documentReferences) && m.documentReferences.length > 0)
-    payload.document_references = m.documentReferences;
-  const response = await fetch(
-    apiUrl(casePath(caseId, 'Post message error', '/messages')),
-    jsonInit('POST', payload, { credentials: 'include' }),
-  );
-  return readJsonOrThrow(response, 'Post message');
-}
-
-export async function markCaseThreadRead(caseId: number | string): Promise<unknown> {
-  const response = await fetch(apiUrl(casePath(caseId, 'Mark read error', '/messages/read')), {
-    method: 'POST',
-    credentials: 'include',
-  });
-  return readJsonOrThrow(response, 'Mark read');
-}
+// ---- Unread counts (sends the browser's credentials) ----
 
 export async function fetchUnreadCounts(): Promise<UnreadCounts> {
-  const response = await fetch(apiUrl('/api/messages/unread'), { credentials: 'include' });
-  return readJsonOrThrow<UnreadCounts>(response, 'Unread counts');
+  return request<UnreadCounts>('/api/messages/unread', { credentials: 'include', label: 'Unread counts' });
 }
 
 /** Asked again only when a view mounts after a minute; a failure is neither retried nor shown. */
@@ -206,166 +151,15 @@ export function unreadCountsQueryOptions() {
 
 export async function setCasePriority(caseId: number | string, isPriority: boolean): Promise<unknown> {
   const text = 'Case update error';
-  return timedWrite(
-    apiUrl(casePath(caseId, text)),
-    jsonInit('PATCH', { is_priority: Boolean(isPriority) }),
-    'case.priority.update',
-    { case_id: caseId, is_priority: Boolean(isPriority) },
-    text,
-  );
-}
-
-export async function getLaborLawAnalysis(caseId: number | string, signal?: AbortSignal): Promise<unknown> {
-  const text = 'Labor Law analysis API error';
-  return plainRead(apiUrl(casePath(caseId, text, '/labor-law-analysis')), text, signal);
-}
-
-export async function getCaseDocket(caseId: number | string): Promise<unknown> {
-  const text = 'Case docket API error';
-  const url = apiUrl(casePath(caseId, text, '/docket'));
-  return timedRead(
-    'case.docket',
-    url,
-    (response) => okJson(response, text),
-    (docket) => {
-      const entries = Array.isArray(docket) ? docket : (docket as { entries?: unknown } | null)?.entries;
-      return { case_id: caseId, row_count: Array.isArray(entries) ? entries.length : 0 };
+  return request(casePath(caseId, text), {
+    method: 'PATCH',
+    json: { is_priority: Boolean(isPriority) },
+    failure: text,
+    timedWrite: {
+      event: 'case.priority.update',
+      metadata: { case_id: caseId, is_priority: Boolean(isPriority) },
     },
-  );
-}
-
-export async function refreshCaseDocket(caseId: number | string): Promise<unknown> {
-  const text = 'Case docket refresh error';
-  return timedWrite(
-    apiUrl(casePath(caseId, text, '/docket/refresh')),
-    { method: 'POST' },
-    'case.docket.refresh',
-    { case_id: caseId },
-    text,
-  );
-}
-
-function entryPath(caseId: unknown, entryId: unknown, text: string, action: string): string {
-  return casePath(caseId, text, `/docket/${pathId(entryId, text)}/${action}`);
-}
-
-export async function acquireDocketEntry(
-  caseId: number | string,
-  entryId: number | string,
-): Promise<unknown> {
-  const text = 'Case docket acquisition error';
-  return timedWrite(
-    apiUrl(entryPath(caseId, entryId, text, 'acquire')),
-    { method: 'POST' },
-    'case.docket.acquire',
-    { case_id: caseId, entry_id: entryId },
-    text,
-  );
-}
-
-/**
- * The case's reconcile answer, fresh for 60 s; a failed read stores nothing. It lives in the
- * page's query cache, so a change of user forgets it with everything else there.
- */
-export function docketReconcileQueryOptions(caseId: number | string) {
-  const text = 'Docket reconcile error';
-  const url = apiUrl(casePath(caseId, text, '/docket/reconcile'));
-  return queryOptions({
-    queryKey: caseKeys.reconcile(caseId),
-    queryFn: () => plainRead<unknown>(url, text),
-    staleTime: RECONCILE_FRESH_MS,
-    gcTime: RECONCILE_FRESH_MS,
-    retry: false,
-    networkMode: 'always',
   });
-}
-
-/** The fresh answer when there is one, unless `force`; otherwise asks. */
-export async function getDocketReconcile(caseId: number | string, force = false): Promise<unknown> {
-  const options = docketReconcileQueryOptions(caseId);
-  if (!force) return queryClient.fetchQuery(options);
-  // A forced read always asks: one still on its way no longer counts.
-  void queryClient.cancelQueries(
-    { queryKey: options.queryKey, exact: true },
-    { silent: true, revert: false },
-  );
-  return queryClient.fetchQuery({ ...options, staleTime: 0 });
-}
-
-/** Candidates in the case's fresh reconcile answer, without asking; null when there is none. */
-export function getCachedReconcileCount(caseId: number | string): number | null {
-  const query = queryClient.getQueryCache().find({ queryKey: caseKeys.reconcile(caseId), exact: true });
-  if (!query || query.isStaleByTime(RECONCILE_FRESH_MS)) return null;
-  const candidates = (query.state.data as { candidates?: unknown } | null)?.candidates;
-  return Array.isArray(candidates) ? candidates.length : 0;
-}
-
-export interface DocketCandidateRef {
-  document_id?: number | null;
-  candidate_key?: string | null;
-  docket_number?: number | string | null;
-  source_case_number?: string | null;
-  docket_filed_date?: string | null;
-  docket_title?: string | null;
-  unicourt_document_id?: string | null;
-}
-
-function candidateFields(candidate: DocketCandidateRef | null | undefined): JsonBody {
-  return {
-    candidate_key: candidate?.candidate_key ?? null,
-    docket_number: candidate?.docket_number ?? null,
-    source_case_number: candidate?.source_case_number ?? null,
-    docket_filed_date: candidate?.docket_filed_date ?? null,
-    docket_title: candidate?.docket_title ?? null,
-    unicourt_document_id: candidate?.unicourt_document_id ?? null,
-  };
-}
-
-/** Link, decline and unlink change the candidates, so the stored answer goes once they are answered. */
-async function reconcileChange(caseId: number | string, url: string, init: RequestInit, text: string) {
-  const response = await fetch(url, init);
-  // Only marked stale: a read still on its way lands rather than failing.
-  void queryClient.invalidateQueries({
-    queryKey: caseKeys.reconcile(caseId),
-    exact: true,
-    refetchType: 'none',
-  });
-  return okJson(response, text);
-}
-
-export async function linkDocketEntry(
-  caseId: number | string,
-  entryId: number | string,
-  documentId: number | string,
-  candidate?: DocketCandidateRef | null,
-): Promise<unknown> {
-  const text = 'Docket link error';
-  const url = apiUrl(entryPath(caseId, entryId, text, 'link'));
-  const body: JsonBody = { document_id: pathId(documentId, text) };
-  if (candidate) Object.assign(body, candidateFields(candidate));
-  return reconcileChange(caseId, url, jsonInit('POST', body), text);
-}
-
-export async function declineDocketCandidate(
-  caseId: number | string,
-  entryId: number | string,
-  candidate: DocketCandidateRef,
-  reason = 'incorrect_match',
-): Promise<unknown> {
-  const text = 'Docket decline error';
-  const url = apiUrl(entryPath(caseId, entryId, text, 'decline'));
-  const body = { document_id: candidate?.document_id ?? null, ...candidateFields(candidate), reason };
-  return reconcileChange(caseId, url, jsonInit('POST', body), text);
-}
-
-export async function unlinkDocketEntry(caseId: number | string, entryId: number | string): Promise<unknown> {
-  const text = 'Docket unlink error';
-  return reconcileChange(
-    caseId,
-    apiUrl(entryPath(caseId, entryId, text, 'unlink')),
-    { method: 'POST' },
-    text,
-  );
 }
 
 /** A 404 means the date service is not available yet; the error carries the status. */
@@ -375,15 +169,16 @@ export async function correctDocumentDate(
   date: string | null,
 ): Promise<unknown> {
   const text = 'Document date update error';
-  const url = apiUrl(casePath(caseId, text, `/documents/${pathId(documentId, text)}/date`));
-  return timedWrite(
-    url,
-    jsonInit('PATCH', { document_date: date }),
-    'case.document.date_correct',
-    { case_id: caseId, document_id: documentId },
-    text,
-    true,
-  );
+  return request(casePath(caseId, text, `/documents/${pathId(documentId, text)}/date`), {
+    method: 'PATCH',
+    json: { document_date: date },
+    failure: text,
+    withStatus: true,
+    timedWrite: {
+      event: 'case.document.date_correct',
+      metadata: { case_id: caseId, document_id: documentId },
+    },
+  });
 }
 
 /** A 404 means the correction service is not deployed; the error carries the status. */
@@ -396,14 +191,13 @@ export async function correctCaseField(
   if (correction.source_document_id !== null && correction.source_document_id !== undefined)
     body.source_document_id = correction.source_document_id;
   if (correction.source_note) body.source_note = correction.source_note;
-  return timedWrite(
-    apiUrl(casePath(caseId, text, '/fields')),
-    jsonInit('PATCH', body),
-    'case.field_correct',
-    { case_id: caseId, field: correction.field },
-    text,
-    true,
-  );
+  return request(casePath(caseId, text, '/fields'), {
+    method: 'PATCH',
+    json: body,
+    failure: text,
+    withStatus: true,
+    timedWrite: { event: 'case.field_correct', metadata: { case_id: caseId, field: correction.field } },
+  });
 }
 
 export interface PulseOptions {
@@ -420,28 +214,10 @@ export async function getCasePulse(
   const options = typeof limitOrOptions === 'number' ? { limit: limitOrOptions, signal } : limitOrOptions;
   const text = 'Case pulse error';
   const query = new URLSearchParams({ limit: String(options.limit ?? 10) });
-  return plainRead<CasePulse>(apiUrl(casePath(caseId, text, `/pulse?${query}`)), text, options.signal);
-}
-
-export interface SnapshotsResult {
-  available: boolean;
-  snapshots: unknown[];
-}
-
-/** A 503 means the sealed-snapshot runtime is not active in this deployment; that is no error. */
-export async function getLaborLawSnapshots(
-  caseId: number | string,
-  signal?: AbortSignal,
-): Promise<SnapshotsResult> {
-  const text = 'Snapshot read error';
-  const response = await fetch(
-    apiUrl(casePath(caseId, text, '/labor-law-analysis/snapshots')),
-    signal ? { signal } : {},
-  );
-  if (response.status === 503) return { available: false, snapshots: [] };
-  if (!response.ok) throw await answerFailure(response, text);
-  const answer: unknown = await response.json();
-  return { available: true, snapshots: Array.isArray(answer) ? answer : [] };
+  return request<CasePulse>(casePath(caseId, text, `/pulse?${query}`), {
+    failure: text,
+    signal: options.signal,
+  });
 }
 
 export interface CreatedNote {
@@ -483,10 +259,13 @@ export async function createCaseNote(
     body.source_conversation_id = conversation;
     body.source_message_id = message;
   }
-  const response = await fetch(
-    apiUrl(casePath(caseId, text, '/notes')),
-    jsonInit('POST', body, { credentials: 'include' }),
-  );
-  if (!response.ok) throw await answerFailure(response, text);
-  return { note: (await response.json()) as CaseNote, replayed: response.status === 200 };
+  return request(casePath(caseId, text, '/notes'), {
+    method: 'POST',
+    json: body,
+    credentials: 'include',
+    read: async (response) => {
+      if (!response.ok) throw await answerFailure(response, text);
+      return { note: (await response.json()) as CaseNote, replayed: response.status === 200 };
+    },
+  });
 }

@@ -1,6 +1,5 @@
 import {
   assignmentRoleLabel,
-  attachmentStatusText,
   caseEmployer,
   caseRecordCaption,
   caseSummaryCaption,
@@ -9,7 +8,6 @@ import {
   noteTagLabel,
   readCaseList,
   type CaseRecord,
-  type ThreadAttachment,
 } from './model';
 
 const cases = [
@@ -122,25 +120,6 @@ describe('latestIntelligenceAt', () => {
     ['nothing there', {}, null],
   ])('%s', (_what, record, at) => {
     expect(latestIntelligenceAt(record)).toBe(at);
-  });
-});
-
-describe('attachmentStatusText', () => {
-  it.each<[ThreadAttachment, string]>([
-    [{ status: 'processed' }, 'filed'],
-    [{ status: 'duplicate' }, 'already on file'],
-    [{ status: 'rejected', error: 'password protected' }, 'rejected — password protected'],
-    [{ status: 'rejected' }, 'rejected — not accepted'],
-    [{ status: 'failed', error: 'corrupt file' }, 'processing failed — corrupt file'],
-    [{ status: 'failed' }, 'processing failed'],
-    [{ status: 'referenced' }, 'cited'],
-    [{ status: 'superseded' }, 'superseded — a newer version is operative'],
-    [{ status: 'removed' }, 'no longer on this case'],
-    [{ status: 'unverified' }, 'standing could not be checked'],
-    [{ status: 'exploded' }, 'processing failed'],
-    [{}, 'processing failed'],
-  ])('%j says %j', (attachment, text) => {
-    expect(attachmentStatusText(attachment)).toBe(text);
   });
 });
 

@@ -1,8 +1,9 @@
 // The assistant's backend calls: the answer stream, read into callbacks, and a stored
 // conversation read back. Neither sets a bearer: the request wrapper adds it for /api/ paths.
-import { apiUrl, errorWithFallback } from '../../lib/api';
+import { errorWithFallback } from '../../lib/api';
 import { onForgetUser } from '../../lib/forgetUser';
 import { asRecord, isRecord } from '../../lib/records';
+import { request } from '../../lib/request';
 import { perfMark, perfNow, type PerfMetadata } from '../../lib/telemetry';
 import { createEventStreamParser, type StreamBlock } from './eventStream';
 import {
@@ -51,12 +52,12 @@ onForgetUser(() => {
 });
 
 /** Posts the question and reads the answer stream into the callbacks; `abort()` silences it. */
-export function streamChat(request: ChatStreamRequest, callbacks: ChatStreamCallbacks): ChatStreamHandle {
+export function streamChat(ask: ChatStreamRequest, callbacks: ChatStreamCallbacks): ChatStreamHandle {
   const controller = new AbortController();
   liveStreams.add(controller);
   // Started on a later turn, so the handle is in the caller's hands before anything is sent.
   void Promise.resolve()
-    .then(() => readChatStream(request, callbacks, controller.signal))
+    .then(() => readChatStream(ask, callbacks, controller.signal))
     .finally(() => liveStreams.delete(controller));
   return { abort: () => controller.abort() };
 }
@@ -216,45 +217,45 @@ class AnswerReading {
 
 /** One call of `streamChat`, settled when it has ended; an aborted signal silences it. */
 export async function readChatStream(
-  request: ChatStreamRequest,
+  ask: ChatStreamRequest,
   callbacks: ChatStreamCallbacks,
   signal: AbortSignal,
 ): Promise<void> {
   const start = perfNow();
-  const body = chatRequestBody(request);
+  const body = chatRequestBody(ask);
   const reading = new AnswerReading(body, callbacks, start);
-  let reader: ReadableStreamDefaultReader<Uint8Array> | null = null;
   try {
-    const response = await fetch(apiUrl('/api/chat/stream'), {
+    await request('/api/chat/stream', {
       method: 'POST',
-      headers: { 'Content-Type': 'application/json' },
-      body: JSON.stringify(body),
+      json: body,
       signal,
+      read: async (response) => {
+        if (!response.ok) {
+          const error = await errorWithFallback(response, `Stream error: ${response.status}`);
+          if (!signal.aborted) reading.fail(response.status, error);
+          return;
+        }
+        const parser = createEventStreamParser();
+        const reader = response.body?.getReader() ?? null;
+        for (;;) {
+          const chunk = reader ? await reader.read() : { done: true as const, value: undefined };
+          if (signal.aborted) return;
+          const blocks = chunk.done ? parser.end() : parser.push(chunk.value);
+          for (const block of blocks) {
+            reading.dispatch(block);
+            // A callback may abort, and after the final answer nothing more is taken.
+            if (signal.aborted || reading.settled) break;
+          }
+          if (signal.aborted) return;
+          if (reading.settled) {
+            if (!chunk.done) void reader?.cancel().catch(() => undefined);
+            return;
+          }
+          if (chunk.done) break;
+        }
+        reading.endedEarly();
+      },
     });
-    if (!response.ok) {
-      const error = await errorWithFallback(response, `Stream error: ${response.status}`);
-      if (!signal.aborted) reading.fail(response.status, error);
-      return;
-    }
-    const parser = createEventStreamParser();
-    reader = response.body?.getReader() ?? null;
-    for (;;) {
-      const chunk = reader ? await reader.read() : { done: true as const, value: undefined };
-      if (signal.aborted) return;
-      const blocks = chunk.done ? parser.end() : parser.push(chunk.value);
-      for (const block of blocks) {
-        reading.dispatch(block);
-        // A callback may abort, and after the final answer nothing more is taken.
-        if (signal.aborted || reading.settled) break;
-      }
-      if (signal.aborted) return;
-      if (reading.settled) {
-        if (!chunk.done) void reader?.cancel().catch(() => undefined);
-        return;
-      }
-      if (chunk.done) break;
-    }
-    reading.endedEarly();
   } catch (failure) {
     if (!signal.aborted) reading.networkFailure(failure);
   }
@@ -262,21 +263,28 @@ export async function readChatStream(
 
 /** A stored conversation, in conversation order. */
 export async function fetchConversation(conversationId: string): Promise<StoredConversation> {
-  const response = await fetch(apiUrl(`/api/chat/conversations/${encodeURIComponent(conversationId)}`));
-  if (!response.ok) throw new Error(`Conversation not found: ${response.status}`);
-  return (await response.json()) as StoredConversation;
+  return request(`/api/chat/conversations/${encodeURIComponent(conversationId)}`, {
+    read: async (response) => {
+      if (!response.ok) throw new Error(`Conversation not found: ${response.status}`);
+      return (await response.json()) as StoredConversation;
+    },
+  });
 }
 
 export const SILO_REGISTRY_INVALID = 'Silo registry returned an invalid payload';
 
 /** The intelligence silos the backend offers the assistant. */
 export async function fetchSiloRegistry(signal?: AbortSignal): Promise<Silo[]> {
-  const response = await fetch(apiUrl('/api/silos'), signal ? { signal } : {});
-  if (!response.ok) throw new Error(`Silo registry error: ${response.status}`);
-  const answer: unknown = await response.json();
-  const silos = asRecord(answer)?.silos;
-  if (!Array.isArray(silos)) throw new Error(SILO_REGISTRY_INVALID);
-  return silos.filter(isRecord) as Silo[];
+  return request('/api/silos', {
+    signal,
+    read: async (response) => {
+      if (!response.ok) throw new Error(`Silo registry error: ${response.status}`);
+      const answer: unknown = await response.json();
+      const silos = asRecord(answer)?.silos;
+      if (!Array.isArray(silos)) throw new Error(SILO_REGISTRY_INVALID);
+      return silos.filter(isRecord) as Silo[];
+    },
+  });
 }
 
 /**
@@ -287,11 +295,12 @@ export async function fetchSiloDirectives(
   caseId: number,
   signal?: AbortSignal,
 ): Promise<SiloDirective[] | null> {
-  const response = await fetch(
-    apiUrl(`/api/admin/orvane-directives/${encodeURIComponent(String(caseId))}`),
-    signal ? { signal } : {},
-  );
-  if (!response.ok) throw new Error(`Directives error: ${response.status}`);
-  const answer: unknown = await response.json();
-  return Array.isArray(answer) ? (answer.filter(isRecord) as SiloDirective[]) : null;
+  return request(`/api/admin/orvane-directives/${encodeURIComponent(String(caseId))}`, {
+    signal,
+    read: async (response) => {
+      if (!response.ok) throw new Error(`Directives error: ${response.status}`);
+      const answer: unknown = await response.json();
+      return Array.isArray(answer) ? (answer.filter(isRecord) as SiloDirective[]) : null;
+    },
+  });
 }

@@ -1,11 +1,11 @@
 import { act, renderHook } from '@testing-library/react';
 import { deferred } from '../../test/deferred';
-import { getCaseDocket } from '../cases';
-import type { DocketAnswer } from './api';
+import { getCaseDocket } from './api';
+import type { DocketAnswer } from './tickets';
 import { useDocketPoller, type DocketPollerOptions } from './useDocketPoller';
 
-vi.mock('../cases', async (original) => ({
-  ...(await original<typeof import('../cases')>()),
+vi.mock('./api', async (original) => ({
+  ...(await original<typeof import('./api')>()),
   getCaseDocket: vi.fn(),
 }));
 

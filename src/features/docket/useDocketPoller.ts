@@ -3,7 +3,7 @@
 // "reconnecting" from the third failure, and the loop stops at the sixth until restarted.
 // Not a query: a loop's first poll waits 1 s and the failure count outlives a change of case.
 import { useCallback, useEffect, useLayoutEffect, useRef, useState } from 'react';
-import { fetchDocket, type DocketAnswer } from './api';
+import { fetchDocket, type DocketAnswer } from './tickets';
 import {
   DOCKET_FIRST_POLL_MS,
   DOCKET_HALT_AFTER,

@@ -3,7 +3,7 @@
 import { useCallback, useEffect, useLayoutEffect, useRef, useState } from 'react';
 import { messageOf } from '../../lib/api';
 import { toPositiveId } from '../../lib/ids';
-import { declineDocketCandidate, getDocketReconcile, linkDocketEntry, unlinkDocketEntry } from '../cases';
+import { declineDocketCandidate, getDocketReconcile, linkDocketEntry, unlinkDocketEntry } from './api';
 import {
   isStaleLinkError,
   readCandidates,

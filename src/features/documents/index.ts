@@ -14,8 +14,6 @@ export {
   type ConfidenceTone,
 } from './classification';
 export type { HighlightStatus } from './highlightStatus';
-export { DocumentViewer, type DocumentViewerProps } from './components/DocumentViewer';
-export { ClassificationSummary, type ClassificationSummaryProps } from './components/ClassificationSummary';
-export { DocTypeCorrector, type DocTypeCorrectorProps } from './components/DocTypeCorrector';
+export * from './operationalState';
 export { useDocumentText, type TextLoad } from './components/useDocumentText';
 export { preloadPdfViewer } from './components/pdfViewerChunk';

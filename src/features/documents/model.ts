@@ -1,6 +1,6 @@
 // The case document record: one entry of a case's `documents`, as the backend builds it.
 // Every field may be missing; the client only reads these records.
-import type { OperationalState } from '../pipeline';
+import type { OperationalState } from './operationalState';
 
 export type DocumentSource = 'NYSCEF' | 'L_Drive' | 'Manual_Upload' | 'Google_Drive';
 

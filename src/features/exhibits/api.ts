@@ -1,6 +1,7 @@
 // The export of a case's exhibit basket: starting it and reading its job. Both send the browser's
 // credentials; the request wrapper adds the bearer token.
-import { apiUrl, bodyOf } from '../../lib/api';
+import { bodyOf } from '../../lib/api';
+import { request } from '../../lib/request';
 import type { ExhibitExportJob, ExportFormat } from './model';
 
 export class ExportUnavailableError extends Error {
@@ -30,27 +31,34 @@ export async function exportExhibits(
   documentIds: readonly number[],
   format: ExportFormat,
 ): Promise<ExhibitExportJob> {
-  const response = await fetch(apiUrl(exportPath(caseId)), {
+  return request(exportPath(caseId), {
     method: 'POST',
     credentials: 'include',
-    headers: { 'Content-Type': 'application/json' },
-    body: JSON.stringify({ document_ids: [...documentIds], format }),
+    json: { document_ids: [...documentIds], format },
+    read: async (response) => {
+      if (response.ok) return (await response.json()) as ExhibitExportJob;
+      const { detail } = await bodyOf(response);
+      if (response.status === 404 && isServiceMissing(detail)) throw new ExportUnavailableError();
+      if (typeof detail === 'string' && detail) throw new Error(detail);
+      const nested =
+        detail !== null && typeof detail === 'object' ? (detail as { message?: unknown }).message : null;
+      throw new Error(
+        typeof nested === 'string' && nested ? nested : `Exhibit export error: ${response.status}`,
+      );
+    },
   });
-  if (response.ok) return (await response.json()) as ExhibitExportJob;
-  const { detail } = await bodyOf(response);
-  if (response.status === 404 && isServiceMissing(detail)) throw new ExportUnavailableError();
-  if (typeof detail === 'string' && detail) throw new Error(detail);
-  const nested =
-    detail !== null && typeof detail === 'object' ? (detail as { message?: unknown }).message : null;
-  throw new Error(typeof nested === 'string' && nested ? nested : `Exhibit export error: ${response.status}`);
 }
 
 export async function getExhibitExportJob(caseId: number | string, jobId: string): Promise<ExhibitExportJob> {
-  const response = await fetch(apiUrl(`${exportPath(caseId)}/${encodeURIComponent(jobId)}`), {
+  return request(`${exportPath(caseId)}/${encodeURIComponent(jobId)}`, {
     credentials: 'include',
+    read: async (response) => {
+      if (response.ok) return (await response.json()) as ExhibitExportJob;
+      const { detail } = await bodyOf(response);
+      if (response.status === 404 && isServiceMissing(detail)) throw new ExportStatusUnavailableError();
+      throw new Error(
+        typeof detail === 'string' && detail ? detail : `Export status error: ${response.status}`,
+      );
+    },
   });
-  if (response.ok) return (await response.json()) as ExhibitExportJob;
-  const { detail } = await bodyOf(response);
-  if (response.status === 404 && isServiceMissing(detail)) throw new ExportStatusUnavailableError();
-  throw new Error(typeof detail === 'string' && detail ? detail : `Export status error: ${response.status}`);
 }

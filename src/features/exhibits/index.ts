@@ -7,5 +7,3 @@ export {
   ExportStatusUnavailableError,
 } from './api';
 export { useExportJobPoller, type PollHealth } from './useExportJobPoller';
-export { ExhibitToggle, type ExhibitToggleProps } from './components/ExhibitToggle';
-export { ExhibitBasketButton, type ExhibitBasketButtonProps } from './components/ExhibitBasketButton';

@@ -1,3 +1,5 @@
+// Not a query: each pause grows with the failures in a row, and the loop halts and stalls by rules
+// of its own.
 import { useCallback, useEffect, useRef, useState } from 'react';
 import { ExportStatusUnavailableError, getExhibitExportJob } from './api';
 import { TERMINAL_STATUSES, type ExhibitExportJob } from './model';

@@ -3,7 +3,7 @@
 // a folder) the shell's folder dialog gives the folder, walked here the same way. A file's bytes
 // are read only when its upload begins.
 import { pickDesktopFolder, readDesktopFile, walkDesktopFolder } from '../../lib/desktopShell';
-import { INGEST_MIME_BY_EXTENSION, extensionOf, skippedText } from '../upload';
+import { INGEST_MIME_BY_EXTENSION, extensionOf, skippedText } from '../../lib/folderFiles';
 
 /** One file of the folder: what the manifest names, and the file itself for its upload. */
 export interface CaseFolderFile {
@@ -42,6 +42,6 @@ export async function readCaseFolder(folder: string): Promise<CaseFolder> {
       const type = INGEST_MIME_BY_EXTENSION[extensionOf(file.name)] ?? '';
       return { name: file.name, size: file.size, type, read: () => readDesktopFile(file, type) };
     }),
-    skipped: skippedText({ hidden: walk.hidden, links: walk.links, oversized: [] }),
+    skipped: skippedText({ hidden: walk.hidden, links: walk.links }),
   };
 }

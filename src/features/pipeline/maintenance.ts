@@ -1,8 +1,8 @@
 // What the two portfolio maintenance panels say: the document recovery and the
 // classification clean-up, each from its preview and from the answer of its start.
 import { formatCount, plural } from '../../lib/format';
+import { toCount } from '../documents';
 import {
-  toCount,
   type BulkRetryResult,
   type CleanupPreview,
   type RecoveryPreview,

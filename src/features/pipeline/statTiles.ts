@@ -1,6 +1,7 @@
 // The status tiles' values: each the first source the statistics carry, older names and the
 // portfolio's operational counts standing in for fields a backend leaves out.
-import { toCount, type QueueStats } from './model';
+import { toCount } from '../documents';
+import { type QueueStats } from './model';
 
 export interface StatTileValues {
   queued: number;

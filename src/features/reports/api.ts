@@ -1,7 +1,7 @@
 // The report service: the template catalogue and one run of a template. Both send the
 // browser's credentials; the request wrapper adds the bearer token.
-import { ApiError, apiUrl } from '../../lib/api';
-import { answerFailure, jsonInit } from '../../lib/request';
+import { ApiError } from '../../lib/api';
+import { answerFailure, request } from '../../lib/request';
 import { readCatalogue, readRun, type ReportRun, type ReportTemplate } from './model';
 
 /** A good answer's JSON; a body that is no JSON reads as nothing, which the readers refuse. */
@@ -14,10 +14,14 @@ async function answerJson(response: Response): Promise<unknown> {
 }
 
 export async function listReports(): Promise<ReportTemplate[]> {
-  const response = await fetch(apiUrl('/api/reports'), { credentials: 'include' });
-  // This failure carries no status: the page only shows its text.
-  if (!response.ok) throw await answerFailure(response, 'List reports error');
-  return readCatalogue(await answerJson(response));
+  return request('/api/reports', {
+    credentials: 'include',
+    read: async (response) => {
+      // This failure carries no status: the page only shows its text.
+      if (!response.ok) throw await answerFailure(response, 'List reports error');
+      return readCatalogue(await answerJson(response));
+    },
+  });
 }
 
 /**
@@ -28,7 +32,13 @@ export async function runReport(templateId: string, filters: Record<string, unkn
   if (templateId === '' || templateId === '.' || templateId === '..')
     throw new ApiError('Run report error: 404', 404);
   const path = `/api/reports/${encodeURIComponent(templateId)}/run`;
-  const response = await fetch(apiUrl(path), jsonInit('POST', { filters }, { credentials: 'include' }));
-  if (!response.ok) throw await answerFailure(response, 'Run report error', true);
-  return readRun(await answerJson(response));
+  return request(path, {
+    method: 'POST',
+    json: { filters },
+    credentials: 'include',
+    read: async (response) => {
+      if (!response.ok) throw await answerFailure(response, 'Run report error', true);
+      return readRun(await answerJson(response));
+    },
+  });
 }

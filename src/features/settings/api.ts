@@ -1,8 +1,8 @@
 // Backend calls of the settings page: the user's own agent keys and model-provider keys.
 // A provider key goes out in one request body and is never read back; a personal agent
 // key comes back once, in its issue answer, and is kept by nothing here.
-import { ApiError, apiSend, apiUrl, bodyOf, detailText } from '../../lib/api';
-import { answerFailure, jsonInit } from '../../lib/request';
+import { ApiError, bodyOf, detailText } from '../../lib/api';
+import { answerFailure, request } from '../../lib/request';
 import { isRecord } from '../../lib/records';
 import { credentialsOf, type IssuedCredential, type McpCredential } from '../admin';
 import { providerKeyStatusOf, type ProviderKeyStatus } from './model';
@@ -21,11 +21,14 @@ export async function readPortalJson(response: Response, label: string): Promise
   return body;
 }
 
+const portalCall = (path: string, label: string, method: string, json?: unknown) =>
+  request(path, { method, json, read: (response) => readPortalJson(response, label) });
+
 export const listPersonalKeys = async (): Promise<McpCredential[]> =>
-  credentialsOf(await readPortalJson(await apiSend('GET', PORTAL), 'Agent keys'));
+  credentialsOf(await portalCall(PORTAL, 'Agent keys', 'GET'));
 
 export async function issuePersonalKey(label: string): Promise<IssuedCredential> {
-  const body = await readPortalJson(await apiSend('POST', PORTAL, { label }), 'Issue agent key');
+  const body = await portalCall(PORTAL, 'Issue agent key', 'POST', { label });
   // Without its key the answer is of no use, and the page must not pretend one was made.
   if (typeof body.token !== 'string' || !body.token)
     throw new Error('Issue agent key error: no key came back.');
@@ -37,9 +40,10 @@ export async function issuePersonalKey(label: string): Promise<IssuedCredential>
 }
 
 export const revokePersonalKey = async (keyId: string | number): Promise<Partial<McpCredential>> =>
-  (await readPortalJson(
-    await apiSend('POST', `${PORTAL}/${segment(keyId)}/revoke`),
+  (await portalCall(
+    `${PORTAL}/${segment(keyId)}/revoke`,
     'Revoke agent key',
+    'POST',
   )) as Partial<McpCredential>;
 
 const PROVIDER_KEYS = '/api/settings/api-keys';
@@ -55,13 +59,13 @@ async function statusOf(response: Response, text: string): Promise<ProviderKeySt
 }
 
 export const getProviderKeys = async (): Promise<ProviderKeyStatus> =>
-  statusOf(await fetch(apiUrl(PROVIDER_KEYS)), 'Settings error');
+  request(PROVIDER_KEYS, { read: (response) => statusOf(response, 'Settings error') });
 
 /** Stores the key for the provider, or removes the stored one when the key is empty or absent. */
 export async function saveProviderKey(providerId: string, key?: string | null): Promise<ProviderKeyStatus> {
-  const response = await fetch(
-    apiUrl(`${PROVIDER_KEYS}/${segment(providerId)}`),
-    jsonInit('PUT', { api_key: key ? key : null }),
-  );
-  return statusOf(response, 'Settings save error');
+  return request(`${PROVIDER_KEYS}/${segment(providerId)}`, {
+    method: 'PUT',
+    json: { api_key: key ? key : null },
+    read: (response) => statusOf(response, 'Settings save error'),
+  });
 }

@@ -1,2 +1,3 @@
-export { CaseThread, type CaseThreadProps } from './components/CaseThread';
-export { useCaseThreadFeed, useCaseThreadActions, threadKeys, type ThreadFeed } from './api';
+export * from './model';
+export * from './api';
+export * from './feed';

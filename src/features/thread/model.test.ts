@@ -1,4 +1,11 @@
-import { formatThreadTime, newClientKey, sameReferences, validateDocumentReferences } from './model';
+import {
+  attachmentStatusText,
+  formatThreadTime,
+  newClientKey,
+  sameReferences,
+  validateDocumentReferences,
+  type ThreadAttachment,
+} from './model';
 
 describe('cited documents of a message', () => {
   const twentyOne = [...Array.from({ length: 20 }, (_, i) => i + 1), 1];
@@ -65,5 +72,24 @@ describe('thread times', () => {
     ['not a time', ''],
   ])('%j shows as %j', (at, text) => {
     expect(formatThreadTime(at, now, 'en-US').replace(/\u202f/g, ' ')).toBe(text);
+  });
+});
+
+describe('attachmentStatusText', () => {
+  it.each<[ThreadAttachment, string]>([
+    [{ status: 'processed' }, 'filed'],
+    [{ status: 'duplicate' }, 'already on file'],
+    [{ status: 'rejected', error: 'password protected' }, 'rejected — password protected'],
+    [{ status: 'rejected' }, 'rejected — not accepted'],
+    [{ status: 'failed', error: 'corrupt file' }, 'processing failed — corrupt file'],
+    [{ status: 'failed' }, 'processing failed'],
+    [{ status: 'referenced' }, 'cited'],
+    [{ status: 'superseded' }, 'superseded — a newer version is operative'],
+    [{ status: 'removed' }, 'no longer on this case'],
+    [{ status: 'unverified' }, 'standing could not be checked'],
+    [{ status: 'exploded' }, 'processing failed'],
+    [{}, 'processing failed'],
+  ])('%j says %j', (attachment, text) => {
+    expect(attachmentStatusText(attachment)).toBe(text);
   });
 });

@@ -64,3 +64,64 @@ export function formatThreadTime(at: unknown, now: Date = new Date(), locale?: s
     ...(time.getFullYear() === now.getFullYear() ? {} : { year: 'numeric' }),
   });
 }
+
+// ---- Records of the thread's answer ----
+
+export interface ThreadAttachment {
+  filename?: string | null;
+  status?: string | null;
+  error?: string | null;
+}
+
+export interface CaseThreadMessage {
+  kind: 'message';
+  id?: number | string;
+  author?: { name?: string | null; email?: string | null; color?: string | null } | null;
+  at?: string | null;
+  body?: string | null;
+  attachments?: ThreadAttachment[] | null;
+  source?: string | null;
+  unread?: boolean;
+}
+
+export interface CaseThreadEvent {
+  kind: string;
+  event_type?: string | null;
+  label?: string | null;
+  at?: string | null;
+  ref_id?: number | string | null;
+}
+
+export type CaseThreadEntry = CaseThreadMessage | CaseThreadEvent;
+
+export interface CaseThreadFeed {
+  case_id?: number;
+  entries?: CaseThreadEntry[];
+}
+
+export function isThreadMessage(entry: CaseThreadEntry): entry is CaseThreadMessage {
+  return entry.kind === 'message';
+}
+
+/** What an attachment's status says; an unknown status reads as a failure. */
+export function attachmentStatusText(attachment: ThreadAttachment): string {
+  const error = attachment.error || null;
+  switch (attachment.status) {
+    case 'processed':
+      return 'filed';
+    case 'duplicate':
+      return 'already on file';
+    case 'rejected':
+      return `rejected — ${error ?? 'not accepted'}`;
+    case 'referenced':
+      return 'cited';
+    case 'superseded':
+      return 'superseded — a newer version is operative';
+    case 'removed':
+      return 'no longer on this case';
+    case 'unverified':
+      return 'standing could not be checked';
+    default:
+      return error ? `processing failed — ${error}` : 'processing failed';
+  }
+}

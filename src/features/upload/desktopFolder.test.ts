@@ -1,12 +1,6 @@
 // @vitest-environment jsdom
 import { isDesktopShell, type DesktopApi } from '../../lib/desktopShell';
-import {
-  INGEST_FOLDER_LIMIT,
-  extensionOf,
-  ingestMessage,
-  pickIngestFolder,
-  readIngestFolder,
-} from './desktopFolder';
+import { INGEST_FOLDER_LIMIT, ingestMessage, pickIngestFolder, readIngestFolder } from './desktopFolder';
 import { MAX_UPLOAD_BYTES } from './model';
 
 // An in-memory folder tree behind a stand-in of the shell's page services: a file is its size,
@@ -216,16 +210,5 @@ describe('ingestMessage', () => {
     ],
   ])('%j → %j', (value, message) => {
     expect(ingestMessage(value)).toBe(message);
-  });
-});
-
-describe('extensionOf', () => {
-  it.each([
-    ['Report.PDF', '.pdf'],
-    ['notes.pdf.bak', '.bak'],
-    ['README', ''],
-    ['.hidden', '.hidden'],
-  ])('%s → %j', (name, extension) => {
-    expect(extensionOf(name)).toBe(extension);
   });
 });

@@ -1,6 +1,3 @@
-export { collectDroppedFiles } from './droppedFiles';
-export { INGEST_MIME_BY_EXTENSION, extensionOf, skippedText } from './desktopFolder';
-export { DocumentUploadPanel, type DocumentUploadPanelProps } from './components/DocumentUploadPanel';
 export {
   ACCEPTED_UPLOAD_EXTENSIONS,
   ACCEPTED_UPLOAD_MIME_TYPES,

@@ -6,6 +6,8 @@ export type QueryableWait = { timedOut: false; trace: DocumentTrace } | { timedO
 
 const SUPERSESSION_DONE = new Set(['not_applicable', 'applied']);
 
+// Not a query: the upload loop awaits this wait, one file after another, and each pause follows
+// an answer.
 const pause = (ms: number) => new Promise<void>((resolve) => setTimeout(resolve, ms));
 
 /**

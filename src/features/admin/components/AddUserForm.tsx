@@ -1,7 +1,8 @@
 import { useState, type FormEvent, type ReactNode } from 'react';
 import { showToast } from '../../../components/toast';
 import { apiErrorStatus } from '../../../lib/api';
-import { createUser, type Firm } from '../../auth';
+import { createUser } from '../api';
+import { type Firm } from '../model';
 import { handoffOf, type Handoff } from '../model';
 import { AccountHandoffDialog } from './AccountHandoffDialog';
 import { FirmOptions, RoleOptions, Spinner, inputClass, primaryButtonClass } from './AdminParts';

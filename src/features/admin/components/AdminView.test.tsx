@@ -2,7 +2,11 @@ import { render, screen } from '@testing-library/react';
 import { useMe, type MeView } from '../../auth';
 import AdminView from './AdminView';
 
-vi.mock('../../auth', () => ({ useMe: vi.fn(), listFirms: vi.fn(() => new Promise(() => {})) }));
+vi.mock('../../auth', () => ({ useMe: vi.fn() }));
+vi.mock('../api', async (original) => ({
+  ...(await original<typeof import('../api')>()),
+  listFirms: vi.fn(() => new Promise(() => {})),
+}));
 
 const me = (state: Partial<MeView>) =>
   vi.mocked(useMe).mockReturnValue({ me: null, isLoading: false, error: null, ...state } as MeView);

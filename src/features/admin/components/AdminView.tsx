@@ -1,5 +1,6 @@
 import { useRef, useState, type ReactNode } from 'react';
-import { useMe, type AccessUser } from '../../auth';
+import { type AccessUser } from '../model';
+import { useMe } from '../../auth';
 import {
   ADMIN_TABS,
   keyTargetOf,

@@ -3,7 +3,7 @@
 import type { QueryKey } from '@tanstack/react-query';
 import { useState, type ReactNode } from 'react';
 import { showToast } from '../../../components/toast';
-import type { CaseAccessChange } from '../../auth';
+import type { CaseAccessChange } from '../model';
 import type { CaseSummary } from '../../cases';
 import { messageOf } from '../../../lib/api';
 import { caseLabel, filterCases, sortedIds } from '../model';

@@ -1,4 +1,5 @@
-import { saveFirmCases, type Firm } from '../../auth';
+import { saveFirmCases } from '../api';
+import { type Firm } from '../model';
 import { useSectionRead, useVisit } from '../../../lib/sectionRead';
 import { adminQueries } from '../queries';
 import { CaseAccessSection, type CaseAccessTexts } from './CaseAccessSection';

@@ -1,7 +1,8 @@
 import { useState, type FormEvent } from 'react';
 import { showToast } from '../../../components/toast';
 import { apiErrorStatus } from '../../../lib/api';
-import { createFirm, type Firm } from '../../auth';
+import { createFirm } from '../api';
+import { type Firm } from '../model';
 import {
   AdminErrorRow,
   AdminLoading,

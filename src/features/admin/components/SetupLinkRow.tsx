@@ -1,6 +1,7 @@
 import { useState } from 'react';
 import { showToast } from '../../../components/toast';
-import { disablePasswordLogin, sendAccountLink, type AccessUser } from '../../auth';
+import { disablePasswordLogin, sendAccountLink } from '../api';
+import { type AccessUser } from '../model';
 import { messageOf } from '../../../lib/api';
 import { handoffOf, type Handoff } from '../model';
 import { AccountHandoffDialog } from './AccountHandoffDialog';

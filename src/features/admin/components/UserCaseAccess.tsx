@@ -1,4 +1,4 @@
-import { saveUserCases } from '../../auth';
+import { saveUserCases } from '../api';
 import { useSectionRead, useVisit } from '../../../lib/sectionRead';
 import { adminQueries } from '../queries';
 import { AdminErrorRow, AdminLoading } from './AdminParts';

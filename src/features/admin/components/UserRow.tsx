@@ -1,4 +1,4 @@
-import type { AccessUser, Firm, UserPatch } from '../../auth';
+import type { AccessUser, Firm, UserPatch } from '../model';
 import { ROLE_OPTIONS, formatLastLogin, isSystemAccount } from '../model';
 import {
   FirmOptions,

@@ -1,5 +1,5 @@
 import { Fragment, useState } from 'react';
-import type { AccessUser, Firm } from '../../auth';
+import type { AccessUser, Firm } from '../model';
 import { useUsers } from '../useUsers';
 import { AddUserForm } from './AddUserForm';
 import { AdminErrorRow, AdminLoading, AdminSectionHeader, AdminTable } from './AdminParts';

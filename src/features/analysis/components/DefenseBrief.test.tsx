@@ -1,12 +1,12 @@
 import { render, screen, within } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import type { RefreshSignal } from '../../../lib/refreshSignal';
-import { getLaborLawSnapshots, type SnapshotsResult } from '../../cases';
+import { getLaborLawSnapshots, type SnapshotsResult } from '../api';
 import type { SealedSnapshot } from '../snapshot';
 import { DefenseBrief } from './DefenseBrief';
 
-vi.mock('../../cases', async (original) => ({
-  ...(await original<typeof import('../../cases')>()),
+vi.mock('../api', async (original) => ({
+  ...(await original<typeof import('../api')>()),
   getLaborLawSnapshots: vi.fn(),
 }));
 

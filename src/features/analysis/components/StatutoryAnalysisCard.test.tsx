@@ -1,11 +1,11 @@
 import { act, render, screen } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { REFRESH_TIMED_OUT, REFRESH_TIMEOUT_MS, type RefreshSignal } from '../../../lib/refreshSignal';
-import { getLaborLawAnalysis } from '../../cases';
+import { getLaborLawAnalysis } from '../api';
 import { StatutoryAnalysisCard } from './StatutoryAnalysisCard';
 
-vi.mock('../../cases', async (original) => ({
-  ...(await original<typeof import('../../cases')>()),
+vi.mock('../api', async (original) => ({
+  ...(await original<typeof import('../api')>()),
   getLaborLawAnalysis: vi.fn(),
 }));
 

@@ -1,5 +1,5 @@
 import { asRecord } from '../../../lib/records';
-import { canonicalCounts, type CanonicalTruth } from '../../pipeline';
+import { canonicalCounts, type CanonicalTruth } from '../../documents';
 
 const OPTIONAL_PARTS = [
   ['active', 'processing'],

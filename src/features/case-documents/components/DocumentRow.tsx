@@ -2,7 +2,7 @@ import { memo, useEffect, useRef } from 'react';
 import { IconSet } from '../../../components/icons';
 import { docIdOf } from '../../../lib/ids';
 import type { CaseDocument } from '../../documents';
-import { ExhibitToggle } from '../../exhibits';
+import { ExhibitToggle } from '../../exhibits/components';
 import { documentDisplayTitle } from '../displayTitle';
 import { rowTypeLabel } from '../listing';
 import { needsReprocess } from '../statusBadges';

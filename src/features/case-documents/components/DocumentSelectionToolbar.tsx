@@ -1,4 +1,4 @@
-import { SIDECAR_MODES, type SidecarMode } from '../../case-page';
+import { SIDECAR_MODES, type SidecarMode } from '../../../lib/caseSidecar';
 import { buttonClass } from './styles';
 
 export type HandoffMode = Extract<SidecarMode, 'preview' | 'ask' | 'corr'>;

@@ -1,10 +1,5 @@
-import {
-  ClassificationSummary,
-  displayTypeKey,
-  DocumentViewer,
-  type CaseDocument,
-  type EvidenceCitation,
-} from '../../documents';
+import { ClassificationSummary, DocumentViewer } from '../../documents/components';
+import { displayTypeKey, type CaseDocument, type EvidenceCitation } from '../../documents';
 import { PressedButtons } from './PressedButtons';
 
 export interface DocumentViewerColumnProps {

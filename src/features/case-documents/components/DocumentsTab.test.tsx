@@ -22,8 +22,8 @@ vi.mock('../../pipeline', async (original) => ({
   getCaseIntegrity: vi.fn(),
   retryQueuedDocument: vi.fn(),
 }));
-vi.mock('../../documents', async (original) => ({
-  ...(await original<typeof import('../../documents')>()),
+vi.mock('../../documents/components', async (original) => ({
+  ...(await original<typeof import('../../documents/components')>()),
   DocumentViewer: ({ documentId, footerSlot }: { documentId: number; footerSlot?: unknown }) => (
     <div data-testid="viewer">
       viewing {documentId}

@@ -2,7 +2,7 @@ import { Link } from 'react-router';
 import { IconSet } from '../../../components/icons';
 import type { CaseRecord } from '../../cases';
 import type { NewSinceBriefing } from '../../pipeline';
-import { SIDECAR_MODES, type SidecarMode } from '../addressState';
+import { SIDECAR_MODES, type SidecarMode } from '../../../lib/caseSidecar';
 import { headerFacts } from '../headerFacts';
 import { IntelligenceUpdateButton } from '../intelligence/IntelligenceUpdateButton';
 import { RegenerateBriefingButton } from '../intelligence/RegenerateBriefingButton';

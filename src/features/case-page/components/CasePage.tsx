@@ -5,7 +5,7 @@ import { apiErrorStatus } from '../../../lib/api';
 import { toPositiveId } from '../../../lib/ids';
 import { useAccessRole } from '../../auth';
 import { caseKeys, caseSummaryCaption, readCaseList, useCase, type CaseRecord } from '../../cases';
-import { preloadDocumentsTab } from '../../case-documents';
+import { preloadDocumentsTab } from '../../case-documents/components';
 import { preloadPdfViewer } from '../../documents';
 import { whenIdle } from '../../../lib/whenIdle';
 import { CaseFailed, CaseForbidden, CaseNotFound, CaseWaitingForNetwork } from './CaseStatePanels';

@@ -12,7 +12,7 @@ import { Link, useNavigate } from 'react-router';
 import { ListSkeleton } from '../../../components/Skeleton';
 import { IconSet } from '../../../components/icons';
 import { caseSummaryCaption, useCases, type CaseSummary } from '../../cases';
-import { useLayoutStore } from '../layoutStore';
+import { useLayoutStore } from '../../../lib/layoutStore';
 import { useIsMobile } from '../../../lib/useMediaQuery';
 import { rovingTarget } from '../../../lib/rovingFocus';
 import { caseCountLabel, filterRailCases, railVenue } from '../rail';

@@ -3,7 +3,7 @@ import { IconSet } from '../../../components/icons';
 import type { CaseRecord } from '../../cases';
 import { FullAreaLoader } from '../../../components/FullAreaLoader';
 import type { EvidenceCitation } from '../../documents';
-import { SIDECAR_MODES, type SidecarMode } from '../addressState';
+import { SIDECAR_MODES, type SidecarMode } from '../../../lib/caseSidecar';
 import { modalKeyDown, useModalFocus } from '../../../lib/modalFocus';
 import { CorrespondencePanel } from './CorrespondencePanel';
 import { PinnedDocumentsBar } from './PinnedDocumentsBar';
@@ -11,7 +11,7 @@ import { RestrictedPanel } from './RestrictedPanel';
 import { SidecarPreview, type PreviewAccess } from './SidecarPreview';
 
 // The assistant (with its Markdown) and the intelligence libraries load when their mode first opens.
-const ChatSidebar = lazy(() => import('../../chat').then((m) => ({ default: m.ChatSidebar })));
+const ChatSidebar = lazy(() => import('../../chat/components').then((m) => ({ default: m.ChatSidebar })));
 const IntelligencePanel = lazy(() => import('./IntelligencePanel'));
 
 const MODE_BUTTONS: readonly { mode: SidecarMode; label: string }[] = [

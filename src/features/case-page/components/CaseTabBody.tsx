@@ -3,19 +3,24 @@ import { FullAreaLoader } from '../../../components/FullAreaLoader';
 import type { RefreshSignal } from '../../../lib/refreshSignal';
 import { isRecord } from '../../../lib/records';
 import type { CaseRecord } from '../../cases';
-import { DocumentsTab, type HandoffMode } from '../../case-documents';
-import { DocketTab } from '../../docket';
+import { DocumentsTab, type HandoffMode } from '../../case-documents/components';
+import { DocketTab } from '../../docket/components';
 import type { EvidenceCitation } from '../../documents';
 import type { NewSinceBriefing } from '../../pipeline';
-import { SIDECAR_MODES, type CaseAddress, type CaseTab, type DocsState } from '../addressState';
+import { SIDECAR_MODES } from '../../../lib/caseSidecar';
+import { type CaseAddress, type CaseTab, type DocsState } from '../addressState';
 import type { CaseDocket } from '../docket/useCaseDocket';
 import type { CaseIntelligence } from '../intelligence/useCaseIntelligence';
 import OverviewTab from '../overview/components/OverviewTab';
 import type { CasePageOperations } from '../useCasePage';
 
-const PracticeModules = lazy(() => import('../../analysis').then((m) => ({ default: m.PracticeModules })));
-const DefenseTab = lazy(() => import('../../analysis').then((m) => ({ default: m.DefenseTab })));
-const CaseCoverage = lazy(() => import('../../analysis').then((m) => ({ default: m.CaseCoverage })));
+const PracticeModules = lazy(() =>
+  import('../../analysis/components').then((m) => ({ default: m.PracticeModules })),
+);
+const DefenseTab = lazy(() => import('../../analysis/components').then((m) => ({ default: m.DefenseTab })));
+const CaseCoverage = lazy(() =>
+  import('../../analysis/components').then((m) => ({ default: m.CaseCoverage })),
+);
 
 /** "<county> Supreme Court", else the court, for the statutory analysis. */
 function venueNameOf(record: CaseRecord): string | null {

@@ -3,10 +3,10 @@ import { MovablePane, PaneSlot, usePaneHost } from '../../../components/MovableP
 import { SidePaneSplit } from '../../../components/SidePaneSplit';
 import { toPositiveId } from '../../../lib/ids';
 import { caseRecordCaption, type CaseRecord } from '../../cases';
-import { AcquireConfirmDialog } from '../../docket';
-import { ExhibitBasketButton } from '../../exhibits';
-import { SIDECAR_MODES, type SidecarMode } from '../addressState';
-import { useLayoutStore } from '../layoutStore';
+import { AcquireConfirmDialog } from '../../docket/components';
+import { ExhibitBasketButton } from '../../exhibits/components';
+import { SIDECAR_MODES, type SidecarMode } from '../../../lib/caseSidecar';
+import { useLayoutStore } from '../../../lib/layoutStore';
 import { useIsMobile, useWideLayout } from '../../../lib/useMediaQuery';
 import { BriefingOutcomeNotice } from '../intelligence/BriefingOutcomeNotice';
 import { useCaseIntelligence } from '../intelligence/useCaseIntelligence';

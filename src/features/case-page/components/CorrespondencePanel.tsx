@@ -1,5 +1,6 @@
 import { FullAreaLoader } from '../../../components/FullAreaLoader';
-import { CaseThread, useCaseThreadFeed } from '../../thread';
+import { CaseThread } from '../../thread/components';
+import { useCaseThreadFeed } from '../../thread';
 import { PinnedDocumentsBar } from './PinnedDocumentsBar';
 import { RestrictedPanel } from './RestrictedPanel';
 

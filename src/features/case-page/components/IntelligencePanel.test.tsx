@@ -7,7 +7,7 @@ import type { CaseRecord } from '../../cases';
 import { intelligenceButtonText } from '../intelligence/intelligenceSummary';
 import { IntelligencePanel, type IntelligencePanelProps } from './IntelligencePanel';
 
-vi.mock('../../chat', () => ({
+vi.mock('../../chat/components', () => ({
   SiloPicker: ({ showStatus }: { showStatus?: boolean }) => (showStatus ? <p>silo status</p> : null),
 }));
 

@@ -4,7 +4,7 @@ import { useId } from 'react';
 import { IconSet } from '../../../components/icons';
 import { SpinnerButton } from '../../../components/SpinnerButton';
 import type { CaseRecord } from '../../cases';
-import { SiloPicker } from '../../chat';
+import { SiloPicker } from '../../chat/components';
 import {
   analyzedDay,
   intelligenceButtonText,

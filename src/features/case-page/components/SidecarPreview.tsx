@@ -1,4 +1,5 @@
-import { DocumentViewer, type DocumentAccessState, type EvidenceCitation } from '../../documents';
+import { DocumentViewer } from '../../documents/components';
+import { type DocumentAccessState, type EvidenceCitation } from '../../documents';
 
 /** The viewer's last reported access state, with the document it belongs to. */
 export interface PreviewAccess {

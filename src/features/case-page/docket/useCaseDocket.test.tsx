@@ -2,12 +2,12 @@ import { QueryClient, QueryClientProvider } from '@tanstack/react-query';
 import { act, renderHook } from '@testing-library/react';
 import type { ReactNode } from 'react';
 import { deferred } from '../../../test/deferred';
-import { acquireDocketEntry, getCaseDocket, refreshCaseDocket } from '../../cases';
+import { acquireDocketEntry, getCaseDocket, refreshCaseDocket } from '../../docket';
 import { ACCEPTED_MESSAGE, type DocketEntry } from '../../docket';
 import { useCaseDocket } from './useCaseDocket';
 
-vi.mock('../../cases', async (original) => ({
-  ...(await original<typeof import('../../cases')>()),
+vi.mock('../../docket/api', async (original) => ({
+  ...(await original<typeof import('../../docket/api')>()),
   getCaseDocket: vi.fn(),
   refreshCaseDocket: vi.fn(),
   acquireDocketEntry: vi.fn(),

@@ -4,7 +4,8 @@
 import { useQueryClient } from '@tanstack/react-query';
 import { useCallback, useEffect, useLayoutEffect, useMemo, useReducer, useRef } from 'react';
 import { messageOf } from '../../../lib/api';
-import { acquireDocketEntry, caseKeys, refreshCaseDocket } from '../../cases';
+import { acquireDocketEntry, refreshCaseDocket } from '../../docket';
+import { caseKeys } from '../../cases';
 import {
   acceptedNotice,
   failedNotice,

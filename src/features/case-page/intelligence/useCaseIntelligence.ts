@@ -1,6 +1,8 @@
 // The intelligence update and the briefing regeneration of the case on the page: started here,
 // followed by status polls every 6 s (at most 60), ended by refetching the case record. The
 // workflows go on on the backend when the page goes; the polls do not.
+// Not a query: the polls are the counted steps of one started run, which ends by refetching the
+// case record.
 import { useQueryClient } from '@tanstack/react-query';
 import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
 import { caseKeys, caseQueryOptions, type CaseRecord } from '../../cases';

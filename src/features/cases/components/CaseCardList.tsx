@@ -1,6 +1,6 @@
 // The cases on narrow screens: every case, filtered by the search text, in sections per group.
 import { useCallback, useDeferredValue, useMemo } from 'react';
-import { useLayoutStore } from '../../case-page';
+import { useLayoutStore } from '../../../lib/layoutStore';
 import type { CaseSummary } from '../model';
 import { CaseCard } from './CaseCard';
 import { useWorkspaceOperations } from './workspaceContext';

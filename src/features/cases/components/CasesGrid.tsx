@@ -16,7 +16,7 @@ import {
 } from '@tanstack/react-table';
 import { IconSet } from '../../../components/icons';
 import { rovingTarget } from '../../../lib/rovingFocus';
-import { useLayoutStore } from '../../case-page';
+import { useLayoutStore } from '../../../lib/layoutStore';
 import { casesGridColumns, GROUP_COLUMN } from './casesGridColumns';
 import { useWorkspaceOperations } from './workspaceContext';
 import { gridMinWidth, gridTemplate } from './gridLayout';

@@ -3,12 +3,13 @@ import { act, fireEvent, render, screen, waitFor } from '@testing-library/react'
 import userEvent from '@testing-library/user-event';
 import { MemoryRouter, Route, Routes, useLocation } from 'react-router';
 import { resetMeCache } from '../../auth';
-import { useLayoutStore } from '../../case-page';
+import { useLayoutStore } from '../../../lib/layoutStore';
 import { useChatStore } from '../../chat/store';
 import { caseKeys } from '../api';
 import type { CaseSummary } from '../model';
 import type { ChatStreamCallbacks } from '../../chat/api';
 import { stubResizeObserver } from '../../../test/resizeObserver';
+import { ChatSidebar } from '../../chat/components/panel/ChatSidebar';
 import CasesView from './CasesView';
 
 vi.mock('../../../lib/telemetry', async (importOriginal) => ({
@@ -101,7 +102,7 @@ function renderPage() {
     <QueryClientProvider client={client}>
       <MemoryRouter initialEntries={['/cases']}>
         <Routes>
-          <Route path="/cases" element={<CasesView />} />
+          <Route path="/cases" element={<CasesView Assistant={ChatSidebar} />} />
           <Route path="/cases/:id" element={<Address />} />
         </Routes>
       </MemoryRouter>

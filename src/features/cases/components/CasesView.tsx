@@ -1,13 +1,13 @@
 // The cases page: every case on the user's access, hot cases first, then by year of loss; the
 // grid on wide screens, the card list below 768 px.
-import { lazy, Suspense, useEffect, useMemo, useRef, useState } from 'react';
+import { Suspense, useEffect, useMemo, useRef, useState, type ComponentType } from 'react';
 import { FullAreaLoader } from '../../../components/FullAreaLoader';
 import { IconSet } from '../../../components/icons';
 import { SidePaneSplit } from '../../../components/SidePaneSplit';
 import { modalKeyDown, useModalFocus } from '../../../lib/modalFocus';
 import { useIsMobile } from '../../../lib/useMediaQuery';
 import { useAccessRole, useMe } from '../../auth';
-import { useLayoutStore } from '../../case-page';
+import { useLayoutStore } from '../../../lib/layoutStore';
 import { CASES_LIST_LIMIT, useCases } from '../api';
 import { caseSummaryCaption } from '../model';
 import { CaseCardList } from './CaseCardList';
@@ -17,12 +17,22 @@ import { useCasesWorkspace } from './useCasesWorkspace';
 import { caseCountLabel, caseGridRow } from './workspace';
 import { WorkspaceContext } from './workspaceContext';
 
-// The assistant (with its Markdown) loads when the panel first opens.
-const ChatSidebar = lazy(() => import('../../chat').then((m) => ({ default: m.ChatSidebar })));
-
 const CHAT_SIZES = { main: '70%', mainMin: '40%', side: '30%', sideMin: '20%', sideMax: '55%' };
 
-export default function CasesView() {
+/** What the page gives the assistant panel beside the grid. */
+export interface CasesAssistantProps {
+  caseId: number | null;
+  caseCaption: string | null;
+  onClose: () => void;
+  onDocClick: () => void;
+}
+
+export interface CasesViewProps {
+  /** The assistant panel, from the route: the assistant's feature lies above this one. */
+  Assistant: ComponentType<CasesAssistantProps>;
+}
+
+export default function CasesView({ Assistant }: CasesViewProps) {
   const cases = useCases();
   const { me } = useMe();
   const { readOnly, roleLoading } = useAccessRole();
@@ -63,7 +73,7 @@ export default function CasesView() {
   const active = activeCaseId === null ? undefined : ordered.find((c) => c.id === activeCaseId);
   const chat = chatOpen && (
     <Suspense fallback={<FullAreaLoader label="Loading assistant…" />}>
-      <ChatSidebar
+      <Assistant
         caseId={activeCaseId}
         caseCaption={active ? caseSummaryCaption(active) : null}
         onClose={() => setChatOpen(false)}

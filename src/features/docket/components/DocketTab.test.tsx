@@ -10,8 +10,8 @@ vi.mock('../../auth', async (original) => ({
   ...(await original<typeof import('../../auth')>()),
   useAccessRole: vi.fn(),
 }));
-vi.mock('../../documents', async (original) => ({
-  ...(await original<typeof import('../../documents')>()),
+vi.mock('../../documents/components', async (original) => ({
+  ...(await original<typeof import('../../documents/components')>()),
   DocumentViewer: (props: {
     documentId: number;
     mode: string;

@@ -1,6 +1,6 @@
 import { useMemo, useState } from 'react';
 import { ListSkeleton } from '../../../components/Skeleton';
-import { getCachedReconcileCount } from '../../cases';
+import { getCachedReconcileCount } from '../api';
 import {
   calloutDismissKey,
   relatedSources,

@@ -1,4 +1,4 @@
-import { DocumentViewer } from '../../documents';
+import { DocumentViewer } from '../../documents/components';
 
 export interface DocketViewerPanelProps {
   documentId: number;

@@ -1,7 +1,7 @@
 import { fireEvent, render, screen, waitFor, within } from '@testing-library/react';
 import { deferred } from '../../../test/deferred';
 import { useAccessRole } from '../../auth';
-import { declineDocketCandidate, getDocketReconcile, linkDocketEntry } from '../../cases';
+import { declineDocketCandidate, getDocketReconcile, linkDocketEntry } from '../api';
 import type { DocketLinkCandidate } from '../links';
 import { VerifiedDocumentLinks } from './VerifiedDocumentLinks';
 
@@ -9,8 +9,8 @@ vi.mock('../../auth', async (original) => ({
   ...(await original<typeof import('../../auth')>()),
   useAccessRole: vi.fn(),
 }));
-vi.mock('../../cases', async (original) => ({
-  ...(await original<typeof import('../../cases')>()),
+vi.mock('../api', async (original) => ({
+  ...(await original<typeof import('../api')>()),
   getDocketReconcile: vi.fn(),
   linkDocketEntry: vi.fn(),
   declineDocketCandidate: vi.fn(),

@@ -3,6 +3,7 @@ import userEvent from '@testing-library/user-event';
 import { MemoryRouter, Route, Routes } from 'react-router';
 import { ApiError } from '../../../lib/api';
 import { deferred } from '../../../test/deferred';
+import { QueryWrapper } from '../../../test/queryWrapper';
 import type { DocumentTrace } from '../model';
 import { DocumentTraceCard } from './DocumentTraceCard';
 
@@ -41,12 +42,27 @@ function card(documentId: unknown = 41) {
         <Route path="/cases/:id" element={<p>Case page</p>} />
       </Routes>
     </MemoryRouter>,
+    { wrapper: QueryWrapper },
   );
 }
 
-const answer = (n: number, trace: DocumentTrace) => act(async () => loads[n]!.answer.resolve(trace));
-const fail = (n: number, error: Error) => act(async () => loads[n]!.answer.reject(error));
-const wait = (ms: number) => act(async () => vi.advanceTimersByTime(ms));
+// The cache hands an answer on in a task of its own, which no time has to pass for.
+const settle = () => vi.advanceTimersByTimeAsync(0);
+const answer = (n: number, trace: DocumentTrace) =>
+  act(async () => {
+    loads[n]!.answer.resolve(trace);
+    await settle();
+  });
+const fail = (n: number, error: Error) =>
+  act(async () => {
+    loads[n]!.answer.reject(error);
+    await settle();
+  });
+const wait = (ms: number) =>
+  act(async () => {
+    vi.advanceTimersByTime(ms);
+    await settle();
+  });
 const status = () => screen.getByTestId('trace-status').textContent;
 const region = () => screen.getByRole('region', { name: 'Processing trace of document #41' });
 

@@ -1,6 +1,7 @@
 import { Link } from 'react-router';
 import { typeLabel } from '../../documents';
-import { operationalStateBadge, type OcrReviewItem } from '../model';
+import { operationalStateBadge } from '../../documents';
+import { type OcrReviewItem } from '../model';
 import { panelButtonClass } from './parts';
 import { RowButton } from './WorkbenchControls';
 import { ConfidenceBar } from './ConfidenceBar';

@@ -1,6 +1,6 @@
 import { useState } from 'react';
 import type { QueryClient } from '@tanstack/react-query';
-import { ClassificationSummary, DocumentViewer } from '../../documents';
+import { ClassificationSummary, DocumentViewer } from '../../documents/components';
 import { pipelineKeys, reviewDocument, usePipelineReview } from '../api';
 import { humanizeError } from '../model';
 import { ActionFeedback, type ActionOutcome } from './ActionFeedback';

@@ -1,7 +1,7 @@
 import { useState } from 'react';
 import type { QueryClient } from '@tanstack/react-query';
 import { IconSet } from '../../../components/icons';
-import { collectDroppedFiles } from '../../upload';
+import { collectDroppedFiles } from '../../../lib/droppedFiles';
 import { CaseToUpdate } from './CaseToUpdate';
 import { DocumentTraceCard } from './DocumentTraceCard';
 import { PipelineSteps } from './PipelineSteps';

@@ -2,7 +2,7 @@ import { lazy, Suspense, useState, type ReactNode } from 'react';
 import { useQueryClient } from '@tanstack/react-query';
 import { FullAreaLoader } from '../../../components/FullAreaLoader';
 import { useAccessRole, useMe } from '../../auth';
-import { IntakeRunPanel } from '../../intake';
+import { IntakeRunPanel } from '../intake/components/IntakeRunPanel';
 import { usePipelineStaging } from '../api';
 import { pendingHolds } from '../model';
 import { CaseSubmissionPanel } from './CaseSubmissionPanel';

@@ -1,8 +1,9 @@
 // Follows one document's trace: a load at once, then one every `pollMs` until the trace is
-// complete or failed. A load never starts while another is out, so a slow answer can never land
-// after a newer one; and three "not found" answers in a row end the polling (the document is
-// gone), keeping the error on screen.
-import { useEffect, useState } from 'react';
+// complete or failed. The query never starts a load while another is out, so a slow answer can
+// never land after a newer one; and three "not found" answers in a row end the polling (the
+// document is gone), keeping the error on screen.
+import { useQuery } from '@tanstack/react-query';
+import { useRef } from 'react';
 import { apiErrorStatus } from '../../../lib/api';
 import { asRecord } from '../../../lib/records';
 import { getDocumentTrace } from '../api';
@@ -18,55 +19,46 @@ export interface TraceState {
   error: string | null;
 }
 
-const NOTHING_YET: TraceState = Object.freeze({ trace: null, error: null });
-
 function failureText(error: unknown): string {
   return error instanceof Error && error.message ? error.message : LOAD_FAILED;
 }
 
 export function useDocumentTrace(documentId: number | null, pollMs: number): TraceState {
   const every = Number.isFinite(pollMs) && pollMs > 0 ? pollMs : DEFAULT_TRACE_POLL_MS;
+  // "Not found" answers in a row, for the document and interval the query follows.
+  const notFound = useRef({ key: '', count: 0 });
   const key = `${documentId}:${every}`;
-  const [held, setHeld] = useState<(TraceState & { key: string }) | null>(null);
-
-  useEffect(() => {
-    if (documentId === null) return;
-    let live = true;
-    let loading = false;
-    let notFound = 0;
-    const stop = () => clearInterval(timer);
-    const load = async () => {
-      if (loading) return;
-      loading = true;
+  const query = useQuery({
+    queryKey: ['pipeline-trace', documentId, every],
+    queryFn: async () => {
+      if (notFound.current.key !== key) notFound.current = { key, count: 0 };
+      const count = notFound.current;
       try {
-        const answer = await getDocumentTrace(documentId, { withStatus: true });
-        if (!live) return;
+        const answer = await getDocumentTrace(documentId!, { withStatus: true });
         // An answer that is no trace record is a failed load, not an empty trace.
         if (!asRecord(answer)) throw new Error(LOAD_FAILED);
-        notFound = 0;
-        setHeld({ key, trace: answer, error: null });
-        if (isFinalTrace(answer)) stop();
+        count.count = 0;
+        return answer;
       } catch (error) {
-        if (!live) return;
-        notFound = apiErrorStatus(error) === 404 ? notFound + 1 : 0;
-        // The last good trace stays shown above the error.
-        setHeld((last) => ({
-          key,
-          trace: last?.key === key ? last.trace : null,
-          error: failureText(error),
-        }));
-        if (notFound >= NOT_FOUND_LIMIT) stop();
-      } finally {
-        loading = false;
+        count.count = apiErrorStatus(error) === 404 ? count.count + 1 : 0;
+        throw error;
       }
-    };
-    const timer = setInterval(load, every);
-    void load();
-    return () => {
-      live = false;
-      stop();
-    };
-  }, [documentId, every, key]);
-
-  return held?.key === key ? held : NOTHING_YET;
+    },
+    enabled: documentId !== null,
+    refetchInterval: (q) =>
+      (q.state.data && isFinalTrace(q.state.data)) || notFound.current.count >= NOT_FOUND_LIMIT
+        ? false
+        : every,
+    // The card's own cadence only: no retries, no refetch on focus, and on in the background.
+    refetchIntervalInBackground: true,
+    refetchOnWindowFocus: false,
+    refetchOnReconnect: false,
+    retry: false,
+    networkMode: 'always',
+    // A card shown again starts afresh.
+    gcTime: 0,
+  });
+  if (documentId === null) return { trace: null, error: null };
+  // The last good trace stays shown above the error.
+  return { trace: query.data ?? null, error: query.error ? failureText(query.error) : null };
 }

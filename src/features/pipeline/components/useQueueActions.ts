@@ -9,7 +9,8 @@ import {
   retryQueuedDocument,
   startPortfolioRecovery,
 } from '../api';
-import { humanizeError, toCount } from '../model';
+import { toCount } from '../../documents';
+import { humanizeError } from '../model';
 import { retryFeedback, type RowFeedback } from '../queue';
 import type { ActionOutcome } from './ActionFeedback';
 

@@ -3,13 +3,14 @@ import { act, fireEvent, render, screen, waitFor, within } from '@testing-librar
 import type { ReactNode } from 'react';
 import { ApiError, NETWORK_FAILURE_TEXT } from '../../../lib/api';
 import { useAccessRole } from '../../auth';
-import { getCaseThread, markCaseThreadRead, postCaseMessage, type CaseThreadFeed } from '../../cases';
+import { type CaseThreadFeed } from '../model';
+import { getCaseThread, markCaseThreadRead, postCaseMessage } from '../api';
 import { CaseThread } from './CaseThread';
 import { deferred } from '../../../test/deferred';
 
 vi.mock('../../auth', () => ({ useAccessRole: vi.fn() }));
-vi.mock('../../cases', async (original) => ({
-  ...(await original<typeof import('../../cases')>()),
+vi.mock('../api', async (original) => ({
+  ...(await original<typeof import('../api')>()),
   getCaseThread: vi.fn(),
   postCaseMessage: vi.fn(),
   markCaseThreadRead: vi.fn(),

@@ -4,8 +4,8 @@ import { apiErrorStatus, failureText } from '../../../lib/api';
 import { toPositiveId } from '../../../lib/ids';
 import { sendShortcutHint } from '../../../lib/shortcutHint';
 import { useAccessRole } from '../../auth';
-import { isThreadMessage, type CaseThreadEntry } from '../../cases';
-import { useCaseThreadActions, useCaseThreadFeed } from '../api';
+import { isThreadMessage, type CaseThreadEntry } from '../model';
+import { useCaseThreadActions, useCaseThreadFeed } from '../feed';
 import {
   ACCESS_DENIED_TEXT,
   LOAD_FAILED_TEXT,

@@ -8,7 +8,7 @@ import {
   type CaseThreadEvent,
   type CaseThreadMessage,
   type ThreadAttachment,
-} from '../../cases';
+} from '../model';
 import { formatThreadTime } from '../model';
 
 // Answers are drawn as text only: a field of the wrong type shows as empty, never as markup.

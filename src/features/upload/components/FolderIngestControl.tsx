@@ -1,5 +1,5 @@
 import { IconSet } from '../../../components/icons';
-import { PanelSpinner, panelButtonClass } from '../../pipeline';
+import { PanelSpinner, panelButtonClass } from '../../pipeline/components';
 
 export interface FolderIngestControlProps {
   busy: boolean;

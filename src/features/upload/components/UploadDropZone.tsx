@@ -1,6 +1,6 @@
 import { useId, useRef, useState, type DragEvent } from 'react';
 import { IconSet } from '../../../components/icons';
-import { collectDroppedFiles } from '../droppedFiles';
+import { collectDroppedFiles } from '../../../lib/droppedFiles';
 import { ACCEPTED_UPLOAD_EXTENSIONS, MAX_UPLOAD_MB } from '../model';
 
 export interface UploadDropZoneProps {

@@ -1,5 +1,5 @@
 import { IconSet } from '../../../components/icons';
-import { PanelSpinner } from '../../pipeline';
+import { PanelSpinner } from '../../pipeline/components';
 import type { UploadItemStatus } from '../model';
 
 export function UploadItemIcon({ status }: { status: UploadItemStatus }) {

@@ -1,5 +1,5 @@
 import { memo } from 'react';
-import { PanelSpinner } from '../../pipeline';
+import { PanelSpinner } from '../../pipeline/components';
 import { countNoun, countUploadOutcomes, uploadItemStatusText, type UploadItem } from '../model';
 import { UploadItemIcon } from './UploadItemIcon';
 

@@ -1,5 +1,5 @@
 import { typeLabel } from '../../documents';
-import { BOX_TONES, panelButtonClass, panelPrimaryButtonClass } from '../../pipeline';
+import { BOX_TONES, panelButtonClass, panelPrimaryButtonClass } from '../../pipeline/components';
 import {
   OUTCOME_MARKS,
   batchTitle,

@@ -1,17 +1,21 @@
 import { act, fireEvent, render, screen, within } from '@testing-library/react';
 import { showToast } from '../../../../components/toast';
 import { ApiError } from '../../../../lib/api';
-import { listUsers, useAccessRole, useMe, type MeView } from '../../../auth';
+import { listUsers } from '../../../admin';
+import { useAccessRole, useMe, type MeView } from '../../../auth';
 import { correctCaseField, createCaseNote, type CaseRecord } from '../../../cases';
 import { addCaseAssignment, listCaseAssignments, removeCaseAssignment } from '../api';
 import { CaseOverview } from './CaseOverview';
 
 vi.mock('../../../../components/toast', () => ({ showToast: vi.fn() }));
-vi.mock('../../../thread', () => ({ CaseThread: () => <p>Activity Thread</p> }));
+vi.mock('../../../thread/components', () => ({ CaseThread: () => <p>Activity Thread</p> }));
 vi.mock('../../../auth', async (original) => ({
   ...(await original<typeof import('../../../auth')>()),
   useMe: vi.fn(),
   useAccessRole: vi.fn(),
+}));
+vi.mock('../../../admin', async (original) => ({
+  ...(await original<typeof import('../../../admin')>()),
   listUsers: vi.fn(),
 }));
 vi.mock('../../../cases', async (original) => ({

@@ -1,7 +1,7 @@
 import { accessRoleOf, useMe } from '../../../auth';
 import type { CaseRecord } from '../../../cases';
 import type { NewSinceBriefing } from '../../../pipeline';
-import { CaseThread } from '../../../thread';
+import { CaseThread } from '../../../thread/components';
 import { CasePostureCard } from './CasePostureCard';
 import { CaseNotesCard } from './CaseNotesCard';
 import { CounselCard } from './CounselCard';

@@ -2,7 +2,7 @@ import { useCallback, useEffect, useRef, useState } from 'react';
 import { IconSet } from '../../../../components/icons';
 import { showToast } from '../../../../components/toast';
 import { UserAvatar } from '../../../../components/UserAvatar';
-import { listUsers, type AccessUser } from '../../../auth';
+import { listUsers, type AccessUser } from '../../../admin';
 import { assignmentRoleLabel, type CaseAssignment } from '../../../cases';
 import { Card } from '../../components/Card';
 import { addCaseAssignment, listCaseAssignments, removeCaseAssignment } from '../api';

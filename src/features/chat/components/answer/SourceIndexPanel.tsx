@@ -11,7 +11,7 @@ import {
   typeLabel,
   type EvidenceCitation,
 } from '../../../documents';
-import { ExhibitToggle } from '../../../exhibits';
+import { ExhibitToggle } from '../../../exhibits/components';
 import {
   BORDER_BY_TONE,
   citationMetaLine,

@@ -1,4 +1,5 @@
-import { CHIP_TONES, type IntakeRun } from '../../pipeline';
+import { CHIP_TONES } from '../../components/parts';
+import { type IntakeRun } from '../../model';
 import { runStatusTone } from '../model';
 import { useRunStatus } from '../useRunStatus';
 

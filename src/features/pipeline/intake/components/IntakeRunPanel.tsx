@@ -1,5 +1,6 @@
 import { useId } from 'react';
-import { ErrorNotice, PanelSpinner, panelButtonClass, panelPrimaryButtonClass } from '../../pipeline';
+import { ErrorNotice } from '../../components/ErrorNotice';
+import { PanelSpinner, panelButtonClass, panelPrimaryButtonClass } from '../../components/parts';
 import { lockedCaseOf, runHint } from '../model';
 import { useIntakePanel } from '../useIntakePanel';
 import { IntakePreviewCard } from './IntakePreviewCard';

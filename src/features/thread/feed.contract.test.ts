@@ -1,5 +1,5 @@
 import { connectContractBackend } from '../../test/contractBackend';
-import { loadThreadFeed } from './api';
+import { loadThreadFeed } from './feed';
 
 const backend = connectContractBackend();
 beforeEach(() => backend.signInAs('u-attorney'));

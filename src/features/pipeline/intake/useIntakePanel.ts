@@ -1,12 +1,6 @@
 import { useState } from 'react';
-import {
-  humanizeError,
-  previewIntakeFolder,
-  startIntakeRun,
-  type HumanizedError,
-  type IntakeManifest,
-  type IntakeRun,
-} from '../pipeline';
+import { humanizeError, type HumanizedError, type IntakeManifest, type IntakeRun } from '../model';
+import { previewIntakeFolder, startIntakeRun } from '../api';
 import { initialForm, intakeTarget, previewKey, type IntakeForm, type IntakeTarget } from './model';
 
 interface Outcome {

@@ -1,5 +1,5 @@
 import { connectContractBackend } from '../../test/contractBackend';
-import { fetchDocket } from './api';
+import { fetchDocket } from './tickets';
 
 const backend = connectContractBackend();
 beforeEach(() => backend.signInAs('u-attorney'));

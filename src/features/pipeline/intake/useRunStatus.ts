@@ -1,5 +1,6 @@
 import { useEffect, useState } from 'react';
-import { getIntakeRun, type IntakeRun } from '../pipeline';
+import { getIntakeRun } from '../api';
+import { type IntakeRun } from '../model';
 import { RUN_NOT_FOUND_LIMIT, RUN_POLL_MS, isRunNotFound, runGoesOn } from './model';
 
 export interface RunStatus {
@@ -22,6 +23,8 @@ function startStatus(run: IntakeRun | null): RunStatus {
  * status. A failed read is ignored, except that repeated "not found" ends the following. A new
  * run answer, or the panel going away, stops it and drops an answer still in flight.
  */
+// Not a query: the next read waits 5 s from the last answer, where a refetch interval counts
+// from the last start.
 export function useRunStatus(run: IntakeRun | null): RunStatus {
   const [followed, setFollowed] = useState<{ run: IntakeRun | null; state: RunStatus }>(() => ({
     run,

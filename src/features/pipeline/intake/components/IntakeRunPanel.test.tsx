@@ -1,16 +1,17 @@
 import { act, fireEvent, render, screen } from '@testing-library/react';
-import { useCases } from '../../cases';
-import { getIntakeRun, previewIntakeFolder, startIntakeRun, type IntakeManifest } from '../../pipeline';
+import { useCases } from '../../../cases';
+import { getIntakeRun, previewIntakeFolder, startIntakeRun } from '../../api';
+import { type IntakeManifest } from '../../model';
 import { IntakeRunPanel } from './IntakeRunPanel';
 
-vi.mock('../../pipeline', async (original) => ({
-  ...(await original<typeof import('../../pipeline')>()),
+vi.mock('../../api', async (original) => ({
+  ...(await original<typeof import('../../api')>()),
   previewIntakeFolder: vi.fn(),
   startIntakeRun: vi.fn(),
   getIntakeRun: vi.fn(),
 }));
-vi.mock('../../cases', async (original) => ({
-  ...(await original<typeof import('../../cases')>()),
+vi.mock('../../../cases', async (original) => ({
+  ...(await original<typeof import('../../../cases')>()),
   useCases: vi.fn(),
 }));
 

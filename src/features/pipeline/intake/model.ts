@@ -1,7 +1,8 @@
 // The intake run panel's pure parts: what the form targets, the tones of its chips, the texts of
 // its preview and when a run's status is followed.
-import { toPositiveId } from '../../lib/ids';
-import { TERMINAL_RUN_STATUSES, formatBytes, parseFolderRef, type PanelTone } from '../pipeline';
+import { toPositiveId } from '../../../lib/ids';
+import { TERMINAL_RUN_STATUSES, formatBytes, parseFolderRef } from '../model';
+import { type PanelTone } from '../components/parts';
 
 export type TargetMode = 'new' | 'resume';
 

@@ -1,6 +1,7 @@
 import type { ReactNode } from 'react';
-import { IconSet } from '../../../components/icons';
-import { CHIP_TONES, formatBytes, type IntakeManifest } from '../../pipeline';
+import { IconSet } from '../../../../components/icons';
+import { CHIP_TONES } from '../../components/parts';
+import { formatBytes, type IntakeManifest } from '../../model';
 import { capitalised, complexityTone, compositionLine, countOf, duplicatesLine, usd } from '../model';
 import { ManifestTile } from './ManifestTile';
 

@@ -1,6 +1,6 @@
 // Client state shared by the cases workspace, the case rail and the case page for one page load.
 import { create } from 'zustand';
-import { onForgetUser } from '../../lib/forgetUser';
+import { onForgetUser } from './forgetUser';
 
 export interface LayoutState {
   activeCaseId: number | null;

@@ -1,4 +1,4 @@
-import { forgetUser } from '../../lib/forgetUser';
+import { forgetUser } from './forgetUser';
 import { useLayoutStore } from './layoutStore';
 
 describe('useLayoutStore', () => {

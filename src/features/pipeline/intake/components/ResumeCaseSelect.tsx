@@ -1,4 +1,4 @@
-import { useCases } from '../../cases';
+import { useCases } from '../../../cases';
 
 export interface ResumeCaseSelectProps {
   value: string;

@@ -1,0 +1,3 @@
+export { PracticeModules, type PracticeModulesProps } from './components/PracticeModules';
+export { DefenseTab, type DefenseTabProps } from './components/DefenseTab';
+export { CaseCoverage } from './components/CaseCoverage';

@@ -1,0 +1,3 @@
+export { TopGate, SessionGate } from './components/Gates';
+export { SignInPage } from './components/SignInPage';
+export { AccountSetupPage } from './components/AccountSetupPage';

@@ -1,0 +1,3 @@
+export { DocumentsTab, preloadDocumentsTab } from './LazyDocumentsTab';
+export type { DocumentsTabProps } from './components/DocumentsTab';
+export type { HandoffMode } from './components/DocumentSelectionToolbar';

@@ -1,0 +1,11 @@
+export { ChatMessageList, type ChatMessageListProps } from './components/answer/ChatMessageList';
+export { CitedMarkdown, type CitedMarkdownProps } from './components/answer/CitedMarkdown';
+export { StreamingMarkdown } from './components/answer/StreamingMarkdown';
+export { SourceIndexPanel, type SourceIndexPanelProps } from './components/answer/SourceIndexPanel';
+export { AnswerNotes } from './components/answer/AnswerNotes';
+export { CorrectionProposalCard } from './components/proposals/CorrectionProposalCard';
+export { PromoteToCaseFile } from './components/proposals/PromoteToCaseFile';
+export { SiloPicker, type SiloPickerProps } from './components/silos/SiloPicker';
+export { SiloScopeBar } from './components/silos/SiloScopeBar';
+export { SiloInspector, type SiloInspectorProps } from './components/silos/SiloInspector';
+export { ChatSidebar, type ChatSidebarProps } from './components/panel/ChatSidebar';

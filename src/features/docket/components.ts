@@ -1,0 +1,3 @@
+export { DocketTab } from './LazyDocketTab';
+export type { DocketTabProps } from './components/DocketTab';
+export { AcquireConfirmDialog, type AcquireConfirmDialogProps } from './components/AcquireConfirmDialog';

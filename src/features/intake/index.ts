@@ -1,2 +1,0 @@
-export { IntakeRunPanel, type IntakeRunPanelProps } from './components/IntakeRunPanel';
-export { complexityTone, runStatusTone } from './model';

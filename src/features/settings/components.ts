@@ -1,0 +1,1 @@
+export { SettingsView } from './components/SettingsView';

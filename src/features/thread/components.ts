@@ -1,0 +1,1 @@
+export { CaseThread, type CaseThreadProps } from './components/CaseThread';

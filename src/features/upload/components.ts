@@ -1,0 +1,1 @@
+export { DocumentUploadPanel, type DocumentUploadPanelProps } from './components/DocumentUploadPanel';

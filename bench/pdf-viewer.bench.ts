@@ -16,7 +16,7 @@
 // shown and after scrolling page by page to pages 100, 200 and 300. The engines take turns going
 // first, round by round, and the machine's load is printed with each round. Needs `dist/` built
 // for the backend's port and `make desktop` (make bench builds both). `PDF_BENCH_ROUNDS` sets the
-// rounds (5).
+// rounds (5); `PDF_BENCH_OTHER_BINARY` adds another build of the shell to every round.
 import { spawn, type ChildProcess } from 'node:child_process';
 import { mkdtempSync, readdirSync, readFileSync, rmSync } from 'node:fs';
 import { loadavg, tmpdir } from 'node:os';
@@ -257,8 +257,8 @@ function childrenNamed(parent: number, name: string): number[] {
   return out;
 }
 
-async function desktopWindow(display: VirtualDisplay): Promise<Driver> {
-  const window = await DesktopWindow.launch(display);
+async function desktopWindow(display: VirtualDisplay, binary?: string): Promise<Driver> {
+  const window = await DesktopWindow.launch(display, { binary });
   await window.signInAs('u-attorney', CASE_PATH);
   return {
     evaluate: (expression) => window.evaluate(expression, 120_000),
@@ -361,11 +361,25 @@ const over = (m: Measured, ms: number) => m.gaps.filter((g) => g > ms).length;
 const ms = (n: number) => `${n.toFixed(0)} ms`;
 const mb = (kb: number) => `${(kb / 1024).toFixed(0)} MB`;
 
-type Engine = 'window' | 'chromium';
-const ENGINES: Record<Engine, { label: string; start: (display: VirtualDisplay) => Promise<Driver> }> = {
-  window: { label: 'desktop window (WebKitGTK)', start: desktopWindow },
+type Engine = 'window' | 'chromium' | 'other';
+// Another build of the shell (its client embedded) in the same rounds, for a before and after
+// under the same load of the machine.
+const OTHER_BINARY = process.env.PDF_BENCH_OTHER_BINARY;
+const ENGINES: Partial<
+  Record<Engine, { label: string; start: (display: VirtualDisplay) => Promise<Driver> }>
+> = {
+  window: { label: 'desktop window (WebKitGTK)', start: (display) => desktopWindow(display) },
   chromium: { label: 'Chromium app mode', start: chromiumAppMode },
+  ...(OTHER_BINARY
+    ? {
+        other: {
+          label: `desktop window, ${OTHER_BINARY}`,
+          start: (display: VirtualDisplay) => desktopWindow(display, OTHER_BINARY),
+        },
+      }
+    : {}),
 };
+const engines = Object.keys(ENGINES) as Engine[];
 
 interface Figure {
   label: string;
@@ -394,20 +408,25 @@ function report(results: Record<Engine, Round[]>, memory: Partial<Record<Engine,
     console.log(`  window   ${ms(median(window))} (${window.map((n) => n.toFixed(0)).join(', ')})`);
     console.log(`  Chromium ${ms(median(app))} (${app.map((n) => n.toFixed(0)).join(', ')})`);
     console.log(`  ratio    ${ratio.toFixed(2)}`);
+    if (results.other.length) {
+      const other = results.other.map(figure.read);
+      console.log(`  other    ${ms(median(other))} (${other.map((n) => n.toFixed(0)).join(', ')})`);
+    }
   }
   console.log('A. steps on the way from the chip (medians, from the click)');
   for (const step of Object.keys(STEPS) as Step[]) {
     const at = (engine: Engine) => ms(median(results[engine].map((r) => r.first.steps[step] ?? NaN)));
-    console.log(`  ${STEP_LABELS[step]}: window ${at('window')}, Chromium ${at('chromium')}`);
+    const other = results.other.length ? `, other window ${at('other')}` : '';
+    console.log(`  ${STEP_LABELS[step]}: window ${at('window')}, Chromium ${at('chromium')}${other}`);
   }
-  for (const engine of Object.keys(ENGINES) as Engine[]) {
+  for (const engine of engines) {
     const rounds = results[engine];
     const all = (r: Round) => [r.first, r.moved, r.again, r.long];
     const counts = rounds.map((r) => all(r).reduce((sum, m) => sum + over(m, 50), 0));
     const worst = Math.max(...rounds.flatMap((r) => all(r).map(longest)));
     const firstOverSecond = median(rounds.map((r) => r.first.drawn! / r.again.drawn!));
     console.log(
-      `${ENGINES[engine].label}: frame gaps over 50 ms per round ${counts.join(', ')}; longest of all ${ms(worst)}`,
+      `${ENGINES[engine]!.label}: frame gaps over 50 ms per round ${counts.join(', ')}; longest of all ${ms(worst)}`,
     );
     console.log(
       `  first PDF after start over the same PDF opened again (A / D, median): ${firstOverSecond.toFixed(2)}`,
@@ -433,15 +452,15 @@ const teardown = await setup();
 await warmBackend();
 const display = await VirtualDisplay.start();
 try {
-  const results: Record<Engine, Round[]> = { window: [], chromium: [] };
+  const results: Record<Engine, Round[]> = { window: [], chromium: [], other: [] };
   const memory: Partial<Record<Engine, string>> = {};
   for (let n = 0; n < ROUNDS; n++) {
-    const order: Engine[] = n % 2 === 0 ? ['window', 'chromium'] : ['chromium', 'window'];
+    const order = n % 2 === 0 ? engines : [...engines].reverse();
     for (const engine of order) {
       const load = loadavg()
         .map((l) => l.toFixed(1))
         .join(' ');
-      const driver = await ENGINES[engine].start(display);
+      const driver = await ENGINES[engine]!.start(display);
       try {
         const result = await round(driver);
         results[engine].push(result);

@@ -10,11 +10,13 @@
 //   C. the 300-page transcript from the documents list: its first page drawn;
 // with the longest gap between animation frames from each click until 800 ms after its last
 // milestone (WebKit reports no long tasks, so frames are timed with requestAnimationFrame in
-// both). In the last round the page process's memory is read with the transcript's first page
+// both), and for A when each step on the way (the tab, the PDF stage, the page boxes, the cited
+// page's canvas) first stood in the document. The chip is clicked a reader's pause after the
+// answer has arrived. In the last round the page process's memory is read with the transcript's first page
 // shown and after scrolling page by page to pages 100, 200 and 300. The engines take turns going
 // first, round by round, and the machine's load is printed with each round. Needs `dist/` built
 // for the backend's port and `make desktop` (make bench builds both). `PDF_BENCH_ROUNDS` sets the
-// rounds (5).
+// rounds (5); `PDF_BENCH_OTHER_BINARY` adds another build of the shell to every round.
 import { spawn, type ChildProcess } from 'node:child_process';
 import { mkdtempSync, readdirSync, readFileSync, rmSync } from 'node:fs';
 import { loadavg, tmpdir } from 'node:os';
@@ -32,6 +34,7 @@ const ROUNDS = Number(process.env.PDF_BENCH_ROUNDS) || 5;
 const CHROMIUM = process.env.CHROMIUM_PATH ?? '/usr/bin/chromium';
 const SIZE = { width: 1400, height: 900 };
 const SETTLE_MS = 800;
+const READING_MS = 2500;
 const CASE_PATH = `/cases/${SPECIMEN_CASE_ID}?sidecar=ask`;
 // Its answer (full mode) cites the emergency department records on pages 2 and 3.
 const QUESTION = 'What injuries did the claimant suffer?';
@@ -84,13 +87,31 @@ interface Measured {
   drawn: number | null;
   status: number | null;
   gaps: number[];
+  /** When each step on the way first stood in the document, from the click. */
+  steps: Partial<Record<Step, number>>;
 }
+
+// The steps from a click to the drawn page, read off the document alike in both engines.
+const STEPS = {
+  viewer: '[aria-label="Document viewer"]',
+  stage: '[aria-label="PDF pages"]',
+  boxes: '[data-page-number]',
+  canvas: '[data-page-number] canvas',
+} as const;
+type Step = keyof typeof STEPS;
+const STEP_LABELS: Record<Step, string> = {
+  viewer: 'tab and viewer rendered',
+  stage: 'access call and bytes done, PDF stage shown',
+  boxes: 'document opened, page boxes laid out',
+  canvas: 'cited page drawing started',
+};
 
 // Clicks the element and records, from the click, the frame after the page is drawn and after
 // the status shows, and every frame gap until SETTLE_MS after the later of the two.
 const measure = (target: string, wanted: Milestones) => `(() => {
   const wanted = ${JSON.stringify(wanted)};
-  const m = { drawn: null, status: null, gaps: [], done: false };
+  const m = { drawn: null, status: null, gaps: [], steps: {}, done: false };
+  const steps = ${JSON.stringify(STEPS)};
   window.__pdfBench = m;
   const el = ${target};
   let start = 0;
@@ -102,6 +123,8 @@ const measure = (target: string, wanted: Milestones) => `(() => {
     channel.port2.postMessage(0);
   });
   const check = () => {
+    for (const [step, selector] of Object.entries(steps))
+      if (m.steps[step] === undefined && document.querySelector(selector)) m.steps[step] = performance.now() - start;
     if (wanted.drawn !== null && !seen.drawn && document.querySelector('[data-page-number="' + wanted.drawn + '"] canvas[data-drawn="true"]')) {
       seen.drawn = true;
       afterPaint(() => (m.drawn = performance.now() - start));
@@ -138,7 +161,7 @@ async function timed(driver: Driver, target: string, wanted: Milestones): Promis
   await driver.evaluate(measure(target, wanted));
   await driver.waitFor('window.__pdfBench.done');
   return driver.evaluate<Measured>(
-    '({ drawn: window.__pdfBench.drawn, status: window.__pdfBench.status, gaps: window.__pdfBench.gaps })',
+    '({ drawn: window.__pdfBench.drawn, status: window.__pdfBench.status, gaps: window.__pdfBench.gaps, steps: window.__pdfBench.steps })',
   );
 }
 
@@ -190,6 +213,9 @@ async function round(driver: Driver): Promise<Round> {
   await driver.waitFor(`document.querySelector('textarea[aria-label="Question for Ask Velbrook"]')`);
   await driver.evaluate(ASK);
   await driver.waitFor(ANSWERED);
+  // A reader reads the answer before following a citation; a click at the answer's last frame
+  // would time the page's work that waits for a quiet moment, in Chromium, not the viewer.
+  await new Promise((resolve) => setTimeout(resolve, READING_MS));
   const first = await timed(driver, chip(3), { drawn: 3, status: 'PDF highlight found on p.3' });
   await driver.waitFor(SOURCE_INDEX_OPEN);
   const moved = await timed(driver, sourceOf(2), { drawn: null, status: 'PDF highlight found on p.2' });
@@ -231,8 +257,8 @@ function childrenNamed(parent: number, name: string): number[] {
   return out;
 }
 
-async function desktopWindow(display: VirtualDisplay): Promise<Driver> {
-  const window = await DesktopWindow.launch(display);
+async function desktopWindow(display: VirtualDisplay, binary?: string): Promise<Driver> {
+  const window = await DesktopWindow.launch(display, { binary });
   await window.signInAs('u-attorney', CASE_PATH);
   return {
     evaluate: (expression) => window.evaluate(expression, 120_000),
@@ -335,11 +361,25 @@ const over = (m: Measured, ms: number) => m.gaps.filter((g) => g > ms).length;
 const ms = (n: number) => `${n.toFixed(0)} ms`;
 const mb = (kb: number) => `${(kb / 1024).toFixed(0)} MB`;
 
-type Engine = 'window' | 'chromium';
-const ENGINES: Record<Engine, { label: string; start: (display: VirtualDisplay) => Promise<Driver> }> = {
-  window: { label: 'desktop window (WebKitGTK)', start: desktopWindow },
+type Engine = 'window' | 'chromium' | 'other';
+// Another build of the shell (its client embedded) in the same rounds, for a before and after
+// under the same load of the machine.
+const OTHER_BINARY = process.env.PDF_BENCH_OTHER_BINARY;
+const ENGINES: Partial<
+  Record<Engine, { label: string; start: (display: VirtualDisplay) => Promise<Driver> }>
+> = {
+  window: { label: 'desktop window (WebKitGTK)', start: (display) => desktopWindow(display) },
   chromium: { label: 'Chromium app mode', start: chromiumAppMode },
+  ...(OTHER_BINARY
+    ? {
+        other: {
+          label: `desktop window, ${OTHER_BINARY}`,
+          start: (display: VirtualDisplay) => desktopWindow(display, OTHER_BINARY),
+        },
+      }
+    : {}),
 };
+const engines = Object.keys(ENGINES) as Engine[];
 
 interface Figure {
   label: string;
@@ -368,15 +408,25 @@ function report(results: Record<Engine, Round[]>, memory: Partial<Record<Engine,
     console.log(`  window   ${ms(median(window))} (${window.map((n) => n.toFixed(0)).join(', ')})`);
     console.log(`  Chromium ${ms(median(app))} (${app.map((n) => n.toFixed(0)).join(', ')})`);
     console.log(`  ratio    ${ratio.toFixed(2)}`);
+    if (results.other.length) {
+      const other = results.other.map(figure.read);
+      console.log(`  other    ${ms(median(other))} (${other.map((n) => n.toFixed(0)).join(', ')})`);
+    }
   }
-  for (const engine of Object.keys(ENGINES) as Engine[]) {
+  console.log('A. steps on the way from the chip (medians, from the click)');
+  for (const step of Object.keys(STEPS) as Step[]) {
+    const at = (engine: Engine) => ms(median(results[engine].map((r) => r.first.steps[step] ?? NaN)));
+    const other = results.other.length ? `, other window ${at('other')}` : '';
+    console.log(`  ${STEP_LABELS[step]}: window ${at('window')}, Chromium ${at('chromium')}${other}`);
+  }
+  for (const engine of engines) {
     const rounds = results[engine];
     const all = (r: Round) => [r.first, r.moved, r.again, r.long];
     const counts = rounds.map((r) => all(r).reduce((sum, m) => sum + over(m, 50), 0));
     const worst = Math.max(...rounds.flatMap((r) => all(r).map(longest)));
     const firstOverSecond = median(rounds.map((r) => r.first.drawn! / r.again.drawn!));
     console.log(
-      `${ENGINES[engine].label}: frame gaps over 50 ms per round ${counts.join(', ')}; longest of all ${ms(worst)}`,
+      `${ENGINES[engine]!.label}: frame gaps over 50 ms per round ${counts.join(', ')}; longest of all ${ms(worst)}`,
     );
     console.log(
       `  first PDF after start over the same PDF opened again (A / D, median): ${firstOverSecond.toFixed(2)}`,
@@ -402,15 +452,15 @@ const teardown = await setup();
 await warmBackend();
 const display = await VirtualDisplay.start();
 try {
-  const results: Record<Engine, Round[]> = { window: [], chromium: [] };
+  const results: Record<Engine, Round[]> = { window: [], chromium: [], other: [] };
   const memory: Partial<Record<Engine, string>> = {};
   for (let n = 0; n < ROUNDS; n++) {
-    const order: Engine[] = n % 2 === 0 ? ['window', 'chromium'] : ['chromium', 'window'];
+    const order = n % 2 === 0 ? engines : [...engines].reverse();
     for (const engine of order) {
       const load = loadavg()
         .map((l) => l.toFixed(1))
         .join(' ');
-      const driver = await ENGINES[engine].start(display);
+      const driver = await ENGINES[engine]!.start(display);
       try {
         const result = await round(driver);
         results[engine].push(result);

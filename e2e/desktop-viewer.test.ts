@@ -18,6 +18,9 @@ const seed = seedState();
 const records = seed.documents.find(
   (d) => d.case_id === SPECIMEN_CASE_ID && d.document_type === 'medical_record',
 )!;
+const report = seed.documents.find(
+  (d) => d.case_id === SPECIMEN_CASE_ID && d.document_type === 'accident_report',
+)!;
 const transcript = seed.documents.find((d) => d.generated_transcript !== null)!;
 
 let display: VirtualDisplay;
@@ -175,21 +178,23 @@ async function highlightedOn(n: number, passages: string[]) {
 const contentReads = (doc: DocumentRow) =>
   requests((r) => r.path === `/api/pipeline/document/${doc.id}/content`);
 
-test('moves between two citations of one PDF from the source index and the chips, opening it once', async () => {
+test('moves between two citations of one PDF from the source index and the chips, opening it once; to another document and back; after a reload', async () => {
   await window.signInAs('u-attorney', `/cases/${SPECIMEN_CASE_ID}?sidecar=ask`);
   const side = `document.querySelector('[aria-label="Case workspace sidecar"]')`;
   const button = (text: string) =>
     `[...${side}.querySelectorAll('button')].find((b) => b.textContent.trim() === '${text}')`;
   const box = `${side}.querySelector('textarea[aria-label="Question for Ask Velbrook"]')`;
-  await window.waitFor(`${box}`);
-  await window.evaluate(`(${button('Full')}.click(), true)`);
-  await window.evaluate(
-    `(Object.getOwnPropertyDescriptor(HTMLTextAreaElement.prototype, 'value').set.call(${box}, 'What injuries did the claimant suffer?'), ${box}.dispatchEvent(new Event('input', { bubbles: true })), true)`,
-  );
-  await window.waitFor(`${box}.value !== ''`);
-  await window.evaluate(`(${button('Send')}.click(), true)`);
-  const chip = (n: number) =>
-    `[...${side}.querySelectorAll('button[data-doc-id="${records.id}"]')].find((b) => b.textContent.endsWith('p.${n}'))`;
+  const ask = async () => {
+    await window.waitFor(`${box}`);
+    await window.evaluate(`(${button('Full')}.click(), true)`);
+    await window.evaluate(
+      `(Object.getOwnPropertyDescriptor(HTMLTextAreaElement.prototype, 'value').set.call(${box}, 'What injuries did the claimant suffer?'), ${box}.dispatchEvent(new Event('input', { bubbles: true })), true)`,
+    );
+    await window.waitFor(`${box}.value !== ''`);
+    await window.evaluate(`(${button('Send')}.click(), true)`);
+  };
+  const chip = (doc: DocumentRow, n: number) =>
+    `[...${side}.querySelectorAll('button[data-doc-id="${doc.id}"]')].find((b) => b.textContent.endsWith('p.${n}'))`;
   const source = (n: number) =>
     `${side}.querySelector('[data-citation-key^="${records.id}:"][data-citation-key$=":${n}"]')`;
   const click = async (target: string) => {
@@ -197,17 +202,38 @@ test('moves between two citations of one PDF from the source index and the chips
     await window.evaluate(`(${target}.click(), true)`);
   };
 
-  await click(chip(3));
+  await ask();
+  await click(chip(records, 3));
   await highlightedOn(3, await quotesOn(records, 3));
   await click(source(2));
   await highlightedOn(2, await quotesOn(records, 2));
   await click(source(3));
   await highlightedOn(3, await quotesOn(records, 3));
-  await click(chip(2));
+  await click(chip(records, 2));
   await highlightedOn(2, await quotesOn(records, 2));
   // One opening throughout: the bytes were fetched once.
   expect(await contentReads(records)).toHaveLength(1);
-}, 180_000);
+
+  // Another document opens anew, and so does the first again.
+  await click(chip(report, 1));
+  await highlightedOn(1, await quotesOn(report, 1));
+  await click(source(3));
+  await highlightedOn(3, await quotesOn(records, 3));
+  expect(await contentReads(records)).toHaveLength(2);
+
+  // After a reload, the same question and citations in the new page.
+  await window.evaluate('(window.beforeReload = true, location.reload(), true)');
+  await window.waitFor(`!window.beforeReload && document.readyState === 'complete' && ${box} !== null`);
+  await ask();
+  await click(chip(records, 3));
+  await highlightedOn(3, await quotesOn(records, 3));
+  await click(source(2));
+  await highlightedOn(2, await quotesOn(records, 2));
+  expect(await contentReads(records)).toHaveLength(3);
+  expect(
+    await window.evaluate<boolean>(`document.body.innerText.includes('could not be rendered safely')`),
+  ).toBe(false);
+}, 240_000);
 
 test('draws the cited page of the 300-page transcript first and moves within it', async () => {
   await openHarness();

@@ -305,30 +305,53 @@ const contentReads = (doc: DocumentRow) =>
   requests((r) => r.path === `/api/pipeline/document/${doc.id}/content`);
 
 describe('moving between citations of one document', () => {
-  it('keeps the PDF open from the chips and the source index: p.3, p.2, p.3, p.2', async () => {
+  it('keeps the PDF open from the chips and the source index: p.3, p.2, p.3, p.2, another document and back, after a reload too', async () => {
     const { page, context, errors } = await signedIn();
     await page.goto(`${CLIENT}/cases/${SPECIMEN_CASE_ID}?sidecar=ask`);
     const side = sidecar(page);
-    await side.getByRole('button', { name: 'Full', exact: true }).click();
-    await side.getByRole('textbox', { name: 'Question for Ask Velbrook' }).fill(TWO_PAGES_OF_RECORDS);
-    await side.getByRole('textbox', { name: 'Question for Ask Velbrook' }).press('Enter');
-    const chip = (n: number) =>
-      side.locator(`button[data-doc-id="${records.id}"]`, { hasText: new RegExp(`p\\.${n}$`) });
+    const ask = async () => {
+      await side.getByRole('button', { name: 'Full', exact: true }).click();
+      await side.getByRole('textbox', { name: 'Question for Ask Velbrook' }).fill(TWO_PAGES_OF_RECORDS);
+      await side.getByRole('textbox', { name: 'Question for Ask Velbrook' }).press('Enter');
+    };
+    const chip = (doc: DocumentRow, n: number) =>
+      side.locator(`button[data-doc-id="${doc.id}"]`, { hasText: new RegExp(`p\\.${n}$`) }).first();
     const source = (n: number) =>
       side.locator(`[data-citation-key^="${records.id}:"][data-citation-key$=":${n}"]`);
+    const notRendered = page.getByText('could not be rendered safely');
 
-    await chip(3).click();
+    await ask();
+    await chip(records, 3).click();
     await highlightedOn(page, 3, await quotesOn(records, 3));
+    const entries = await page.evaluate(() => history.length);
     await source(2).click();
     await highlightedOn(page, 2, await quotesOn(records, 2));
     await source(3).click();
     await highlightedOn(page, 3, await quotesOn(records, 3));
-    await chip(2).click();
+    await chip(records, 2).click();
     await highlightedOn(page, 2, await quotesOn(records, 2));
-
-    // One opening throughout: the bytes were fetched once, and the viewer never failed.
+    // One opening throughout: the bytes were fetched once, the viewer never failed, and moving
+    // within the tab left the history as it was.
     await expect.poll(async () => (await contentReads(records)).length).toBe(1);
-    await expect.poll(() => page.getByText('could not be rendered safely').count()).toBe(0);
+    await expect.poll(() => notRendered.count()).toBe(0);
+    expect(await page.evaluate(() => history.length)).toBe(entries);
+
+    // Another document of the answer opens anew; back on the first, so does it.
+    await chip(report, 1).click();
+    await highlightedOn(page, 1, await quotesOn(report, 1));
+    await source(3).click();
+    await highlightedOn(page, 3, await quotesOn(records, 3));
+    await expect.poll(async () => (await contentReads(records)).length).toBe(2);
+
+    // A reload forgets the thread; the same question and citations work in the new page.
+    await page.reload();
+    await ask();
+    await chip(records, 3).click();
+    await highlightedOn(page, 3, await quotesOn(records, 3));
+    await source(2).click();
+    await highlightedOn(page, 2, await quotesOn(records, 2));
+    await expect.poll(async () => (await contentReads(records)).length).toBe(3);
+    await expect.poll(() => notRendered.count()).toBe(0);
     expect(errors).toEqual([]);
     await context.close();
   });

@@ -170,16 +170,17 @@ export class DesktopWindow {
   /**
    * Starts the window on the display; `dataHome` keeps the profile across runs when given.
    * With `early` it returns as soon as the page can be driven, before its document has loaded.
+   * `binary` starts another build of the shell (a benchmark's comparison).
    */
   static async launch(
     display: VirtualDisplay,
-    options: { dataHome?: string; env?: Record<string, string>; early?: boolean } = {},
+    options: { dataHome?: string; env?: Record<string, string>; early?: boolean; binary?: string } = {},
   ): Promise<DesktopWindow> {
     if (!desktopBuilt()) throw new Error(`${DESKTOP_BINARY} is missing: run \`make desktop\` first`);
     const port = await freePort();
     const dataHome = options.dataHome ?? mkdtempSync(join(tmpdir(), 'velbrook-data-'));
     const startedAt = Date.now();
-    const child = spawn(DESKTOP_BINARY, [], {
+    const child = spawn(options.binary ?? DESKTOP_BINARY, [], {
       stdio: ['ignore', 'ignore', 'pipe'],
       env: {
         ...process.env,

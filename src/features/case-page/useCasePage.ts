@@ -1,6 +1,6 @@
 // The case page's operations, bound to the case they were made for: once the page shows
 // another case, an operation of the earlier one does nothing.
-import { useEffect, useLayoutEffect, useMemo, useReducer, useRef } from 'react';
+import { startTransition, useEffect, useLayoutEffect, useMemo, useReducer, useRef } from 'react';
 import { useSearchParams } from 'react-router';
 import type { EvidenceCitation } from '../documents';
 import { SIDECAR_MODES } from '../../lib/caseSidecar';
@@ -19,6 +19,8 @@ import { casePageReducer, initialCasePageState, type CasePageState } from './pag
 
 export interface CasePageOperations {
   openCaseDocument: (documentId: unknown, evidenceCitation?: EvidenceCitation | null) => void;
+  /** The Documents tab with the document open beside its list. */
+  showInDocuments: (documentId: unknown, evidenceCitation?: EvidenceCitation | null) => void;
   closeCaseDocument: () => void;
   openSidecar: (mode: unknown, documentIds?: readonly unknown[] | null, docsState?: DocsState | null) => void;
   closeSidecar: () => void;
@@ -84,10 +86,12 @@ export function useCasePage(caseId: string, readOnly: boolean, wide: boolean): C
   const { modal } = placement;
 
   const shownCase = useRef(caseId);
+  const shownTab = useRef(address.tab);
   const sidecarOpen = useRef(address.sidecar !== null);
   const focusMemory = useRef<FocusMemory>({ element: null, token: null });
   useLayoutEffect(() => {
     shownCase.current = caseId;
+    shownTab.current = address.tab;
     sidecarOpen.current = address.sidecar !== null;
   });
 
@@ -124,9 +128,23 @@ export function useCasePage(caseId: string, readOnly: boolean, wide: boolean): C
       }
       push((p) => withSidecar(p, mode, documentIds, docsState));
     };
+    const openCaseDocument: CasePageOperations['openCaseDocument'] = (documentId, citation = null) =>
+      dispatch({ type: 'openDocument', caseId, documentId, citation });
     return {
-      openCaseDocument: (documentId, citation = null) =>
-        dispatch({ type: 'openDocument', caseId, documentId, citation }),
+      openCaseDocument,
+      // The address moves in a transition; the document opens in the same one, so the tab and its
+      // viewer are drawn once, not the old tab with the document open first. On the tab already,
+      // the address stays as it is (no second history entry) and the document opens at once.
+      showInDocuments: (documentId, citation = null) => {
+        if (shownTab.current === 'Documents') {
+          openCaseDocument(documentId, citation);
+          return;
+        }
+        startTransition(() => {
+          push((p) => withTab(p, 'Documents'));
+          openCaseDocument(documentId, citation);
+        });
+      },
       closeCaseDocument: () => dispatch({ type: 'closeDocument', caseId }),
       openSidecar,
       // Un-expanding waits for the close itself, so the close still knows the sidecar was modal.

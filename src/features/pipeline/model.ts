@@ -230,6 +230,8 @@ export interface OcrReviewItem {
   case_id?: number | null;
   document_type?: string | null;
   ai_doc_class?: string | null;
+  /** A type a person confirmed, kept beside the classified one. */
+  confirmed_document_type?: string | null;
   operational_state?: string | null;
   extraction_summary?: string | null;
   ocr_confidence?: number | null;

@@ -72,9 +72,8 @@ export function CaseTabBody({ tab, page }: CaseTabBodyProps) {
   const { operations } = page;
   // A record opens as its own citation; an id with the citation given beside it.
   const openDoc = (doc: unknown, citation: EvidenceCitation | null = null) => {
-    operations.setTab('Documents');
-    if (isRecord(doc)) operations.openCaseDocument(doc.document_id ?? doc.id, doc as EvidenceCitation);
-    else operations.openCaseDocument(doc, citation);
+    if (isRecord(doc)) operations.showInDocuments(doc.document_id ?? doc.id, doc as EvidenceCitation);
+    else operations.showInDocuments(doc, citation);
   };
   if (tab === 'Modules')
     return (

@@ -1,4 +1,4 @@
-import { useEffect, useId, useRef } from 'react';
+import { useId, useLayoutEffect, useRef } from 'react';
 import { MovablePane, PaneSlot, usePaneHost } from '../../../components/MovablePane';
 import { SidePaneSplit } from '../../../components/SidePaneSplit';
 import { toPositiveId } from '../../../lib/ids';
@@ -29,10 +29,13 @@ export interface CaseWorkspaceProps {
 
 const SIDECAR_SIZES = { main: '65%', mainMin: '40%', side: '35%', sideMin: '20%', sideMax: '60%' };
 
-/** The rail folds away once each time a document and the sidecar come to be open together. */
+/**
+ * The rail folds away once each time a document and the sidecar come to be open together, before
+ * that frame is drawn: the page is laid out once, at its new width.
+ */
 function useRailCollapse(bothOpen: boolean): void {
   const collapsedFor = useRef(false);
-  useEffect(() => {
+  useLayoutEffect(() => {
     if (!bothOpen) {
       collapsedFor.current = false;
       return;
@@ -89,10 +92,7 @@ export function CaseWorkspace({ routeId, record, readOnly, offline, onRetry }: C
       onRemoveDocument={operations.unpinDocument}
       seedQuery={state.seedQuestion}
       onSeedConsumed={operations.consumeSeed}
-      onOpenDocument={(id, citation) => {
-        operations.setTab('Documents');
-        operations.openCaseDocument(id, citation);
-      }}
+      onOpenDocument={operations.showInDocuments}
       onOpenDefense={operations.openDefense}
       onUpdateIntelligence={intelligence.startIntelligenceUpdate}
       intelligenceBusy={intelligence.busy}

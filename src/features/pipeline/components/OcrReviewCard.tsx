@@ -1,6 +1,5 @@
 import { Link } from 'react-router';
-import { typeLabel } from '../../documents';
-import { operationalStateBadge } from '../../documents';
+import { displayTypeKey, operationalStateBadge, typeLabel } from '../../documents';
 import { type OcrReviewItem } from '../model';
 import { panelButtonClass } from './parts';
 import { RowButton } from './WorkbenchControls';
@@ -13,8 +12,8 @@ export interface OcrReviewCardProps {
   onDecide: (documentId: number, approved: boolean) => void;
 }
 
-/** The type the card confirms: the current one, else the classifier's. */
-export const reviewType = (item: OcrReviewItem) => item.document_type || item.ai_doc_class || 'unknown';
+/** The type the card confirms: as everywhere, a confirmed type, else the current one, else the classifier's. */
+export const reviewType = (item: OcrReviewItem) => displayTypeKey(item);
 
 export function OcrReviewCard({ item, busy, onView, onDecide }: OcrReviewCardProps) {
   const badge = operationalStateBadge(item.operational_state);

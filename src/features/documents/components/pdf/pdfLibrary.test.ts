@@ -101,6 +101,8 @@ describe('the warm-up document', () => {
     const { loadPdfLibrary, openPdf } = await import('./pdfLibrary');
     const { warmUpPdf } = await import('./warmUp');
     const lib = await loadPdfLibrary();
+    // The library says so when it has to rebuild a broken cross-reference table.
+    const warnings = vi.spyOn(console, 'warn');
     const task = openPdf(lib, { data: warmUpPdf() });
     const page = await (await task.promise).getPage(1);
     const text = await page.getTextContent();
@@ -110,6 +112,8 @@ describe('the warm-up document', () => {
     const { fnArray, argsArray } = await page.getOperatorList();
     const [fontName] = argsArray[fnArray.indexOf(lib.OPS.setFont)] as [string];
     expect(page.commonObjs.get(fontName)).toMatchObject({ missingFile: false });
+    expect(warnings.mock.calls.flat().join('\n')).not.toMatch(/Warning/);
+    warnings.mockRestore();
     await task.destroy();
   });
 });

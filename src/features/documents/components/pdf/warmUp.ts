@@ -6,22 +6,35 @@
 import { loadPdfLibrary, openPdf } from './pdfLibrary';
 
 const LINE = 'BT /F1 11 Tf 8 20 Td (Claimant fell from the scaffold, 2024.) Tj ET';
-const WARM_UP_PDF = [
-  '%PDF-1.4',
-  '1 0 obj <</Type/Catalog/Pages 2 0 R>> endobj',
-  '2 0 obj <</Type/Pages/Kids[3 0 R]/Count 1>> endobj',
-  '3 0 obj <</Type/Page/Parent 2 0 R/MediaBox[0 0 240 40]/Resources<</Font<</F1 4 0 R>>>>/Contents 5 0 R>> endobj',
-  '4 0 obj <</Type/Font/Subtype/Type1/BaseFont/Helvetica/Encoding/WinAnsiEncoding>> endobj',
-  `5 0 obj <</Length ${LINE.length}>> stream`,
-  LINE,
-  'endstream endobj',
-  'trailer <</Root 1 0 R>>',
-  '%%EOF',
-].join('\n');
+const OBJECTS = [
+  '<</Type/Catalog/Pages 2 0 R>>',
+  '<</Type/Pages/Kids[3 0 R]/Count 1>>',
+  '<</Type/Page/Parent 2 0 R/MediaBox[0 0 240 40]/Resources<</Font<</F1 4 0 R>>>>/Contents 5 0 R>>',
+  '<</Type/Font/Subtype/Type1/BaseFont/Helvetica/Encoding/WinAnsiEncoding>>',
+  `<</Length ${LINE.length}>> stream\n${LINE}\nendstream`,
+];
+
+/**
+ * The document with its cross-reference table (every character is ASCII, so offsets count
+ * characters): without one the library warns and rebuilds it by scanning the whole file.
+ */
+function buildWarmUpPdf(): string {
+  let text = '%PDF-1.4\n';
+  const offsets = OBJECTS.map((body, i) => {
+    const at = text.length;
+    text += `${i + 1} 0 obj ${body} endobj\n`;
+    return at;
+  });
+  const xref = text.length;
+  const entries = offsets.map((at) => `${String(at).padStart(10, '0')} 00000 n \n`).join('');
+  text += `xref\n0 ${OBJECTS.length + 1}\n0000000000 65535 f \n${entries}`;
+  text += `trailer <</Size ${OBJECTS.length + 1}/Root 1 0 R>>\nstartxref\n${xref}\n%%EOF\n`;
+  return text;
+}
 
 /** The warm-up document's bytes. */
 export function warmUpPdf(): Uint8Array {
-  return new TextEncoder().encode(WARM_UP_PDF);
+  return new TextEncoder().encode(buildWarmUpPdf());
 }
 
 let warming: Promise<void> | null = null;

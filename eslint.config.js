@@ -17,6 +17,10 @@ const NATIVE_DIALOGS = [
 ];
 const CONFIGURED_WAIT =
   "Use expect.poll or Testing Library's waitFor, whose time-outs the test set-up gives.";
+const SHORT_BOUND =
+  "A bound below the test's own (e2e/support/patience.ts) fails on a loaded machine: leave it out.";
+// Limits a test file may give a wait or a test: only longer ones than the test's own.
+const SHORT_LIMIT = 'Literal[value<120000]';
 
 export default tseslint.config(
   { ignores: ['dist', 'build', 'dev-dist', 'node_modules', 'coverage', 'desktop'] },
@@ -70,6 +74,14 @@ export default tseslint.config(
             `CallExpression[callee.name='expect'] > CallExpression.arguments[callee.name='pathOf']`,
           ].join(', '),
           message: ONE_SHOT,
+        },
+        {
+          selector: [
+            `Property[key.name=/^(timeout|testTimeout)$/] > ${SHORT_LIMIT}.value`,
+            `CallExpression[callee.property.name=/^(waitFor|evaluate)$/] > ${SHORT_LIMIT}.arguments`,
+            `CallExpression[callee.name=/^(it|test)$/] > ${SHORT_LIMIT}.arguments`,
+          ].join(', '),
+          message: SHORT_BOUND,
         },
       ],
     },

@@ -29,8 +29,6 @@ const visible = seed.cases.filter((c) => canSeeCase(seed, attorney, c));
 // A case whose file tells how the accident happened.
 const CASE = visible.find((c) => docsOf(c.id).some((d) => d.document_type === 'accident_report'))!;
 const CHIP = /^#\d+ ch\.\d+ p\.\d+$/;
-// Each test streams whole answers and draws PDFs; a loaded machine may take a while.
-const LONG_FLOW_MS = 90_000;
 
 async function thread(caseId = CASE.id) {
   // No service worker, so the harness script is fetched through the test's route.
@@ -63,7 +61,7 @@ async function answered(page: Page) {
   });
 }
 
-describe('a cited answer', { timeout: LONG_FLOW_MS }, () => {
+describe('a cited answer', () => {
   it('renders its citations as chips and in the source index, and a chip opens the cited passage', async () => {
     const { page, context, errors } = await thread();
     await ask(page, 'How did the accident happen?', 'full');
@@ -83,7 +81,7 @@ describe('a cited answer', { timeout: LONG_FLOW_MS }, () => {
       .toMatch(new RegExp(`^${cited.document_id}:`));
     await expect.poll(() => focused.innerText()).toContain(cited.quote.slice(0, 40));
     const mark = page.locator('[data-page-number] [data-highlight] mark');
-    await mark.waitFor({ state: 'attached', timeout: 30_000 });
+    await mark.waitFor({ state: 'attached' });
     await expect.poll(() => mark.innerText()).toBe(cited.quote);
     expect(errors).toEqual([]);
     await context.close();
@@ -134,7 +132,7 @@ describe('a cited answer', { timeout: LONG_FLOW_MS }, () => {
   });
 });
 
-describe('from an answer into the case file', { timeout: LONG_FLOW_MS }, () => {
+describe('from an answer into the case file', () => {
   it('promotes an answer to a note that the case then shows', async () => {
     const { page, context } = await thread();
     await ask(page, 'How did the accident happen?');
@@ -185,7 +183,7 @@ describe('from an answer into the case file', { timeout: LONG_FLOW_MS }, () => {
   });
 });
 
-describe('intelligence silos', { timeout: LONG_FLOW_MS }, () => {
+describe('intelligence silos', () => {
   it('goes with the question once armed, and the answer names it', async () => {
     const { page, context } = await thread();
     const picker = page.getByRole('group', { name: 'Intelligence silos' });
@@ -200,7 +198,7 @@ describe('intelligence silos', { timeout: LONG_FLOW_MS }, () => {
   });
 });
 
-describe('the exhibit basket', { timeout: LONG_FLOW_MS }, () => {
+describe('the exhibit basket', () => {
   it('exports the chosen sources as a binder that opens as a PDF of their pages', async () => {
     await holdWorkflows();
     const { page, context } = await thread();
@@ -216,7 +214,7 @@ describe('the exhibit basket', { timeout: LONG_FLOW_MS }, () => {
     await basket.getByRole('button', { name: 'PDF binder' }).click();
     await basket.getByText('Export queued…').waitFor();
     await advanceWorkflows(5000);
-    await basket.getByText('Export ready — 2 exhibits.').waitFor({ timeout: 30_000 });
+    await basket.getByText('Export ready — 2 exhibits.').waitFor();
     await expectAccessible(page, 'the exhibit basket with an export ready');
 
     // The link opens the binder beside the app, telling nothing of where it came from.

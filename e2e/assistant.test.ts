@@ -30,7 +30,7 @@ afterEach(async () => {
 });
 
 /** Waits until the backend holds this many answer streams. */
-const streamsHeld = (n: number) => expect.poll(heldStreams, { timeout: 20_000 }).toBe(n);
+const streamsHeld = (n: number) => expect.poll(heldStreams).toBe(n);
 
 const STOPPED = '[Answer interrupted — stopped before completion.]';
 const CLOSED = '[Answer interrupted — the panel was closed before completion.]';
@@ -71,7 +71,7 @@ async function ask(scope: Locator | Page, question: string) {
 const answered = (scope: Locator | Page) =>
   scope.getByRole('button', { name: 'Send', exact: true }).waitFor();
 
-describe('the panel beside the cases grid', { timeout: 60_000 }, () => {
+describe('the panel beside the cases grid', () => {
   it('asks across the portfolio without a case, then within the row made active', async () => {
     const { page, errors } = await openAs('/cases');
     await page.getByRole('button', { name: 'Chat', exact: true }).click();
@@ -122,7 +122,7 @@ describe('the panel beside the cases grid', { timeout: 60_000 }, () => {
   });
 });
 
-describe('the panel over a narrow cases page', { timeout: 60_000 }, () => {
+describe('the panel over a narrow cases page', () => {
   it('is a dialog: focus moves in, the page is inert, Escape stops the answer first, then closes', async () => {
     await setStreamSwitches({ holdAfterTokens: 3 });
     const { page, errors } = await openAs('/cases', { width: 500 });
@@ -153,7 +153,7 @@ describe('the panel over a narrow cases page', { timeout: 60_000 }, () => {
   });
 });
 
-describe('the panel in the case sidecar', { timeout: 60_000 }, () => {
+describe('the panel in the case sidecar', () => {
   it('asks from the pinned documents in full mode, and a follow-up continues the conversation', async () => {
     const { page, errors } = await openAs('/cases/12?sidecar=ask&doc=126&doc=127');
     const chat = panel(page);
@@ -209,7 +209,7 @@ describe('the panel in the case sidecar', { timeout: 60_000 }, () => {
 
     // A seed arriving while an answer streams takes its place; the partial text goes.
     await askCards.nth(1).click();
-    await expect.poll(async () => (await asked()).length, { timeout: 20_000 }).toBe(2);
+    await expect.poll(async () => (await asked()).length).toBe(2);
     await releaseStreams();
     await answered(chat);
     const [, second] = await asked();
@@ -298,7 +298,7 @@ describe('the panel in the case sidecar', { timeout: 60_000 }, () => {
   });
 });
 
-describe('the chat page', { timeout: 60_000 }, () => {
+describe('the chat page', () => {
   it('moves a new chat’s address to its conversation, and loads it again after a reload', async () => {
     const { page, errors } = await openAs('/chat');
     await page.getByRole('heading', { name: 'Kestrin', exact: true }).waitFor();
@@ -366,7 +366,7 @@ describe('the chat page', { timeout: 60_000 }, () => {
   });
 });
 
-describe('the sidecar as a dialog', { timeout: 60_000 }, () => {
+describe('the sidecar as a dialog', () => {
   it('leaves the toast host reachable while the rest of the page is inert', async () => {
     await addFault({ method: 'GET', path: '/api/pipeline/document/126/url', status: 500 });
     const { page } = await openAs('/cases/12?sidecar=preview&doc=126', { width: 1000 });
@@ -380,7 +380,7 @@ describe('the sidecar as a dialog', { timeout: 60_000 }, () => {
   });
 });
 
-describe('read-only users', { timeout: 60_000 }, () => {
+describe('read-only users', () => {
   it('see the restricted panel in the sidecar and the read-only chat page, and the stream refuses them', async () => {
     const { page } = await openAs('/cases/12?sidecar=ask', { user: 'u-viewer' });
     const sidecar = page.getByRole('region', { name: 'Case workspace sidecar' });

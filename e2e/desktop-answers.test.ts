@@ -39,15 +39,15 @@ const mark = `document.querySelector('[data-page-number] [data-highlight] mark')
 
 test('streams a cited answer with chips, and a chip opens the passage it cites', async () => {
   await window.evaluate(`(window.answersHarness.ask('How did the accident happen?'), true)`);
-  await window.waitFor(`${chip} !== null`, 30_000);
-  await window.waitFor(`!window.answersHarness.useChatStore.getState().isStreaming`, 30_000);
+  await window.waitFor(`${chip} !== null`);
+  await window.waitFor(`!window.answersHarness.useChatStore.getState().isStreaming`);
   const cited = await window.evaluate<{ document_id: number; quote: string }>(
     `window.answersHarness.useChatStore.getState().messages.at(-1).citations[0]`,
   );
   await expect.poll(() => window.evaluate<string>(`${chip}.dataset.docId`)).toBe(String(cited.document_id));
   await window.evaluate(`(${chip}.click(), true)`);
   await window.waitFor(`document.querySelector('[data-focused="true"]') !== null`);
-  await window.waitFor(`${mark} !== null`, 30_000);
+  await window.waitFor(`${mark} !== null`);
   await expect.poll(() => window.evaluate<string>(`${mark}.textContent`)).toBe(cited.quote);
   const [stream] = await requests((r) => r.path === '/api/chat/stream');
   expect(stream!.origin).toBe(LOCAL_ORIGIN);
@@ -62,7 +62,7 @@ test('opens an absolute link of an answer through the system, and the window kee
   await window.waitFor(`${link} !== undefined`);
   const before = await window.evaluate<string>('location.href');
   await window.evaluate(`(${link}.click(), true)`);
-  await expect.poll(desktop.session.openedAddresses, { timeout: 15_000 }).toContain(address);
+  await expect.poll(desktop.session.openedAddresses).toContain(address);
   expect(await window.evaluate<string>('location.href')).toBe(before);
   expect(await window.evaluate<boolean>(`${log}.textContent.includes('on hoisting')`)).toBe(true);
 });
@@ -74,10 +74,7 @@ const basket = `document.querySelector('[role="dialog"][aria-label="Exhibit bask
 test('exports cited sources as a binder whose download and share link leave through the system', async () => {
   await holdWorkflows();
   await window.evaluate(`(window.answersHarness.ask('How did the accident happen?', 'full'), true)`);
-  await window.waitFor(
-    `${chip} !== null && !window.answersHarness.useChatStore.getState().isStreaming`,
-    30_000,
-  );
+  await window.waitFor(`${chip} !== null && !window.answersHarness.useChatStore.getState().isStreaming`);
   await window.evaluate(
     `(((b) => b.getAttribute('aria-expanded') === 'true' || b.click())([...document.querySelectorAll('button')].find((b) => b.textContent.startsWith('Source Index'))), true)`,
   );
@@ -91,7 +88,7 @@ test('exports cited sources as a binder whose download and share link leave thro
   await window.evaluate(`(${byLabel('PDF binder')}.click(), true)`);
   await window.waitFor(`${basket}.textContent.includes('Export queued…')`);
   await advanceWorkflows(5000);
-  await window.waitFor(`${basket}.textContent.includes('Export ready — 2 exhibits.')`, 30_000);
+  await window.waitFor(`${basket}.textContent.includes('Export ready — 2 exhibits.')`);
 
   const before = await window.evaluate<string>('location.href');
   const download = await window.evaluate<string>(
@@ -100,7 +97,7 @@ test('exports cited sources as a binder whose download and share link leave thro
   await window.evaluate(
     `([...${basket}.querySelectorAll('a')].find((a) => a.textContent === 'Download').click(), true)`,
   );
-  await expect.poll(desktop.session.openedAddresses, { timeout: 15_000 }).toContain(download);
+  await expect.poll(desktop.session.openedAddresses).toContain(download);
   expect(await window.evaluate<string>('location.href')).toBe(before);
   const file = await fetch(download);
   expect(file.headers.get('content-type')).toBe('application/pdf');

@@ -30,15 +30,15 @@ const ask = (question: string) =>
 test('streams an answer into the case sidecar while it is still being written', async () => {
   await setStreamSwitches({ holdAfterTokens: 3 });
   await window.signInAs('u-attorney', '/cases/12?sidecar=ask');
-  await window.waitFor(input, 30_000);
+  await window.waitFor(input);
   await ask('How did the accident happen?');
-  await expect.poll(heldStreams, { timeout: 20_000 }).toBe(1);
+  await expect.poll(heldStreams).toBe(1);
   // Held by the backend after its first tokens: what shows arrived while the answer was open.
   await window.waitFor(`${panel}.textContent.includes('How the accident')`);
   await window.waitFor(button('Stop'));
 
   await releaseStreams();
-  await window.waitFor(button('Send'), 30_000);
+  await window.waitFor(button('Send'));
   await window.waitFor(`${panel}.textContent.includes('How the accident happened')`);
   const [sent] = await requests((r) => r.method === 'POST' && r.path === '/api/chat/stream');
   expect(sent).toMatchObject({ origin: LOCAL_ORIGIN, body: { scope: 'within_case', case_id: 12 } });
@@ -46,8 +46,8 @@ test('streams an answer into the case sidecar while it is still being written', 
 
 test('moves the chat page’s address to the conversation of its first answer', async () => {
   await window.signInAs('u-attorney', '/chat');
-  await window.waitFor(input, 30_000);
+  await window.waitFor(input);
   await ask('Which cases plead 240(1) claims?');
-  await window.waitFor(`/^\\/chat\\/[0-9a-f-]{36}$/.test(location.pathname)`, 30_000);
+  await window.waitFor(`/^\\/chat\\/[0-9a-f-]{36}$/.test(location.pathname)`);
   await window.waitFor(`document.body.textContent.includes('Across your portfolio')`);
 });

@@ -89,7 +89,7 @@ test('shows the citation receipt beside the highlighted passage', async () => {
   await showCitedPassage();
   const receipt = `document.querySelector('aside[aria-label="Citation receipt"]')`;
   const show = `${receipt}?.querySelector('button[aria-label="Show evidence"]')`;
-  await window.waitFor(`${show} != null`, 30_000);
+  await window.waitFor(`${show} != null`);
   await window.evaluate(`(${show}.click(), true)`);
   await window.waitFor(`${receipt}.textContent.includes('Passage matched')`);
   // Beside the pages, at the top of the viewer's body, between 300 and 360 px wide.
@@ -105,7 +105,7 @@ test('shows the citation receipt beside the highlighted passage', async () => {
   expect(place.width).toBeGreaterThanOrEqual(300);
   expect(place.width).toBeLessThanOrEqual(360);
   // The passage is highlighted on its page, and the receipt says so.
-  await window.waitFor(`${receipt}.textContent.includes('found on p.3')`, 60_000);
+  await window.waitFor(`${receipt}.textContent.includes('found on p.3')`);
   await window.waitFor(`document.querySelector('[data-page-number="3"] [data-highlight] mark') !== null`);
   // The stored text holds the passage: its surroundings are on offer once it has loaded.
   await window.waitFor(`${receipt}.textContent.includes('Surrounding OCR text')`);
@@ -128,7 +128,7 @@ test('stacks the receipt under a viewer 880 px wide and puts it beside one 1000 
       })}), true)`,
     );
     const show = `${receipt}?.querySelector('button[aria-label="Show evidence"]')`;
-    await window.waitFor(`${show} != null`, 30_000);
+    await window.waitFor(`${show} != null`);
     await window.evaluate(`(${show}.click(), true)`);
     await window.waitFor(`${receipt}.textContent.includes('Passage matched')`);
     return window.evaluate<{ below: boolean; beside: boolean; width: number }>(
@@ -163,7 +163,6 @@ const receipt = `document.querySelector('aside[aria-label="Citation receipt"]')`
 async function highlightedOn(n: number, passages: string[]) {
   await window.waitFor(
     `[...document.querySelectorAll('[role="status"]')].some((s) => s.textContent === 'PDF highlight found on p.${n}')`,
-    60_000,
   );
   await window.waitFor(`${mark}?.closest('[data-page-number]').dataset.pageNumber === '${n}'`);
   expect(passages).toContain(await window.evaluate<string>(`${mark}.textContent`));
@@ -198,7 +197,7 @@ test('moves between two citations of one PDF from the source index and the chips
   const source = (n: number) =>
     `${side}.querySelector('[data-citation-key^="${records.id}:"][data-citation-key$=":${n}"]')`;
   const click = async (target: string) => {
-    await window.waitFor(`${target}`, 60_000);
+    await window.waitFor(`${target}`);
     await window.evaluate(`(${target}.click(), true)`);
   };
 
@@ -299,7 +298,7 @@ test('follows an uploaded document’s trace until it is complete', async () => 
   await window.waitFor(`${marks} === 'done done done active idle idle'`);
   await moveProcessing(id, 'complete');
   // The next poll, 3 s on, finds it complete.
-  await window.waitFor(`${marks} === 'done done done done done done'`, 30_000);
+  await window.waitFor(`${marks} === 'done done done done done done'`);
   await expect
     .poll(() => window.evaluate<string>(`document.querySelector('[data-testid="trace-status"]').textContent`))
     .toBe('complete');

@@ -78,12 +78,12 @@ describe('the administration console in the window', () => {
     await window.waitFor(`${token}.startsWith('vbk_')`);
     const issued = await window.evaluate<string>(token);
 
-    await window.evaluate(`${button('Copy API key')}.click()`, 30_000, { userGesture: true });
+    await window.evaluate(`${button('Copy API key')}.click()`, undefined, { userGesture: true });
     await window.waitFor(
       `[...document.querySelectorAll('[data-sonner-toast]')].some((t) => t.textContent.includes('API key copied'))`,
     );
     await expect
-      .poll(() => window.evaluate<string>('navigator.clipboard.readText()', 30_000, { userGesture: true }))
+      .poll(() => window.evaluate<string>('navigator.clipboard.readText()', undefined, { userGesture: true }))
       .toBe(issued);
 
     await window.evaluate(`${button('Done — I stored the key safely')}.click()`);
@@ -157,12 +157,12 @@ describe('the settings page in the window', () => {
     await window.waitFor(`${token}.startsWith('vbk_')`);
     const issued = await window.evaluate<string>(token);
 
-    await window.evaluate(`${button('Copy key')}.click()`, 30_000, { userGesture: true });
+    await window.evaluate(`${button('Copy key')}.click()`, undefined, { userGesture: true });
     // A good copy says nothing on the page, so ask the clipboard until the key is there.
     await expect
-      .poll(() => window.evaluate<string>('navigator.clipboard.readText()', 30_000, { userGesture: true }))
+      .poll(() => window.evaluate<string>('navigator.clipboard.readText()', undefined, { userGesture: true }))
       .toBe(issued);
-    await window.evaluate(`${button('Copy Config')}.click()`, 30_000, { userGesture: true });
+    await window.evaluate(`${button('Copy Config')}.click()`, undefined, { userGesture: true });
     await window.waitFor(`${button('Copied to Clipboard')}`);
 
     await window.evaluate(`${button('I stored it')}.click()`);

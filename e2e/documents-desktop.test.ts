@@ -20,7 +20,7 @@ const viewer = `document.querySelector('section[aria-label="Document viewer"]')`
 
 test('lists the documents, searches them through the address and opens one beside the list', async () => {
   await window.signInAs('u-attorney', '/cases/12?tab=Documents&docs_view=list');
-  await window.waitFor(`${rows}.length > 1`, 30_000);
+  await window.waitFor(`${rows}.length > 1`);
   await window.evaluate(`(() => {
     const field = document.querySelector('input[aria-label="Search documents"]');
     const set = Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value').set;
@@ -34,7 +34,6 @@ test('lists the documents, searches them through the address and opens one besid
   await window.evaluate(`${rows}[0].querySelector('td:nth-child(2) button').click()`);
   await window.waitFor(
     `${viewer}?.querySelector('[data-page-number="1"] canvas[data-drawn="true"]') != null`,
-    30_000,
   );
   await expect
     .poll(() => window.evaluate<string>(`document.getElementById('documentviewer-title').textContent`))
@@ -43,4 +42,4 @@ test('lists the documents, searches them through the address and opens one besid
   expect(await window.evaluate<number>(`${rows}.length`)).toBe(1);
   const content = await requests((r) => r.path === `/api/pipeline/document/${osha.id}/content`);
   expect(content.map((r) => r.origin)).toEqual([LOCAL_ORIGIN]);
-}, 90_000);
+});

@@ -22,9 +22,6 @@ const scan = byName(21, 'Scanned Authorization');
 const damaged = byName(21, 'Deposition Exhibit 4');
 const osha = byName(12, 'OSHA Citation');
 
-// A loaded machine may take a while to render what the page was told; waits are on what shows.
-const SETTLED = { timeout: 15_000 };
-
 let browser: Browser;
 beforeAll(async () => {
   browser = await launchBrowser();
@@ -50,7 +47,7 @@ const params = (page: Page) => new URL(page.url()).searchParams;
 const ingestion = (page: Page) => page.getByRole('region', { name: 'File ingestion' });
 const failedList = (page: Page) => page.getByRole('list', { name: 'Failed documents' });
 
-describe('the list views', { timeout: 60_000 }, () => {
+describe('the list views', () => {
   it('files the case by family, dates it on a timeline and sorts it in a table, keeping the view in the address', async () => {
     // Tall enough for every row of the case, which the views draw only near the view.
     const { page, context } = await openTab('/cases/12?tab=Documents', 'u-attorney', {
@@ -58,8 +55,8 @@ describe('the list views', { timeout: 60_000 }, () => {
     });
     const folders = page.getByRole('list', { name: 'Document folders' });
     const medical = folders.getByRole('button', { name: /^Medical Records/ });
-    await expect.poll(() => medical.getAttribute('aria-expanded'), SETTLED).toBe('false');
-    await expect.poll(() => folders.locator('[data-document-row]').count(), SETTLED).toBe(0);
+    await expect.poll(() => medical.getAttribute('aria-expanded')).toBe('false');
+    await expect.poll(() => folders.locator('[data-document-row]').count()).toBe(0);
     await medical.click();
     const records = byName(12, 'Emergency Department Records');
     await row(page, records.id).getByText('Emergency Department Records - Edwin Rosario').waitFor();
@@ -69,7 +66,7 @@ describe('the list views', { timeout: 60_000 }, () => {
     await page.getByRole('button', { name: 'Timeline', exact: true }).click();
     const timeline = page.getByRole('list', { name: 'Document timeline' });
     await timeline.waitFor();
-    await expect.poll(() => params(page).get('docs_view'), SETTLED).toBe('timeline');
+    await expect.poll(() => params(page).get('docs_view')).toBe('timeline');
     const dated = case12
       .filter((d) => d.document_date)
       .sort((a, b) => a.document_date!.localeCompare(b.document_date!));
@@ -77,53 +74,49 @@ describe('the list views', { timeout: 60_000 }, () => {
       timeline
         .locator('[data-document-row]')
         .evaluateAll((rows) => rows.map((r) => Number(r.getAttribute('data-document-row'))));
-    await expect.poll(shownRows, SETTLED).toEqual(dated.map((d) => d.id));
+    await expect.poll(shownRows).toEqual(dated.map((d) => d.id));
     const undated = timeline.getByRole('button', { name: /^No date extracted/ });
-    await expect
-      .poll(() => undated.innerText(), SETTLED)
-      .toMatch(new RegExp(`${case12.length - dated.length}$`));
+    await expect.poll(() => undated.innerText()).toMatch(new RegExp(`${case12.length - dated.length}$`));
     await undated.click();
-    await expect.poll(async () => (await shownRows()).length, SETTLED).toBe(case12.length);
+    await expect.poll(async () => (await shownRows()).length).toBe(case12.length);
     await expectAccessible(page, 'the Documents tab’s timeline');
 
     await page.getByRole('button', { name: 'Table', exact: true }).click();
     const table = page.getByRole('table');
-    await expect.poll(() => table.locator('tbody tr').count(), SETTLED).toBe(case12.length);
+    await expect.poll(() => table.locator('tbody tr').count()).toBe(case12.length);
     await table.getByRole('button', { name: 'Pages' }).click();
     await expect
-      .poll(() => table.getByRole('columnheader', { name: 'Pages ↑' }).getAttribute('aria-sort'), SETTLED)
+      .poll(() => table.getByRole('columnheader', { name: 'Pages ↑' }).getAttribute('aria-sort'))
       .toBe('ascending');
     const expected = [...case12]
       .sort((a, b) => (a.page_count ?? -1) - (b.page_count ?? -1))
       .map((d) => (d.page_count === null ? '—' : String(d.page_count)));
-    await expect
-      .poll(() => table.locator('tbody tr td:nth-child(6)').allInnerTexts(), SETTLED)
-      .toEqual(expected);
+    await expect.poll(() => table.locator('tbody tr td:nth-child(6)').allInnerTexts()).toEqual(expected);
     await expectAccessible(page, 'the Documents tab’s table, sorted');
     // The view replaced the entry; it never added one.
-    await expect.poll(() => params(page).get('docs_view'), SETTLED).toBe('list');
-    await expect.poll(() => page.evaluate(() => window.history.length), SETTLED).toBe(entries);
+    await expect.poll(() => params(page).get('docs_view')).toBe('list');
+    await expect.poll(() => page.evaluate(() => window.history.length)).toBe(entries);
     await context.close();
   });
 
   it('keeps the search in the address across a reload, with every folder open', async () => {
     const { page, context } = await openTab('/cases/12?tab=Documents');
     await search(page).pressSequentially('osha');
-    await expect.poll(() => params(page).get('docs_query'), SETTLED).toBe('osha');
+    await expect.poll(() => params(page).get('docs_query')).toBe('osha');
     await page.getByText(`1 of ${case12.length}`).waitFor();
     await row(page, osha.id).waitFor();
 
     await page.reload();
     await row(page, osha.id).getByText('OSHA Citation And Notification Of Penalty').waitFor();
-    await expect.poll(() => search(page).inputValue(), SETTLED).toBe('osha');
-    await expect.poll(() => page.locator('[data-document-row]').count(), SETTLED).toBe(1);
+    await expect.poll(() => search(page).inputValue()).toBe('osha');
+    await expect.poll(() => page.locator('[data-document-row]').count()).toBe(1);
     await search(page).fill('no such paper');
     await page.getByText('No documents match “no such paper”').waitFor();
     await context.close();
   });
 });
 
-describe('a date correction', { timeout: 60_000 }, () => {
+describe('a date correction', () => {
   it('shows the new date at once, before the case is read again, in a time zone west of UTC', async () => {
     const { page, context } = await openTab('/cases/12?tab=Documents&docs_view=timeline', 'u-attorney', {
       timezoneId: 'America/Los_Angeles',
@@ -139,10 +132,10 @@ describe('a date correction', { timeout: 60_000 }, () => {
     await row(page, target.id).getByText('03/05/2019').waitFor();
     // The oldest date now, so the timeline opens with it.
     await expect
-      .poll(() => page.locator('[data-document-row]').first().getAttribute('data-document-row'), SETTLED)
+      .poll(() => page.locator('[data-document-row]').first().getAttribute('data-document-row'))
       .toBe(String(target.id));
     await expect
-      .poll(() => page.evaluate(() => document.activeElement?.id), SETTLED)
+      .poll(() => page.evaluate(() => document.activeElement?.id))
       .toBe(`document-${target.id}-date-trigger`);
     const patch = await requests(
       (r) => r.method === 'PATCH' && r.path === `/api/cases/12/documents/${target.id}/date`,
@@ -155,19 +148,19 @@ describe('a date correction', { timeout: 60_000 }, () => {
   });
 });
 
-describe('exhibits from the list', { timeout: 60_000 }, () => {
+describe('exhibits from the list', () => {
   it("marks a row's document for the case's exhibit basket without opening it", async () => {
     const { page, context } = await openTab('/cases/12?tab=Documents&docs_query=osha');
     await row(page, osha.id).getByRole('button', { name: 'Add to exhibits' }).click();
     await page.getByRole('button', { name: 'Exhibits (1)' }).click();
     const basket = page.getByRole('dialog', { name: 'Exhibit basket' });
-    await basket.getByText(osha.filename).first().waitFor(SETTLED);
+    await basket.getByText(osha.filename).first().waitFor();
     await expect.poll(() => page.getByRole('region', { name: 'Document viewer' }).count()).toBe(0);
     await context.close();
   });
 });
 
-describe('the viewer beside the list', { timeout: 60_000 }, () => {
+describe('the viewer beside the list', () => {
   it('opens a document next to the list, alone in reading mode, and closes it', async () => {
     const { page, context } = await openTab('/cases/12?tab=Documents&docs_query=osha');
     await row(page, osha.id)
@@ -175,8 +168,8 @@ describe('the viewer beside the list', { timeout: 60_000 }, () => {
       .click();
     const viewer = page.getByRole('region', { name: 'Document viewer' });
     await viewer.locator('[data-page-number="1"] canvas[data-drawn="true"]').waitFor();
-    await expect.poll(() => viewer.locator('#documentviewer-title').innerText(), SETTLED).toBe(osha.filename);
-    await expect.poll(() => row(page, osha.id).getAttribute('aria-current'), SETTLED).toBe('true');
+    await expect.poll(() => viewer.locator('#documentviewer-title').innerText()).toBe(osha.filename);
+    await expect.poll(() => row(page, osha.id).getAttribute('aria-current')).toBe('true');
     const list = page.getByRole('region', { name: 'Case documents' });
     const width = async (region: typeof list) => (await region.boundingBox())!.width;
     const tabWidth = (await width(list)) + (await width(viewer));
@@ -189,12 +182,12 @@ describe('the viewer beside the list', { timeout: 60_000 }, () => {
     await page.getByRole('toolbar', { name: 'Document selection' }).waitFor();
     await viewer.getByRole('button', { name: 'Close viewer' }).click();
     await viewer.waitFor({ state: 'detached' });
-    await expect.poll(() => width(list), SETTLED).toBe(tabWidth);
+    await expect.poll(() => width(list)).toBe(tabWidth);
     await context.close();
   });
 });
 
-describe('recovery of failed files', { timeout: 60_000 }, () => {
+describe('recovery of failed files', () => {
   const openReview = async (page: Page) => {
     await ingestion(page).getByRole('button', { name: 'Show file ingestion details' }).click();
     await failedList(page).waitFor();
@@ -202,7 +195,7 @@ describe('recovery of failed files', { timeout: 60_000 }, () => {
 
   it('retries a failed file and dismisses one at its limit with a second click', async () => {
     const { page, context } = await openTab('/cases/21?tab=Documents');
-    await expect.poll(() => ingestion(page).innerText(), SETTLED).toContain('2 file failures');
+    await expect.poll(() => ingestion(page).innerText()).toContain('2 file failures');
     await openReview(page);
     const scanItem = failedList(page).getByRole('listitem').filter({ hasText: scan.filename });
     await scanItem.getByRole('button', { name: 'Retry' }).click();
@@ -244,7 +237,7 @@ describe('recovery of failed files', { timeout: 60_000 }, () => {
     await ingestion(page).getByText('· 1 processing').waitFor();
     await advanceWorkflows(8_000);
     await runUntilAsked(page, integrity);
-    await expect.poll(() => ingestion(page).innerText(), SETTLED).not.toContain('processing');
+    await expect.poll(() => ingestion(page).innerText()).not.toContain('processing');
     await ingestion(page).getByText('No failures remain eligible for another retry').waitFor();
 
     // Nothing processes and nothing is left to retry: the counts are not read again.
@@ -256,28 +249,26 @@ describe('recovery of failed files', { timeout: 60_000 }, () => {
   });
 });
 
-describe('a viewer', { timeout: 60_000 }, () => {
+describe('a viewer', () => {
   it('sees no write control, and the backend refuses the writes made directly', async () => {
     const { page, context, token } = await openTab('/cases/21?tab=Documents&docs_query=scanned', 'u-viewer');
     await row(page, scan.id).waitFor();
-    await expect.poll(() => page.getByRole('button', { name: 'Set document date' }).count(), SETTLED).toBe(0);
-    await expect.poll(() => page.getByRole('button', { name: 'Reprocess' }).count(), SETTLED).toBe(0);
+    await expect.poll(() => page.getByRole('button', { name: 'Set document date' }).count()).toBe(0);
+    await expect.poll(() => page.getByRole('button', { name: 'Reprocess' }).count()).toBe(0);
     await ingestion(page).getByRole('button', { name: 'Show file ingestion details' }).click();
     await failedList(page).waitFor();
     await expect
-      .poll(
-        () =>
-          ingestion(page)
-            .getByRole('button', { name: /Retry|Dismiss|Keep|Discard/ })
-            .count(),
-        SETTLED,
+      .poll(() =>
+        ingestion(page)
+          .getByRole('button', { name: /Retry|Dismiss|Keep|Discard/ })
+          .count(),
       )
       .toBe(0);
     await row(page, scan.id).getByRole('checkbox').check();
     const toolbar = page.getByRole('toolbar', { name: 'Document selection' });
     await toolbar.getByRole('button', { name: 'Preview' }).waitFor();
-    await expect.poll(() => toolbar.getByRole('button', { name: 'Ask Velbrook' }).count(), SETTLED).toBe(0);
-    await expect.poll(() => page.getByText(/not available in this build/).count(), SETTLED).toBe(0);
+    await expect.poll(() => toolbar.getByRole('button', { name: 'Ask Velbrook' }).count()).toBe(0);
+    await expect.poll(() => page.getByText(/not available in this build/).count()).toBe(0);
 
     const call = (method: string, path: string, body?: unknown) =>
       fetch(`${BACKEND}${path}`, {

@@ -67,11 +67,11 @@ test('ingests a picked folder with its subfolders, every file arriving whole, an
   truncateSync(video, 100 * 1024 * 1024 + 1);
 
   await window.signInAs('u-attorney', `/cases/${CASE_ID}?tab=Documents`);
-  await window.waitFor(ingestButton, 60_000);
+  await window.waitFor(ingestButton);
   await window.evaluate(`(${ingestButton}.click(), true)`);
   await chooseFolder(desktop.session.display, 'Choose a folder to ingest', folder);
 
-  await window.waitFor(`${panelText}.includes('3 documents uploaded')`, 120_000);
+  await window.waitFor(`${panelText}.includes('3 documents uploaded')`);
   const skipped = 'Skipped 3 hidden items, 1 link (not followed), 1 file over 100 MB (Site Video Still.pdf).';
   await window.waitFor(
     `${panel}.querySelector('[role="alert"]')?.textContent === ${JSON.stringify(skipped)}`,

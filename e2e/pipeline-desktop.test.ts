@@ -12,9 +12,6 @@ import { chooseFolder } from './support/folderChooser';
 import { BACKEND } from './support/ports';
 import { loginAnswer } from './support/session';
 
-// Each test signs in and walks a whole flow in the window: more than the usual time on a busy machine.
-vi.setConfig({ testTimeout: 90_000 });
-
 const desktop = desktopSessionForFile();
 let window: DesktopWindow;
 // Beside the session's home folder, not in it: only the pick makes it readable.
@@ -33,7 +30,7 @@ const button = (scope: string, name: string) =>
 test('stages chosen files into a case, processes them, and works the workbench', async () => {
   await window.signInAs('u-attorney', '/pipeline');
   const select = `document.getElementById('pipeline-case-select')`;
-  await window.waitFor(`${select}?.querySelector('option[value="12"]')`, 30_000);
+  await window.waitFor(`${select}?.querySelector('option[value="12"]')`);
   await window.evaluate(
     `(() => {
       const select = ${select};
@@ -56,40 +53,37 @@ test('stages chosen files into a case, processes them, and works the workbench',
   );
   await window.waitFor(
     `${text('section[aria-label="Upload results"] h3')} === '2 documents staged in queue'`,
-    30_000,
   );
   const sent = async () =>
     (await requests((r) => r.method === 'POST' && r.path.startsWith('/api/pipeline/'))).map((r) => [
       r.path,
       r.origin,
     ]);
-  await expect.poll(sent, { timeout: 15_000 }).toEqual([
+  await expect.poll(sent).toEqual([
     ['/api/pipeline/upload', LOCAL_ORIGIN],
     ['/api/pipeline/upload', LOCAL_ORIGIN],
     ['/api/pipeline/queue/process-staged', LOCAL_ORIGIN],
   ]);
 
   await window.evaluate(`${button(region('Upload results'), 'Go to Workbench')}.click(), true`);
-  await window.waitFor(`document.querySelector('[data-testid="stat-needs-review"]')`, 30_000);
+  await window.waitFor(`document.querySelector('[data-testid="stat-needs-review"]')`);
   await window.waitFor(
     `${region('Processing queue')}?.textContent.includes('Auto-refreshing every 5 seconds')`,
-    30_000,
   );
-  await window.waitFor(`${region('Intake holds')}?.querySelector('tbody tr')`, 30_000);
+  await window.waitFor(`${region('Intake holds')}?.querySelector('tbody tr')`);
   const review = region('OCR review');
-  await window.waitFor(`${review}?.querySelector('li')`, 30_000);
+  await window.waitFor(`${review}?.querySelector('li')`);
   const first = await window.evaluate<string>(`${review}.querySelector('li span').textContent`);
   await window.evaluate(`${button(`${review}.querySelector('li')`, 'Approve')}.click(), true`);
   await window.waitFor(
     `${text('[data-testid="review-action-error-ok"]')} === ${JSON.stringify(`${first} approved.`)}`,
-    30_000,
   );
 });
 
 test('hands a case folder over for review, and an administrator approves it onto a new case', async () => {
   await window.signInAs('u-attorney', '/pipeline');
   const input = `document.querySelector('[data-testid="submission-folder-input"]')`;
-  await window.waitFor(input, 30_000);
+  await window.waitFor(input);
   await window.evaluate(
     `(() => {
       const caption = document.querySelector('input[aria-label="Case name"]');
@@ -110,15 +104,15 @@ test('hands a case folder over for review, and an administrator approves it onto
     })()`,
   );
   const submission = `document.getElementById('case-submission-heading')?.closest('section')`;
-  await window.waitFor(`${button(submission, 'Upload 2 files')}`, 30_000);
+  await window.waitFor(`${button(submission, 'Upload 2 files')}`);
   await window.evaluate(`${button(submission, 'Upload 2 files')}.click(), true`);
-  await window.waitFor(`${submission}?.textContent.includes('Submitted — awaiting review.')`, 30_000);
+  await window.waitFor(`${submission}?.textContent.includes('Submitted — awaiting review.')`);
   const sent = async () =>
     (await requests((r) => r.method === 'POST' && r.path.startsWith('/api/submissions'))).map((r) => [
       r.path.replace(/\d+/, '<id>'),
       r.origin,
     ]);
-  await expect.poll(sent, { timeout: 15_000 }).toEqual([
+  await expect.poll(sent).toEqual([
     ['/api/submissions', LOCAL_ORIGIN],
     ['/api/submissions/<id>/files', LOCAL_ORIGIN],
     ['/api/submissions/<id>/files', LOCAL_ORIGIN],
@@ -127,14 +121,14 @@ test('hands a case folder over for review, and an administrator approves it onto
 
   await window.signInAs('u-admin', '/admin');
   const tabButton = button('document', 'Submissions');
-  await window.waitFor(tabButton, 30_000);
+  await window.waitFor(tabButton);
   await window.evaluate(`${tabButton}.click(), true`);
   const row = `[...(${region('Submissions')})?.querySelectorAll('tr') ?? []].find((tr) => tr.textContent.includes('Window v. Desktop'))`;
-  await window.waitFor(`${row}`, 30_000);
+  await window.waitFor(`${row}`);
   await window.evaluate(`${row}.querySelector('button').click(), true`);
   await window.waitFor(`${button(row, 'Confirm approve')}`);
   await window.evaluate(`${button(row, 'Confirm approve')}.click(), true`);
-  await window.waitFor(`/approved → KES-\\d+/.test(${row}?.textContent ?? '')`, 30_000);
+  await window.waitFor(`/approved → KES-\\d+/.test(${row}?.textContent ?? '')`);
 });
 
 test('takes a case folder picked in the native chooser whole, its subfolders included', async () => {
@@ -151,10 +145,10 @@ test('takes a case folder picked in the native chooser whole, its subfolders inc
   }
   await window.signInAs('u-attorney', '/pipeline');
   const submission = `document.getElementById('case-submission-heading')?.closest('section')`;
-  await window.waitFor(button(submission, 'Choose case folder…'), 30_000);
+  await window.waitFor(button(submission, 'Choose case folder…'));
   await window.evaluate(`(${button(submission, 'Choose case folder…')}.click(), true)`);
   await chooseFolder(desktop.session.display, 'Choose case folder', folder);
-  await window.waitFor(button(submission, 'Upload 3 files'), 30_000);
+  await window.waitFor(button(submission, 'Upload 3 files'));
   await window.waitFor(`${submission}.textContent.includes('Skipped 1 hidden item.')`);
   const [created] = await requests((r) => r.method === 'POST' && r.path === '/api/submissions');
   const manifest = (created!.body as { manifest: { name: string; size: number }[] }).manifest;
@@ -164,7 +158,7 @@ test('takes a case folder picked in the native chooser whole, its subfolders inc
   );
 
   await window.evaluate(`(${button(submission, 'Upload 3 files')}.click(), true)`);
-  await window.waitFor(`${submission}?.textContent.includes('Submitted — awaiting review.')`, 30_000);
+  await window.waitFor(`${submission}?.textContent.includes('Submitted — awaiting review.')`);
   // Every file stored, under the submission the folder made.
   const { access_token } = await loginAnswer('u-attorney');
   const listed = (await fetch(`${BACKEND}/api/submissions`, {

@@ -9,10 +9,6 @@ import { hold } from './support/hold';
 import { BACKEND, CLIENT } from './support/ports';
 import { signInAs, type SeedUserId } from './support/session';
 
-// Each test opens the page and, most of them, the workbench with its six lists at once: more
-// than the usual time on a busy machine.
-vi.setConfig({ testTimeout: 60_000 });
-
 let browser: Browser;
 beforeAll(async () => {
   browser = await launchBrowser();
@@ -96,7 +92,7 @@ describe('uploads into a case', () => {
     const traces = page.getByRole('region', { name: /^Processing trace of document #\d+$/ });
     await expect.poll(() => traces.count()).toBe(3);
     await expect
-      .poll(() => traces.getByTestId('trace-status').allInnerTexts(), { timeout: 40_000 })
+      .poll(() => traces.getByTestId('trace-status').allInnerTexts())
       .toEqual(['complete', 'complete', 'complete']);
     await expect
       .poll(async () => (await processStaged()).map((r) => r.url))
@@ -265,9 +261,7 @@ describe('the processing queue', () => {
       '/api/pipeline/queue/process-staged?case_id=9',
     ]);
     expect(order).toEqual([0, 1]);
-    await expect
-      .poll(() => queue.getByText('staged and waiting for processing').count(), { timeout: 15_000 })
-      .toBe(0);
+    await expect.poll(() => queue.getByText('staged and waiting for processing').count()).toBe(0);
     await context.close();
   });
 
@@ -313,7 +307,7 @@ describe('the processing queue', () => {
     );
     await legacy.getByRole('button', { name: /^Retry/ }).click();
     expect(await (await retried).json()).toMatchObject({ status: 'reprocessing', work: 'ocr_reindex' });
-    await expect.poll(() => legacy.count(), { timeout: 15_000 }).toBe(0);
+    await expect.poll(() => legacy.count()).toBe(0);
     await context.close();
   });
 });

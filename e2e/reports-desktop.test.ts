@@ -7,6 +7,7 @@ import { promisify } from 'node:util';
 import { resetBackend } from './support/backend';
 import { desktopSessionForFile } from './support/desktopSession';
 import type { DesktopWindow } from './support/desktopWindow';
+import { PATIENCE_MS } from './support/patience';
 
 const run = promisify(execFile);
 
@@ -25,12 +26,8 @@ beforeAll(() => {
 });
 beforeEach(() => resetBackend());
 
-async function until<T>(
-  what: string,
-  probe: () => Promise<T | undefined> | T | undefined,
-  timeoutMs = 60_000,
-) {
-  const deadline = Date.now() + timeoutMs;
+async function until<T>(what: string, probe: () => Promise<T | undefined> | T | undefined) {
+  const deadline = Date.now() + PATIENCE_MS;
   for (;;) {
     const value = await probe();
     if (value !== undefined) return value;

@@ -151,13 +151,26 @@ describe('local session in the browser', () => {
     // The old token has not run out yet, so it still goes along.
     expect(outcome).toEqual({ changes: 0, session, authorization: `Bearer ${session.access_token}` });
 
+    // The renewal's token outlasts the page's moved clock by more than the margin, so it is the
+    // only one.
+    await setTokenTtl({ access: 3600 });
     await clearFaults();
     await clearRequests();
-    await poll(page, 1, 0);
-    const [later] = await sent('/api/health');
-    expect(later!.authorization).toMatch(/^Bearer /);
-    expect(later!.authorization).not.toBe(outcome.authorization);
-    await expect.poll(() => sent('/api/auth/refresh')).toHaveLength(1);
+    // The page's own calls (the signed-in view's loads) may renew first, or may have started a
+    // renewal the fault still dropped, which a call now joins: calls go on until one renews.
+    const changes = () =>
+      page.evaluate(() => (window as unknown as { sessionChanges: number }).sessionChanges);
+    await expect
+      .poll(async () => {
+        await poll(page, 1, 0);
+        return changes();
+      })
+      .toBeGreaterThan(0);
+    expect(await changes()).toBe(1);
+    const renewed = await page.evaluate(() => window.lib.readSession());
+    expect(renewed!.access_token).not.toBe(session.access_token);
+    const later = (await sent('/api/health')).at(-1);
+    expect(later!.authorization).toBe(`Bearer ${renewed!.access_token}`);
     await context.close();
   });
 

@@ -54,18 +54,18 @@ const type = (selector: string, value: string) =>
   })()`);
 
 async function signOut() {
-  await desktop.window.waitFor(accountMenu, 60_000);
+  await desktop.window.waitFor(accountMenu);
   await desktop.window.evaluate(`(${accountMenu}.click(), true)`);
   await desktop.window.waitFor(button('Sign out'));
   await desktop.window.evaluate(`(${button('Sign out')}.click(), true)`);
-  await desktop.window.waitFor(signInPage, 60_000);
+  await desktop.window.waitFor(signInPage);
 }
 
 /** On a case's Documents tab: the folder ingest opens the native chooser and reads the folder picked. */
 async function folderIngestWorks() {
   const panel = `document.querySelector('section[aria-label="Upload documents"]')`;
   const ingest = `[...(${panel}?.querySelectorAll('button') ?? [])].find((b) => b.textContent === 'Ingest an entire folder from this computer')`;
-  await desktop.window.waitFor(ingest, 60_000);
+  await desktop.window.waitFor(ingest);
   await desktop.window.evaluate(`(${ingest}.click(), true)`);
   await chooseFolder(
     desktop.session.display,
@@ -74,7 +74,6 @@ async function folderIngestWorks() {
   );
   await desktop.window.waitFor(
     `${panel}?.querySelector('[role="alert"]')?.textContent.startsWith('No ingestable documents found in that folder')`,
-    60_000,
   );
 }
 
@@ -88,7 +87,7 @@ async function blankLinkReachesTheSystem(address: string, link?: string) {
       : `(() => { const a = document.createElement('a'); a.href = ${text(address)}; a.target = '_blank'; a.textContent = 'Open'; document.body.append(a); a.click(); a.remove(); return true; })()`,
   );
   await expect
-    .poll(() => desktop.session.openedAddresses().filter((a) => a === address).length, { timeout: 30_000 })
+    .poll(() => desktop.session.openedAddresses().filter((a) => a === address).length)
     .toBe(handed + 1);
   expect(await desktop.window.evaluate<string>('location.href')).toBe(before);
 }
@@ -107,7 +106,7 @@ test('after a sign-out and a sign-in with the password, in the same document, th
   await desktop.window.evaluate(
     `(document.querySelector('form[aria-label="Sign in"] button[type="submit"]').click(), true)`,
   );
-  await desktop.window.waitFor(accountMenu, 60_000);
+  await desktop.window.waitFor(accountMenu);
   await openInPage('/cases/12?tab=Documents');
   await folderIngestWorks();
   await blankLinkReachesTheSystem('https://velbrook.law/after-password');
@@ -120,7 +119,6 @@ test("after the identity provider's return, and after signing out of it, the pag
   await desktop.window.evaluate(`(${button('Continue with Google')}.click(), true)`);
   await desktop.window.waitFor(
     `location.href.startsWith(${text(`${IDP}/authorize`)}) && document.getElementById('email')`,
-    60_000,
   );
   await desktop.window.evaluate(`(() => {
     document.getElementById('email').value = 'jordan.kim@gmail.com';
@@ -129,7 +127,6 @@ test("after the identity provider's return, and after signing out of it, the pag
   })()`);
   await desktop.window.waitFor(
     `location.origin === ${text(LOCAL_ORIGIN)} && [...document.querySelectorAll('h1')].some((h) => h.textContent === 'Cases')`,
-    60_000,
   );
   await expect.poll(() => desktop.window.evaluate<string>('location.search')).toBe('');
   await mark('returned');
@@ -143,14 +140,14 @@ test("after the identity provider's return, and after signing out of it, the pag
   // A reload stays signed out: neither session survived.
   await mark('signed out of the provider');
   await desktop.window.evaluate(`(setTimeout(() => location.reload()), true)`);
-  await desktop.window.waitFor(`!window.__step && (${signInPage})`, 60_000);
+  await desktop.window.waitFor(`!window.__step && (${signInPage})`);
 });
 
 test('after a reload and after an address typed in, the page services work', async () => {
   await desktop.window.signInAs('u-attorney', '/cases/12?tab=Documents');
   await mark('before the reload');
   await desktop.window.evaluate(`(setTimeout(() => location.reload()), true)`);
-  await desktop.window.waitFor(`!window.__step && document.readyState === 'complete'`, 60_000);
+  await desktop.window.waitFor(`!window.__step && document.readyState === 'complete'`);
   await folderIngestWorks();
   await blankLinkReachesTheSystem('https://velbrook.law/after-reload');
 
@@ -164,7 +161,6 @@ test('after a reload and after an address typed in, the page services work', asy
     await desktop.window.protocol('Page.navigate', { url: typed });
     await desktop.window.waitFor(
       `!window.__step && location.href === ${text(shown)} && document.readyState === 'complete'`,
-      60_000,
     );
     await blankLinkReachesTheSystem(`https://velbrook.law/typed/${encodeURIComponent(typed)}`);
     if (!shown.includes('tab=Documents')) await openInPage('/cases/12?tab=Documents');

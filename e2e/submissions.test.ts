@@ -17,8 +17,6 @@ import { hold } from './support/hold';
 import { BACKEND, CLIENT } from './support/ports';
 import { signInAs, type SeedUserId } from './support/session';
 
-vi.setConfig({ testTimeout: 60_000 });
-
 let browser: Browser;
 let folder: string;
 beforeAll(async () => {

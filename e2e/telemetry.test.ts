@@ -2,6 +2,7 @@ import type { Browser } from 'playwright-core';
 import { requests, resetBackend, type LoggedRequest } from './support/backend';
 import { launchBrowser } from './support/browser';
 import { openHarnessPage } from './support/libHarness';
+import { PATIENCE_MS } from './support/patience';
 import { CLIENT } from './support/ports';
 import { seedUser } from './support/session';
 
@@ -28,7 +29,7 @@ async function receivedWhen(ready: (posts: Received) => boolean): Promise<Receiv
       if (!ready(posts)) throw new Error(`${posts.length} events arrived`);
       return posts.sort((a, b) => a.seq - b.seq);
     },
-    { timeout: 15_000, interval: 100 },
+    { timeout: PATIENCE_MS, interval: 100 },
   );
 }
 
@@ -143,7 +144,7 @@ describe('performance telemetry in the browser', () => {
         if (!done) throw new Error('the event has not arrived');
         return done;
       },
-      { timeout: 15_000, interval: 100 },
+      { timeout: PATIENCE_MS, interval: 100 },
     );
     expect(post.authorization).toBe(`Bearer ${token}`);
     expect(post.body.events[0]).toMatchObject({ name: 'chat.stream.done', path: '/cases' });

@@ -1,7 +1,6 @@
 import { defineConfig } from 'vitest/config';
 import LaneSequencer from './support/lanes.ts';
-
-const PATIENCE_MS = 120_000;
+import { PATIENCE_MS } from './support/patience.ts';
 
 // Within a lane, files share one local backend and one served build, so they run one at a time;
 // scripts/e2e.sh runs lanes side by side, each on a network of its own (see e2e/README.md).
@@ -14,9 +13,8 @@ export default defineConfig({
     globalSetup: ['e2e/support/global-setup.ts'],
     fileParallelism: false,
     sequence: { sequencer: LaneSequencer },
-    // Tests wait for what they check, never for the clock; these limits only bound a hang, and a
-    // loaded 2-core machine can take many seconds over what an idle one does in one. A wait inside
-    // a test may take as long as the test.
+    // These limits only bound a hang (support/patience.ts); a wait inside a test may take as long
+    // as the test.
     testTimeout: PATIENCE_MS,
     hookTimeout: 300_000,
     expect: { poll: { timeout: PATIENCE_MS } },

@@ -1,5 +1,6 @@
 // Debian's Chromium, headless, with a fresh profile per launch. No browser is ever downloaded.
 import { chromium, type Browser, type BrowserContext, type Page } from 'playwright-core';
+import { PATIENCE_MS } from './patience';
 
 const CHROMIUM = process.env.CHROMIUM_PATH ?? '/usr/bin/chromium';
 
@@ -53,12 +54,16 @@ export async function launchBrowser({ showScrollbars = false } = {}): Promise<Br
   });
 }
 
-/** A page in a fresh context whose console errors and page errors are collected. */
+/**
+ * A page in a fresh context whose console errors and page errors are collected. Its locators,
+ * actions and navigations wait as long as a test may take, not Playwright's 30 s.
+ */
 export async function openPage(
   browser: Browser,
   options: Parameters<Browser['newContext']>[0] = {},
 ): Promise<{ context: BrowserContext; page: Page; errors: string[] }> {
   const context = await browser.newContext(options);
+  context.setDefaultTimeout(PATIENCE_MS);
   const page = await context.newPage();
   const errors: string[] = [];
   page.on('pageerror', (error) => errors.push(error.message));

@@ -8,15 +8,13 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { once } from 'node:events';
 import WebSocket from 'ws';
+import { PATIENCE_MS } from './patience';
 import { loginAnswer, type SeedUserId } from './session';
 
 export const DESKTOP_BINARY = process.env.DESKTOP_BINARY ?? 'build/desktop/velbrook';
 export const LOCAL_ORIGIN = 'kestrin://localhost';
 
 export const desktopBuilt = () => existsSync(DESKTOP_BINARY);
-
-/** How long a wait for the window gives it: long enough for a loaded 2-core machine. */
-const PATIENCE_MS = 120_000;
 
 function freePort(): Promise<number> {
   return new Promise((resolve, reject) => {
@@ -117,6 +115,8 @@ export class VirtualDisplay {
       const xprop = spawn('xprop', ['-root', '_NET_SUPPORTING_WM_CHECK'], {
         env: { ...process.env, ...this.env },
         stdio: ['ignore', 'pipe', 'ignore'],
+        // One attempt's limit, not the wait's.
+        // eslint-disable-next-line no-restricted-syntax
         timeout: 5_000,
       });
       let out = '';

@@ -5,11 +5,9 @@
 import { execFile } from 'node:child_process';
 import { promisify } from 'node:util';
 import type { VirtualDisplay } from './desktopWindow';
+import { PATIENCE_MS } from './patience';
 
 const run = promisify(execFile);
-
-/** How long the chooser may take to show or to go on a loaded machine. */
-const PATIENCE_MS = 120_000;
 
 async function xdotool(display: VirtualDisplay, ...args: string[]): Promise<string> {
   const done = await run('xdotool', args, { env: { ...process.env, ...display.env } }).catch(() => ({

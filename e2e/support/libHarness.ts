@@ -7,6 +7,7 @@ import { build, type Rolldown } from 'vite';
 import react from '@vitejs/plugin-react';
 import { clearRequests, requests } from './backend';
 import { openPage } from './browser';
+import { PATIENCE_MS } from './patience';
 import { BACKEND, CLIENT } from './ports';
 
 const HARNESS_PATH = '/__lib-harness.js';
@@ -93,7 +94,7 @@ async function waitForBootPaint(): Promise<void> {
       if (!posts.some((r) => JSON.stringify(r.body).includes('app.shell_paint')))
         throw new Error('the client never reported its boot paint');
     },
-    { timeout: 30_000, interval: 100 },
+    { timeout: PATIENCE_MS, interval: 100 },
   );
 }
 

@@ -4,12 +4,11 @@
 #include <unistd.h>
 
 #include <array>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
 #include <thread>
-
-#include "patience.hpp"
 
 namespace e2e {
 
@@ -49,9 +48,27 @@ std::string read_line(int fd) {
   return line;
 }
 
+// Now and then, on a loaded machine, a new display never answers once openbox starts (every
+// client, xprop included, waits on it for good): such a display is dropped for a fresh one.
+constexpr int kDisplayAttempts = 3;
+// On a display that answers, openbox claims it within a second or two even on a loaded machine.
+constexpr std::chrono::seconds kWindowManagerPatience{30};
+
 }  // namespace
 
 VirtualDisplay::VirtualDisplay() {
+  for (int attempt = 1; !start(); ++attempt) {
+    const std::string what =
+        (window_manager_->running() ? "openbox still running: " : "openbox ended: ") +
+        window_manager_->stderr_text();
+    stop();
+    if (attempt == kDisplayAttempts)
+      throw std::runtime_error("openbox did not start on " + std::to_string(kDisplayAttempts) +
+                               " displays in turn; the last " + what);
+  }
+}
+
+bool VirtualDisplay::start() {
   // A session bus of our own: without one, the libraries start one tied to
   // the display that signals this process's group when the display goes.
   int bus_fds[2];
@@ -84,19 +101,23 @@ VirtualDisplay::VirtualDisplay() {
                                               std::map<std::string, std::string>{});
   // openbox is ready once it has claimed the window-manager selection. xprop
   // now and then hangs while openbox starts: each try is cut off and repeated.
-  const auto deadline = std::chrono::steady_clock::now() + kPatience;
+  const auto deadline = std::chrono::steady_clock::now() + kWindowManagerPatience;
   while (run_and_read("timeout 5 xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null")
              .find("window id") == std::string::npos) {
-    if (std::chrono::steady_clock::now() > deadline)
-      throw std::runtime_error("openbox did not start");
+    if (std::chrono::steady_clock::now() > deadline) return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
+  return true;
 }
 
-VirtualDisplay::~VirtualDisplay() {
+void VirtualDisplay::stop() {
   window_manager_.reset();
   server_.reset();
   bus_.reset();
+}
+
+VirtualDisplay::~VirtualDisplay() {
+  stop();
 }
 
 }  // namespace e2e

@@ -17,6 +17,10 @@ class VirtualDisplay {
   const std::string& name() const { return name_; }
 
  private:
+  // False when openbox never claimed the display; the processes are left to stop().
+  bool start();
+  void stop();
+
   std::unique_ptr<Process> bus_;
   std::unique_ptr<Process> server_;
   std::unique_ptr<Process> window_manager_;

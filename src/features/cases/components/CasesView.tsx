@@ -99,7 +99,9 @@ export default function CasesView({ Assistant }: CasesViewProps) {
             placeholder="Search cases…"
             value={search}
             onChange={(event) => setSearch(event.target.value)}
-            className="ml-auto w-full max-w-[260px] rounded-md border border-hairline-input bg-bg px-3 py-1.5 text-ui text-ink-900 placeholder:text-ink-500"
+            // Contained at a set height, a keystroke lays out and repaints the field alone, not the
+            // page around it (WebKit otherwise lays the page out again for the field's text).
+            className="ml-auto h-[34px] w-full max-w-[260px] rounded-md border border-hairline-input bg-bg px-3 py-1.5 text-ui text-ink-900 [contain:strict] placeholder:text-ink-500"
           />
           {!readOnly && (
             <button

@@ -1,7 +1,7 @@
 import { useCallback, useLayoutEffect, useMemo, useRef, useState } from 'react';
 import { docIdOf, toPositiveId } from '../../../lib/ids';
 import { useAccessRole } from '../../auth';
-import { afterNextPaint } from '../afterNextPaint';
+import { afterNextPaint } from '../../../lib/afterNextPaint';
 import { caseDocuments, type CaseDocument, type EvidenceCitation } from '../../documents';
 import { IntakeRunPanel } from '../../pipeline/components';
 import type { CanonicalTruth } from '../../documents';

@@ -242,6 +242,29 @@ describe('views and the viewer', () => {
     expect(screen.getByText('No documents match “nothing like it”')).toBeInTheDocument();
   });
 
+  it('follows the scrolling of a long list it opened with', async () => {
+    const many: CaseDocument[] = Array.from({ length: 300 }, (_, i) => ({
+      document_id: i + 1,
+      filename: `Record ${i + 1}.pdf`,
+      page_count: 1,
+      document_date: '2024-01-01',
+      created_at: '2024-01-01T10:00:00Z',
+    }));
+    tab({ docs: many, view: 'timeline' });
+    const column = screen.getByRole('region', { name: 'Case documents' });
+    const drawn = () =>
+      [...screen.getByRole('list', { name: 'Document timeline' }).querySelectorAll('[data-index]')].map((item) =>
+        Number(item.getAttribute('data-index')),
+      );
+    expect(Math.max(...drawn())).toBeLessThan(40);
+    Object.defineProperty(column, 'scrollTop', { configurable: true, value: 200 * 58 });
+    await act(async () => {
+      fireEvent.scroll(column);
+      await new Promise((done) => setTimeout(done, 50));
+    });
+    expect(Math.max(...drawn())).toBeGreaterThan(200);
+  });
+
   it('shows the open document beside the list, or alone in reading mode', () => {
     const { rerender } = tab({ viewingDoc: 3 });
     expect(screen.getByTestId('viewer')).toHaveTextContent('viewing 3 with its classification');

@@ -92,6 +92,10 @@ export async function openWindow(display: VirtualDisplay, options: OpenOptions):
     }
     await window.signInAs(options.user, options.path);
     await window.waitFor(options.ready, 60_000);
+    // While the inspector's page domain is on, WebKit repaints the whole view for every frame
+    // (a 20-pixel change paints all 1400 by 900); a user's window never has it on. The script
+    // has run by now, and the benchmarks load no other document.
+    if (options.bootstrap) await window.protocol('Page.disable');
     const windowId = await windowOf(display, window.pid);
     await x(display, 'windowactivate', '--sync', windowId);
     return {

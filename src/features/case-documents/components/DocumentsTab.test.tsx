@@ -2,6 +2,7 @@ import { QueryClient, QueryClientProvider } from '@tanstack/react-query';
 import { act, fireEvent, render, screen, within } from '@testing-library/react';
 import { ApiError } from '../../../lib/api';
 import { giveElementsSize } from '../../../test/elementSize';
+import { stubPaintFrames } from '../../../test/paintFrames';
 import { useAccessRole } from '../../auth';
 import { correctDocumentDate } from '../../cases';
 import type { CaseDocument } from '../../documents';
@@ -240,6 +241,57 @@ describe('views and the viewer', () => {
     expect(screen.getByText('3 of 4')).toBeInTheDocument();
     rerender({ query: 'nothing like it' });
     expect(screen.getByText('No documents match “nothing like it”')).toBeInTheDocument();
+  });
+
+  it('filters from the field in the frame after its echo, hands the text to the address after that, and follows an address it did not write', async () => {
+    const paint = stubPaintFrames();
+    try {
+      const { props, rerender } = tab();
+      const shown = () => [1, 2, 3, 4].filter((id) => row(id) !== null);
+      fireEvent.change(screen.getByRole('searchbox', { name: 'Search documents' }), {
+        target: { value: 'pdf' },
+      });
+      expect(shown()).toEqual([1, 2, 3, 4]);
+      await paint.runFrame();
+      await paint.runTasksAfterPaint();
+      expect(shown()).toEqual([1, 3, 4]);
+      expect(screen.getByText('3 of 4')).toBeInTheDocument();
+      expect(props.onQueryChange).not.toHaveBeenCalled();
+      await paint.runFrame();
+      await paint.runTasksAfterPaint();
+      expect(props.onQueryChange).toHaveBeenCalledExactlyOnceWith('pdf');
+      // The address catching up changes nothing; one it did not write (back, a hand-off) stands.
+      rerender({ query: 'pdf' });
+      expect(shown()).toEqual([1, 3, 4]);
+      rerender({ query: 'nothing like it' });
+      expect(screen.getByText('No documents match “nothing like it”')).toBeInTheDocument();
+      expect(screen.getByRole('searchbox', { name: 'Search documents' })).toHaveValue('nothing like it');
+    } finally {
+      vi.unstubAllGlobals();
+    }
+  });
+
+  it('follows the scrolling of a long list it opened with', async () => {
+    const many: CaseDocument[] = Array.from({ length: 300 }, (_, i) => ({
+      document_id: i + 1,
+      filename: `Record ${i + 1}.pdf`,
+      page_count: 1,
+      document_date: '2024-01-01',
+      created_at: '2024-01-01T10:00:00Z',
+    }));
+    tab({ docs: many, view: 'timeline' });
+    const column = screen.getByRole('region', { name: 'Case documents' });
+    const drawn = () =>
+      [...screen.getByRole('list', { name: 'Document timeline' }).querySelectorAll('[data-index]')].map(
+        (item) => Number(item.getAttribute('data-index')),
+      );
+    expect(Math.max(...drawn())).toBeLessThan(40);
+    Object.defineProperty(column, 'scrollTop', { configurable: true, value: 200 * 58 });
+    await act(async () => {
+      fireEvent.scroll(column);
+      await new Promise((done) => setTimeout(done, 50));
+    });
+    expect(Math.max(...drawn())).toBeGreaterThan(200);
   });
 
   it('shows the open document beside the list, or alone in reading mode', () => {

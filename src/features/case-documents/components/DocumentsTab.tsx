@@ -1,7 +1,7 @@
-import { useCallback, useLayoutEffect, useMemo, useRef, useState } from 'react';
+import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState } from 'react';
 import { docIdOf, toPositiveId } from '../../../lib/ids';
 import { useAccessRole } from '../../auth';
-import { afterNextPaint } from '../afterNextPaint';
+import { afterNextPaint } from '../../../lib/afterNextPaint';
 import { caseDocuments, type CaseDocument, type EvidenceCitation } from '../../documents';
 import { IntakeRunPanel } from '../../pipeline/components';
 import type { CanonicalTruth } from '../../documents';
@@ -43,9 +43,51 @@ export interface DocumentsTabProps {
   onCorrected: () => void;
 }
 
+interface TypedQuery {
+  /** The address's search when the tab last looked. */
+  address: string;
+  /** What was typed last, while the address holds it or one of the texts typed before it. */
+  typed: string | null;
+  /** The texts typed, oldest first, that the address may still show on their way to it. */
+  sent: readonly string[];
+}
+
+/**
+ * The search the list shows: what was typed, ahead of the address. A keystroke filters the tab's
+ * list alone; the address takes the text once that list has been drawn, so the case page around it
+ * renders again after the list rather than before it. An address the tab did not write (back and
+ * forward, a hand-off) stands over what was typed.
+ */
+function useTypedQuery(query: string, onQueryChange: (query: string) => void) {
+  const [state, setState] = useState<TypedQuery>({ address: query, typed: null, sent: [] });
+  let current = state;
+  if (state.address !== query) {
+    const own = state.sent.indexOf(query);
+    current =
+      own < 0
+        ? { address: query, typed: null, sent: [] }
+        : { address: query, typed: state.typed, sent: state.sent.slice(own + 1) };
+    setState(current);
+  }
+  const type = useCallback(
+    (text: string) => setState((s) => ({ ...s, typed: text, sent: [...s.sent, text] })),
+    [],
+  );
+  const report = useRef(onQueryChange);
+  useLayoutEffect(() => {
+    report.current = onQueryChange;
+  });
+  const { typed } = current;
+  useEffect(() => {
+    if (typed === null) return;
+    return afterNextPaint(() => report.current(typed));
+  }, [typed]);
+  return { shown: typed ?? query, type };
+}
+
 /** The Documents tab: the case's documents by folder, date or in a table, with the viewer beside them. */
 export default function DocumentsTab(props: DocumentsTabProps) {
-  const { caseId, viewingDoc, view, query } = props;
+  const { caseId, viewingDoc, view } = props;
   const { readOnly } = useAccessRole();
   // The case page makes new callbacks on every change of the address (every keystroke of the
   // search); the rows keep the same ones and call the latest.
@@ -55,10 +97,11 @@ export default function DocumentsTab(props: DocumentsTabProps) {
   });
   const open = useCallback((id: number) => latest.current.onOpen(id), []);
   const corrected = useCallback(() => latest.current.onCorrected(), []);
-  const reportQuery = useCallback(
-    (text: string) => afterNextPaint(() => latest.current.onQueryChange(text)),
-    [],
-  );
+  const search = useTypedQuery(props.query, props.onQueryChange);
+  const query = search.shown;
+  const { type } = search;
+  // The field's echo is drawn first, the list in the frame after it.
+  const reportQuery = useCallback((text: string) => afterNextPaint(() => type(text)), [type]);
   const reportView = useCallback(
     (next: DocumentsView) => afterNextPaint(() => latest.current.onViewChange(next)),
     [],

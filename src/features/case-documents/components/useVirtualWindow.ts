@@ -1,7 +1,7 @@
 // The rows of a long list that are near the view, inside the tab's scrolling column, with the
 // space the others take before and after them. Rows may differ in height; each is measured.
 import { useVirtualizer, type Virtualizer, type VirtualItem } from '@tanstack/react-virtual';
-import type { RefObject } from 'react';
+import { useEffect, useReducer, type RefObject } from 'react';
 import { useOffsetInScroller } from '../../../lib/useOffsetInScroller';
 
 const ESTIMATED_ROW_PX = 58;
@@ -49,6 +49,13 @@ export function useVirtualWindow(
     overscan: 4,
     scrollMargin: offset,
     initialRect: INITIAL_RECT,
+  });
+  // Mounted with its scrolling column, the list looks for the column before the column's element
+  // is set (a parent's ref is attached after its children's layout effects), and would never
+  // follow its scrolling: once it is set, the list renders again and takes it.
+  const [, lookAgain] = useReducer((n: number) => n + 1, 0);
+  useEffect(() => {
+    if (scrollRef.current && virtualizer.scrollElement !== scrollRef.current) lookAgain();
   });
   const items = virtualizer.getVirtualItems();
   return {

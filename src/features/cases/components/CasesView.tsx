@@ -6,6 +6,7 @@ import { IconSet } from '../../../components/icons';
 import { SidePaneSplit } from '../../../components/SidePaneSplit';
 import { modalKeyDown, useModalFocus } from '../../../lib/modalFocus';
 import { useIsMobile } from '../../../lib/useMediaQuery';
+import { useValueAfterPaint } from '../../../lib/useValueAfterPaint';
 import { useAccessRole, useMe } from '../../auth';
 import { useLayoutStore } from '../../../lib/layoutStore';
 import { CASES_LIST_LIMIT, useCases } from '../api';
@@ -39,6 +40,8 @@ export default function CasesView({ Assistant }: CasesViewProps) {
   const narrow = useIsMobile();
   const { context, hotError } = useCasesWorkspace();
   const [search, setSearch] = useState('');
+  // The grid follows the search in the frame after the field has shown the keystroke.
+  const gridSearch = useValueAfterPaint(search);
   const [chatOpen, setChatOpen] = useState(false);
   const activeCaseId = useLayoutStore((state) => state.activeCaseId);
   const ordered = useMemo(() => hotFirst(cases.data ?? []), [cases.data]);
@@ -99,7 +102,9 @@ export default function CasesView({ Assistant }: CasesViewProps) {
             placeholder="Search cases…"
             value={search}
             onChange={(event) => setSearch(event.target.value)}
-            className="ml-auto w-full max-w-[260px] rounded-md border border-hairline-input bg-bg px-3 py-1.5 text-ui text-ink-900 placeholder:text-ink-500"
+            // Contained at a set height, a keystroke lays out and repaints the field alone, not the
+            // page around it (WebKit otherwise lays the page out again for the field's text).
+            className="ml-auto h-[34px] w-full max-w-[260px] rounded-md border border-hairline-input bg-bg px-3 py-1.5 text-ui text-ink-900 [contain:strict] placeholder:text-ink-500"
           />
           {!readOnly && (
             <button
@@ -124,7 +129,7 @@ export default function CasesView({ Assistant }: CasesViewProps) {
             <CaseCardList cases={ordered} search={search} canWrite={!readOnly} />
           ) : (
             <SidePaneSplit
-              main={<CasesGrid rows={rows} search={search} canWrite={!readOnly} />}
+              main={<CasesGrid rows={rows} search={gridSearch} canWrite={!readOnly} />}
               side={chat}
               handleLabel="Resize chat panel"
               ids={{ main: 'cases-grid', side: 'cases-chat' }}

@@ -11,10 +11,12 @@
 // into a buffer no script can reach yet, touching no reference.
 #include <gio/gio.h>
 #include <gio/gunixfdlist.h>
+#include <sys/mman.h>
 #include <unistd.h>
 #include <webkit2/webkit-web-extension.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -159,8 +161,22 @@ struct FileRead {
   int error = 0;
 };
 
+// A new buffer's pages are faulted in as the read first writes them. In a
+// virtual machine a fault of a small page costs about as much as copying 400
+// KiB, so a 100 MiB read spent most of its time on its 25,600 faults: the whole
+// huge pages inside the buffer are asked for instead (advice, which the kernel
+// may ignore; nothing else of the memory changes).
+void advise_huge_pages(unsigned char* into, std::uint64_t size) {
+  constexpr std::uintptr_t kHugePage = std::uintptr_t{2} << 20;
+  const auto first = reinterpret_cast<std::uintptr_t>(into);
+  const std::uintptr_t start = (first + kHugePage - 1) & ~(kHugePage - 1);
+  const std::uintptr_t end = (first + size) & ~(kHugePage - 1);
+  if (end > start) madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
+}
+
 void read_file_into_buffer(GTask* task, gpointer, gpointer data, GCancellable*) {
   auto* read = static_cast<FileRead*>(data);
+  advise_huge_pages(read->into, read->size);
   while (read->got < read->size) {
     const ssize_t got =
         pread(read->file, read->into + read->got, static_cast<std::size_t>(read->size - read->got),

@@ -38,7 +38,9 @@ function PanelBody({
   return (
     <section
       aria-label="Ask Velbrook"
-      className={`flex h-full min-h-0 flex-col bg-kes-surface ${embedded ? '' : 'border-l border-kes-border-subtle'}`}
+      // Sized by its place, never by its content: what changes inside (a streamed answer, its
+      // sources) lays out and repaints the panel alone, not the page beside it.
+      className={`flex h-full min-h-0 flex-col bg-kes-surface [contain:strict] ${embedded ? '' : 'border-l border-kes-border-subtle'}`}
     >
       {!embedded && (
         <header className="flex shrink-0 items-center gap-2 border-b border-kes-border-subtle px-3 py-2.5">

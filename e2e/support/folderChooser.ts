@@ -59,6 +59,13 @@ export async function chooseFolder(display: VirtualDisplay, title: string, folde
       if ((await chooserWindow(display, title)) === undefined) return;
       await new Promise((resolve) => setTimeout(resolve, 100));
     }
-    if (Date.now() > deadline) throw new Error(`the chooser "${title}" did not take ${folder}`);
+    if (Date.now() > deadline) {
+      // What stood on the display, for the next reader of a failure that never came back alone.
+      const open = (await xdotool(display, 'search', '--onlyvisible', '--name', `^${title}$`)).split('\n');
+      const focused = await xdotool(display, 'getwindowfocus', 'getwindowname');
+      throw new Error(
+        `the chooser "${title}" did not take ${folder}: ${open.filter(Boolean).length} such windows open, "${focused}" focused`,
+      );
+    }
   }
 }

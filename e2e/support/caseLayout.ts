@@ -116,10 +116,18 @@ export const FACTS_AT_TOP = `(() => {
   return false;
 })()`;
 
-/** Opens the document from the documents table, once the table lists it. */
+/**
+ * Opens the document from the documents table, scrolling the table's column down as a user
+ * would until its row is drawn: the table draws only the rows near the view, and on a narrow
+ * window the row starts below it.
+ */
 export const OPEN_FROM_TABLE = `(async () => {
   const find = () => [...document.querySelectorAll('main tbody button')].find((b) => b.textContent === ${JSON.stringify(DOCUMENT)});
-  await ${until('find()')};
+  const column = () => {
+    for (let e = document.querySelector('main table'); e; e = e.parentElement)
+      if (e.scrollHeight > e.clientHeight + 1 && getComputedStyle(e).overflowY !== 'visible') return e;
+  };
+  await ${until(`find() || (document.querySelector('main tbody tr') && column() && ((c) => (c.scrollTop += c.clientHeight / 2, false))(column()))`)};
   find().click();
   return true;
 })()`;

@@ -9,10 +9,17 @@ import { PATIENCE_MS } from './patience';
 
 const run = promisify(execFile);
 
+/** What xdotool last refused, for the message of a chooser that never closes. */
+let lastRefusal = '';
+
 async function xdotool(display: VirtualDisplay, ...args: string[]): Promise<string> {
-  const done = await run('xdotool', args, { env: { ...process.env, ...display.env } }).catch(() => ({
-    stdout: '',
-  }));
+  const done = await run('xdotool', args, { env: { ...process.env, ...display.env } }).catch(
+    (error: { stderr?: string; message: string }) => {
+      // A search that finds nothing is an answer, not a refusal.
+      if (args[0] !== 'search') lastRefusal = `xdotool ${args[0]}: ${(error.stderr || error.message).trim()}`;
+      return { stdout: '' };
+    },
+  );
   return done.stdout.trim();
 }
 
@@ -35,13 +42,15 @@ const ATTEMPT_MS = 10_000;
 /**
  * Waits for the chooser titled `title`, chooses `folder` in it and waits for it to close. The
  * field completes what is typed a moment later, and a completion that comes after it was taken
- * back would be chosen instead: then the chooser stays open, and the path is typed over again.
+ * back would be chosen instead: then the chooser stays open, and the path is typed over again,
+ * in the chooser found again and from its home folder again, whatever the last try left.
  */
 export async function chooseFolder(display: VirtualDisplay, title: string, folder: string): Promise<void> {
-  const chooser = await until(`the chooser "${title}"`, () => chooserWindow(display, title));
-  await xdotool(display, 'windowactivate', '--sync', chooser, 'key', '--clearmodifiers', 'alt+Home');
+  lastRefusal = '';
+  let chooser = await until(`the chooser "${title}"`, () => chooserWindow(display, title));
   const deadline = Date.now() + PATIENCE_MS;
   for (;;) {
+    await xdotool(display, 'windowactivate', '--sync', chooser, 'key', '--clearmodifiers', 'alt+Home');
     await xdotool(
       display,
       'windowactivate',
@@ -59,12 +68,15 @@ export async function chooseFolder(display: VirtualDisplay, title: string, folde
       if ((await chooserWindow(display, title)) === undefined) return;
       await new Promise((resolve) => setTimeout(resolve, 100));
     }
+    const again = await chooserWindow(display, title);
+    if (again === undefined) return;
+    chooser = again;
     if (Date.now() > deadline) {
       // What stood on the display, for the next reader of a failure that never came back alone.
       const open = (await xdotool(display, 'search', '--onlyvisible', '--name', `^${title}$`)).split('\n');
       const focused = await xdotool(display, 'getwindowfocus', 'getwindowname');
       throw new Error(
-        `the chooser "${title}" did not take ${folder}: ${open.filter(Boolean).length} such windows open, "${focused}" focused`,
+        `the chooser "${title}" did not take ${folder}: ${open.filter(Boolean).length} such windows open, "${focused}" focused${lastRefusal && `; ${lastRefusal}`}`,
       );
     }
   }

@@ -3,8 +3,8 @@
 // is typed into the panel's composer and sent as a user would, and the answer (the local
 // backend's own, its text repeated to 400 tokens) arrives at 200 tokens a second, paced by the
 // clock in the page, so both engines get the same stream. Per round: the frames the page drew
-// while the answer streamed (requestAnimationFrame, from the first token to the final answer
-// drawn), their rate, the longest gap and the gaps over 50 ms, and the time from the final event
+// while the answer streamed (requestAnimationFrame, from the first token to half a second after
+// the final answer was drawn), their rate, the longest gap and the gaps over 50 ms, and the time from the final event
 // to the final answer standing in the thread. Rounds alternate between the engines;
 // `BENCH_ROUNDS`, `BENCH_ENGINES` and `CHAT_BENCH_TOKENS` change what runs. Needs `dist/` built
 // for the backend's port and `make desktop` (make bench builds both); run it on a network of its
@@ -30,9 +30,10 @@ const ROUNDS = benchRounds(5);
 // Installed before the page's scripts, so it stands alone: the answer stream's request goes to
 // the backend as usual, and its answer comes back re-paced (its text repeated to `tokens` tokens,
 // `rate` a second by the clock, several to a chunk when a timer fires late), with the frames
-// recorded from the first token to the final answer drawn.
+// recorded from the first token to half a second after the final answer was drawn.
 function paceAnswers({ tokens, rate }: { tokens: number; rate: number }) {
-  const figures = { frames: [] as number[], firstToken: 0, doneSent: 0, doneDrawn: 0 };
+  const AFTER_DONE_MS = 500;
+  const figures = { frames: [] as number[], firstToken: 0, doneSent: 0, doneDrawn: 0, recordedUntil: 0 };
   Object.assign(window, { __stream: figures });
   const pageFetch = window.fetch.bind(window);
   const encoder = new TextEncoder();
@@ -45,13 +46,18 @@ function paceAnswers({ tokens, rate }: { tokens: number; rate: number }) {
     last = now;
     if (recording) requestAnimationFrame(frame);
   };
-  // Drawn once the streaming bubble has given way to the answer.
+  // Drawn once the streaming bubble has given way to the answer; the frames are recorded for
+  // half a second more, so what the page draws after that frame (the rest of the answer, the
+  // scroll to it) counts too.
   const watchDone = () => {
     const check = () => {
       if (document.querySelector('[role="log"] [aria-busy="true"]')) return requestAnimationFrame(check);
       requestAnimationFrame(() => {
         figures.doneDrawn = performance.now();
-        recording = false;
+        setTimeout(() => {
+          recording = false;
+          figures.recordedUntil = performance.now();
+        }, AFTER_DONE_MS);
       });
     };
     requestAnimationFrame(check);
@@ -110,11 +116,12 @@ interface Figures {
   firstToken: number;
   doneSent: number;
   doneDrawn: number;
+  recordedUntil: number;
 }
 
 interface Round {
   frames: number[];
-  /** From the first token to the final answer drawn. */
+  /** From the first token to the end of the recording. */
   seconds: number;
   doneToDrawn: number;
 }
@@ -144,11 +151,11 @@ async function round(display: VirtualDisplay, engine: Engine): Promise<Round> {
     await session.evaluate(
       `([...document.querySelectorAll('button')].find((b) => b.textContent.trim() === 'Send').click(), true)`,
     );
-    await session.waitFor('window.__stream.doneDrawn > 0', 60_000 + (TOKENS / RATE) * 3000);
+    await session.waitFor('window.__stream.recordedUntil > 0', 60_000 + (TOKENS / RATE) * 3000);
     const f = await session.evaluate<Figures>('window.__stream');
     return {
       frames: f.frames,
-      seconds: (f.doneDrawn - f.firstToken) / 1000,
+      seconds: (f.recordedUntil - f.firstToken) / 1000,
       doneToDrawn: f.doneDrawn - f.doneSent,
     };
   } finally {

@@ -238,6 +238,96 @@ describe('the thread', () => {
     else delete (Element.prototype as Partial<Element>).scrollTo;
   });
 
+  it('ends a stream with a frame of the answer as it streamed, and draws the cited answer whole the frame after', () => {
+    const frames = holdFrames();
+    show({ messages: [{ role: 'user', id: 'u-1', content: 'q' }], isStreaming: true }, { caseId: null });
+    act(() => useChatStore.setState({ streamingText: '**Accident** [Doc #12 ch. 1 p. 4]\n\n- Harness' }));
+    frames.next();
+    const streamedBlock = screen.getByText('Accident', { selector: 'strong' });
+    drawn.length = 0;
+    act(() =>
+      useChatStore.getState().finishStreaming({
+        full_text: ANSWER,
+        citations: CITATIONS,
+        model: 'velbrook-fast',
+        source_hit_state: 'uncited',
+        follow_up_suggestions: ['Was a harness available?'],
+      }),
+    );
+    const shown = () => ({
+      busy: screen.getByRole('log').querySelector('[aria-busy="true"]') !== null,
+      chips: screen.queryAllByRole('button', { name: /^#\d+/ }).map((b) => b.textContent),
+      model: screen.queryByText('velbrook-fast') !== null,
+      sources: screen.queryByRole('button', { name: 'Sources shown below' }) !== null,
+      note: screen.queryByRole('note') !== null,
+      index: screen.queryByRole('region', { name: 'Source index' }) !== null,
+      followUps: screen.queryByRole('group', { name: 'Suggested follow-ups' }) !== null,
+    });
+    // The streamed blocks stand as drawn; only what followed them is drawn anew.
+    expect(screen.getByText('Accident', { selector: 'strong' })).toBe(streamedBlock);
+    expect(drawn).not.toContain('**Accident** [Doc #12 ch. 1 p. 4]');
+    expect(screen.getByRole('log')).toHaveTextContent('Inline `[Doc #12]` stays code.');
+    expect(shown()).toEqual({
+      busy: true,
+      chips: [],
+      model: false,
+      sources: false,
+      note: false,
+      index: false,
+      followUps: false,
+    });
+    frames.next();
+    expect(shown()).toEqual({
+      busy: false,
+      chips: ['#12 ch.1 p.4', '#15 ch.1 p.2', '#18'],
+      model: true,
+      sources: true,
+      note: true,
+      index: true,
+      followUps: true,
+    });
+  });
+
+  it.each([
+    ['fails before any text', () => useChatStore.getState().setError(new Error('Stream failed')), ['a-1']],
+    ['gives way to another thread', () => useChatStore.getState().restoreThread('case:9'), ['a-8', 'a-9']],
+  ])('draws the thread whole at once when a stream %s', (_, end, answers) => {
+    holdFrames();
+    const parked = [
+      answer({ id: 'a-8' }),
+      { role: 'user' as const, id: 'u-9', content: 'q' },
+      answer({ id: 'a-9' }),
+    ];
+    useChatStore.setState({
+      threadCache: { 'case:9': { messages: parked, conversationId: 'c-9', followUps: [] } },
+    });
+    show({ messages: [answer({ id: 'a-1' }), { role: 'user', id: 'u-2', content: 'q' }], isStreaming: true });
+    act(end);
+    const log = screen.getByRole('log');
+    expect(log.querySelector('[aria-busy="true"]')).toBeNull();
+    expect(
+      [...log.querySelectorAll('[data-message-id]')].map((m) => m.getAttribute('data-message-id')),
+    ).toEqual(answers);
+  });
+
+  it('keeps the source index on the earlier answer until the frame that ends the next stream is drawn', () => {
+    const frames = holdFrames();
+    show({ messages: [answer({ id: 'a-1' }), { role: 'user', id: 'u-2', content: 'q' }], isStreaming: true });
+    const index = screen.getByRole('region', { name: 'Source index' });
+    expect(index).toHaveTextContent('Source Index · 3');
+    act(() =>
+      useChatStore
+        .getState()
+        .finishStreaming({ full_text: 'Later [Doc #40]', citations: [{ document_id: 40 }] }),
+    );
+    // The same index, never taken away for the frame: the thread's height stays as it was.
+    expect(screen.getByRole('region', { name: 'Source index' })).toBe(index);
+    expect(index).toHaveTextContent('Source Index · 3');
+    frames.next();
+    expect(screen.getByRole('region', { name: 'Source index' })).toBe(index);
+    expect(index).toHaveTextContent('Source Index · 1');
+  });
+
   it('offers only useful follow-ups when idle, and shows the error at the end', () => {
     const { onFollowUp } = show({
       messages: [answer()],

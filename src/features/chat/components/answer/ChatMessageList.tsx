@@ -12,6 +12,7 @@ import { EmptyThread } from './EmptyThread';
 import { SourceIndexPanel } from './SourceIndexPanel';
 import { StreamingBubble } from './StreamingBubble';
 import { useFollowBottom } from './useFollowBottom';
+import { useStreamEndFrame } from './useStreamEndFrame';
 import { useSourceSelection } from './useSourceSelection';
 import { useStreamingTextPerFrame } from './useStreamingTextPerFrame';
 
@@ -48,7 +49,11 @@ export function ChatMessageList({
   const error = useChatStore((s) => s.error);
   const siloActivity = useChatStore((s) => s.siloActivity);
   const scope = useThreadScope(caseId, documentIds);
+  const ending = useStreamEndFrame(isStreaming, messages);
   const { source, focusedKey, select, focus } = useSourceSelection(messages);
+  // Until the cited answer is drawn, the index keeps the answer it showed.
+  const [indexed, setIndexed] = useState(source);
+  if (!ending && indexed !== source) setIndexed(source);
   const [inspected, setInspected] = useState<Silo | null>(null);
   // The inspector speaks about the case only from its record, read when it opens.
   const caseRecord = useCase(inspected && caseId !== null ? caseId : null).data;
@@ -98,7 +103,7 @@ export function ChatMessageList({
       </div>
     );
 
-  const shownFollowUps = isStreaming ? [] : filterFollowUps(followUps);
+  const shownFollowUps = isStreaming || ending ? [] : filterFollowUps(followUps);
   return (
     <div className="flex min-h-0 flex-1 flex-col">
       {scopeBar}
@@ -112,6 +117,7 @@ export function ChatMessageList({
         className="flex min-h-0 flex-1 flex-col gap-2 overflow-y-auto p-3 [contain:strict]"
       >
         {messages.map((msg) => {
+          if (msg === ending) return null;
           if (msg.role === 'proposal')
             return <CorrectionProposalCard key={msg.id} msg={msg} caseId={caseId} onDocClick={onDocClick} />;
           if (msg.role === 'user')
@@ -137,8 +143,13 @@ export function ChatMessageList({
             />
           );
         })}
-        {isStreaming && (
-          <StreamingBubble text={streamingText} status={status} activity={siloActivity} width={width} />
+        {(isStreaming || ending) && (
+          <StreamingBubble
+            text={ending ? (ending.content ?? '') : streamingText}
+            status={status}
+            activity={siloActivity}
+            width={width}
+          />
         )}
         {shownFollowUps.length > 0 && (
           <div role="group" aria-label="Suggested follow-ups" className="flex flex-wrap gap-1.5">
@@ -160,11 +171,11 @@ export function ChatMessageList({
           </p>
         )}
       </div>
-      {source && (
+      {indexed && (
         // Open, the index takes at most two fifths of the column and scrolls, so the thread keeps the rest.
         <div className="flex max-h-[40%] min-h-0 shrink-0 flex-col border-t border-kes-border-subtle p-2">
           <SourceIndexPanel
-            citations={source.citations}
+            citations={indexed.citations}
             defaultOpen={false}
             focusedCitationKey={focusedKey}
             caseId={caseId}

@@ -4,8 +4,8 @@
 // backend's own, its text repeated to 400 tokens) arrives at 200 tokens a second, paced by the
 // clock in the page, so both engines get the same stream. Per round: the frames the page drew
 // while the answer streamed (requestAnimationFrame, from the first token to half a second after
-// the final answer was drawn), their rate, the longest gap and the gaps over 50 ms, and the time from the final event
-// to the final answer standing in the thread. Rounds alternate between the engines;
+// the final answer was drawn), their rate, the longest gap and the gaps over 50 ms, and the time
+// from the final event to the final answer standing in the thread. Rounds alternate between the engines;
 // `BENCH_ROUNDS`, `BENCH_ENGINES` and `CHAT_BENCH_TOKENS` change what runs. Needs `dist/` built
 // for the backend's port and `make desktop` (make bench builds both); run it on a network of its
 // own.

@@ -127,9 +127,13 @@ export const OPEN_FROM_TABLE = `(async () => {
     for (let e = document.querySelector('main table'); e; e = e.parentElement)
       if (e.scrollHeight > e.clientHeight + 1 && getComputedStyle(e).overflowY !== 'visible') return e;
   };
-  await ${until(`find() || (document.querySelector('main tbody tr') && column() && ((c) => (c.scrollTop += c.clientHeight / 2, false))(column()))`)};
-  find().click();
-  return true;
+  for (;;) {
+    const row = find();
+    if (row) return (row.click(), true);
+    const scroller = document.querySelector('main tbody tr') && column();
+    if (scroller) scroller.scrollTop += scroller.clientHeight / 2;
+    await new Promise((done) => setTimeout(done, 50));
+  }
 })()`;
 
 /** The viewer beside the list has drawn the document's first page. */

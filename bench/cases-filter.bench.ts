@@ -6,8 +6,9 @@
 // the grid's rows changing. Beside it, what the page itself sees (keystroke to the next painted
 // frame, and to the frame after the grid followed), and the frame gaps while the grid is wheeled
 // through. Rounds alternate between the engines; `BENCH_ROUNDS`, `BENCH_ENGINES` and
-// `CASES_BENCH_SIZES=500` change what runs. Needs `dist/` built for the backend's port and
-// `make desktop` (make bench builds both); run it on a network of its own.
+// `CASES_BENCH_SIZES=500` change what runs, `BENCH_KEYS=1` prints each key's figures. Needs
+// `dist/` built for the backend's port and `make desktop` (make bench builds both); run it on a
+// network of its own.
 import setup from '../e2e/support/global-setup';
 import { onVirtualDisplay, type VirtualDisplay } from '../e2e/support/desktopWindow';
 import {
@@ -164,10 +165,23 @@ async function round(display: VirtualDisplay, engine: Engine, size: number): Pro
       gridPainted: strokes.map((s, i) => since(i, s.gridPainted)),
       scrollGaps: await scrollGaps(display, session),
     };
+    if (process.env.BENCH_KEYS) printKeys(engine, result);
     return result;
   } finally {
     await session.close();
   }
+}
+
+// Per key of a round, which keys are the slow ones: to the echo and the rows on the screen, and
+// to the next frame painted in the page (ms; "-" where nothing changed).
+function printKeys(engine: Engine, round: Round) {
+  const ms = (v: number) => (Number.isFinite(v) ? String(Math.round(v)) : '-');
+  console.log(`  ${engine}, key: echo / rows / next frame`);
+  KEYS.forEach((key, i) =>
+    console.log(
+      `    ${key.padEnd(9)} ${ms(round.echo[i]!)} / ${ms(round.rows[i]!)} / ${ms(round.nextPaint[i]!)}`,
+    ),
+  );
 }
 
 function report(size: number, results: Record<Engine, Round[]>, loads: number[]) {

@@ -7,6 +7,7 @@
 // `npm run build` and `make desktop`.
 import setup from '../e2e/support/global-setup';
 import { onVirtualDisplay, DesktopWindow } from '../e2e/support/desktopWindow';
+import { raiseWindowOf } from './support/sideBySide';
 import { execFile } from 'node:child_process';
 import { promisify } from 'node:util';
 
@@ -64,11 +65,8 @@ try {
     try {
       await window.signInAs('u-admin', '/cases');
       await window.waitFor(`document.querySelector('[role="table"] a[href^="/cases/"]') !== null`, 60_000);
+      await raiseWindowOf(display, window.pid);
       const env = { ...process.env, ...display.env };
-      const { stdout } = await run('xdotool', ['search', '--onlyvisible', '--pid', String(window.pid)], {
-        env,
-      });
-      await run('xdotool', ['windowactivate', '--sync', stdout.trim().split('\n')[0]!], { env });
       await typeAndRecord(window, env, 'the cases page, 1400 by 900 (left,top,right,bottom)');
       await window.evaluate(BARE_PAGE);
       await typeAndRecord(window, env, 'a bare <input> alone in the page');

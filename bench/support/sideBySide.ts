@@ -82,6 +82,13 @@ async function windowOf(display: VirtualDisplay, pid: number): Promise<string> {
   }
 }
 
+/** The process's top-level window, raised and focused; its id. */
+export async function raiseWindowOf(display: VirtualDisplay, pid: number): Promise<string> {
+  const windowId = await windowOf(display, pid);
+  await x(display, 'windowactivate', '--sync', windowId);
+  return windowId;
+}
+
 /** The desktop window at 1400 by 900, signed in, on the page. */
 export async function openWindow(display: VirtualDisplay, options: OpenOptions): Promise<EngineSession> {
   const window = await DesktopWindow.launch(display, { env: options.env });
@@ -96,8 +103,7 @@ export async function openWindow(display: VirtualDisplay, options: OpenOptions):
     // (a 20-pixel change paints all 1400 by 900); a user's window never has it on. The script
     // has run by now, and the benchmarks load no other document.
     if (options.bootstrap) await window.protocol('Page.disable');
-    const windowId = await windowOf(display, window.pid);
-    await x(display, 'windowactivate', '--sync', windowId);
+    const windowId = await raiseWindowOf(display, window.pid);
     return {
       engine: 'window',
       evaluate: (expression, timeoutMs) => window.evaluate(expression, timeoutMs),
@@ -190,8 +196,7 @@ export async function openChromiumApp(display: VirtualDisplay, options: OpenOpti
     await fitViewport(page);
     await page.goto(`${CLIENT}${options.path}`);
     await page.waitForFunction(options.ready, undefined, { timeout: 60_000 });
-    const windowId = await windowOf(display, child.pid!);
-    await x(display, 'windowactivate', '--sync', windowId);
+    const windowId = await raiseWindowOf(display, child.pid!);
     const origin = await windowOrigin(display, windowId);
     const frame = await page.evaluate(() => ({
       left: (outerWidth - innerWidth) / 2,

@@ -15,10 +15,6 @@ import { CLIENT } from '../../e2e/support/ports';
 import { signInAs, type SeedUserId } from '../../e2e/support/session';
 
 export type Engine = 'window' | 'chromium';
-export const ENGINE_NAMES: Record<Engine, string> = {
-  window: 'desktop window',
-  chromium: 'Chromium app mode',
-};
 
 const CHROMIUM = process.env.CHROMIUM_PATH ?? '/usr/bin/chromium';
 export const VIEWPORT = { width: 1400, height: 900 };
@@ -383,15 +379,4 @@ export async function elementOnScreen(
 /** Moves the pointer out of the page, so no hover changes what a benchmark reads. */
 export async function parkPointer(display: VirtualDisplay): Promise<void> {
   await x(display, 'mousemove', '1900', '1060');
-}
-
-/** Clicks the centre of a page element through the window system. */
-export async function clickOnScreen(display: VirtualDisplay, rect: ScreenRect): Promise<void> {
-  await x(
-    display,
-    'mousemove',
-    String(Math.round(rect.x + rect.width / 2)),
-    String(Math.round(rect.y + rect.height / 2)),
-  );
-  await x(display, 'click', '1');
 }

@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "support/inspector.hpp"
@@ -97,25 +98,42 @@ double median(std::vector<double> values) {
   return values[values.size() / 2];
 }
 
+// The shell and the floor, each with a profile of its own kept between rounds.
+struct Contenders {
+  std::vector<std::string> shell{VELBROOK_BIN};
+  std::vector<std::string> floor{FLOOR_BIN, DIST_DIR};
+  std::string shell_home = e2e::temp_dir("velbrook-bench");
+  std::string floor_home = e2e::temp_dir("velbrook-bench");
+};
+
+// One round: `measure` of the floor and of the shell, the floor first every
+// other round; nothing when either did not get there.
+template <typename Result>
+std::optional<std::pair<Result, Result>> floor_and_shell(
+    const Contenders& both, std::size_t round,
+    std::optional<Result> (*measure)(const std::vector<std::string>&, const std::string&)) {
+  const bool floor_first = round % 2 == 0;
+  std::optional<Result> floor, shell;
+  if (floor_first) floor = measure(both.floor, both.floor_home);
+  shell = measure(both.shell, both.shell_home);
+  if (!floor_first) floor = measure(both.floor, both.floor_home);
+  if (!floor || !shell) return std::nullopt;
+  return std::pair{*floor, *shell};
+}
+
 void BM_StartToFirstPaint(benchmark::State& state) {
-  const std::vector<std::string> shell{VELBROOK_BIN};
-  const std::vector<std::string> floor{FLOOR_BIN, DIST_DIR};
-  const std::string shell_home = e2e::temp_dir("velbrook-bench");
-  const std::string floor_home = e2e::temp_dir("velbrook-bench");
+  const Contenders both;
   std::vector<double> shell_ms, floor_ms;
   for (auto _ : state) {
-    const bool floor_first = shell_ms.size() % 2 == 0;
-    std::optional<double> a, b;
-    if (floor_first) a = start_to_first_paint(floor, floor_home);
-    b = start_to_first_paint(shell, shell_home);
-    if (!floor_first) a = start_to_first_paint(floor, floor_home);
-    if (!a || !b) {
+    auto round = floor_and_shell(both, shell_ms.size(), start_to_first_paint);
+    if (!round) {
       state.SkipWithError("a window did not paint");
       return;
     }
-    floor_ms.push_back(*a);
-    shell_ms.push_back(*b);
-    state.SetIterationTime(*b / 1000.0);
+    const auto [floor, shell] = *round;
+    floor_ms.push_back(floor);
+    shell_ms.push_back(shell);
+    state.SetIterationTime(shell / 1000.0);
   }
   const double shell_median = median(shell_ms), floor_median = median(floor_ms);
   state.counters["shell_median_ms"] = shell_median;
@@ -128,26 +146,20 @@ BENCHMARK(BM_StartToFirstPaint)
     ->Unit(benchmark::kMillisecond);
 
 void BM_StartToThemedWindow(benchmark::State& state) {
-  const std::vector<std::string> shell{VELBROOK_BIN};
-  const std::vector<std::string> floor{FLOOR_BIN, DIST_DIR};
-  const std::string shell_home = e2e::temp_dir("velbrook-bench");
-  const std::string floor_home = e2e::temp_dir("velbrook-bench");
+  const Contenders both;
   std::vector<double> shell_drawn, shell_themed, floor_drawn, floor_themed;
   for (auto _ : state) {
-    const bool floor_first = shell_themed.size() % 2 == 0;
-    std::optional<FirstPixels> a, b;
-    if (floor_first) a = start_to_first_pixels(floor, floor_home);
-    b = start_to_first_pixels(shell, shell_home);
-    if (!floor_first) a = start_to_first_pixels(floor, floor_home);
-    if (!a || !b) {
+    auto round = floor_and_shell(both, shell_themed.size(), start_to_first_pixels);
+    if (!round) {
       state.SkipWithError("a window did not show the page's colour");
       return;
     }
-    floor_drawn.push_back(a->drawn);
-    floor_themed.push_back(a->themed);
-    shell_drawn.push_back(b->drawn);
-    shell_themed.push_back(b->themed);
-    state.SetIterationTime(b->themed / 1000.0);
+    const auto [floor, shell] = *round;
+    floor_drawn.push_back(floor.drawn);
+    floor_themed.push_back(floor.themed);
+    shell_drawn.push_back(shell.drawn);
+    shell_themed.push_back(shell.themed);
+    state.SetIterationTime(shell.themed / 1000.0);
   }
   state.counters["shell_drawn_ms"] = median(shell_drawn);
   state.counters["shell_themed_ms"] = median(shell_themed);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "bridge/scope_pattern.hpp"
+#include "core/path_segments.hpp"
 #include "fuzz_input.hpp"
 
 namespace {

@@ -15,7 +15,6 @@ export function fail(status: number, detail: unknown): never {
 
 export const notFound = (detail = 'Not found'): never => fail(404, detail);
 export const forbidden = (detail = 'Forbidden'): never => fail(403, detail);
-export const badRequest = (detail: unknown): never => fail(400, detail);
 
 /** A positive integer path id, or a 404 for anything else (ids are never guessed from text). */
 export function pathId(value: unknown, what = 'Not found'): number {

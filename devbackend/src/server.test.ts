@@ -145,6 +145,8 @@ describe('test control surface', () => {
     (
       await app.inject(controlCall(ctx, { method: 'GET', url: '/__control/requests' }))
     ).json() as LoggedRequest[];
+  const addFault = (fault: object) =>
+    app.inject(controlCall(ctx, { method: 'POST', url: '/__control/faults', payload: fault }));
 
   it('logs what the client sent, its tokens sealed for the holder of the control token only', async () => {
     await app.inject({
@@ -252,13 +254,7 @@ describe('test control surface', () => {
   });
 
   it('injects a fault for a limited count, then answers normally', async () => {
-    await app.inject(
-      controlCall(ctx, {
-        method: 'POST',
-        url: '/__control/faults',
-        payload: { path: '/api/echo', method: 'GET', status: 503, body: { detail: 'down' }, count: 1 },
-      }),
-    );
+    await addFault({ path: '/api/echo', method: 'GET', status: 503, body: { detail: 'down' }, count: 1 });
     const first = await app.inject({ method: 'GET', url: '/api/echo?q=1' });
     expect(first.statusCode).toBe(503);
     expect(first.json()).toEqual({ detail: 'down' });
@@ -267,13 +263,7 @@ describe('test control surface', () => {
   });
 
   it('matches a prefix fault and delays the answer', async () => {
-    await app.inject(
-      controlCall(ctx, {
-        method: 'POST',
-        url: '/__control/faults',
-        payload: { path: '/api/ec*', delayMs: 120 },
-      }),
-    );
+    await addFault({ path: '/api/ec*', delayMs: 120 });
     const started = Date.now();
     const res = await app.inject({ method: 'GET', url: '/api/echo' });
     expect(res.statusCode).toBe(200);
@@ -288,13 +278,7 @@ describe('test control surface', () => {
     async (_what, body, type) => {
       let ran = 0;
       app.post('/api/work', async () => ({ done: ++ran }));
-      await app.inject(
-        controlCall(ctx, {
-          method: 'POST',
-          url: '/__control/faults',
-          payload: { path: '/api/work', stage: 'response', status: 502, body, count: 1 },
-        }),
-      );
+      await addFault({ path: '/api/work', stage: 'response', status: 502, body, count: 1 });
       const res = await app.inject({ method: 'POST', url: '/api/work', payload: { a: 1 } });
       expect([res.statusCode, res.headers['content-type'], ran]).toEqual([502, type, 1]);
       expect(res.body).toBe(typeof body === 'string' ? body : JSON.stringify(body));
@@ -314,22 +298,10 @@ describe('test control surface', () => {
         body: '{"a":1}',
         headers: { 'content-type': 'application/json' },
       });
-    await app.inject(
-      controlCall(ctx, {
-        method: 'POST',
-        url: '/__control/faults',
-        payload: { path: '/api/work', stage: 'response', drop: true, count: 1 },
-      }),
-    );
+    await addFault({ path: '/api/work', stage: 'response', drop: true, count: 1 });
     await expect(send()).rejects.toThrow();
     expect(ran).toBe(1);
-    await app.inject(
-      controlCall(ctx, {
-        method: 'POST',
-        url: '/__control/faults',
-        payload: { path: '/api/work', drop: true, count: 1 },
-      }),
-    );
+    await addFault({ path: '/api/work', drop: true, count: 1 });
     await expect(send()).rejects.toThrow();
     expect(ran).toBe(1);
     expect((await send()).status).toBe(200);
@@ -338,13 +310,7 @@ describe('test control surface', () => {
   it('holds a request before the route runs until released, and a reset lets it go too', async () => {
     let ran = 0;
     app.post('/api/work', async () => ({ done: ++ran }));
-    await app.inject(
-      controlCall(ctx, {
-        method: 'POST',
-        url: '/__control/faults',
-        payload: { path: '/api/work', hold: true },
-      }),
-    );
+    await addFault({ path: '/api/work', hold: true });
     const held = () =>
       app
         .inject(controlCall(ctx, { method: 'GET', url: '/__control/faults/held' }))
@@ -365,17 +331,10 @@ describe('test control surface', () => {
   });
 
   it('reset brings the seed back and clears log and faults', async () => {
-    await app.inject(
-      controlCall(ctx, {
-        method: 'POST',
-        url: '/__control/faults',
-        payload: { path: '/api/health', status: 500 },
-      }),
-    );
+    await addFault({ path: '/api/health', status: 500 });
     await app.inject(controlCall(ctx, { method: 'POST', url: '/__control/reset' }));
     expect((await app.inject({ method: 'GET', url: '/api/health' })).statusCode).toBe(200);
-    const log = (await app.inject(controlCall(ctx, { method: 'GET', url: '/__control/requests' }))).json();
-    expect(log.map((e: { path: string }) => e.path)).toEqual(['/api/health']);
+    expect((await readLog()).map((e) => e.path)).toEqual(['/api/health']);
   });
 
   it('is absent unless started for tests', async () => {

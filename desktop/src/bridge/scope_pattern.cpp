@@ -1,5 +1,7 @@
 #include "bridge/scope_pattern.hpp"
 
+#include "core/path_segments.hpp"
+
 namespace velbrook {
 namespace {
 
@@ -31,19 +33,6 @@ bool glob_matches(std::string_view glob, std::string_view name) {
 }
 
 }  // namespace
-
-std::vector<std::string_view> path_segments(std::string_view path) {
-  std::vector<std::string_view> out;
-  std::size_t at = 0;
-  while (at <= path.size()) {
-    std::size_t end = path.find('/', at);
-    if (end == std::string_view::npos) end = path.size();
-    std::string_view segment = path.substr(at, end - at);
-    if (!segment.empty() && segment != ".") out.push_back(segment);
-    at = end + 1;
-  }
-  return out;
-}
 
 std::optional<ScopePattern> ScopePattern::parse(std::string_view text,
                                                 const std::map<std::string, std::string>& folders) {

@@ -40,7 +40,4 @@ class ScopePattern {
   std::vector<Segment> segments_;
 };
 
-// The segments of an absolute path; empty segments and "." are dropped.
-std::vector<std::string_view> path_segments(std::string_view path);
-
 }  // namespace velbrook

@@ -1,5 +1,7 @@
 #include "plugins/path_text.hpp"
 
+#include "core/path_segments.hpp"
+
 namespace velbrook::path_text {
 namespace {
 
@@ -15,13 +17,7 @@ std::string normalize(std::string_view path) {
   const bool absolute = path.front() == '/';
   const bool trailing = path.back() == '/';
   std::vector<std::string_view> kept;
-  std::size_t at = 0;
-  while (at <= path.size()) {
-    std::size_t end = path.find('/', at);
-    if (end == std::string_view::npos) end = path.size();
-    std::string_view segment = path.substr(at, end - at);
-    at = end + 1;
-    if (segment.empty() || segment == ".") continue;
+  for (std::string_view segment : path_segments(path)) {
     if (segment == "..") {
       if (!kept.empty() && kept.back() != "..") {
         kept.pop_back();

@@ -161,15 +161,12 @@ TEST_F(PageServices, APickedFolderIsReadableAtItsFirstLevelUntilTheNextStart) {
   const json forbidden = {{"err", "forbidden path: " + picked.string()}};
   ASSERT_EQ(settle(read_dir(picked)), forbidden);
 
-  ASSERT_TRUE(app_.page->eval(
-      "(window.__pick = null, __DESKTOP__.dialog.open({ directory: true, multiple: false, title: "
+  const std::string pick = start_settling(
+      "__DESKTOP__.dialog.open({ directory: true, multiple: false, title: "
       "'Choose a folder to ingest', defaultPath: " +
-      quoted(picked) +
-      " }).then((v) => { window.__pick = { ok: v }; }, (e) => { "
-      "window.__pick = { err: String(e) }; }), true)"));
+      quoted(picked) + " })");
   ASSERT_TRUE(pick_in_chooser("Choose a folder to ingest"));
-  ASSERT_TRUE(app_.page->wait_for("window.__pick !== null"));
-  EXPECT_EQ(app_.page->eval("window.__pick"), json({{"ok", picked.string()}}));
+  EXPECT_EQ(settled(pick), json({{"ok", picked.string()}}));
 
   const Expect cases[] = {
       {"the folder's listing", read_dir(picked), {{"ok", 2}}},
@@ -196,15 +193,12 @@ TEST_F(PageServices, APickedFolderIsReadableAtItsFirstLevelUntilTheNextStart) {
 // nested files and all.
 TEST_F(PageServices, AFolderPickedWithItsSubfoldersIsReadableToItsDepthButNotItsHiddenNames) {
   const fs::path picked = sandbox_.picked;
-  ASSERT_TRUE(app_.page->eval(
-      "(window.__pick = null, __DESKTOP__.dialog.open({ directory: true, recursive: true, "
+  const std::string pick = start_settling(
+      "__DESKTOP__.dialog.open({ directory: true, recursive: true, "
       "title: 'Choose a folder to ingest', defaultPath: " +
-      quoted(picked) +
-      " }).then((v) => { window.__pick = { ok: v }; }, (e) => { "
-      "window.__pick = { err: String(e) }; }), true)"));
+      quoted(picked) + " })");
   ASSERT_TRUE(pick_in_chooser("Choose a folder to ingest"));
-  ASSERT_TRUE(app_.page->wait_for("window.__pick !== null"));
-  ASSERT_EQ(app_.page->eval("window.__pick"), json({{"ok", picked.string()}}));
+  ASSERT_EQ(settled(pick), json({{"ok", picked.string()}}));
 
   const auto read_file = [&](const fs::path& p) {
     return "__DESKTOP__.fs.readFile(" + quoted(p) + ").then((b) => b.length)";
@@ -224,14 +218,12 @@ TEST_F(PageServices, AFolderPickedWithItsSubfoldersIsReadableToItsDepthButNotIts
 }
 
 TEST_F(PageServices, ACancelledPickAnswersNull) {
-  ASSERT_TRUE(app_.page->eval(
-      "(window.__pick = null, __DESKTOP__.dialog.open({ directory: true, title: 'Pick one' })"
-      ".then((v) => { window.__pick = { ok: v }; }), true)"));
+  const std::string pick =
+      start_settling("__DESKTOP__.dialog.open({ directory: true, title: 'Pick one' })");
   const std::string id = e2e::wait_for_window("Pick one");
   ASSERT_FALSE(id.empty());
   e2e::run_and_read("xdotool windowactivate --sync " + id + " key --clearmodifiers Escape");
-  ASSERT_TRUE(app_.page->wait_for("window.__pick !== null"));
-  EXPECT_EQ(app_.page->eval("window.__pick"), json({{"ok", nullptr}}));
+  EXPECT_EQ(settled(pick), json({{"ok", nullptr}}));
 }
 
 TEST_F(PageServices, BlankLinksToWebMailAndTelephoneGoToTheSystemHandler) {
@@ -290,16 +282,13 @@ TEST_F(PageServices, TheSaveChooserAnswersTheChosenFileAndMakesItReadable) {
   const fs::path chosen = sandbox_.picked / "report.csv";
   const std::string read_chosen = "__DESKTOP__.fs.readFile(" + quoted(chosen) + ")";
   ASSERT_EQ(settle(read_chosen), json({{"err", "forbidden path: " + chosen.string()}}));
-  ASSERT_TRUE(app_.page->eval(
-      "(window.__save = null, __DESKTOP__.dialog.save({ title: 'Save the report', defaultPath: " +
-      quoted(chosen) + " }).then((v) => { window.__save = { ok: v }; }, (e) => { " +
-      "window.__save = { err: String(e) }; }), true)"));
+  const std::string save = start_settling(
+      "__DESKTOP__.dialog.save({ title: 'Save the report', defaultPath: " + quoted(chosen) + " })");
   const std::string id = e2e::wait_for_window("Save the report");
   ASSERT_FALSE(id.empty());
   // The offered name is the file's: saving takes it as it stands.
   e2e::run_and_read("xdotool windowactivate --sync " + id + " key --clearmodifiers Return");
-  ASSERT_TRUE(app_.page->wait_for("window.__save !== null"));
-  EXPECT_EQ(app_.page->eval("window.__save"), json({{"ok", chosen.string()}}));
+  EXPECT_EQ(settled(save), json({{"ok", chosen.string()}}));
   // Readable now (it does not exist yet), and nothing beside it.
   EXPECT_EQ(settle(read_chosen), json({{"err", "failed to open file at path: " + chosen.string() +
                                                    " with error: No such file or directory"}}));

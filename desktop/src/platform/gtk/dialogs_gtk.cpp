@@ -5,6 +5,7 @@
 #include <map>
 
 #include "platform/gtk/gobject_ptr.hpp"
+#include "platform/gtk/main_thread_gtk.hpp"
 #include "platform/gtk/window_registry.hpp"
 #include "platform/window_shell.hpp"
 

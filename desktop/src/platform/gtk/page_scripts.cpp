@@ -7,7 +7,7 @@
 
 #include "bridge/bridge_script.hpp"
 #include "bridge/byte_transport.hpp"
-#include "platform/gtk/window_registry.hpp"
+#include "platform/gtk/main_thread_gtk.hpp"
 #include "shell/local_origin.hpp"
 
 namespace velbrook {

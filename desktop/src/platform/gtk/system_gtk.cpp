@@ -2,7 +2,7 @@
 #include <gtk/gtk.h>
 
 #include "platform/gtk/gobject_ptr.hpp"
-#include "platform/gtk/window_registry.hpp"
+#include "platform/gtk/main_thread_gtk.hpp"
 #include "platform/window_shell.hpp"
 
 namespace velbrook {

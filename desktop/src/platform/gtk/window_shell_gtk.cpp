@@ -14,6 +14,7 @@
 #include "platform/gtk/browser_behaviour.hpp"
 #include "platform/gtk/gobject_ptr.hpp"
 #include "platform/gtk/local_documents.hpp"
+#include "platform/gtk/main_thread_gtk.hpp"
 #include "platform/gtk/page_scripts.hpp"
 #include "platform/gtk/web_context.hpp"
 #include "platform/gtk/window_registry.hpp"
@@ -104,11 +105,11 @@ void add_web_view(WindowState& state) {
   const WebKitHardwareAccelerationPolicy policy = hardware_renderer_present()
                                                       ? WEBKIT_HARDWARE_ACCELERATION_POLICY_ALWAYS
                                                       : WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER;
-  GObjectPtr<WebKitSettings> drawing =
+  GObjectPtr<WebKitSettings> view_settings =
       adopt(webkit_settings_new_with_settings("hardware-acceleration-policy", policy, nullptr));
-  state.view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context",
-                                            state.loop->web_context, "user-content-manager",
-                                            content.get(), "settings", drawing.get(), nullptr));
+  state.view = WEBKIT_WEB_VIEW(g_object_new(
+      WEBKIT_TYPE_WEB_VIEW, "web-context", state.loop->web_context, "user-content-manager",
+      content.get(), "settings", view_settings.get(), nullptr));
   state.bytes.watch(state.view);
   state.background.paint(state.view, plan.window_background);
   gtk_container_add(GTK_CONTAINER(state.window), GTK_WIDGET(state.view));
@@ -127,8 +128,8 @@ void add_web_view(WindowState& state) {
 // A modal dialog's grab makes GTK drop the window system's request to close
 // the window behind it; a configured window closes all the same (no close
 // handler is installed, so closing it destroys it, and the last one going
-// ends the program).
-void on_event(GdkEvent* event, gpointer) {
+// ends the program). Every other event goes on to GTK.
+void close_behind_modal(GdkEvent* event, gpointer) {
   if (event->type == GDK_DELETE) {
     GtkWidget* target = gtk_get_event_widget(event);
     GtkWidget* grab = gtk_grab_get_current();
@@ -170,17 +171,17 @@ constexpr guint kMostWaitForFirstFrameMs = 100;
 
 gboolean on_loop_ready(gpointer data) {
   auto* loop = static_cast<LoopState*>(data);
-  bool drawing = false;
+  bool awaiting_first_frame = false;
   for (const WindowSettings& settings : loop->plan->context->windows) {
     if (!settings.create_at_start) continue;
     WindowState* state = open_window(*loop, settings);
     loop->starting.push_back(state);
-    if (settings.visible && !drawing) {
-      drawing = true;
+    if (settings.visible && !awaiting_first_frame) {
+      awaiting_first_frame = true;
       g_signal_connect_after(state->window, "draw", G_CALLBACK(on_first_draw), loop);
     }
   }
-  if (drawing) {
+  if (awaiting_first_frame) {
     g_timeout_add(kMostWaitForFirstFrameMs, make_views, loop);
   } else {
     make_views(loop);
@@ -209,7 +210,7 @@ std::optional<std::string> init_window_system(const std::string& application_id)
 
 void run_window_shell(const WindowShellPlan& plan) {
   main_thread();  // this thread runs the loop
-  gdk_event_handler_set(on_event, nullptr, nullptr);
+  gdk_event_handler_set(close_behind_modal, nullptr, nullptr);
   LoopState loop;
   loop.plan = &plan;
   g_idle_add(on_loop_ready, &loop);

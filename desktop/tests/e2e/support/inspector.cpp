@@ -241,13 +241,7 @@ std::optional<nlohmann::json> Inspector::post_from_bridge(const std::string& mes
        kPatience);
   answer(started, kPatience);
   if (!paused) return std::nullopt;
-  auto deadline = std::chrono::steady_clock::now() + kPatience;
-  while (std::chrono::steady_clock::now() < deadline) {
-    std::optional<nlohmann::json> value = eval(slot);
-    if (value && value->is_object()) return value;
-    pump(std::chrono::milliseconds(20));
-  }
-  return std::nullopt;
+  return settled_in(slot, kPatience);
 }
 
 std::optional<nlohmann::json> Inspector::call(const std::string& method,
@@ -275,6 +269,13 @@ std::optional<nlohmann::json> Inspector::eval(const std::string& expression,
 
 std::optional<nlohmann::json> Inspector::settle(const std::string& promise_expression,
                                                 std::chrono::milliseconds timeout) {
+  std::optional<std::string> slot = start_settling(promise_expression, timeout);
+  if (!slot) return std::nullopt;
+  return settled_in(*slot, timeout);
+}
+
+std::optional<std::string> Inspector::start_settling(const std::string& promise_expression,
+                                                     std::chrono::milliseconds timeout) {
   const std::string slot = "window.__e2eSettled" + std::to_string(next_id_);
   const std::string start = "(" + slot + " = null, Promise.resolve().then(() => (" +
                             promise_expression + ")).then((v) => { " + slot +
@@ -282,6 +283,11 @@ std::optional<nlohmann::json> Inspector::settle(const std::string& promise_expre
                             " = { err: String(e) }; }), true)";
   // The expression may start heavy work at once: it gets the whole time too.
   if (!eval(start, timeout)) return std::nullopt;
+  return slot;
+}
+
+std::optional<nlohmann::json> Inspector::settled_in(const std::string& slot,
+                                                    std::chrono::milliseconds timeout) {
   auto deadline = std::chrono::steady_clock::now() + timeout;
   while (std::chrono::steady_clock::now() < deadline) {
     std::optional<nlohmann::json> value = eval(slot);

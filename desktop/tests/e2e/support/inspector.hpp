@@ -42,6 +42,14 @@ class Inspector {
   std::optional<nlohmann::json> settle(const std::string& promise_expression,
                                        std::chrono::milliseconds timeout = kPatience);
 
+  // The same in two steps, for a promise that settles only once the test has
+  // acted (on a native dialog, say): the page variable it settles in, and what
+  // it settled to there.
+  std::optional<std::string> start_settling(const std::string& promise_expression,
+                                            std::chrono::milliseconds timeout = kPatience);
+  std::optional<nlohmann::json> settled_in(const std::string& slot,
+                                           std::chrono::milliseconds timeout = kPatience);
+
   // Sends one protocol command to the page and returns its "result", or
   // nothing when it failed or did not answer in time.
   std::optional<nlohmann::json> call(const std::string& method, const nlohmann::json& params,

@@ -33,6 +33,16 @@ class SandboxedWindow : public ::testing::Test {
     return settled ? *settled : nlohmann::json("no answer");
   }
 
+  // For a promise that settles only once the test acts (on a native dialog,
+  // say): starts it, and `settled` then waits for what it settled to.
+  std::string start_settling(const std::string& call) {
+    return app_.page->start_settling(call).value_or("");
+  }
+  nlohmann::json settled(const std::string& slot) {
+    std::optional<nlohmann::json> value = slot.empty() ? std::nullopt : app_.page->settled_in(slot);
+    return value ? *value : nlohmann::json("no answer");
+  }
+
   // A text as a script's string literal.
   static std::string quoted(const std::string& text) { return nlohmann::json(text).dump(); }
 

@@ -1,17 +1,14 @@
 // The colour that signs the user's work: shown from this visit's choice, else the record's.
-import { useMutation, useQueryClient } from '@tanstack/react-query';
 import { useState } from 'react';
 import { messageOf } from '../../lib/api';
+import { useExclusiveMutation } from '../../lib/exclusiveMutation';
 import { refreshMe, saveMyColor } from '../auth';
 
-const COLOR_WRITE = ['settings', 'color-write'] as const;
-
 export function useAccountColor(recordColor: string | null | undefined) {
-  const client = useQueryClient();
   // undefined until a choice of this visit; null once cleared.
   const [chosen, setChosen] = useState<string | null | undefined>(undefined);
-  const save = useMutation({
-    mutationKey: COLOR_WRITE,
+  const save = useExclusiveMutation({
+    mutationKey: ['settings', 'color-write'],
     mutationFn: (slug: string | null) => saveMyColor(slug),
     onSuccess: (_answer, slug) => {
       setChosen(slug);
@@ -27,7 +24,7 @@ export function useAccountColor(recordColor: string | null | undefined) {
     error: save.error ? messageOf(save.error) : null,
     // Presses while a save runs are ignored, also before the swatches show it.
     press: (slug: string | null) => {
-      if (client.isMutating({ mutationKey: COLOR_WRITE }) === 0) save.mutate(slug);
+      save.start(slug);
     },
   };
 }

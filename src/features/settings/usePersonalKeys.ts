@@ -1,9 +1,9 @@
 // The user's own agent keys: the list, the create form and the one-time panel. The
 // plaintext key lives only in `issued`, from the issue answer until "I stored it" or the
 // page goes away; the list only ever holds its prefix. One operation runs at a time.
-import { useMutation, useQueryClient } from '@tanstack/react-query';
 import { useState } from 'react';
 import { messageOf } from '../../lib/api';
+import { useExclusiveMutation } from '../../lib/exclusiveMutation';
 import { useSectionRead, useVisit } from '../../lib/sectionRead';
 import { copyText, type IssuedCredential, type McpCredential } from '../admin';
 import { issuePersonalKey, revokePersonalKey, settingsKeys, settingsQueries } from './api';
@@ -12,7 +12,6 @@ import { keyLabelOf } from './model';
 export type CopiedThing = 'API key' | 'Codex setup';
 
 export function usePersonalKeys() {
-  const client = useQueryClient();
   const list = useSectionRead(settingsQueries.personalKeys(useVisit()));
   const { setData } = list;
   const [label, setLabel] = useState('');
@@ -20,7 +19,7 @@ export function usePersonalKeys() {
   const [issued, setIssued] = useState<IssuedCredential | null>(null);
 
   const mutationKey = settingsKeys.personalKeyWrites();
-  const issue = useMutation({
+  const issue = useExclusiveMutation({
     mutationKey,
     mutationFn: (name: string) => issuePersonalKey(name),
     onSuccess: (answer) => {
@@ -29,20 +28,18 @@ export function usePersonalKeys() {
       setLabel('');
     },
   });
-  const revocation = useMutation({
+  const revocation = useExclusiveMutation({
     mutationKey,
     mutationFn: (id: McpCredential['id']) => revokePersonalKey(id),
     onSuccess: (fields, id) =>
       setData((keys) => keys && keys.map((k) => (k.id === id ? { ...k, ...fields } : k))),
   });
 
-  /** Starts one operation unless one is running; the section then shows only its failure. */
-  const exclusive = (start: () => void) => {
-    if (client.isMutating({ mutationKey }) > 0) return;
+  // Both share one key, so one runs at a time; the section then shows only the new one's failure.
+  const exclusive = <T>(write: { start: (variables: T) => boolean }, variables: T) => {
+    if (!write.start(variables)) return;
     setCopyError(null);
-    issue.reset();
-    revocation.reset();
-    start();
+    for (const other of [issue, revocation]) if (other !== write) other.reset();
   };
 
   const failure = issue.error ?? revocation.error;
@@ -55,9 +52,9 @@ export function usePersonalKeys() {
     issued,
     // Without a list there is nothing to add the key to: creating waits for the page to be opened again.
     create: () => {
-      if (list.data) exclusive(() => issue.mutate(keyLabelOf(label)));
+      if (list.data) exclusive(issue, keyLabelOf(label));
     },
-    revoke: (id: McpCredential['id']) => exclusive(() => revocation.mutate(id)),
+    revoke: (id: McpCredential['id']) => exclusive(revocation, id),
     copy: async (text: string, what: CopiedThing) => {
       if (!(await copyText(text))) setCopyError(`Could not copy ${what}.`);
     },

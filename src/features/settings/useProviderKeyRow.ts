@@ -1,8 +1,8 @@
 // One provider's key input: a key typed here goes out once, trimmed, and the field is
 // emptied after saving; nothing ever reads a stored key back into it.
-import { useMutation, useQueryClient } from '@tanstack/react-query';
 import { useEffect, useRef, useState } from 'react';
 import { messageOf } from '../../lib/api';
+import { useExclusiveMutation } from '../../lib/exclusiveMutation';
 import { saveProviderKey, settingsKeys } from './api';
 import { SAVED_MS, type ProviderKeyStatus } from './model';
 
@@ -13,15 +13,13 @@ export interface ProviderKeyRowOptions {
 }
 
 export function useProviderKeyRow({ providerId, onStatus }: ProviderKeyRowOptions) {
-  const client = useQueryClient();
   const [input, setInput] = useState('');
   const [saved, setSaved] = useState(false);
   const savedTimer = useRef<ReturnType<typeof setTimeout> | undefined>(undefined);
   useEffect(() => () => clearTimeout(savedTimer.current), []);
 
-  const mutationKey = settingsKeys.providerKeyWrite(providerId);
-  const write = useMutation({
-    mutationKey,
+  const write = useExclusiveMutation({
+    mutationKey: settingsKeys.providerKeyWrite(providerId),
     mutationFn: (key: string | null) => saveProviderKey(providerId, key),
     onSuccess: (status, key) => {
       if (key) {
@@ -33,9 +31,6 @@ export function useProviderKeyRow({ providerId, onStatus }: ProviderKeyRowOption
       onStatus(status);
     },
   });
-  // Read from the cache, so a second press before the row shows its busy state sends nothing.
-  const requestRunning = () => client.isMutating({ mutationKey }) > 0;
-
   const trimmed = input.trim();
   const requesting = write.isPending;
   return {
@@ -46,10 +41,10 @@ export function useProviderKeyRow({ providerId, onStatus }: ProviderKeyRowOption
     error: write.error ? messageOf(write.error) : null,
     canSave: !requesting && !saved && trimmed !== '',
     save: () => {
-      if (!requestRunning() && !saved && trimmed) write.mutate(trimmed);
+      if (!saved && trimmed) write.start(trimmed);
     },
     remove: () => {
-      if (!requestRunning()) write.mutate(null);
+      write.start(null);
     },
   };
 }

@@ -1,7 +1,7 @@
 import { saveFirmCases } from '../api';
 import { type Firm } from '../model';
 import { useSectionRead, useVisit } from '../../../lib/sectionRead';
-import { adminQueries } from '../queries';
+import { adminQueries } from '../api';
 import { CaseAccessSection, type CaseAccessTexts } from './CaseAccessSection';
 
 const TEXTS: CaseAccessTexts = {

@@ -1,6 +1,6 @@
 import { issueOperatorKey } from '../api';
 import { OPERATOR_KEY_SCOPES } from '../model';
-import { adminQueries } from '../queries';
+import { adminQueries } from '../api';
 import { useKeySection } from '../useKeySection';
 import { AdminErrorRow, AdminLoading, AdminSectionHeader } from './AdminParts';
 import { CredentialTable } from './CredentialTable';

@@ -4,7 +4,7 @@ import { revokeUnusedTestKeys } from '../api';
 import { messageOf } from '../../../lib/api';
 import { keysWord } from '../model';
 import { useSectionRead, useVisit } from '../../../lib/sectionRead';
-import { adminQueries } from '../queries';
+import { adminQueries } from '../api';
 import { Spinner, buttonClass, dangerButtonClass } from './AdminParts';
 
 export function UnusedTestKeysCleanup({ onCleaned }: { onCleaned: () => void | Promise<void> }) {

@@ -1,6 +1,6 @@
 import { saveUserCases } from '../api';
 import { useSectionRead, useVisit } from '../../../lib/sectionRead';
-import { adminQueries } from '../queries';
+import { adminQueries } from '../api';
 import { AdminErrorRow, AdminLoading } from './AdminParts';
 import { CaseAccessSection, type CaseAccessTexts } from './CaseAccessSection';
 

@@ -1,7 +1,7 @@
 import { useEffect, useRef } from 'react';
 import { issueUserKey } from '../api';
 import type { KeyTarget } from '../model';
-import { adminQueries } from '../queries';
+import { adminQueries } from '../api';
 import { useKeySection } from '../useKeySection';
 import { AdminErrorRow, AdminLoading, AdminSectionHeader } from './AdminParts';
 import { CredentialTable } from './CredentialTable';

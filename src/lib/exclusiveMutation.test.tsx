@@ -14,7 +14,7 @@ function useTwoWrites(write: (what: string) => Promise<string>) {
 describe('a write that runs one at a time', () => {
   it('refuses a start while a write under its key runs, before the view has heard of it', async () => {
     const answer = deferred<string>();
-    const write = vi.fn(() => answer.promise);
+    const write = vi.fn((_what: string) => answer.promise);
     const { result } = renderHook(() => useTwoWrites(write), { wrapper: QueryWrapper });
     let started: boolean[] = [];
     act(() => {

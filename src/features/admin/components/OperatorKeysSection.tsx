@@ -45,7 +45,7 @@ export function OperatorKeysSection() {
             label={section.label}
             onLabel={section.setLabel}
             issuing={section.issuing}
-            onSubmit={() => void section.submit()}
+            onSubmit={section.submit}
             placeholder="Operator key label (which agent it's for)…"
             inputName="New operator key label"
             button="Issue operator key"

@@ -62,7 +62,7 @@ export function UserKeysSection({ target }: { target: KeyTarget | null }) {
             label={section.label}
             onLabel={setLabel}
             issuing={section.issuing}
-            onSubmit={() => void section.submit()}
+            onSubmit={section.submit}
             placeholder="Key label (who or what it's for)…"
             inputName="New API key label"
             button="Issue key"

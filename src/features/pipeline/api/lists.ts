@@ -17,6 +17,8 @@ export const pipelineKeys = {
   /** The maintenance panels' previews, one per showing of a panel. */
   recoveryPreview: (visit: number) => ['pipeline-recovery-preview', visit] as const,
   cleanupPreview: (visit: number) => ['pipeline-cleanup-preview', visit] as const,
+  /** One document's trace as a card follows it, at its cadence. */
+  trace: (documentId: number | null, every: number) => ['pipeline-trace', documentId, every] as const,
   /** The organisation's earlier submissions, one per showing of the submission panel. */
   submissions: (visit: number) => ['pipeline-submissions', visit] as const,
   /** Every showing's, for invalidation. */

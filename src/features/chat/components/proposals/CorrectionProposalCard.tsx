@@ -20,7 +20,7 @@ const text = (value: unknown) => (typeof value === 'string' ? value : value == n
 
 /** A fact correction the assistant proposes, to confirm or dismiss. */
 export function CorrectionProposalCard({ msg, caseId, onDocClick }: CorrectionProposalCardProps) {
-  const { block, confirm, dismiss } = useProposalConfirm(msg, caseId);
+  const { block, confirm, dismiss } = useProposalConfirm({ msg, caseId });
   const [showDetail, setShowDetail] = useState(false);
   const proposal = msg.proposal ?? {};
   const label = correctionFieldLabel(proposal.field);

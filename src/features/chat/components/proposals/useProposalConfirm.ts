@@ -24,7 +24,7 @@ export function confirmBlock(msg: ChatMessage, caseId: unknown): ConfirmBlock {
 }
 
 /** Confirms and dismisses one proposal; the case record reloads after a correction. */
-export function useProposalConfirm(msg: ChatMessage, caseId: unknown) {
+export function useProposalConfirm({ msg, caseId }: { msg: ChatMessage; caseId: unknown }) {
   const queryClient = useQueryClient();
   const setProposalState = useChatStore((s) => s.setProposalState);
   const proposal = msg.proposal ?? {};

@@ -9,7 +9,7 @@ export type Submission = 'idle' | 'submitting' | 'done' | 'unavailable' | 'error
 /** A case's export: starting it from the basket, and the job it runs as, followed by the poller. */
 export function useExhibitExport(caseId: number | string) {
   const ref = useExhibitStore((s) => s.exportJobs[String(caseId)] ?? null);
-  const { job, pollHealth, restart } = useExportJobPoller(caseId, ref?.jobId ?? null);
+  const { job, pollHealth, restart } = useExportJobPoller({ caseId, jobId: ref?.jobId ?? null });
   // A new export replaces the case's job before it is sent, so the old job's poller stops.
   const exporting = useExclusiveMutation({
     mutationKey: ['exhibits', 'export', String(caseId)],

@@ -1,6 +1,5 @@
-import { issueOperatorKey } from '../api';
+import { adminQueries, issueOperatorKey } from '../api';
 import { OPERATOR_KEY_SCOPES } from '../model';
-import { adminQueries } from '../api';
 import { useKeySection } from '../useKeySection';
 import { AdminErrorRow, AdminLoading, AdminSectionHeader } from './AdminParts';
 import { CredentialTable } from './CredentialTable';

@@ -1,7 +1,6 @@
 import { useEffect, useRef } from 'react';
-import { issueUserKey } from '../api';
+import { adminQueries, issueUserKey } from '../api';
 import type { KeyTarget } from '../model';
-import { adminQueries } from '../api';
 import { useKeySection } from '../useKeySection';
 import { AdminErrorRow, AdminLoading, AdminSectionHeader } from './AdminParts';
 import { CredentialTable } from './CredentialTable';

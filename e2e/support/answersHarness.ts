@@ -11,7 +11,9 @@ const ENTRY = `
 import { createElement as h, useState } from 'react';
 import { createRoot } from 'react-dom/client';
 import { QueryClient, QueryClientProvider } from '@tanstack/react-query';
-import { chatStoreCallbacks, streamChat, useChatStore } from ${src('features/chat/index.ts')};
+import { streamChat } from ${src('features/chat/api.ts')};
+import { useChatStore } from ${src('features/chat/store.ts')};
+import { chatStoreCallbacks } from ${src('features/chat/storeCallbacks.ts')};
 import { ChatMessageList, SiloPicker } from ${src('features/chat/components.ts')};
 import { useExhibitStore } from ${src('features/exhibits/index.ts')};
 import { ExhibitBasketButton } from ${src('features/exhibits/components.ts')};

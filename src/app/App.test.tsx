@@ -8,6 +8,20 @@ import { clearSession, saveSession } from '../lib/session';
 import { applyTheme } from '../theme';
 import { App } from './App';
 
+// The reads of the preference object the app made, to wait on their end.
+const prefsReads = vi.hoisted(() => [] as Promise<unknown>[]);
+vi.mock('../theme', async (importOriginal) => {
+  const actual = await importOriginal<typeof import('../theme')>();
+  return {
+    ...actual,
+    getPrefs: () => {
+      const read = actual.getPrefs();
+      prefsReads.push(read);
+      return read;
+    },
+  };
+});
+
 // The route table is under test here, not the cases and reports pages and the data they read.
 vi.mock('./pages', async (importOriginal) => ({
   ...(await importOriginal<typeof import('./pages')>()),
@@ -61,7 +75,10 @@ function mount(path: string, entries: string[] = []) {
   );
 }
 
+const settledAnyway = () => undefined;
+
 beforeEach(() => {
+  prefsReads.length = 0;
   resetMeCache();
   vi.stubGlobal('requestAnimationFrame', () => 0);
 });
@@ -87,10 +104,9 @@ describe('server theme', () => {
     applyTheme('dark');
     backend({ prefs });
     mount('/');
-    await waitFor(() =>
-      expect(fetchMock.mock.calls.some(([url]) => String(url).endsWith('/api/me/prefs'))).toBe(true),
-    );
-    await new Promise((resolve) => setTimeout(resolve, 10));
+    await waitFor(() => expect(prefsReads).toHaveLength(1));
+    // The app took the answer before this wait ends: it asked first.
+    await act(() => prefsReads[0]!.then(settledAnyway, settledAnyway));
     expect(root.dataset.theme).toBe('dark');
   });
 });

@@ -58,7 +58,7 @@ describe('savePrefs', () => {
   });
 });
 
-/** A backend holding one preference object; each answer waits a little, like a network. */
+/** A backend holding one preference object; each answer waits a little on the test's clock, like a network. */
 function fakeBackend(initial: UserPrefs, options: { failReads?: number } = {}) {
   let stored: UserPrefs = structuredClone(initial);
   let failReads = options.failReads ?? 0;
@@ -82,11 +82,18 @@ function fakeBackend(initial: UserPrefs, options: { failReads?: number } = {}) {
   return { fetch, log, stored: () => stored };
 }
 
+/** Runs the test's clock until the promise settles. */
+const answered = <T>(promise: Promise<T>): Promise<T> =>
+  Promise.all([promise, vi.runAllTimersAsync()]).then(([value]) => value);
+
 describe('updatePrefs', () => {
+  beforeEach(() => vi.useFakeTimers());
+  afterEach(() => vi.useRealTimers());
+
   it('merges its key into what it read and keeps every other key', async () => {
     const backend = fakeBackend({ theme: 'dark', pinned: [3], case_modules: { hidden: { a: true } } });
     await expect(
-      updatePrefs((prefs) => ({ ...prefs, case_modules: { collapsed: { b: true } } })),
+      answered(updatePrefs((prefs) => ({ ...prefs, case_modules: { collapsed: { b: true } } }))),
     ).resolves.toBe(true);
     expect(backend.stored()).toEqual({
       theme: 'dark',
@@ -99,7 +106,7 @@ describe('updatePrefs', () => {
     const backend = fakeBackend({ other: 'kept' });
     const first = updatePrefs((prefs) => ({ ...prefs, theme: 'scotus' }));
     const second = updatePrefs((prefs) => ({ ...prefs, case_modules: { hidden: { x: true } } }));
-    await expect(Promise.all([first, second])).resolves.toEqual([true, true]);
+    await expect(answered(Promise.all([first, second]))).resolves.toEqual([true, true]);
     expect(backend.stored()).toEqual({
       other: 'kept',
       theme: 'scotus',
@@ -121,12 +128,12 @@ describe('updatePrefs', () => {
   it('writes nothing after a failed read, and the next writer still runs', async () => {
     const backend = fakeBackend({ theme: 'dark', other: 1 }, { failReads: 1 });
     const change = vi.fn((prefs: UserPrefs) => ({ ...prefs, theme: 'stock' }));
-    await expect(updatePrefs(change)).resolves.toBe(false);
+    await expect(answered(updatePrefs(change))).resolves.toBe(false);
     expect(change).not.toHaveBeenCalled();
     expect(backend.fetch.mock.calls.map(([, init]) => init?.method ?? 'GET')).toEqual(['GET']);
     expect(backend.stored()).toEqual({ theme: 'dark', other: 1 });
 
-    await expect(updatePrefs(change)).resolves.toBe(true);
+    await expect(answered(updatePrefs(change))).resolves.toBe(true);
     expect(backend.stored()).toEqual({ theme: 'stock', other: 1 });
   });
 
@@ -141,20 +148,22 @@ describe('updatePrefs', () => {
     const first = write('stock');
     latest = 'scotus';
     const second = write('scotus');
-    await expect(Promise.all([first, second])).resolves.toEqual([false, true]);
+    await expect(answered(Promise.all([first, second]))).resolves.toEqual([false, true]);
     expect(backend.log).toEqual(['GET start', 'GET end', 'PUT start', 'PUT end']);
     expect(backend.stored()).toEqual({ theme: 'scotus' });
   });
 
   it('writes nothing when the change declines, and a throwing change does not stall the queue', async () => {
     const backend = fakeBackend({ theme: 'dark' });
-    await expect(updatePrefs(() => null)).resolves.toBe(false);
+    await expect(answered(updatePrefs(() => null))).resolves.toBe(false);
     await expect(
-      updatePrefs(() => {
-        throw new Error('boom');
-      }),
+      answered(
+        updatePrefs(() => {
+          throw new Error('boom');
+        }),
+      ),
     ).rejects.toThrow('boom');
-    await expect(updatePrefs((prefs) => ({ ...prefs, theme: 'stock' }))).resolves.toBe(true);
+    await expect(answered(updatePrefs((prefs) => ({ ...prefs, theme: 'stock' })))).resolves.toBe(true);
     expect(backend.fetch.mock.calls.filter(([, init]) => init?.method === 'PUT')).toHaveLength(1);
     expect(backend.stored()).toEqual({ theme: 'stock' });
   });

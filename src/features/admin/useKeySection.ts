@@ -1,9 +1,10 @@
 // A key section's list, issue form and one-time panel. The plaintext key lives only in this
 // state, from the issue answer until the panel is closed or the section goes away.
 import { hashKey, type QueryKey } from '@tanstack/react-query';
-import { useCallback, useLayoutEffect, useRef, useState } from 'react';
+import { useCallback, useId, useLayoutEffect, useRef, useState } from 'react';
 import { showToast } from '../../components/toast';
 import { messageOf } from '../../lib/api';
+import { useExclusiveMutation } from '../../lib/exclusiveMutation';
 import { useSectionRead, useVisit, type SectionReadOptions } from '../../lib/sectionRead';
 import { type IssuedCredential, type McpCredential } from './model';
 
@@ -27,34 +28,30 @@ export function useKeySection<K extends QueryKey>({
   const owner = hashKey(options.queryKey);
   const { setData } = list;
   const [label, setLabel] = useState('');
-  const [issuing, setIssuing] = useState(false);
   const [issued, setIssued] = useState<IssuedCredential | null>(null);
-  const busy = useRef(false);
   const currentOwner = useRef(owner);
   useLayoutEffect(() => {
     currentOwner.current = owner;
   });
 
-  const submit = async () => {
-    const name = label.trim();
-    if (options.enabled === false || !name || busy.current) return;
-    busy.current = true;
-    setIssuing(true);
-    const forOwner = owner;
-    try {
-      const answer = await issue(name);
+  const section = useId();
+  const issuing = useExclusiveMutation({
+    mutationKey: ['admin', 'issue-key', section],
+    mutationFn: ({ name }: { name: string; forOwner: string }) => issue(name),
+    onSuccess: (answer, { name, forOwner }) => {
       setIssued(answer);
       setLabel('');
       // A list that now belongs to someone else does not get this key.
       if (answer?.credential && currentOwner.current === forOwner)
         setData((keys) => (keys ? [...keys, answer.credential!] : keys));
       showToast('success', issuedText(name));
-    } catch (error) {
-      showToast('error', `${failedText}: ${messageOf(error)}`);
-    } finally {
-      busy.current = false;
-      setIssuing(false);
-    }
+    },
+    onError: (error) => showToast('error', `${failedText}: ${messageOf(error)}`),
+  });
+
+  const submit = () => {
+    const name = label.trim();
+    if (options.enabled !== false && name) issuing.start({ name, forOwner: owner });
   };
 
   const onRevoked = useCallback(
@@ -71,7 +68,7 @@ export function useKeySection<K extends QueryKey>({
     list,
     label,
     setLabel,
-    issuing,
+    issuing: issuing.isPending,
     submit,
     issued,
     closeIssued: () => setIssued(null),

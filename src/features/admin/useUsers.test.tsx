@@ -8,7 +8,21 @@ import { deferred } from '../../test/deferred';
 import { QueryWrapper } from '../../test/queryWrapper';
 
 vi.mock('../../components/toast', () => ({ showToast: vi.fn() }));
-vi.mock('./api', () => ({ listUsers: vi.fn(), updateUser: vi.fn(), removeUser: vi.fn() }));
+vi.mock('./api', async (importOriginal) => {
+  const actual = await importOriginal<typeof import('./api')>();
+  const listUsers = vi.fn();
+  return {
+    ...actual,
+    listUsers,
+    updateUser: vi.fn(),
+    removeUser: vi.fn(),
+    // The section's read goes to the stand-in too.
+    adminQueries: {
+      ...actual.adminQueries,
+      users: (visit: number) => ({ ...actual.adminQueries.users(visit), queryFn: () => listUsers() }),
+    },
+  };
+});
 
 const user = (id: string, role: string, org_id: number | null): AccessUser => ({
   id,

@@ -1,8 +1,10 @@
+import { QueryClient } from '@tanstack/react-query';
 import { ApiError, API_BASE } from '../../lib/api';
 import { forgetUser } from '../../lib/forgetUser';
 import { perfMark } from '../../lib/telemetry';
 import {
   ANSWER_MISMATCH_TEXT,
+  chatQueries,
   fetchConversation,
   readChatStream,
   STREAM_EMPTY_TEXT,
@@ -383,5 +385,28 @@ describe('fetchConversation', () => {
     fetchMock.mockResolvedValueOnce(Response.json({ detail: 'gone' }, { status: 404 }));
     await expect(fetchConversation('c/../x')).rejects.toThrow('Conversation not found: 404');
     expect(fetchMock.mock.calls[1]![0]).toBe(`${API_BASE}/api/chat/conversations/c%2F..%2Fx`);
+  });
+});
+
+describe('the directives query', () => {
+  it('keeps what was shown through a good answer without a list: the last list, none after a failure', async () => {
+    const client = new QueryClient();
+    const read = () =>
+      client.fetchQuery(chatQueries.directives(7, 'medical')).then(
+        (list) => list.map((d) => d.title),
+        () => 'failed',
+      );
+    const directive = { id: 1, title: 'Check the IME' };
+    const answers = [
+      [Response.json([directive]), ['Check the IME']],
+      [Response.json({ directives: 'none' }), ['Check the IME']],
+      [Response.json({ detail: 'down' }, { status: 500 }), 'failed'],
+      [Response.json({ directives: 'none' }), []],
+    ] as const;
+    for (const [answer, shown] of answers) {
+      fetchMock.mockResolvedValueOnce(answer);
+      expect(await read()).toEqual(shown);
+    }
+    expect(fetchMock.mock.calls[0]![0]).toBe(`${API_BASE}/api/admin/orvane-directives/7`);
   });
 });

@@ -1,9 +1,12 @@
-// The assistant's backend calls: the answer stream, read into callbacks, and a stored
-// conversation read back. Neither sets a bearer: the request wrapper adds it for /api/ paths.
+// The assistant's backend calls: the answer stream, read into callbacks, a stored conversation
+// read back, the silo registry and a case's directives, with the queries of the three reads.
+// None sets a bearer: the request wrapper adds it for /api/ paths.
+import { queryOptions } from '@tanstack/react-query';
 import { errorWithFallback } from '../../lib/api';
 import { onForgetUser } from '../../lib/forgetUser';
 import { asRecord, isRecord } from '../../lib/records';
 import { request } from '../../lib/request';
+import { SECTION_READ } from '../../lib/sectionRead';
 import { perfMark, perfNow, type PerfMetadata } from '../../lib/telemetry';
 import { createEventStreamParser, type StreamBlock } from './eventStream';
 import {
@@ -20,6 +23,7 @@ import {
   type StatusPayload,
   type StoredConversation,
 } from './model';
+import { useChatStore } from './store';
 
 export const STREAM_INTERRUPTED_TEXT =
   'The answer stream was interrupted before it finished. I kept the partial answer; retry for a complete response.';
@@ -262,8 +266,12 @@ export async function readChatStream(
 }
 
 /** A stored conversation, in conversation order. */
-export async function fetchConversation(conversationId: string): Promise<StoredConversation> {
+export async function fetchConversation(
+  conversationId: string,
+  signal?: AbortSignal,
+): Promise<StoredConversation> {
   return request(`/api/chat/conversations/${encodeURIComponent(conversationId)}`, {
+    signal,
     read: async (response) => {
       if (!response.ok) throw new Error(`Conversation not found: ${response.status}`);
       return (await response.json()) as StoredConversation;
@@ -304,3 +312,54 @@ export async function fetchSiloDirectives(
     },
   });
 }
+
+export const chatKeys = {
+  /** The registry, one for the page: every picker shares it. */
+  silos: () => ['chat', 'silos'] as const,
+  /** A case's directives as the inspector read them on opening one silo. */
+  directives: (caseId: number, siloSlug: string) => ['chat', 'directives', caseId, siloSlug] as const,
+  conversation: (conversationId: string) => ['chat', 'conversation', conversationId] as const,
+};
+
+// The three reads ask once when a view needs them and never again behind the user's back; a read
+// whose every view went away is cancelled, so its answer lands nowhere.
+export const chatQueries = {
+  /** The answer goes into the chat store, which holds the registry for every surface. */
+  silos: () =>
+    queryOptions({
+      queryKey: chatKeys.silos(),
+      queryFn: async ({ signal }) => {
+        const silos = await fetchSiloRegistry(signal);
+        if (!signal.aborted) useChatStore.getState().setAvailableSilos(silos);
+        return silos;
+      },
+      ...SECTION_READ,
+    }),
+  /** A good answer that holds no list keeps what was shown: none after a failed read. */
+  directives: (caseId: number, siloSlug: string) =>
+    queryOptions({
+      queryKey: chatKeys.directives(caseId, siloSlug),
+      queryFn: async ({ signal, client, queryKey }) => {
+        const list = await fetchSiloDirectives(caseId, signal);
+        if (list) return list;
+        const before = client.getQueryState<SiloDirective[]>(queryKey);
+        return before?.status === 'success' ? before.data! : [];
+      },
+      ...SECTION_READ,
+    }),
+  /**
+   * Read over the thread the store holds, once while its address shows: the thread may move on
+   * from it afterwards. Null stands for a load given up before its answer.
+   */
+  conversation: (conversationId: string) =>
+    queryOptions({
+      queryKey: chatKeys.conversation(conversationId),
+      queryFn: async ({ signal }): Promise<StoredConversation | null> => {
+        const stored = await fetchConversation(conversationId, signal);
+        if (!signal.aborted) useChatStore.getState().loadConversation(stored?.messages ?? [], conversationId);
+        return stored;
+      },
+      ...SECTION_READ,
+      staleTime: Infinity,
+    }),
+};

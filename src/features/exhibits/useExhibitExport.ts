@@ -1,6 +1,6 @@
-import { useState } from 'react';
+import { useExclusiveMutation } from '../../lib/exclusiveMutation';
 import { ExportUnavailableError, exportExhibits } from './api';
-import type { ExhibitExportJob, ExportFormat } from './model';
+import type { ExportFormat } from './model';
 import { useExhibitStore } from './store';
 import { useExportJobPoller } from './useExportJobPoller';
 
@@ -9,34 +9,26 @@ export type Submission = 'idle' | 'submitting' | 'done' | 'unavailable' | 'error
 /** A case's export: starting it from the basket, and the job it runs as, followed by the poller. */
 export function useExhibitExport(caseId: number | string) {
   const ref = useExhibitStore((s) => s.exportJobs[String(caseId)] ?? null);
-  const { job, pollHealth, restart } = useExportJobPoller(caseId, ref?.jobId ?? null);
-  const [submission, setSubmission] = useState<Submission>('idle');
-  const [immediate, setImmediateResult] = useState<ExhibitExportJob | null>(null);
-  const [error, setError] = useState<string | null>(null);
-
-  const start = async (format: ExportFormat) => {
-    const store = useExhibitStore.getState();
-    setSubmission('submitting');
-    setImmediateResult(null);
-    setError(null);
-    store.clearExportJob(caseId);
-    try {
-      const answer = await exportExhibits(caseId, store.basketFor(caseId), format);
-      if (typeof answer.job_id === 'string' && answer.job_id) {
+  const { job, pollHealth, restart } = useExportJobPoller({ caseId, jobId: ref?.jobId ?? null });
+  // A new export replaces the case's job before it is sent, so the old job's poller stops.
+  const exporting = useExclusiveMutation({
+    mutationKey: ['exhibits', 'export', String(caseId)],
+    mutationFn: (format: ExportFormat) =>
+      exportExhibits(caseId, useExhibitStore.getState().basketFor(caseId), format),
+    onMutate: () => useExhibitStore.getState().clearExportJob(caseId),
+    // A job is followed by the poller; an answer without one is the finished result.
+    onSuccess: (answer, format) => {
+      if (typeof answer.job_id === 'string' && answer.job_id)
         useExhibitStore.getState().setExportJob(caseId, { jobId: answer.job_id, format });
-        setSubmission('idle');
-      } else {
-        setImmediateResult(answer);
-        setSubmission('done');
-      }
-    } catch (failure) {
-      if (failure instanceof ExportUnavailableError) setSubmission('unavailable');
-      else {
-        setSubmission('error');
-        setError((failure instanceof Error && failure.message) || 'Export failed.');
-      }
-    }
-  };
+    },
+  });
+
+  const { data: answer, error } = exporting;
+  const immediate = answer && !(typeof answer.job_id === 'string' && answer.job_id) ? answer : null;
+  let submission: Submission = 'idle';
+  if (exporting.isPending) submission = 'submitting';
+  else if (error) submission = error instanceof ExportUnavailableError ? 'unavailable' : 'error';
+  else if (immediate) submission = 'done';
 
   const jobStatus = ref ? (job?.status ?? 'queued') : null;
   const inProgress =
@@ -51,11 +43,11 @@ export function useExhibitExport(caseId: number | string) {
     pollHealth,
     restart,
     submission,
-    error,
+    error: submission === 'error' ? error?.message || 'Export failed.' : null,
     inProgress,
     busy: submission === 'submitting' || inProgress,
     result: job?.status === 'completed' ? job : immediate,
-    start: (format: ExportFormat) => void start(format),
-    retry: () => void start(retryFormat),
+    start: (format: ExportFormat) => void exporting.start(format),
+    retry: () => void exporting.start(retryFormat),
   };
 }

@@ -28,7 +28,12 @@ const FRESH: Polled = { job: null, pollHealth: 'ok' };
  * longer after failures; stops at a finished job, after six failures in a row, when the status
  * service is missing, or when the job has not finished within the polling budget.
  */
-export function useExportJobPoller(caseId: number | string | null, jobId: string | null) {
+export interface ExportJobPollerOptions {
+  caseId: number | string | null;
+  jobId: string | null;
+}
+
+export function useExportJobPoller({ caseId, jobId }: ExportJobPollerOptions) {
   const [polled, setPolled] = useState<Polled>(FRESH);
   const [run, setRun] = useState(0);
   // What the state above belongs to: other ids start from nothing, a restart keeps the job read.

@@ -1,9 +1,11 @@
-// Backend calls of the settings page: the user's own agent keys and model-provider keys.
-// A provider key goes out in one request body and is never read back; a personal agent
-// key comes back once, in its issue answer, and is kept by nothing here.
+// Backend calls of the settings page: the user's own agent keys and model-provider keys, with
+// the queries of the two reads. A provider key goes out in one request body and is never read
+// back; a personal agent key comes back once, in its issue answer, and is kept by nothing here.
+import { queryOptions } from '@tanstack/react-query';
 import { ApiError, bodyOf, detailText } from '../../lib/api';
 import { answerFailure, request } from '../../lib/request';
 import { isRecord } from '../../lib/records';
+import { SECTION_READ } from '../../lib/sectionRead';
 import { credentialsOf, type IssuedCredential, type McpCredential } from '../admin';
 import { providerKeyStatusOf, type ProviderKeyStatus } from './model';
 
@@ -69,3 +71,29 @@ export async function saveProviderKey(providerId: string, key?: string | null): 
     read: (response) => statusOf(response, 'Settings save error'),
   });
 }
+
+// Every read key ends with the visit of the section reading it (`useVisit`), so each showing
+// reads for itself.
+export const settingsKeys = {
+  personalKeys: (visit: number) => ['settings', 'personal-keys', visit] as const,
+  providerKeys: (visit: number) => ['settings', 'provider-keys', visit] as const,
+  /** The personal-key writes, one at a time between them. */
+  personalKeyWrites: () => ['settings', 'personal-key-write'] as const,
+  /** One provider's key writes, one at a time. */
+  providerKeyWrite: (providerId: string) => ['settings', 'provider-key-write', providerId] as const,
+};
+
+export const settingsQueries = {
+  personalKeys: (visit: number) =>
+    queryOptions({
+      queryKey: settingsKeys.personalKeys(visit),
+      queryFn: () => listPersonalKeys(),
+      ...SECTION_READ,
+    }),
+  providerKeys: (visit: number) =>
+    queryOptions({
+      queryKey: settingsKeys.providerKeys(visit),
+      queryFn: () => getProviderKeys(),
+      ...SECTION_READ,
+    }),
+};

@@ -2,22 +2,26 @@
 // emptied after saving; nothing ever reads a stored key back into it.
 import { useEffect, useRef, useState } from 'react';
 import { messageOf } from '../../lib/api';
-import { saveProviderKey } from './api';
+import { useExclusiveMutation } from '../../lib/exclusiveMutation';
+import { saveProviderKey, settingsKeys } from './api';
 import { SAVED_MS, type ProviderKeyStatus } from './model';
 
-export function useProviderKeyRow(providerId: string, onStatus: (status: ProviderKeyStatus) => void) {
+export interface ProviderKeyRowOptions {
+  providerId: string;
+  /** Takes every answer: it describes all providers after the change. */
+  onStatus: (status: ProviderKeyStatus) => void;
+}
+
+export function useProviderKeyRow({ providerId, onStatus }: ProviderKeyRowOptions) {
   const [input, setInput] = useState('');
-  const [requesting, setRequesting] = useState(false);
   const [saved, setSaved] = useState(false);
-  const [error, setError] = useState<string | null>(null);
   const savedTimer = useRef<ReturnType<typeof setTimeout> | undefined>(undefined);
   useEffect(() => () => clearTimeout(savedTimer.current), []);
 
-  const send = async (key: string | null) => {
-    setRequesting(true);
-    setError(null);
-    try {
-      const status = await saveProviderKey(providerId, key);
+  const write = useExclusiveMutation({
+    mutationKey: settingsKeys.providerKeyWrite(providerId),
+    mutationFn: (key: string | null) => saveProviderKey(providerId, key),
+    onSuccess: (status, key) => {
       if (key) {
         setInput('');
         setSaved(true);
@@ -25,22 +29,22 @@ export function useProviderKeyRow(providerId: string, onStatus: (status: Provide
         savedTimer.current = setTimeout(() => setSaved(false), SAVED_MS);
       }
       onStatus(status);
-    } catch (failure) {
-      setError(messageOf(failure));
-    } finally {
-      setRequesting(false);
-    }
-  };
-
+    },
+  });
   const trimmed = input.trim();
+  const requesting = write.isPending;
   return {
     input,
     setInput,
     requesting,
     saved,
-    error,
+    error: write.error ? messageOf(write.error) : null,
     canSave: !requesting && !saved && trimmed !== '',
-    save: () => (requesting || saved || !trimmed ? undefined : send(trimmed)),
-    remove: () => (requesting ? undefined : send(null)),
+    save: () => {
+      if (!saved && trimmed) write.start(trimmed);
+    },
+    remove: () => {
+      write.start(null);
+    },
   };
 }

@@ -1,8 +1,9 @@
 import { useState, type FormEvent, type ReactNode } from 'react';
 import { showToast } from '../../../components/toast';
 import { apiErrorStatus } from '../../../lib/api';
+import { useExclusiveMutation } from '../../../lib/exclusiveMutation';
 import { createUser } from '../api';
-import { type Firm } from '../model';
+import { type Firm, type NewUser } from '../model';
 import { handoffOf, type Handoff } from '../model';
 import { AccountHandoffDialog } from './AccountHandoffDialog';
 import { FirmOptions, RoleOptions, Spinner, inputClass, primaryButtonClass } from './AdminParts';
@@ -36,23 +37,11 @@ export function AddUserForm({ firms, onCreated }: AddUserFormProps) {
   const [fullName, setFullName] = useState('');
   const [role, setRole] = useState<string>(DEFAULT_ROLE);
   const [firm, setFirm] = useState('');
-  const [busy, setBusy] = useState(false);
   const [handoff, setHandoff] = useState<Handoff | null>(null);
-
-  const submit = async (event: FormEvent) => {
-    event.preventDefault();
-    const address = email.trim();
-    if (!address || busy) return;
-    setBusy(true);
-    try {
-      const name = fullName.trim();
-      const created = await createUser({
-        email: address,
-        role,
-        send_email: true,
-        ...(name ? { full_name: name } : {}),
-        ...(firm ? { org_id: Number(firm) } : {}),
-      });
+  const creation = useExclusiveMutation({
+    mutationKey: ['admin', 'create-user'],
+    mutationFn: (user: NewUser) => createUser(user),
+    onSuccess: (created, { email: address }) => {
       const next = handoffOf(address, created?.account_setup);
       showToast(
         'success',
@@ -66,16 +55,28 @@ export function AddUserForm({ firms, onCreated }: AddUserFormProps) {
       setFirm('');
       setHandoff(next);
       onCreated();
-    } catch (error) {
-      showToast('error', failureText(error));
-    } finally {
-      setBusy(false);
-    }
+    },
+    onError: (error) => showToast('error', failureText(error)),
+  });
+  const busy = creation.isPending;
+
+  const submit = (event: FormEvent) => {
+    event.preventDefault();
+    const address = email.trim();
+    if (!address) return;
+    const name = fullName.trim();
+    creation.start({
+      email: address,
+      role,
+      send_email: true,
+      ...(name ? { full_name: name } : {}),
+      ...(firm ? { org_id: Number(firm) } : {}),
+    });
   };
 
   return (
     <>
-      <form onSubmit={(e) => void submit(e)} className="mb-4 flex flex-wrap items-end gap-2">
+      <form onSubmit={submit} className="mb-4 flex flex-wrap items-end gap-2">
         <Field label="Email">
           <input
             type="email"

@@ -11,7 +11,7 @@ import {
   type KeyTarget,
 } from '../model';
 import { useSectionRead, useVisit } from '../../../lib/sectionRead';
-import { adminQueries } from '../queries';
+import { adminQueries } from '../api';
 import { AdminCard, AdminLoading } from './AdminParts';
 import { AdminHeader } from './AdminHeader';
 import { FirmCaseAssignments } from './FirmCaseAssignments';

@@ -1,8 +1,9 @@
 // Which cases one firm or one user may see: a choice, then a filtered list of check boxes
 // saved as a whole. Reads for a choice that is no longer current are dropped.
-import type { QueryKey } from '@tanstack/react-query';
-import { useState, type ReactNode } from 'react';
+import { useQueryClient, type QueryKey } from '@tanstack/react-query';
+import { useId, useState, type ReactNode } from 'react';
 import { showToast } from '../../../components/toast';
+import { useExclusiveMutation } from '../../../lib/exclusiveMutation';
 import type { CaseAccessChange } from '../model';
 import type { CaseSummary } from '../../cases';
 import { messageOf } from '../../../lib/api';
@@ -63,8 +64,21 @@ export function CaseAccessSection<K extends QueryKey>({
   const [chosen, setChosen] = useState('');
   const [picked, setPicked] = useState<{ key: string; ids: Set<number> } | null>(null);
   const [filter, setFilter] = useState('');
-  const [saving, setSaving] = useState(false);
-  const granted = useSectionRead(grants(chosen, useVisit()));
+  const visit = useVisit();
+  const granted = useSectionRead(grants(chosen, visit));
+  const client = useQueryClient();
+  const saveGrants = useExclusiveMutation({
+    mutationKey: ['admin', 'save-case-access', useId()],
+    mutationFn: ({ id, caseIds }: { id: string; caseIds: number[] }) => save(id, caseIds),
+    onSuccess: (answer, { id, caseIds }) => {
+      // The choice's grants are now what was saved, while that choice is still shown.
+      const { queryKey } = grants(id, visit);
+      if (client.getQueryData(queryKey) !== undefined)
+        client.setQueryData<number[]>(queryKey as QueryKey, caseIds);
+      showToast('success', `${texts.saved} — ${answer?.added ?? 0} added, ${answer?.removed ?? 0} removed`);
+    },
+    onError: (error) => showToast('error', `${texts.saveFailed}: ${messageOf(error)}`),
+  });
 
   const selection = picked?.key === chosen ? picked.ids : new Set(granted.data ?? []);
   const toggle = (id: number) => {
@@ -79,17 +93,9 @@ export function CaseAccessSection<K extends QueryKey>({
     setPicked(null);
   };
 
-  const submit = async () => {
-    if (!chosen || saving) return;
-    setSaving(true);
-    try {
-      const answer = await save(chosen, sortedIds(selection));
-      showToast('success', `${texts.saved} — ${answer?.added ?? 0} added, ${answer?.removed ?? 0} removed`);
-    } catch (error) {
-      showToast('error', `${texts.saveFailed}: ${messageOf(error)}`);
-    } finally {
-      setSaving(false);
-    }
+  const saving = saveGrants.isPending;
+  const submit = () => {
+    if (chosen) saveGrants.start({ id: chosen, caseIds: sortedIds(selection) });
   };
 
   const listed = cases.data ? filterCases(cases.data, filter) : [];
@@ -144,7 +150,7 @@ export function CaseAccessSection<K extends QueryKey>({
             );
           })}
         </ul>
-        <button type="button" onClick={() => void submit()} disabled={saving} className={primaryButtonClass}>
+        <button type="button" onClick={submit} disabled={saving} className={primaryButtonClass}>
           {saving && <Spinner />}
           {texts.save}
         </button>

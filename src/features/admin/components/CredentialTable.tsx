@@ -1,7 +1,8 @@
-import { useRef, useState } from 'react';
+import { useId, useState } from 'react';
 import { showToast } from '../../../components/toast';
-import { deleteCredential, revokeCredential } from '../api';
 import { messageOf } from '../../../lib/api';
+import { useExclusiveMutation } from '../../../lib/exclusiveMutation';
+import { deleteCredential, revokeCredential } from '../api';
 import { lastUsedText, type McpCredential } from '../model';
 import { AdminTable, StatusText, buttonClass, cellClass, dangerButtonClass } from './AdminParts';
 
@@ -16,47 +17,34 @@ type KeyId = McpCredential['id'];
 const COLUMNS = ['Label', 'Key', 'Scopes', 'Last used', 'Status', 'Actions'];
 
 export function CredentialTable({ keys, emptyText, onRevoked, onDeleted }: CredentialTableProps) {
-  const [revoking, setRevoking] = useState<KeyId | null>(null);
-  const [deleting, setDeleting] = useState<KeyId | null>(null);
   const [armed, setArmed] = useState<KeyId | null>(null);
-  // One revoke and one delete at a time; presses meanwhile are ignored.
-  const running = useRef({ revoke: false, remove: false });
-
-  const revoke = async (key: McpCredential) => {
-    if (running.current.revoke) return;
-    running.current.revoke = true;
-    setRevoking(key.id);
-    try {
-      const answer = await revokeCredential(key.id);
+  // One revoke and one delete of this table at a time; presses meanwhile are ignored.
+  const table = useId();
+  const revocation = useExclusiveMutation({
+    mutationKey: ['admin', 'revoke-key', table],
+    mutationFn: (key: McpCredential) => revokeCredential(key.id),
+    onSuccess: (answer, key) => {
       onRevoked(key.id, { is_active: false, ...answer });
       showToast('success', `Key "${key.name}" revoked`);
-    } catch (error) {
-      showToast('error', `Could not revoke key: ${messageOf(error)}`);
-    } finally {
-      running.current.revoke = false;
-      setRevoking(null);
-    }
-  };
-
-  const pressDelete = async (key: McpCredential) => {
-    if (armed !== key.id) {
-      setArmed(key.id);
-      return;
-    }
-    if (running.current.remove) return;
-    running.current.remove = true;
-    setDeleting(key.id);
-    try {
-      await deleteCredential(key.id);
+    },
+    onError: (error) => showToast('error', `Could not revoke key: ${messageOf(error)}`),
+  });
+  const deletion = useExclusiveMutation({
+    mutationKey: ['admin', 'delete-key', table],
+    mutationFn: (key: McpCredential) => deleteCredential(key.id),
+    onSuccess: (_answer, key) => {
       onDeleted(key.id);
       showToast('success', `Key "${key.name}" deleted`);
-    } catch (error) {
-      showToast('error', `Could not delete key: ${messageOf(error)}`);
-    } finally {
-      running.current.remove = false;
-      setDeleting(null);
-      setArmed(null);
-    }
+    },
+    onError: (error) => showToast('error', `Could not delete key: ${messageOf(error)}`),
+    onSettled: () => setArmed(null),
+  });
+  const revoking = revocation.isPending ? (revocation.variables?.id ?? null) : null;
+  const deleting = deletion.isPending ? (deletion.variables?.id ?? null) : null;
+
+  const pressDelete = (key: McpCredential) => {
+    if (armed !== key.id) setArmed(key.id);
+    else deletion.start(key);
   };
 
   return (
@@ -77,7 +65,7 @@ export function CredentialTable({ keys, emptyText, onRevoked, onDeleted }: Crede
                 aria-label={`Revoke key ${key.name}`}
                 title="Revoke this key — it stops working at the gateway immediately"
                 disabled={revoking === key.id}
-                onClick={() => void revoke(key)}
+                onClick={() => revocation.start(key)}
                 className={buttonClass}
               >
                 {revoking === key.id ? 'Revoking…' : 'Revoke'}
@@ -88,7 +76,7 @@ export function CredentialTable({ keys, emptyText, onRevoked, onDeleted }: Crede
                 aria-label={`Delete key ${key.name}`}
                 title="Permanently delete this revoked key — usage history is kept"
                 disabled={deleting === key.id}
-                onClick={() => void pressDelete(key)}
+                onClick={() => pressDelete(key)}
                 className={armed === key.id ? dangerButtonClass : buttonClass}
               >
                 {deleting === key.id ? 'Deleting…' : armed === key.id ? 'Confirm delete' : 'Delete'}

@@ -1,7 +1,6 @@
-import { saveFirmCases } from '../api';
+import { adminQueries, saveFirmCases } from '../api';
 import { type Firm } from '../model';
 import { useSectionRead, useVisit } from '../../../lib/sectionRead';
-import { adminQueries } from '../queries';
 import { CaseAccessSection, type CaseAccessTexts } from './CaseAccessSection';
 
 const TEXTS: CaseAccessTexts = {

@@ -1,6 +1,7 @@
 import { useState, type FormEvent } from 'react';
 import { showToast } from '../../../components/toast';
 import { apiErrorStatus } from '../../../lib/api';
+import { useExclusiveMutation } from '../../../lib/exclusiveMutation';
 import { createFirm } from '../api';
 import { type Firm } from '../model';
 import {
@@ -25,28 +26,29 @@ export interface FirmsSectionProps {
 
 export function FirmsSection({ firms, error, reload }: FirmsSectionProps) {
   const [name, setName] = useState('');
-  const [busy, setBusy] = useState(false);
-
-  const add = async (event: FormEvent) => {
-    event.preventDefault();
-    const wanted = name.trim();
-    if (!wanted || busy) return;
-    setBusy(true);
-    try {
-      await createFirm(wanted);
+  const creation = useExclusiveMutation({
+    mutationKey: ['admin', 'create-firm'],
+    mutationFn: (wanted: string) => createFirm(wanted),
+    // The form stays busy until the list shows the new firm.
+    onSuccess: async (_firm, wanted) => {
       setName('');
       showToast('success', `Firm "${wanted}" created`);
       await reload();
-    } catch (failure) {
+    },
+    onError: (failure, wanted) =>
       showToast(
         'error',
         apiErrorStatus(failure) === 409
           ? `A firm named "${wanted}" already exists`
-          : `Could not create firm: ${(failure as Error).message}`,
-      );
-    } finally {
-      setBusy(false);
-    }
+          : `Could not create firm: ${failure.message}`,
+      ),
+  });
+  const busy = creation.isPending;
+
+  const add = (event: FormEvent) => {
+    event.preventDefault();
+    const wanted = name.trim();
+    if (wanted) creation.start(wanted);
   };
 
   return (
@@ -71,7 +73,7 @@ export function FirmsSection({ firms, error, reload }: FirmsSectionProps) {
           ))}
         </AdminTable>
       )}
-      <form onSubmit={(e) => void add(e)} className="mt-3 flex gap-2">
+      <form onSubmit={add} className="mt-3 flex gap-2">
         <input
           value={name}
           onChange={(e) => setName(e.target.value)}

@@ -1,6 +1,5 @@
-import { issueOperatorKey } from '../api';
+import { adminQueries, issueOperatorKey } from '../api';
 import { OPERATOR_KEY_SCOPES } from '../model';
-import { adminQueries } from '../queries';
 import { useKeySection } from '../useKeySection';
 import { AdminErrorRow, AdminLoading, AdminSectionHeader } from './AdminParts';
 import { CredentialTable } from './CredentialTable';
@@ -45,7 +44,7 @@ export function OperatorKeysSection() {
             label={section.label}
             onLabel={section.setLabel}
             issuing={section.issuing}
-            onSubmit={() => void section.submit()}
+            onSubmit={section.submit}
             placeholder="Operator key label (which agent it's for)…"
             inputName="New operator key label"
             button="Issue operator key"

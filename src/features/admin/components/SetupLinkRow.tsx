@@ -1,9 +1,9 @@
 import { useState } from 'react';
 import { showToast } from '../../../components/toast';
-import { disablePasswordLogin, sendAccountLink } from '../api';
-import { type AccessUser } from '../model';
 import { messageOf } from '../../../lib/api';
-import { handoffOf, type Handoff } from '../model';
+import { useExclusiveMutation } from '../../../lib/exclusiveMutation';
+import { disablePasswordLogin, sendAccountLink } from '../api';
+import { handoffOf, type AccessUser, type Handoff } from '../model';
 import { AccountHandoffDialog } from './AccountHandoffDialog';
 import { Spinner, buttonClass, dangerButtonClass, primaryButtonClass } from './AdminParts';
 
@@ -15,17 +15,17 @@ export interface SetupLinkRowProps {
 }
 
 export function SetupLinkRow({ user, onClose, onPasswordDisabled }: SetupLinkRowProps) {
-  const [busy, setBusy] = useState<'email' | 'link' | 'password' | null>(null);
   const [handoff, setHandoff] = useState<Handoff | null>(null);
-
-  const issue = async (email: boolean) => {
-    if (busy) return;
-    setBusy(email ? 'email' : 'link');
-    try {
-      const answer = await sendAccountLink(user.id, {
+  // The row's requests run one at a time.
+  const mutationKey = ['admin', 'account-setup', String(user.id)];
+  const link = useExclusiveMutation({
+    mutationKey,
+    mutationFn: (email: boolean) =>
+      sendAccountLink(user.id, {
         send_email: email,
         purpose: user.password_login ? 'password_reset' : 'invite',
-      });
+      }),
+    onSuccess: (answer) => {
       const next = handoffOf(user.email, answer);
       setHandoff(next);
       showToast(
@@ -34,35 +34,31 @@ export function SetupLinkRow({ user, onClose, onPasswordDisabled }: SetupLinkRow
           ? `Sent ${user.email} a secure account link.`
           : `Secure account link ready to copy for ${user.email}.`,
       );
-    } catch (error) {
-      showToast('error', `Could not issue an account link for ${user.email}: ${messageOf(error)}`);
-    } finally {
-      setBusy(null);
-    }
-  };
-
-  const disablePassword = async () => {
-    if (busy) return;
-    setBusy('password');
-    try {
-      await disablePasswordLogin(user.id);
+    },
+    onError: (error) =>
+      showToast('error', `Could not issue an account link for ${user.email}: ${messageOf(error)}`),
+  });
+  const passwordOff = useExclusiveMutation({
+    mutationKey,
+    mutationFn: () => disablePasswordLogin(user.id),
+    onSuccess: () => {
       showToast('success', `Password login disabled for ${user.email}; Google login remains available.`);
       onPasswordDisabled();
       onClose();
-    } catch (error) {
-      showToast('error', `Could not disable password login: ${messageOf(error)}`);
-    } finally {
-      setBusy(null);
-    }
-  };
+    },
+    onError: (error) => showToast('error', `Could not disable password login: ${messageOf(error)}`),
+  });
+  let busy: 'email' | 'link' | 'password' | null = null;
+  if (link.isPending) busy = link.variables ? 'email' : 'link';
+  else if (passwordOff.isPending) busy = 'password';
 
   return (
     <div className="flex flex-wrap items-center gap-2 bg-bg-muted px-3 py-2">
-      <button type="button" className={primaryButtonClass} disabled={!!busy} onClick={() => void issue(true)}>
+      <button type="button" className={primaryButtonClass} disabled={!!busy} onClick={() => link.start(true)}>
         {busy === 'email' && <Spinner />}
         Send secure setup/reset email
       </button>
-      <button type="button" className={buttonClass} disabled={!!busy} onClick={() => void issue(false)}>
+      <button type="button" className={buttonClass} disabled={!!busy} onClick={() => link.start(false)}>
         Create copyable link
       </button>
       <button type="button" className={buttonClass} disabled={!!busy} onClick={onClose}>
@@ -73,7 +69,7 @@ export function SetupLinkRow({ user, onClose, onPasswordDisabled }: SetupLinkRow
         className={`${dangerButtonClass} ml-auto`}
         title="Remove this user's password — they'll sign in with Google only"
         disabled={!!busy || !user.password_login}
-        onClick={() => void disablePassword()}
+        onClick={() => passwordOff.start()}
       >
         Disable password login
       </button>

@@ -2,7 +2,7 @@
 // report stays on screen while a new probe runs.
 import { useSectionRead, useVisit } from '../../../lib/sectionRead';
 import { siloDetailText } from '../model';
-import { adminQueries } from '../queries';
+import { adminQueries } from '../api';
 import {
   AdminErrorRow,
   AdminLoading,

@@ -3,6 +3,7 @@
 import { useState } from 'react';
 import { showToast } from '../../../components/toast';
 import { messageOf } from '../../../lib/api';
+import { useExclusiveMutation } from '../../../lib/exclusiveMutation';
 import type { CaseSummary } from '../../cases';
 import type { CaseSubmission } from '../../pipeline';
 import { approveSubmission, rejectSubmission, type SubmissionApproval } from '../api';
@@ -43,35 +44,33 @@ export function SubmissionRow({ submission, targets, done }: SubmissionRowProps)
   const [mode, setMode] = useState<'idle' | 'approve' | 'reject'>('idle');
   const [target, setTarget] = useState('');
   const [reason, setReason] = useState('');
-  const [busy, setBusy] = useState(false);
   const label = submission.case_caption || `submission #${submission.id}`;
-
-  const approve = async () => {
-    if (busy) return;
-    setBusy(true);
-    try {
-      approvalToast(await approveSubmission(submission.id, target === '' ? null : Number(target)));
+  // The row's decisions run one at a time; after either the list is read again.
+  const mutationKey = ['admin', 'decide-submission', submission.id];
+  const approval = useExclusiveMutation({
+    mutationKey,
+    mutationFn: (caseId: number | null) => approveSubmission(submission.id, caseId),
+    onSuccess: (answer) => {
+      approvalToast(answer);
       done();
-    } catch (error) {
-      showToast('error', `Could not approve: ${messageOf(error)}`);
-    } finally {
-      setBusy(false);
-    }
-  };
-
-  const reject = async () => {
-    const trimmed = reason.trim();
-    if (busy || !trimmed) return;
-    setBusy(true);
-    try {
-      await rejectSubmission(submission.id, trimmed);
+    },
+    onError: (error) => showToast('error', `Could not approve: ${messageOf(error)}`),
+  });
+  const rejection = useExclusiveMutation({
+    mutationKey,
+    mutationFn: (why: string) => rejectSubmission(submission.id, why),
+    onSuccess: () => {
       showToast('success', 'Rejected — the reason is visible to the client on their submission.');
       done();
-    } catch (error) {
-      showToast('error', `Could not reject: ${messageOf(error)}`);
-    } finally {
-      setBusy(false);
-    }
+    },
+    onError: (error) => showToast('error', `Could not reject: ${messageOf(error)}`),
+  });
+  const busy = approval.isPending || rejection.isPending;
+
+  const approve = () => approval.start(target === '' ? null : Number(target));
+  const reject = () => {
+    const trimmed = reason.trim();
+    if (trimmed) rejection.start(trimmed);
   };
 
   if (mode === 'idle')
@@ -114,7 +113,7 @@ export function SubmissionRow({ submission, targets, done }: SubmissionRowProps)
               </option>
             ))}
           </select>
-          <button type="button" className={primaryButtonClass} disabled={busy} onClick={() => void approve()}>
+          <button type="button" className={primaryButtonClass} disabled={busy} onClick={approve}>
             {busy && <Spinner />}
             Confirm approve
           </button>
@@ -153,7 +152,7 @@ export function SubmissionRow({ submission, targets, done }: SubmissionRowProps)
         type="button"
         className={dangerButtonClass}
         disabled={busy || reason.trim() === ''}
-        onClick={() => void reject()}
+        onClick={reject}
       >
         {busy && <Spinner />}
         Confirm reject

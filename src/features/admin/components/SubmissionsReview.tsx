@@ -3,7 +3,7 @@
 import { flaggedFiles, type CaseSubmission } from '../../pipeline';
 import { useSectionRead, useVisit } from '../../../lib/sectionRead';
 import { formatSubmissionSize, submissionDate, submissionStatusClass } from '../model';
-import { adminQueries } from '../queries';
+import { adminQueries } from '../api';
 import { AdminErrorRow, AdminLoading, AdminSectionHeader, AdminTable, cellClass } from './AdminParts';
 import { SubmissionRow, type ApprovalTargets } from './SubmissionRow';
 

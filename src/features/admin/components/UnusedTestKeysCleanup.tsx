@@ -1,31 +1,19 @@
 import { useState } from 'react';
 import { showToast } from '../../../components/toast';
-import { revokeUnusedTestKeys } from '../api';
 import { messageOf } from '../../../lib/api';
-import { keysWord } from '../model';
+import { useExclusiveMutation } from '../../../lib/exclusiveMutation';
 import { useSectionRead, useVisit } from '../../../lib/sectionRead';
-import { adminQueries } from '../queries';
+import { adminQueries, revokeUnusedTestKeys } from '../api';
+import { keysWord } from '../model';
 import { Spinner, buttonClass, dangerButtonClass } from './AdminParts';
 
 export function UnusedTestKeysCleanup({ onCleaned }: { onCleaned: () => void | Promise<void> }) {
   const preview = useSectionRead(adminQueries.unusedTestKeys(useVisit()));
   const [armed, setArmed] = useState(false);
-  const [running, setRunning] = useState(false);
-
-  const n = preview.data?.qualifying_count ?? 0;
-  if (preview.error || !preview.data || n === 0) return null;
-  const one = n === 1;
-
-  const press = async () => {
-    if (running) return;
-    if (!armed) {
-      setArmed(true);
-      return;
-    }
-    setArmed(false);
-    setRunning(true);
-    try {
-      const revoked = await revokeUnusedTestKeys();
+  const cleanup = useExclusiveMutation({
+    mutationKey: ['admin', 'test-key-cleanup'],
+    mutationFn: () => revokeUnusedTestKeys(),
+    onSuccess: async (revoked) => {
       showToast(
         'success',
         revoked === 0
@@ -34,11 +22,23 @@ export function UnusedTestKeysCleanup({ onCleaned }: { onCleaned: () => void | P
       );
       await preview.reload();
       await onCleaned();
-    } catch (error) {
-      showToast('error', `Could not clean up test keys: ${messageOf(error)}`);
-    } finally {
-      setRunning(false);
+    },
+    onError: (error) => showToast('error', `Could not clean up test keys: ${messageOf(error)}`),
+  });
+  const running = cleanup.isPending;
+
+  const n = preview.data?.qualifying_count ?? 0;
+  if (preview.error || !preview.data || n === 0) return null;
+  const one = n === 1;
+
+  const press = () => {
+    if (running) return;
+    if (!armed) {
+      setArmed(true);
+      return;
     }
+    setArmed(false);
+    cleanup.start();
   };
 
   return (
@@ -60,7 +60,7 @@ export function UnusedTestKeysCleanup({ onCleaned }: { onCleaned: () => void | P
         <button
           type="button"
           disabled={running}
-          onClick={() => void press()}
+          onClick={press}
           className={armed ? dangerButtonClass : buttonClass}
         >
           {running && <Spinner />}

@@ -1,6 +1,5 @@
-import { saveUserCases } from '../api';
+import { adminQueries, saveUserCases } from '../api';
 import { useSectionRead, useVisit } from '../../../lib/sectionRead';
-import { adminQueries } from '../queries';
 import { AdminErrorRow, AdminLoading } from './AdminParts';
 import { CaseAccessSection, type CaseAccessTexts } from './CaseAccessSection';
 

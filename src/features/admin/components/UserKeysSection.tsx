@@ -1,7 +1,6 @@
 import { useEffect, useRef } from 'react';
-import { issueUserKey } from '../api';
+import { adminQueries, issueUserKey } from '../api';
 import type { KeyTarget } from '../model';
-import { adminQueries } from '../queries';
 import { useKeySection } from '../useKeySection';
 import { AdminErrorRow, AdminLoading, AdminSectionHeader } from './AdminParts';
 import { CredentialTable } from './CredentialTable';
@@ -62,7 +61,7 @@ export function UserKeysSection({ target }: { target: KeyTarget | null }) {
             label={section.label}
             onLabel={setLabel}
             issuing={section.issuing}
-            onSubmit={() => void section.submit()}
+            onSubmit={section.submit}
             placeholder="Key label (who or what it's for)…"
             inputName="New API key label"
             button="Issue key"

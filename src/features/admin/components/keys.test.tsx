@@ -8,12 +8,25 @@ import { deferred } from '../../../test/deferred';
 import { QueryWrapper } from '../../../test/queryWrapper';
 
 vi.mock('../../../components/toast', () => ({ showToast: vi.fn() }));
-vi.mock('../api', () => ({
-  deleteCredential: vi.fn(),
-  revokeCredential: vi.fn(),
-  previewUnusedTestKeys: vi.fn(),
-  revokeUnusedTestKeys: vi.fn(),
-}));
+vi.mock('../api', async (importOriginal) => {
+  const actual = await importOriginal<typeof import('../api')>();
+  const previewUnusedTestKeys = vi.fn();
+  return {
+    ...actual,
+    deleteCredential: vi.fn(),
+    revokeCredential: vi.fn(),
+    previewUnusedTestKeys,
+    revokeUnusedTestKeys: vi.fn(),
+    // The section's read goes to the stand-in too.
+    adminQueries: {
+      ...actual.adminQueries,
+      unusedTestKeys: (visit: number) => ({
+        ...actual.adminQueries.unusedTestKeys(visit),
+        queryFn: () => previewUnusedTestKeys(),
+      }),
+    },
+  };
+});
 
 const toasts = () => vi.mocked(showToast).mock.calls.map(([variant, title]) => `${variant}: ${title}`);
 
@@ -42,9 +55,11 @@ describe('CredentialTable', () => {
         onRevoked={onRevoked}
         onDeleted={vi.fn()}
       />,
+      { wrapper: QueryWrapper },
     );
     fireEvent.click(screen.getByRole('button', { name: 'Revoke key A' }));
-    expect(screen.getByRole('button', { name: 'Revoke key A' })).toHaveTextContent('Revoking…');
+    fireEvent.click(screen.getByRole('button', { name: 'Revoke key B' }));
+    expect(await screen.findByRole('button', { name: 'Revoke key A' })).toHaveTextContent('Revoking…');
     fireEvent.click(screen.getByRole('button', { name: 'Revoke key B' }));
     expect(revokeCredential).toHaveBeenCalledTimes(1);
     await act(async () => answer.resolve({ id: 1, is_active: false }));

@@ -28,7 +28,7 @@ vi.mock('../../chat/api', async (importOriginal) => ({
   },
 }));
 vi.mock('../../chat/components/silos/SiloPicker', () => ({ SiloPicker: () => null }));
-vi.mock('../../chat/components/answer/ChatMessageList', () => import('../../chat/components/threadStub'));
+vi.mock('../../chat/components/answer/ChatMessageList', () => import('../../../test/chatThreadStub'));
 
 const CASES: CaseSummary[] = [
   { id: 2, case_caption: 'Bravo v. Two', accident_date: '2019-04-02', doc_count: 3, is_priority: false },

@@ -1,22 +1,29 @@
-import { act, render, screen } from '@testing-library/react';
-import { MemoryRouter, Route, Routes, useLocation } from 'react-router';
+import { act, fireEvent, render, screen } from '@testing-library/react';
+import { MemoryRouter, Route, Routes, useLocation, useNavigate } from 'react-router';
 import { deferred } from '../../../test/deferred';
+import { QueryWrapper } from '../../../test/queryWrapper';
 import { resetMeCache } from '../../auth';
 import { useChatStore } from '../store';
 import ChatView from './ChatView';
 
 vi.mock('./silos/SiloPicker', () => ({ SiloPicker: () => null }));
-vi.mock('./answer/ChatMessageList', () => import('./threadStub'));
+vi.mock('./answer/ChatMessageList', () => import('../../../test/chatThreadStub'));
 
 const CONVERSATION = '6f1c2d3e-4a5b-4c6d-8e7f-8091a2b3c4d5';
+const OTHER = '0a1b2c3d-4e5f-4a6b-8c7d-9e0f1a2b3c4d';
 const json = (status: number, body: unknown) => new Response(JSON.stringify(body), { status });
 
-function stubBackend(role: string, conversation: () => Promise<Response>) {
+function stubBackend(
+  role: string,
+  conversation: () => Promise<Response>,
+  other: () => Promise<Response> = conversation,
+) {
   const me = deferred<Response>();
   const fetch = vi.fn(async (input: RequestInfo | URL) => {
     const path = new URL(String(input)).pathname;
     if (path === '/api/auth/me') return me.promise;
     if (path === `/api/chat/conversations/${CONVERSATION}`) return conversation();
+    if (path === `/api/chat/conversations/${OTHER}`) return other();
     return json(404, {});
   });
   vi.stubGlobal('fetch', fetch);
@@ -25,8 +32,19 @@ function stubBackend(role: string, conversation: () => Promise<Response>) {
 
 function Address() {
   const location = useLocation();
-  return <p data-testid="address">{location.pathname}</p>;
+  const navigate = useNavigate();
+  return (
+    <>
+      <p data-testid="address">{location.pathname}</p>
+      <button type="button" onClick={() => void navigate(`/chat/${OTHER}`)}>
+        Open the other conversation
+      </button>
+    </>
+  );
 }
+
+const storedOf = (content: string) => ({ messages: [{ role: 'user', content }] });
+const threadText = () => useChatStore.getState().messages.map((m) => m.content);
 
 function show(path: string) {
   render(
@@ -37,6 +55,7 @@ function show(path: string) {
       </Routes>
       <Address />
     </MemoryRouter>,
+    { wrapper: QueryWrapper },
   );
 }
 
@@ -97,5 +116,40 @@ describe('the chat page', () => {
     await expect.poll(() => screen.getByTestId('address')).toHaveTextContent(/^\/chat$/);
     expect(useChatStore.getState().messages).toEqual([]);
     expect(conversationReads(backend.fetch)).toBe(1);
+  });
+
+  it('drops a load that a question overtook: the thread keeps the question', async () => {
+    const conversation = deferred<Response>();
+    const backend = stubBackend('attorney', () => conversation.promise);
+    show(`/chat/${CONVERSATION}`);
+    await backend.answerMe();
+    expect(await screen.findByText('Loading conversation…')).toBeInTheDocument();
+    const question = screen.getByRole('textbox', { name: 'Question for Ask Velbrook' });
+    fireEvent.change(question, { target: { value: 'Who signed the lease?' } });
+    fireEvent.keyDown(question, { key: 'Enter' });
+    await act(async () => conversation.resolve(json(200, storedOf('Stored question'))));
+    expect(screen.queryByText('Loading conversation…')).toBeNull();
+    expect(threadText()).toEqual(['Who signed the lease?']);
+    expect(useChatStore.getState().conversationId).toBeNull();
+    expect(conversationReads(backend.fetch)).toBe(1);
+  });
+
+  it('shows only the conversation the address names last, whatever order the answers come in', async () => {
+    const first = deferred<Response>();
+    const second = deferred<Response>();
+    const backend = stubBackend(
+      'attorney',
+      () => first.promise,
+      () => second.promise,
+    );
+    show(`/chat/${CONVERSATION}`);
+    await backend.answerMe();
+    await screen.findByText('Loading conversation…');
+    fireEvent.click(screen.getByRole('button', { name: 'Open the other conversation' }));
+    await expect.poll(() => conversationReads(backend.fetch)).toBe(2);
+    await act(async () => second.resolve(json(200, storedOf('The other one'))));
+    await act(async () => first.resolve(json(200, storedOf('The first one'))));
+    expect(threadText()).toEqual(['The other one']);
+    expect(useChatStore.getState().conversationId).toBe(OTHER);
   });
 });

@@ -20,7 +20,7 @@ interface OpenDocument {
 export default function ChatView() {
   const { conversationId } = useParams();
   const { readOnly } = useAccessRole();
-  const page = useChatPage(conversationId, !readOnly);
+  const page = useChatPage({ conversationId, ready: !readOnly });
   const [opened, setOpened] = useState<OpenDocument | null>(null);
 
   if (readOnly)

@@ -2,13 +2,21 @@
 // names over it, and asks across the portfolio under the same generation protocol as the panel,
 // so an answer still streaming when the user starts a new chat, opens another conversation or
 // leaves the page never lands in the thread then on screen.
+import { useQuery, useQueryClient } from '@tanstack/react-query';
 import { useEffect, useRef, useState } from 'react';
 import { useNavigate } from 'react-router';
-import { fetchConversation } from '../api';
+import { chatKeys, chatQueries } from '../api';
 import { ChatAsker } from '../asker';
 import type { ChatAnswer, ResponseMode } from '../model';
 import { pageRequest } from '../scope';
 import { useChatStore } from '../store';
+
+export interface ChatPageOptions {
+  /** The conversation the address names. */
+  conversationId: string | undefined;
+  /** Nothing is loaded before the role allows the page. */
+  ready: boolean;
+}
 
 export interface ChatPage {
   /** The conversation the address names is being read. */
@@ -20,15 +28,15 @@ export interface ChatPage {
 
 const store = () => useChatStore.getState();
 
-/** `addressed` is the conversation the address names; nothing is loaded until `ready`. */
-export function useChatPage(addressed: string | undefined, ready: boolean): ChatPage {
+export function useChatPage({ conversationId: addressed, ready }: ChatPageOptions): ChatPage {
   const navigate = useNavigate();
+  const client = useQueryClient();
   const [asker] = useState(() => new ChatAsker());
-  const conversationId = useChatStore((s) => s.conversationId);
-  // The conversation whose load ended (or was given up); until then the address's one loads.
-  const [settled, setSettled] = useState<string | null>(null);
-  // Each load and question takes a turn; a load answering after another turn was taken is dropped.
-  const turn = useRef(0);
+  const held = useChatStore((s) => s.conversationId);
+  const wanted = ready && addressed !== undefined && addressed !== held;
+  const load = useQuery({ ...chatQueries.conversation(addressed ?? ''), enabled: wanted });
+  const loading = wanted && load.isFetching;
+  const failed = wanted && load.isError;
   const address = useRef(addressed);
   useEffect(() => {
     address.current = addressed;
@@ -36,31 +44,22 @@ export function useChatPage(addressed: string | undefined, ready: boolean): Chat
 
   useEffect(() => () => asker.close(), [asker]);
 
+  // A conversation read over the thread ends the answer streaming into it.
   useEffect(() => {
-    if (!ready || addressed === undefined || addressed === store().conversationId) return;
-    const mine = ++turn.current;
-    asker.close();
-    fetchConversation(addressed).then(
-      (stored) => {
-        if (turn.current !== mine) return;
-        store().loadConversation(stored?.messages ?? [], addressed);
-        setSettled(addressed);
-      },
-      () => {
-        if (turn.current !== mine) return;
-        store().clearChat();
-        setSettled(addressed);
-        void navigate('/chat', { replace: true });
-      },
-    );
-    return () => {
-      turn.current += 1;
-    };
-  }, [addressed, ready, asker, navigate]);
+    if (loading) asker.close();
+  }, [loading, asker]);
 
+  useEffect(() => {
+    if (!failed) return;
+    store().clearChat();
+    void navigate('/chat', { replace: true });
+  }, [failed, navigate]);
+
+  // A question or a new chat goes first: the load still on its way lands nowhere.
   const giveUpLoad = () => {
-    turn.current += 1;
-    setSettled(addressed ?? null);
+    if (!loading || addressed === undefined) return;
+    const queryKey = chatKeys.conversation(addressed);
+    void client.cancelQueries({ queryKey }).then(() => client.setQueryData(queryKey, null));
   };
 
   // The first answer of a new chat names its conversation in the address, without a new entry.
@@ -71,7 +70,7 @@ export function useChatPage(addressed: string | undefined, ready: boolean): Chat
   };
 
   return {
-    loading: ready && addressed !== undefined && addressed !== conversationId && settled !== addressed,
+    loading,
     send: (question, responseMode = 'targeted') => {
       giveUpLoad();
       const { conversationId: continued, armedSilos } = store();

@@ -6,6 +6,7 @@ import { ExhibitBasketButton } from './ExhibitBasketButton';
 // Loaded up front, so the button's lazy import finds it ready.
 import './ExhibitBasketDialog';
 import { ExhibitToggle } from './ExhibitToggle';
+import { QueryWrapper } from '../../../test/queryWrapper';
 
 vi.mock('../../auth', async (original) => ({
   ...(await original<typeof import('../../auth')>()),
@@ -54,7 +55,7 @@ afterEach(() => {
 
 async function openBasket(ids: number[] = [4, 9]) {
   for (const id of ids) useExhibitStore.getState().toggleDoc(12, id);
-  render(<ExhibitBasketButton caseId={12} docs={DOCS} />);
+  render(<ExhibitBasketButton caseId={12} docs={DOCS} />, { wrapper: QueryWrapper });
   fireEvent.click(
     screen.getByRole('button', { name: ids.length ? `Exhibits (${ids.length})` : 'Exhibits (empty)' }),
   );

@@ -1,7 +1,7 @@
 // The pipeline client: cloud-folder intake.
 import { request } from '../../../lib/request';
 import type { IntakeManifest, IntakeRun } from '../model';
-import { pathId } from './pathId';
+import { pathId } from '../../../lib/casePath';
 
 export interface IntakeFolderPreview {
   source?: string;
@@ -16,7 +16,8 @@ export async function previewIntakeFolder({
   caseId = null,
   marginMultiplier = null,
 }: IntakeFolderPreview): Promise<IntakeManifest> {
-  const caseIdToSend = caseId === null || caseId === undefined ? null : pathId(caseId, 'Manifest');
+  const caseIdToSend =
+    caseId === null || caseId === undefined ? null : pathId(caseId, 'Manifest error', { withStatus: false });
   return request('/api/pipeline/intake/manifest', {
     method: 'POST',
     json: {
@@ -47,7 +48,8 @@ export async function startIntakeRun({
   withBriefing = false,
   model = null,
 }: IntakeRunRequest): Promise<IntakeRun> {
-  const caseIdToSend = caseId === null || caseId === undefined ? null : pathId(caseId, 'Run');
+  const caseIdToSend =
+    caseId === null || caseId === undefined ? null : pathId(caseId, 'Run error', { withStatus: false });
   return request('/api/pipeline/intake/run', {
     method: 'POST',
     json: {

@@ -1,9 +1,9 @@
 // The pipeline client: intake holds.
 import { request } from '../../../lib/request';
-import { pathId } from './pathId';
+import { pathId } from '../../../lib/casePath';
 
 export async function approveIntakeHold(intakeId: number | string): Promise<unknown> {
-  const id = pathId(intakeId, 'Approve');
+  const id = pathId(intakeId, 'Approve error', { withStatus: false });
   return request(`/api/pipeline/staging/${id}/approve`, {
     method: 'POST',
     failure: 'Approve error',
@@ -15,8 +15,8 @@ export async function reassignIntakeHold(
   intakeId: number | string,
   caseId: number | string,
 ): Promise<unknown> {
-  const id = pathId(intakeId, 'Reassign');
-  const target = pathId(caseId, 'Reassign');
+  const id = pathId(intakeId, 'Reassign error', { withStatus: false });
+  const target = pathId(caseId, 'Reassign error', { withStatus: false });
   return request(`/api/pipeline/staging/${id}/reassign`, {
     method: 'POST',
     json: { case_id: target },
@@ -26,7 +26,7 @@ export async function reassignIntakeHold(
 }
 
 export async function rejectIntakeHold(intakeId: number | string): Promise<unknown> {
-  const id = pathId(intakeId, 'Reject');
+  const id = pathId(intakeId, 'Reject error', { withStatus: false });
   return request(`/api/pipeline/staging/${id}/reject`, {
     method: 'POST',
     failure: 'Reject error',

@@ -2,10 +2,10 @@
 import { toPositiveId } from '../../../lib/ids';
 import { request } from '../../../lib/request';
 import type { CaseFailures, CaseIntegrity, IntegrityBreakdown } from '../model';
-import { pathId } from './pathId';
+import { pathId } from '../../../lib/casePath';
 
 export async function getCaseIntegrity(caseId: number | string): Promise<CaseIntegrity> {
-  const id = pathId(caseId, 'Integrity');
+  const id = pathId(caseId, 'Integrity error', { withStatus: false });
   return request(`/api/pipeline/case/${id}/integrity`, {
     failure: 'Integrity error',
     timedRead: {
@@ -31,7 +31,7 @@ export async function getCaseIntegrityBreakdown(caseId: number | string): Promis
 }
 
 export async function getCaseFailures(caseId: number | string): Promise<CaseFailures> {
-  const id = pathId(caseId, 'Failures');
+  const id = pathId(caseId, 'Failures error', { withStatus: false });
   return request(`/api/pipeline/case/${id}/failures`, {
     failure: 'Failures error',
     timedRead: {

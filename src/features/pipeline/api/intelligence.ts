@@ -1,10 +1,10 @@
 // The pipeline client: intelligence runs of a case.
 import { request } from '../../../lib/request';
 import type { CasePipelineStatus, IntelligenceRunStart, NewSinceBriefing } from '../model';
-import { pathId } from './pathId';
+import { pathId } from '../../../lib/casePath';
 
 export async function startCaseExtract(caseId: number | string): Promise<IntelligenceRunStart> {
-  const id = pathId(caseId, 'Extract');
+  const id = pathId(caseId, 'Extract error', { withStatus: false });
   return request(`/api/pipeline/case/${id}/extract`, {
     method: 'POST',
     failure: 'Extract error',
@@ -13,7 +13,7 @@ export async function startCaseExtract(caseId: number | string): Promise<Intelli
 }
 
 export async function startCaseBrief(caseId: number | string): Promise<unknown> {
-  const id = pathId(caseId, 'Brief');
+  const id = pathId(caseId, 'Brief error', { withStatus: false });
   return request(`/api/pipeline/case/${id}/brief`, {
     method: 'POST',
     failure: 'Brief error',
@@ -25,7 +25,7 @@ export async function getCasePipelineStatus(
   caseId: number | string,
   workflowId: string | null = null,
 ): Promise<CasePipelineStatus> {
-  const id = pathId(caseId, 'Status');
+  const id = pathId(caseId, 'Status error', { withStatus: false });
   const query = workflowId ? `?${new URLSearchParams({ workflow_id: workflowId })}` : '';
   return request(`/api/pipeline/case/${id}/status${query}`, {
     failure: 'Status error',
@@ -39,6 +39,6 @@ export async function getCasePipelineStatus(
 }
 
 export async function getNewSinceBriefing(caseId: number | string): Promise<NewSinceBriefing> {
-  const id = pathId(caseId, 'New-since-briefing');
+  const id = pathId(caseId, 'New-since-briefing error', { withStatus: false });
   return request(`/api/cases/${id}/new-since-briefing`, { failure: 'New-since-briefing error' });
 }

@@ -5,6 +5,7 @@ import { request } from '../../../lib/request';
 import { SECTION_READ } from '../../../lib/sectionRead';
 import type { IntakeHold, OcrReviewItem, QueueItem, QueueStats } from '../model';
 import { getCleanupPreview, getRecoveryPreview } from './recovery';
+import { listSubmissions } from './submissions';
 
 export const pipelineKeys = {
   queue: (status: string | null = null) => ['pipeline-queue', status] as const,
@@ -16,6 +17,12 @@ export const pipelineKeys = {
   /** The maintenance panels' previews, one per showing of a panel. */
   recoveryPreview: (visit: number) => ['pipeline-recovery-preview', visit] as const,
   cleanupPreview: (visit: number) => ['pipeline-cleanup-preview', visit] as const,
+  /** One document's trace as a card follows it, at its cadence. */
+  trace: (documentId: number | null, every: number) => ['pipeline-trace', documentId, every] as const,
+  /** The organisation's earlier submissions, one per showing of the submission panel. */
+  submissions: (visit: number) => ['pipeline-submissions', visit] as const,
+  /** Every showing's, for invalidation. */
+  allSubmissions: () => ['pipeline-submissions'] as const,
 };
 
 /** A list read: the body is not read on failure, and an answer that is no list is an empty one. */
@@ -86,6 +93,14 @@ export const cleanupPreviewOptions = (visit: number) =>
   queryOptions({
     queryKey: pipelineKeys.cleanupPreview(visit),
     queryFn: () => getCleanupPreview(),
+    ...SECTION_READ,
+  });
+
+/** A list that cannot be read shows as none, without a message. */
+export const submissionsOptions = (visit: number) =>
+  queryOptions({
+    queryKey: pipelineKeys.submissions(visit),
+    queryFn: () => listSubmissions().catch(() => []),
     ...SECTION_READ,
   });
 

@@ -1,10 +1,10 @@
 // The pipeline client: queue, retries and review.
 import { request } from '../../../lib/request';
 import type { BulkRetryResult, DocumentTrace, ProcessStagedResult, RetryResult } from '../model';
-import { pathId } from './pathId';
+import { pathId } from '../../../lib/casePath';
 
 export async function processStagedForCase(caseId: number | string): Promise<ProcessStagedResult> {
-  const id = pathId(caseId, 'Process staged');
+  const id = pathId(caseId, 'Process staged error', { withStatus: false });
   const query = new URLSearchParams({ case_id: String(id) });
   return request(`/api/pipeline/queue/process-staged?${query}`, {
     method: 'POST',
@@ -14,7 +14,7 @@ export async function processStagedForCase(caseId: number | string): Promise<Pro
 }
 
 export async function retryQueuedDocument(documentId: number | string): Promise<RetryResult> {
-  const id = pathId(documentId, 'Retry');
+  const id = pathId(documentId, 'Retry error', { withStatus: false });
   return request(`/api/pipeline/queue/${id}/retry`, {
     method: 'POST',
     failure: 'Retry error',
@@ -23,7 +23,7 @@ export async function retryQueuedDocument(documentId: number | string): Promise<
 }
 
 export async function retryCaseFailed(caseId: number | string): Promise<BulkRetryResult> {
-  const id = pathId(caseId, 'Retry-all');
+  const id = pathId(caseId, 'Retry-all error', { withStatus: false });
   return request(`/api/pipeline/case/${id}/retry-failed`, {
     method: 'POST',
     failure: 'Retry-all error',
@@ -32,7 +32,7 @@ export async function retryCaseFailed(caseId: number | string): Promise<BulkRetr
 }
 
 export async function dismissQueuedDocument(documentId: number | string): Promise<unknown> {
-  const id = pathId(documentId, 'Dismiss');
+  const id = pathId(documentId, 'Dismiss error', { withStatus: false });
   return request(`/api/pipeline/queue/${id}/dismiss`, {
     method: 'POST',
     failure: 'Dismiss error',
@@ -48,7 +48,7 @@ export async function getDocumentTrace(
   documentId: number | string,
   { withStatus = false }: { withStatus?: boolean } = {},
 ): Promise<DocumentTrace> {
-  const id = pathId(documentId, 'Trace');
+  const id = pathId(documentId, 'Trace error', { withStatus });
   return request(`/api/pipeline/trace/${id}`, {
     failure: 'Trace error',
     withStatus,
@@ -61,7 +61,7 @@ export async function reviewDocument(
   approved: boolean,
   corrections: Record<string, unknown> | null = null,
 ): Promise<unknown> {
-  const id = pathId(documentId, 'Review');
+  const id = pathId(documentId, 'Review error', { withStatus: false });
   return request(`/api/pipeline/review/${id}`, {
     method: 'PATCH',
     json: { approved: Boolean(approved), corrections: corrections ?? null },

@@ -3,7 +3,7 @@ import { errorFromResponse } from '../../../lib/api';
 import { asRecord } from '../../../lib/records';
 import { request } from '../../../lib/request';
 import { captionOf, type CaseSubmission, type ManifestEntry } from '../submissions';
-import { pathId } from './pathId';
+import { pathId } from '../../../lib/casePath';
 
 export const createSubmission = (caption: string, manifest: readonly ManifestEntry[]) =>
   request<CaseSubmission>('/api/submissions', {
@@ -17,7 +17,7 @@ export const createSubmission = (caption: string, manifest: readonly ManifestEnt
 
 /** One file of the draft, under its own name; the answer is not read. */
 export async function uploadSubmissionFile(submissionId: number, file: File): Promise<void> {
-  const id = pathId(submissionId, 'Upload file');
+  const id = pathId(submissionId, 'Upload file error');
   const form = new FormData();
   form.append('file', file, file.name);
   await request(`/api/submissions/${id}/files`, {
@@ -30,7 +30,7 @@ export async function uploadSubmissionFile(submissionId: number, file: File): Pr
 }
 
 export async function submitSubmission(submissionId: number): Promise<void> {
-  const id = pathId(submissionId, 'Submit case');
+  const id = pathId(submissionId, 'Submit case error');
   await request(`/api/submissions/${id}/submit`, {
     method: 'POST',
     read: async (response) => {

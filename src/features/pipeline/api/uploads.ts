@@ -5,7 +5,7 @@ import { asRecord } from '../../../lib/records';
 import { request } from '../../../lib/request';
 import { perfMark, perfNow } from '../../../lib/telemetry';
 import type { UploadResult } from '../model';
-import { pathId } from './pathId';
+import { pathId } from '../../../lib/casePath';
 
 type Json = Record<string, unknown>;
 
@@ -46,7 +46,7 @@ export async function uploadDocumentInline(
   caseId: number | string,
   source = 'Manual_Upload',
 ): Promise<UploadResult> {
-  const id = pathId(caseId, 'Upload');
+  const id = pathId(caseId, 'Upload error', { withStatus: false });
   return request<UploadResult>('/api/pipeline/upload', {
     method: 'POST',
     body: uploadForm(file, id, source),
@@ -63,7 +63,7 @@ export async function uploadDocumentStaged(
   caseId: number | string,
   source = 'Manual_Upload',
 ): Promise<UploadResult> {
-  const id = pathId(caseId, 'Stage');
+  const id = pathId(caseId, 'Stage error', { withStatus: false });
   return request<UploadResult>('/api/pipeline/upload', {
     method: 'POST',
     body: uploadForm(file, id, source, 'stage'),
@@ -128,7 +128,7 @@ export async function uploadDocumentWithProgress(
   }: UploadProgressOptions = {},
   getToken: IdentityTokenGetter = getAuthToken,
 ): Promise<UploadResult> {
-  const id = pathId(caseId, 'Upload');
+  const id = pathId(caseId, 'Upload error', { withStatus: false });
   const token = await getToken();
   const start = perfNow();
   const form = uploadForm(file, id, source, mode, allowOverwrite);

@@ -1,17 +1,28 @@
 import { act, fireEvent, render, screen } from '@testing-library/react';
+import { deferred } from '../../../test/deferred';
 import { showToast } from '../../../components/toast';
 import type { DesktopApi } from '../../../lib/desktopShell';
 import { createSubmission, listSubmissions, submitSubmission, uploadSubmissionFile } from '../api';
 import type { CaseSubmission, ManifestEntry } from '../submissions';
+import { QueryWrapper } from '../../../test/queryWrapper';
 import { CaseSubmissionPanel } from './CaseSubmissionPanel';
 
-vi.mock('../api', async (original) => ({
-  ...(await original<typeof import('../api')>()),
-  createSubmission: vi.fn(),
-  uploadSubmissionFile: vi.fn(),
-  submitSubmission: vi.fn(),
-  listSubmissions: vi.fn(),
-}));
+vi.mock('../api', async (original) => {
+  const actual = await original<typeof import('../api')>();
+  const listSubmissions = vi.fn();
+  return {
+    ...actual,
+    createSubmission: vi.fn(),
+    uploadSubmissionFile: vi.fn(),
+    submitSubmission: vi.fn(),
+    listSubmissions,
+    // The panel's read goes to the stand-in too.
+    submissionsOptions: (visit: number) => ({
+      ...actual.submissionsOptions(visit),
+      queryFn: () => listSubmissions(),
+    }),
+  };
+});
 vi.mock('../../../components/toast', () => ({ showToast: vi.fn() }));
 
 const create = vi.mocked(createSubmission);
@@ -83,7 +94,7 @@ describe('the case folder in the desktop window', () => {
       '.DS_Store': 'finder',
       'Elsewhere.pdf': 'link',
     });
-    render(<CaseSubmissionPanel />);
+    render(<CaseSubmissionPanel />, { wrapper: QueryWrapper });
     choose();
     await settle();
 
@@ -127,7 +138,7 @@ describe('the case folder in the desktop window', () => {
     ],
   ])('after %s, sends nothing and can be chosen again', async (_label, shell, toast) => {
     desktop({ 'a.pdf': 'a', Photos: { 'b.jpg': 'b' } }, shell);
-    render(<CaseSubmissionPanel />);
+    render(<CaseSubmissionPanel />, { wrapper: QueryWrapper });
     choose();
     await settle();
     expect(create).not.toHaveBeenCalled();
@@ -138,7 +149,7 @@ describe('the case folder in the desktop window', () => {
 
   it('outside the window, the button opens the folder input, whose files go as they are', async () => {
     const click = vi.spyOn(HTMLInputElement.prototype, 'click').mockImplementation(() => {});
-    render(<CaseSubmissionPanel />);
+    render(<CaseSubmissionPanel />, { wrapper: QueryWrapper });
     choose();
     expect(click).toHaveBeenCalledTimes(1);
     const file = new File(['%PDF'], 'Answer.pdf', { type: 'application/pdf' });
@@ -147,5 +158,22 @@ describe('the case folder in the desktop window', () => {
     fireEvent.click(screen.getByRole('button', { name: 'Upload 1 files' }));
     await settle();
     expect(uploadFile).toHaveBeenCalledWith(5, file);
+  });
+});
+
+describe('the upload', () => {
+  it('sends no further file and no submit once the page is left', async () => {
+    const first = deferred<void>();
+    uploadFile.mockReturnValueOnce(first.promise);
+    const view = render(<CaseSubmissionPanel />, { wrapper: QueryWrapper });
+    const files = ['a.pdf', 'b.pdf'].map((name) => new File(['%PDF'], name, { type: 'application/pdf' }));
+    fireEvent.change(screen.getByTestId('submission-folder-input'), { target: { files } });
+    fireEvent.click(await screen.findByRole('button', { name: 'Upload 2 files' }));
+    await expect.poll(() => uploadFile.mock.calls.length).toBe(1);
+    view.unmount();
+    await act(async () => first.resolve());
+    expect(uploadFile).toHaveBeenCalledTimes(1);
+    expect(submitSubmission).not.toHaveBeenCalled();
+    expect(showToast).not.toHaveBeenCalled();
   });
 });

@@ -15,7 +15,7 @@ import { useMaintenanceRun, type MaintenanceRun } from './useMaintenanceRun';
 
 /** Clears the review queue of documents that wait only because of out-of-date information. */
 export function ClassificationCleanupPanel() {
-  const run = useMaintenanceRun(cleanupPreviewOptions, startReviewCleanup);
+  const run = useMaintenanceRun({ preview: cleanupPreviewOptions, start: startReviewCleanup });
   return (
     <div className="flex flex-col gap-3 text-ui text-kes-ink">
       <CleanupPreviewText run={run} />

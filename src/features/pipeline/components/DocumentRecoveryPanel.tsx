@@ -17,7 +17,7 @@ const startRecovery = () => startPortfolioRecovery({ includeEmptyOcr: true });
 
 /** Sends every failed or unreadable document of the portfolio through text recovery again. */
 export function DocumentRecoveryPanel() {
-  const run = useMaintenanceRun(recoveryPreviewOptions, startRecovery);
+  const run = useMaintenanceRun({ preview: recoveryPreviewOptions, start: startRecovery });
   const navigate = useNavigate();
   return (
     <div className="flex flex-col gap-3 text-ui text-kes-ink">

@@ -8,7 +8,8 @@ import type { DocumentTrace } from '../model';
 import { DocumentTraceCard } from './DocumentTraceCard';
 
 const loads: { id: unknown; answer: ReturnType<typeof deferred<DocumentTrace>> }[] = [];
-vi.mock('../api', () => ({
+vi.mock('../api', async (importOriginal) => ({
+  ...(await importOriginal<typeof import('../api')>()),
   getDocumentTrace: (id: unknown) => {
     const answer = deferred<DocumentTrace>();
     loads.push({ id, answer });

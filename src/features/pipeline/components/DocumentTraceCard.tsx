@@ -130,7 +130,7 @@ function TraceStateLines({ trace }: { trace: DocumentTrace }) {
  */
 export function DocumentTraceCard({ documentId, pollMs = DEFAULT_TRACE_POLL_MS }: DocumentTraceCardProps) {
   const id = toPositiveId(documentId);
-  const { trace, error } = useDocumentTrace(id, pollMs);
+  const { trace, error } = useDocumentTrace({ documentId: id, pollMs });
   const navigate = useNavigate();
   if (id === null) return null;
   // Answers are read loosely: a field of the wrong type shows as absent, never as a crash.

@@ -1,5 +1,5 @@
+import { useMutation, type QueryClient } from '@tanstack/react-query';
 import { useState } from 'react';
-import type { QueryClient } from '@tanstack/react-query';
 import { ClassificationSummary, DocumentViewer } from '../../documents/components';
 import { pipelineKeys, reviewDocument, usePipelineReview } from '../api';
 import { humanizeError } from '../model';
@@ -10,31 +10,29 @@ import { QueryStatus } from './WorkbenchControls';
 /** Completed documents whose type should be confirmed: view, approve or reject each. */
 export function OcrReviewList({ queryClient }: { queryClient: QueryClient }) {
   const review = usePipelineReview();
-  const [busyId, setBusyId] = useState<number | null>(null);
   const [feedback, setFeedback] = useState<ActionOutcome | null>(null);
   const [viewing, setViewing] = useState<number | null>(null);
 
-  const decide = (id: number, approved: boolean) => {
-    setBusyId(id);
-    setFeedback(null);
-    reviewDocument(id, approved)
-      .then(
-        () => {
-          void queryClient.invalidateQueries({ queryKey: pipelineKeys.review() });
-          void queryClient.invalidateQueries({ queryKey: pipelineKeys.stats() });
-          setFeedback({ kind: 'ok', text: `Document #${id} ${approved ? 'approved' : 'rejected'}.` });
-        },
-        (error: unknown) => {
-          const { summary, detail } = humanizeError(error);
-          setFeedback({
-            kind: 'err',
-            text: `${approved ? 'Approve' : 'Reject'} failed for document #${id}: ${summary}`,
-            detail,
-          });
-        },
-      )
-      .finally(() => setBusyId((current) => (current === id ? null : current)));
-  };
+  // The busy card shown is the latest decided.
+  const decision = useMutation({
+    mutationFn: ({ id, approved }: { id: number; approved: boolean }) => reviewDocument(id, approved),
+    onMutate: () => setFeedback(null),
+    onSuccess: (_answer, { id, approved }) => {
+      void queryClient.invalidateQueries({ queryKey: pipelineKeys.review() });
+      void queryClient.invalidateQueries({ queryKey: pipelineKeys.stats() });
+      setFeedback({ kind: 'ok', text: `Document #${id} ${approved ? 'approved' : 'rejected'}.` });
+    },
+    onError: (error, { id, approved }) => {
+      const { summary, detail } = humanizeError(error);
+      setFeedback({
+        kind: 'err',
+        text: `${approved ? 'Approve' : 'Reject'} failed for document #${id}: ${summary}`,
+        detail,
+      });
+    },
+  });
+  const busyId = decision.isPending ? (decision.variables?.id ?? null) : null;
+  const decide = (id: number, approved: boolean) => decision.mutate({ id, approved });
 
   if (!review.isSuccess) return <QueryStatus query={review} loading="Loading reviews…" />;
   const items = review.data;

@@ -1,10 +1,19 @@
 // The case-submission panel's work: a draft from the chosen folder, its files uploaded one
 // after another, then the submit. A draft whose submit failed remembers that its files are
 // stored, so the next try sends only the submit and never stores them twice.
-import { useCallback, useEffect, useRef, useState } from 'react';
+import { useQuery, useQueryClient } from '@tanstack/react-query';
+import { useEffect, useRef, useState } from 'react';
 import { showToast } from '../../../components/toast';
 import { messageOf } from '../../../lib/api';
-import { createSubmission, listSubmissions, submitSubmission, uploadSubmissionFile } from '../api';
+import { useExclusiveMutation } from '../../../lib/exclusiveMutation';
+import { useVisit } from '../../../lib/sectionRead';
+import {
+  createSubmission,
+  pipelineKeys,
+  submissionsOptions,
+  submitSubmission,
+  uploadSubmissionFile,
+} from '../api';
 import { pickCaseFolder, readCaseFolder, type CaseFolderFile } from '../caseFolder';
 import { manifestOf, type CaseSubmission } from '../submissions';
 
@@ -17,131 +26,146 @@ export interface SubmissionProgress {
 
 const NO_PROGRESS: SubmissionProgress = { done: 0, failed: [] };
 
+interface Draft {
+  caption: string;
+  files: CaseFolderFile[];
+  /** What a walk of the folder left out, said with the preview. */
+  skipped: string;
+}
+
+interface Sending {
+  submission: CaseSubmission;
+  files: CaseFolderFile[];
+  /** Files of this draft already stored: only the submit is left. */
+  stored: number;
+}
+
+class NothingUploaded extends Error {}
+
+// The panel's writes: one at a time, whichever the press.
+const PANEL_WRITES = ['pipeline', 'case-submission'] as const;
+
 export function useCaseSubmission() {
+  const client = useQueryClient();
   const [caption, setCaption] = useState('');
   const [files, setFiles] = useState<CaseFolderFile[]>([]);
-  // What a walk of the folder left out, said with the preview.
   const [skipped, setSkipped] = useState('');
   // The desktop window's folder being walked.
   const [reading, setReading] = useState(false);
   const [submission, setSubmission] = useState<CaseSubmission | null>(null);
-  const [phase, setPhase] = useState<SubmissionPhase>('pick');
+  const [phase, setPhase] = useState<'pick' | 'preview' | 'done'>('pick');
+  const [step, setStep] = useState<'uploading' | 'sending'>('uploading');
   const [progress, setProgress] = useState<SubmissionProgress>(NO_PROGRESS);
-  // Files of this draft already stored; above 0 once the uploads ran and only the submit is left.
   const [stored, setStored] = useState(0);
-  const [earlier, setEarlier] = useState<CaseSubmission[] | null>(null);
-  const live = useRef(true);
-  const busy = useRef(false);
-
-  const loadEarlier = useCallback(() => {
-    listSubmissions().then(
-      (list) => live.current && setEarlier(list),
-      () => live.current && setEarlier([]),
-    );
-  }, []);
-
+  const earlier = useQuery(submissionsOptions(useVisit()));
+  // Leaving the page sends nothing more: no further file, no submit.
+  const left = useRef(false);
   useEffect(() => {
-    live.current = true;
-    loadEarlier();
+    left.current = false;
     return () => {
-      // Leaving the page sends nothing more.
-      live.current = false;
+      left.current = true;
     };
-  }, [loadEarlier]);
+  }, []);
+  const picking = useRef(false);
 
-  // The caller holds `busy`.
-  const prepare = async (picked: CaseFolderFile[], left: string) => {
-    setFiles(picked);
-    try {
-      const created = await createSubmission(caption, manifestOf(picked));
-      if (!live.current) return;
-      setSubmission(created);
-      setSkipped(left);
-      setStored(0);
-      setProgress(NO_PROGRESS);
-      setPhase('preview');
-    } catch (error) {
-      if (!live.current) return;
-      setFiles([]);
-      showToast('error', `Could not prepare the submission: ${messageOf(error)}`);
-    }
-  };
+  const draft = useExclusiveMutation({
+    mutationKey: [...PANEL_WRITES, 'draft'],
+    mutationFn: ({ caption: name, files: picked }: Draft) => createSubmission(name, manifestOf(picked)),
+  });
+
+  const sending = useExclusiveMutation({
+    mutationKey: [...PANEL_WRITES, 'send'],
+    mutationFn: async ({ submission: { id }, files: chosen, stored: already }: Sending) => {
+      if (already === 0) {
+        setStep('uploading');
+        const tally: SubmissionProgress = { done: 0, failed: [] };
+        setProgress(tally);
+        for (const file of chosen) {
+          if (left.current) return;
+          try {
+            await uploadSubmissionFile(id, await file.read());
+            tally.done += 1;
+          } catch (error) {
+            tally.failed = [...tally.failed, { name: file.name, error: messageOf(error) }];
+          }
+          setProgress({ ...tally });
+        }
+        if (left.current) return;
+        if (tally.done === 0) throw new NothingUploaded();
+        setStored(tally.done);
+      }
+      setStep('sending');
+      await submitSubmission(id);
+    },
+    // The list of earlier submissions shows the one just sent.
+    onSuccess: () => void client.invalidateQueries({ queryKey: pipelineKeys.allSubmissions() }),
+  });
+
+  const prepare = (picked: CaseFolderFile[], walkSkipped: string) =>
+    draft.start(
+      { caption, files: picked, skipped: walkSkipped },
+      {
+        onSuccess: (created) => {
+          setFiles(picked);
+          setSubmission(created);
+          setSkipped(walkSkipped);
+          setStored(0);
+          setProgress(NO_PROGRESS);
+          setPhase('preview');
+        },
+        onError: (error) => {
+          setFiles([]);
+          showToast('error', `Could not prepare the submission: ${messageOf(error)}`);
+        },
+      },
+    );
 
   /** The files the browser's folder input gave. */
-  const chooseFolder = async (chosen: readonly CaseFolderFile[]) => {
-    if (chosen.length === 0 || busy.current) return;
-    busy.current = true;
-    try {
-      await prepare([...chosen], '');
-    } finally {
-      busy.current = false;
-    }
+  const chooseFolder = (chosen: readonly CaseFolderFile[]) => {
+    if (chosen.length > 0 && !picking.current) prepare([...chosen], '');
   };
 
   /** In the desktop window: a folder from the shell's own dialog, walked with its subfolders. */
   const chooseDesktopFolder = async () => {
-    if (busy.current) return;
-    busy.current = true;
+    if (picking.current || draft.isPending) return;
+    picking.current = true;
     try {
       const folder = await pickCaseFolder();
-      if (folder === null || !live.current) return;
+      if (folder === null || left.current) return;
       setReading(true);
       const read = await readCaseFolder(folder);
-      if (!live.current) return;
+      if (left.current) return;
       setReading(false);
-      if (read.files.length > 0) await prepare(read.files, read.skipped);
+      if (read.files.length > 0) prepare(read.files, read.skipped);
     } catch (error) {
-      if (live.current) showToast('error', `Could not read that folder: ${messageOf(error)}`);
+      if (!left.current) showToast('error', `Could not read that folder: ${messageOf(error)}`);
     } finally {
-      busy.current = false;
-      if (live.current) setReading(false);
+      picking.current = false;
+      if (!left.current) setReading(false);
     }
   };
 
-  const submit = async (id: number) => {
-    setPhase('sending');
-    try {
-      await submitSubmission(id);
-      if (!live.current) return;
-      setPhase('done');
-      showToast('success', 'Case submitted for review');
-      loadEarlier();
-    } catch (error) {
-      if (!live.current) return;
-      showToast('error', `Could not submit: ${messageOf(error)}`);
-      setPhase('preview');
-    }
-  };
-
-  const upload = async () => {
-    if (!submission || busy.current) return;
-    busy.current = true;
-    try {
-      if (stored > 0) return await submit(submission.id);
-      setPhase('uploading');
-      const tally: SubmissionProgress = { done: 0, failed: [] };
-      setProgress(tally);
-      for (const file of files) {
-        if (!live.current) return;
-        try {
-          await uploadSubmissionFile(submission.id, await file.read());
-          tally.done += 1;
-        } catch (error) {
-          tally.failed = [...tally.failed, { name: file.name, error: messageOf(error) }];
-        }
-        if (live.current) setProgress({ ...tally });
-      }
-      if (!live.current) return;
-      if (tally.done === 0) {
-        showToast('error', 'No files uploaded — the submission was not sent');
-        setPhase('preview');
-        return;
-      }
-      setStored(tally.done);
-      await submit(submission.id);
-    } finally {
-      busy.current = false;
-    }
+  const upload = () => {
+    if (!submission) return;
+    sending.start(
+      { submission, files, stored },
+      {
+        onSuccess: () => {
+          if (left.current) return;
+          setPhase('done');
+          showToast('success', 'Case submitted for review');
+        },
+        onError: (error) => {
+          showToast(
+            'error',
+            error instanceof NothingUploaded
+              ? 'No files uploaded — the submission was not sent'
+              : `Could not submit: ${messageOf(error)}`,
+          );
+          setPhase('preview');
+        },
+      },
+    );
   };
 
   const reset = () => {
@@ -161,10 +185,10 @@ export function useCaseSubmission() {
     skipped,
     reading,
     submission,
-    phase,
+    phase: (sending.isPending ? step : phase) as SubmissionPhase,
     progress,
     stored,
-    earlier,
+    earlier: earlier.data ?? null,
     chooseFolder,
     chooseDesktopFolder,
     upload,

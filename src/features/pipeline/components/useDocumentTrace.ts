@@ -6,7 +6,7 @@ import { useQuery } from '@tanstack/react-query';
 import { useRef } from 'react';
 import { apiErrorStatus } from '../../../lib/api';
 import { asRecord } from '../../../lib/records';
-import { getDocumentTrace } from '../api';
+import { getDocumentTrace, pipelineKeys } from '../api';
 import type { DocumentTrace } from '../model';
 import { isFinalTrace } from '../trace';
 
@@ -23,13 +23,19 @@ function failureText(error: unknown): string {
   return error instanceof Error && error.message ? error.message : LOAD_FAILED;
 }
 
-export function useDocumentTrace(documentId: number | null, pollMs: number): TraceState {
+export interface DocumentTraceOptions {
+  documentId: number | null;
+  /** The pause between reads; anything but a positive number is the default. */
+  pollMs: number;
+}
+
+export function useDocumentTrace({ documentId, pollMs }: DocumentTraceOptions): TraceState {
   const every = Number.isFinite(pollMs) && pollMs > 0 ? pollMs : DEFAULT_TRACE_POLL_MS;
   // "Not found" answers in a row, for the document and interval the query follows.
   const notFound = useRef({ key: '', count: 0 });
   const key = `${documentId}:${every}`;
   const query = useQuery({
-    queryKey: ['pipeline-trace', documentId, every],
+    queryKey: pipelineKeys.trace(documentId, every),
     queryFn: async () => {
       if (notFound.current.key !== key) notFound.current = { key, count: 0 };
       const count = notFound.current;

@@ -1,7 +1,7 @@
 // Decisions on intake holds: approve, reassign, reject, and a reject of several holds one
 // after another that goes on past a failed one and reports each failure by its intake id.
+import { useMutation, type QueryClient } from '@tanstack/react-query';
 import { useCallback, useState } from 'react';
-import type { QueryClient } from '@tanstack/react-query';
 import { messageOf } from '../../../lib/api';
 import { plural } from '../../../lib/format';
 import { approveIntakeHold, pipelineKeys, reassignIntakeHold, rejectIntakeHold } from '../api';
@@ -20,63 +20,52 @@ export interface IntakeHoldActions {
   rejectAll: (intakeIds: readonly number[]) => Promise<void>;
 }
 
+type Decision =
+  | { id: number; kind: 'approve' }
+  | { id: number; kind: 'reject' }
+  | { id: number; kind: 'reassign'; caseId: number };
+
+const VERBS = { approve: 'Approve', reject: 'Reject', reassign: 'Reassign' } as const;
+
+function send(d: Decision): Promise<unknown> {
+  if (d.kind === 'approve') return approveIntakeHold(d.id);
+  if (d.kind === 'reject') return rejectIntakeHold(d.id);
+  return reassignIntakeHold(d.id, d.caseId);
+}
+
+function doneText(d: Decision): string {
+  if (d.kind === 'approve') return `Intake #${d.id} approved and filed to its case.`;
+  if (d.kind === 'reject') return `Intake #${d.id} rejected.`;
+  return `Intake #${d.id} reassigned to case #${d.caseId} and filed.`;
+}
+
 export function useIntakeHoldActions(queryClient: QueryClient): IntakeHoldActions {
-  const [busy, setBusy] = useState<HoldBusy>(null);
   const [feedback, setFeedback] = useState<ActionOutcome | null>(null);
   const refresh = useCallback(
     () => void queryClient.invalidateQueries({ queryKey: pipelineKeys.staging() }),
     [queryClient],
   );
 
-  const decide = useCallback(
-    async (id: number, verb: string, call: () => Promise<unknown>, done: string): Promise<boolean> => {
-      setBusy(id);
-      setFeedback(null);
-      try {
-        await call();
-        refresh();
-        setFeedback({ kind: 'ok', text: done });
-        return true;
-      } catch (error) {
-        const { summary, detail } = humanizeError(error);
-        setFeedback({ kind: 'err', text: `${verb} failed for intake #${id}: ${summary}`, detail });
-        return false;
-      } finally {
-        setBusy((current) => (current === id ? null : current));
-      }
+  // The busy hold shown is the latest decided.
+  const decision = useMutation({
+    mutationFn: send,
+    onMutate: () => setFeedback(null),
+    onSuccess: (_answer, d) => {
+      refresh();
+      setFeedback({ kind: 'ok', text: doneText(d) });
     },
-    [refresh],
-  );
+    onError: (error, d) => {
+      const { summary, detail } = humanizeError(error);
+      setFeedback({
+        kind: 'err',
+        text: `${VERBS[d.kind]} failed for intake #${d.id}: ${summary}`,
+        detail,
+      });
+    },
+  });
 
-  const approve = useCallback(
-    (id: number) =>
-      void decide(
-        id,
-        'Approve',
-        () => approveIntakeHold(id),
-        `Intake #${id} approved and filed to its case.`,
-      ),
-    [decide],
-  );
-  const reject = useCallback(
-    (id: number) => void decide(id, 'Reject', () => rejectIntakeHold(id), `Intake #${id} rejected.`),
-    [decide],
-  );
-  const reassign = useCallback(
-    (id: number, caseId: number) =>
-      decide(
-        id,
-        'Reassign',
-        () => reassignIntakeHold(id, caseId),
-        `Intake #${id} reassigned to case #${caseId} and filed.`,
-      ),
-    [decide],
-  );
-
-  const rejectAll = useCallback(
-    async (ids: readonly number[]) => {
-      setBusy('bulk');
-      setFeedback(null);
+  const rejection = useMutation({
+    mutationFn: async (ids: readonly number[]) => {
       const failures: { id: number; message: string }[] = [];
       for (const id of ids) {
         try {
@@ -85,6 +74,10 @@ export function useIntakeHoldActions(queryClient: QueryClient): IntakeHoldAction
           failures.push({ id, message: messageOf(error) });
         }
       }
+      return failures;
+    },
+    onMutate: () => setFeedback(null),
+    onSuccess: (failures, ids) => {
       refresh();
       const rejected = ids.length - failures.length;
       setFeedback(
@@ -96,10 +89,27 @@ export function useIntakeHoldActions(queryClient: QueryClient): IntakeHoldAction
               detail: failures.map((f) => `intake #${f.id}: ${f.message}`).join('\n'),
             },
       );
-      setBusy(null);
     },
-    [refresh],
-  );
+  });
 
-  return { busy, feedback, approve, reject, reassign, rejectAll };
+  const { mutate: decide, mutateAsync: decideAsync } = decision;
+  const { mutateAsync: rejectAsync } = rejection;
+  let busy: HoldBusy = null;
+  if (rejection.isPending) busy = 'bulk';
+  else if (decision.isPending) busy = decision.variables?.id ?? null;
+  return {
+    busy,
+    feedback,
+    approve: useCallback((id: number) => decide({ id, kind: 'approve' }), [decide]),
+    reject: useCallback((id: number) => decide({ id, kind: 'reject' }), [decide]),
+    reassign: useCallback(
+      (id: number, caseId: number) =>
+        decideAsync({ id, kind: 'reassign', caseId }).then(
+          () => true,
+          () => false,
+        ),
+      [decideAsync],
+    ),
+    rejectAll: useCallback((ids: readonly number[]) => rejectAsync(ids).then(() => undefined), [rejectAsync]),
+  };
 }

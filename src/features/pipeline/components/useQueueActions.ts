@@ -1,7 +1,8 @@
 // The processing queue's actions: Process and Retry of a row, Dismiss, "Process All" over the
 // staged rows' cases one after another, and the portfolio-wide "Retry all failed".
-import { useCallback, useRef, useState } from 'react';
-import type { QueryClient } from '@tanstack/react-query';
+import { useMutation, type QueryClient } from '@tanstack/react-query';
+import { useCallback, useState } from 'react';
+import { useExclusiveMutation } from '../../../lib/exclusiveMutation';
 import {
   dismissQueuedDocument,
   pipelineKeys,
@@ -33,14 +34,7 @@ export interface QueueActions {
 const summaryOf = (error: unknown) => humanizeError(error instanceof Error ? error.message : error).summary;
 
 export function useQueueActions(queryClient: QueryClient): QueueActions {
-  const [retryingId, setRetryingId] = useState<number | null>(null);
-  const [dismissingId, setDismissingId] = useState<number | null>(null);
-  const [processingAll, setProcessingAll] = useState(false);
-  const [processAllResult, setProcessAllResult] = useState<ProcessAllResult | null>(null);
-  const [retryingAll, setRetryingAll] = useState(false);
-  const [retryAllError, setRetryAllError] = useState<ActionOutcome | null>(null);
   const [feedback, setFeedback] = useState<ReadonlyMap<number, RowFeedback>>(new Map());
-  const running = useRef({ processAll: false, retryAll: false });
 
   const refreshQueue = useCallback(
     () => void queryClient.invalidateQueries({ queryKey: pipelineKeys.queues() }),
@@ -55,92 +49,64 @@ export function useQueueActions(queryClient: QueryClient): QueueActions {
     setFeedback((map) => new Map(map).set(id, next));
   }, []);
 
-  const retry = useCallback(
-    (id: number) => {
-      setRetryingId(id);
-      retryQueuedDocument(id)
-        .then(
-          (result) => {
-            const next = retryFeedback(result);
-            if (next) setRowFeedback(id, next);
-            refreshQueue();
-          },
-          (error: unknown) => setRowFeedback(id, { kind: 'err', text: summaryOf(error) }),
-        )
-        .finally(() => setRetryingId((current) => (current === id ? null : current)));
+  // Rows are retried and dismissed independently; the busy row shown is the latest pressed.
+  const retrying = useMutation({
+    mutationFn: (id: number) => retryQueuedDocument(id),
+    onSuccess: (result, id) => {
+      const next = retryFeedback(result);
+      if (next) setRowFeedback(id, next);
+      refreshQueue();
     },
-    [refreshQueue, setRowFeedback],
-  );
+    onError: (error, id) => setRowFeedback(id, { kind: 'err', text: summaryOf(error) }),
+  });
+  const dismissing = useMutation({
+    mutationFn: (id: number) => dismissQueuedDocument(id),
+    onSuccess: refreshQueueAndStats,
+    onError: (error, id) => setRowFeedback(id, { kind: 'err', text: summaryOf(error) }),
+  });
 
-  const dismiss = useCallback(
-    (id: number) => {
-      setDismissingId(id);
-      dismissQueuedDocument(id)
-        .then(refreshQueueAndStats, (error: unknown) =>
-          setRowFeedback(id, { kind: 'err', text: summaryOf(error) }),
-        )
-        .finally(() => setDismissingId((current) => (current === id ? null : current)));
+  const processingAll = useExclusiveMutation({
+    mutationKey: ['pipeline', 'process-all'],
+    // One case after another: each call starts a batch run on the backend.
+    mutationFn: async (caseIds: readonly number[]) => {
+      const total = { processed: 0, failed: 0 };
+      for (const caseId of caseIds) {
+        const answer = await processStagedForCase(caseId);
+        total.processed += toCount(answer?.processed);
+        total.failed += toCount(answer?.failed);
+      }
+      return total;
     },
-    [refreshQueueAndStats, setRowFeedback],
-  );
+    onSuccess: refreshQueueAndStats,
+  });
 
-  const processAll = useCallback(
-    (caseIds: readonly number[]) => {
-      if (running.current.processAll) return;
-      running.current.processAll = true;
-      setProcessAllResult(null);
-      setProcessingAll(true);
-      void (async () => {
-        const total = { processed: 0, failed: 0 };
-        try {
-          // One case after another: each call starts a batch run on the backend.
-          for (const caseId of caseIds) {
-            const answer = await processStagedForCase(caseId);
-            total.processed += toCount(answer?.processed);
-            total.failed += toCount(answer?.failed);
-          }
-          setProcessAllResult(total);
-          refreshQueueAndStats();
-        } catch (error) {
-          setProcessAllResult({ error: summaryOf(error) });
-        } finally {
-          running.current.processAll = false;
-          setProcessingAll(false);
-        }
-      })();
-    },
-    [refreshQueueAndStats],
-  );
+  const retryingAll = useExclusiveMutation({
+    mutationKey: ['pipeline', 'retry-all-failed'],
+    mutationFn: () => startPortfolioRecovery({ includeEmptyOcr: false }),
+    onSettled: refreshQueueAndStats,
+  });
 
-  const retryAll = useCallback(() => {
-    if (running.current.retryAll) return;
-    running.current.retryAll = true;
-    setRetryingAll(true);
-    setRetryAllError(null);
-    startPortfolioRecovery({ includeEmptyOcr: false })
-      .catch((error: unknown) => {
-        // The banners only change as the counts refresh; a start that failed must say so itself.
-        const { summary, detail } = humanizeError(error instanceof Error ? error.message : error);
-        setRetryAllError({ kind: 'err', text: `Could not retry the failed documents: ${summary}`, detail });
-      })
-      .finally(() => {
-        refreshQueueAndStats();
-        running.current.retryAll = false;
-        setRetryingAll(false);
-      });
-  }, [refreshQueueAndStats]);
+  let processAllResult: ProcessAllResult | null = null;
+  if (processingAll.isSuccess) processAllResult = processingAll.data;
+  else if (processingAll.isError) processAllResult = { error: summaryOf(processingAll.error) };
+  let retryAllError: ActionOutcome | null = null;
+  if (retryingAll.isError) {
+    // The banners only change as the counts refresh; a start that failed must say so itself.
+    const { summary, detail } = humanizeError(retryingAll.error.message);
+    retryAllError = { kind: 'err', text: `Could not retry the failed documents: ${summary}`, detail };
+  }
 
   return {
-    retryingId,
-    dismissingId,
-    processingAll,
+    retryingId: retrying.isPending ? (retrying.variables ?? null) : null,
+    dismissingId: dismissing.isPending ? (dismissing.variables ?? null) : null,
+    processingAll: processingAll.isPending,
     processAllResult,
-    retryingAll,
+    retryingAll: retryingAll.isPending,
     retryAllError,
     feedback,
-    retry,
-    dismiss,
-    processAll,
-    retryAll,
+    retry: retrying.mutate,
+    dismiss: dismissing.mutate,
+    processAll: (caseIds) => void processingAll.start(caseIds),
+    retryAll: () => void retryingAll.start(),
   };
 }

@@ -1,9 +1,10 @@
 // Sending files into a case from the upload tab: one file inline, several staged one after
 // another and then processed together. A batch stops at its first failed upload; the files
 // staged before it stay staged, and stay listed, so none of them is sent twice.
-import { useCallback, useRef, useState } from 'react';
 import type { QueryClient } from '@tanstack/react-query';
+import { useCallback, useState } from 'react';
 import { messageOf } from '../../../lib/api';
+import { useExclusiveMutation } from '../../../lib/exclusiveMutation';
 import { pipelineKeys, processStagedForCase, uploadDocumentInline, uploadDocumentStaged } from '../api';
 import type { UploadResult } from '../model';
 
@@ -25,34 +26,29 @@ export interface UploadBatch {
   fail: (message: string) => void;
 }
 
+interface Batch {
+  files: readonly File[];
+  caseId: number;
+}
+
+/** A batch stopped at a failed upload. */
+class BatchStopped extends Error {}
+
 export function useUploadBatch(queryClient: QueryClient): UploadBatch {
-  const [sending, setSending] = useState(false);
   const [progress, setProgress] = useState<UploadProgress | null>(null);
   const [results, setResults] = useState<UploadResult[] | null>(null);
-  const [stopped, setStopped] = useState(false);
-  const [error, setError] = useState<string | null>(null);
-  const busy = useRef(false);
+  // Said before anything is sent: no case chosen, no files found.
+  const [notice, setNotice] = useState<string | null>(null);
 
   const refresh = useCallback(() => {
     void queryClient.invalidateQueries({ queryKey: pipelineKeys.queues() });
     void queryClient.invalidateQueries({ queryKey: pipelineKeys.stats() });
   }, [queryClient]);
 
-  const fail = useCallback((message: string) => setError(message), []);
-
-  const send = useCallback(
-    async (files: readonly File[], caseChoice: string) => {
-      if (!caseChoice) {
-        setError('Select a case first');
-        return;
-      }
-      if (busy.current) return;
-      busy.current = true;
-      setError(null);
+  const upload = useExclusiveMutation({
+    mutationKey: ['pipeline', 'upload-batch'],
+    mutationFn: async ({ files, caseId }: Batch) => {
       setResults(null);
-      setStopped(false);
-      setSending(true);
-      const caseId = Number.parseInt(caseChoice, 10);
       const several = files.length > 1;
       const answers: UploadResult[] = [];
       try {
@@ -62,29 +58,43 @@ export function useUploadBatch(queryClient: QueryClient): UploadBatch {
             answers.push(await uploadDocumentStaged(file, caseId));
           } else answers.push(await uploadDocumentInline(file, caseId));
         }
-        setProgress(null);
-        setResults(answers);
-        refresh();
-        if (several) {
-          // Not shown when it fails: the staged documents then wait for "Process All".
-          await processStagedForCase(caseId).catch(() => undefined);
-          refresh();
-        }
       } catch (failure) {
         setProgress(null);
-        setError(messageOf(failure));
-        setStopped(true);
         if (answers.length > 0) {
           setResults(answers);
           refresh();
         }
-      } finally {
-        busy.current = false;
-        setSending(false);
+        throw new BatchStopped(messageOf(failure));
+      }
+      setProgress(null);
+      setResults(answers);
+      refresh();
+      if (several) {
+        // Not shown when it fails: the staged documents then wait for "Process All".
+        await processStagedForCase(caseId).catch(() => undefined);
+        refresh();
       }
     },
-    [refresh],
+  });
+
+  const fail = useCallback((message: string) => setNotice(message), []);
+  const { start } = upload;
+
+  const send = useCallback(
+    async (files: readonly File[], caseChoice: string) => {
+      if (!caseChoice) setNotice('Select a case first');
+      else if (start({ files, caseId: Number.parseInt(caseChoice, 10) })) setNotice(null);
+    },
+    [start],
   );
 
-  return { sending, progress, results, stopped, error, send, fail };
+  return {
+    sending: upload.isPending,
+    progress,
+    results,
+    stopped: upload.error instanceof BatchStopped,
+    error: notice ?? (upload.error ? upload.error.message : null),
+    send,
+    fail,
+  };
 }

@@ -1,3 +1,4 @@
+import { useMutation } from '@tanstack/react-query';
 import { useState } from 'react';
 import { humanizeError, type HumanizedError, type IntakeManifest, type IntakeRun } from '../model';
 import { previewIntakeFolder, startIntakeRun } from '../api';
@@ -29,20 +30,46 @@ export interface IntakePanel {
   start: () => Promise<void>;
 }
 
+interface PreviewAsked {
+  key: string;
+  source: IntakeForm['source'];
+  folderRef: string;
+  caseId: number | null;
+}
+
+interface RunAsked extends PreviewAsked {
+  claimantName: string | null;
+}
+
 export function useIntakePanel(lockedCase: number | null): IntakePanel {
   const [forCase, setForCase] = useState(lockedCase);
   const [form, setForm] = useState(() => initialForm(lockedCase));
   const [outcome, setOutcome] = useState<Outcome>(NO_OUTCOME);
-  const [previewing, setPreviewing] = useState(false);
-  const [previewError, setPreviewError] = useState<HumanizedError | null>(null);
-  const [starting, setStarting] = useState(false);
+
+  const previewing = useMutation({
+    mutationFn: ({ source, folderRef, caseId }: PreviewAsked) =>
+      previewIntakeFolder({ source, folderRef, caseId, marginMultiplier: null }),
+    onMutate: () => setOutcome(NO_OUTCOME),
+    onSuccess: (manifest, { key: madeFor }) => setOutcome({ ...NO_OUTCOME, key: madeFor, manifest }),
+  });
+  // The run's answer belongs to the preview it was started from, while that still shows.
+  const forPreview = (startedFor: string, change: Partial<Outcome>) =>
+    setOutcome((now) => (now.key === startedFor ? { ...now, ...change } : now));
+  const starting = useMutation({
+    mutationFn: ({ source, folderRef, claimantName, caseId }: RunAsked) =>
+      startIntakeRun({ source, folderRef, claimantName, caseId }),
+    onMutate: ({ key: startedFor }) => forPreview(startedFor, { runError: null }),
+    onSuccess: (run, { key: startedFor }) => forPreview(startedFor, { run }),
+    onError: (error, { key: startedFor }) =>
+      forPreview(startedFor, { runError: humanizeError(error instanceof Error ? error.message : error) }),
+  });
 
   // Another case to lock to is another panel.
   if (forCase !== lockedCase) {
     setForCase(lockedCase);
     setForm(initialForm(lockedCase));
     setOutcome(NO_OUTCOME);
-    setPreviewError(null);
+    previewing.reset();
   }
 
   const target = intakeTarget(form, lockedCase);
@@ -57,58 +84,36 @@ export function useIntakePanel(lockedCase: number | null): IntakePanel {
     if (previewKey(intakeTarget(next, lockedCase)) !== key) setOutcome(NO_OUTCOME);
   };
 
-  const preview = async () => {
-    setPreviewError(null);
-    setOutcome(NO_OUTCOME);
-    setPreviewing(true);
-    try {
-      const manifest = await previewIntakeFolder({
-        source: form.source,
-        folderRef: target.folderRef,
-        caseId: target.caseIdToSend,
-        marginMultiplier: null,
-      });
-      setOutcome({ ...NO_OUTCOME, key, manifest });
-    } catch (error) {
-      setPreviewError(humanizeError(error instanceof Error ? error.message : error));
-    } finally {
-      setPreviewing(false);
-    }
-  };
-
-  const start = async () => {
-    const startedFor = key;
-    setOutcome((now) => (now.key === startedFor ? { ...now, runError: null } : now));
-    setStarting(true);
-    try {
-      const run = await startIntakeRun({
-        source: form.source,
-        folderRef: target.folderRef,
-        claimantName: target.effectiveMode === 'new' ? form.claimantName.trim() : null,
-        caseId: target.caseIdToSend,
-      });
-      setOutcome((now) => (now.key === startedFor ? { ...now, run } : now));
-    } catch (error) {
-      const runError = humanizeError(error instanceof Error ? error.message : error);
-      setOutcome((now) => (now.key === startedFor ? { ...now, runError } : now));
-    } finally {
-      setStarting(false);
-    }
-  };
-
+  const asked = { key, source: form.source, folderRef: target.folderRef, caseId: target.caseIdToSend };
+  const previewError = previewing.error
+    ? humanizeError(previewing.error instanceof Error ? previewing.error.message : previewing.error)
+    : null;
   return {
     form,
     target,
     update,
     manifest: shown.manifest,
     run: shown.run,
-    previewing,
+    previewing: previewing.isPending,
     previewError,
-    starting,
+    starting: starting.isPending,
     runError: shown.runError,
-    canPreview: target.folderRef !== '' && !previewing,
-    canRun: shown.manifest !== null && target.targetChosen && target.folderRef !== '' && !starting,
-    preview,
-    start,
+    canPreview: target.folderRef !== '' && !previewing.isPending,
+    canRun: shown.manifest !== null && target.targetChosen && target.folderRef !== '' && !starting.isPending,
+    preview: () =>
+      previewing.mutateAsync(asked).then(
+        () => undefined,
+        () => undefined,
+      ),
+    start: () =>
+      starting
+        .mutateAsync({
+          ...asked,
+          claimantName: target.effectiveMode === 'new' ? form.claimantName.trim() : null,
+        })
+        .then(
+          () => undefined,
+          () => undefined,
+        ),
   };
 }

@@ -44,7 +44,7 @@ export function AccountSection({ me }: { me: CurrentUser | null }) {
         <p className="mt-1 text-ui text-ink-700">{colorLine(color.shown)}</p>
         <ColorSwatches
           value={color.shown}
-          onChange={(slug) => void color.press(slug)}
+          onChange={color.press}
           disabled={color.saving}
           className="mt-3 max-w-[26rem]"
         />

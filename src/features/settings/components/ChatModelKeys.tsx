@@ -1,7 +1,7 @@
 import { IconSet } from '../../../components/icons';
 import { useSectionRead, useVisit } from '../../../lib/sectionRead';
 import { MODEL_PROVIDERS, providerState, type ProviderKeyStatus } from '../model';
-import { settingsQueries } from '../queries';
+import { settingsQueries } from '../api';
 import { ProviderKeyRow } from './ProviderKeyRow';
 import { SettingsSection } from './SettingsParts';
 

@@ -37,7 +37,7 @@ export function PersonalAgentKeys() {
   const keys = usePersonalKeys();
   const submit = (event: FormEvent) => {
     event.preventDefault();
-    void keys.create();
+    keys.create();
   };
   return (
     <SettingsSection
@@ -47,7 +47,7 @@ export function PersonalAgentKeys() {
       {keys.keys && keys.keys.length > 0 && (
         <ul className="mt-3 divide-y divide-hairline-row">
           {keys.keys.map((item) => (
-            <KeyLine key={item.id} item={item} busy={keys.busy} onRevoke={() => void keys.revoke(item.id)} />
+            <KeyLine key={item.id} item={item} busy={keys.busy} onRevoke={() => keys.revoke(item.id)} />
           ))}
         </ul>
       )}

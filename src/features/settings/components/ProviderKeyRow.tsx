@@ -24,14 +24,14 @@ export interface ProviderKeyRowProps {
 
 /** One provider: where chat gets its key from, and a write-only field for the user's own. */
 export function ProviderKeyRow({ provider, status, onStatus }: ProviderKeyRowProps) {
-  const row = useProviderKeyRow(provider.id, onStatus);
+  const row = useProviderKeyRow({ providerId: provider.id, onStatus });
   const [show, setShow] = useState(false);
   const inputId = useId();
   // No form around the field: a browser's password manager then has no submission to offer saving.
   const onKeyDown = (event: KeyboardEvent) => {
     if (event.key !== 'Enter') return;
     event.preventDefault();
-    void row.save();
+    row.save();
   };
   return (
     <div role="group" aria-label={provider.label} className="rounded-lg border border-kes-border-subtle p-3">
@@ -86,12 +86,7 @@ export function ProviderKeyRow({ provider, status, onStatus }: ProviderKeyRowPro
             )}
           </button>
         </div>
-        <button
-          type="button"
-          disabled={!row.canSave}
-          onClick={() => void row.save()}
-          className={primaryButtonClass}
-        >
+        <button type="button" disabled={!row.canSave} onClick={row.save} className={primaryButtonClass}>
           {row.requesting ? (
             'Saving...'
           ) : row.saved ? (
@@ -104,12 +99,7 @@ export function ProviderKeyRow({ provider, status, onStatus }: ProviderKeyRowPro
           )}
         </button>
         {status.source === 'user' && (
-          <button
-            type="button"
-            disabled={row.requesting}
-            onClick={() => void row.remove()}
-            className={buttonClass}
-          >
+          <button type="button" disabled={row.requesting} onClick={row.remove} className={buttonClass}>
             Remove
           </button>
         )}

@@ -112,8 +112,8 @@ describe('the account section', () => {
     render(<SettingsView />, { wrapper: QueryWrapper });
     await screen.findByText(/signed in your color — Teal\./);
     fireEvent.click(swatch('Navy'));
-    expect(swatch('Crimson')).toBeDisabled();
     fireEvent.click(swatch('Rose'));
+    await waitFor(() => expect(swatch('Crimson')).toBeDisabled());
     await act(async () => save.resolve(json(200, { color: 'navy' })));
     expect(screen.getByText(/signed in your color — Navy\./)).toBeInTheDocument();
     expect(swatch('Navy')).toHaveAttribute('aria-checked', 'true');

@@ -6,12 +6,25 @@ import { PersonalAgentKeys } from './PersonalAgentKeys';
 import { ProviderKeyRow } from './ProviderKeyRow';
 import { QueryWrapper } from '../../../test/queryWrapper';
 
-vi.mock('../api', () => ({
-  listPersonalKeys: vi.fn(),
-  issuePersonalKey: vi.fn(),
-  revokePersonalKey: vi.fn(),
-  saveProviderKey: vi.fn(),
-}));
+vi.mock('../api', async (importOriginal) => {
+  const actual = await importOriginal<typeof import('../api')>();
+  const listPersonalKeys = vi.fn();
+  return {
+    ...actual,
+    listPersonalKeys,
+    issuePersonalKey: vi.fn(),
+    revokePersonalKey: vi.fn(),
+    saveProviderKey: vi.fn(),
+    // The section's read goes to the stand-in too.
+    settingsQueries: {
+      ...actual.settingsQueries,
+      personalKeys: (visit: number) => ({
+        ...actual.settingsQueries.personalKeys(visit),
+        queryFn: () => listPersonalKeys(),
+      }),
+    },
+  };
+});
 
 const key = (id: number, name: string, is_active = true) => ({
   id,
@@ -94,7 +107,7 @@ describe('PersonalAgentKeys', () => {
     vi.mocked(revokePersonalKey).mockReturnValue(revoked.promise);
     render(<PersonalAgentKeys />, { wrapper: QueryWrapper });
     fireEvent.click(await screen.findByRole('button', { name: 'Revoke Old laptop' }));
-    expect(button('Working…')).toBeDisabled();
+    expect(await screen.findByRole('button', { name: 'Working…' })).toBeDisabled();
     fireEvent.submit(screen.getByRole('textbox', { name: 'Personal key label' }));
     expect(issuePersonalKey).not.toHaveBeenCalled();
     await act(async () => revoked.resolve({ id: 1, is_active: false }));
@@ -127,7 +140,9 @@ describe('PersonalAgentKeys', () => {
 describe('ProviderKeyRow', () => {
   const openai = MODEL_PROVIDERS.find((p) => p.id === 'openai')!;
   const renderRow = (status: ProviderKeyState, onStatus = vi.fn()) => {
-    render(<ProviderKeyRow provider={openai} status={status} onStatus={onStatus} />);
+    render(<ProviderKeyRow provider={openai} status={status} onStatus={onStatus} />, {
+      wrapper: QueryWrapper,
+    });
     return { onStatus, input: screen.getByLabelText('OpenAI', { selector: 'input' }) as HTMLInputElement };
   };
   afterEach(() => vi.useRealTimers());
@@ -164,15 +179,22 @@ describe('ProviderKeyRow', () => {
   it('saves the trimmed key, empties the field and reads "Saved" for 1.8 s', async () => {
     vi.useFakeTimers();
     const answer = { openai: { configured: true, source: 'user' as const } };
-    vi.mocked(saveProviderKey).mockResolvedValue(answer);
+    const saving = deferred<typeof answer>();
+    vi.mocked(saveProviderKey).mockReturnValue(saving.promise);
     const { input, onStatus } = renderRow({ configured: true, source: 'env' });
     fireEvent.change(input, { target: { value: '   ' } });
     expect(button('Save')).toBeDisabled();
     fireEvent.change(input, { target: { value: '  sk-own-key  ' } });
     fireEvent.click(button('Save'));
+    fireEvent.click(button('Save'));
+    await act(() => vi.advanceTimersByTimeAsync(0));
     expect(button('Saving...')).toBeDisabled();
-    await act(async () => {});
+    expect(saveProviderKey).toHaveBeenCalledTimes(1);
     expect(saveProviderKey).toHaveBeenCalledWith('openai', 'sk-own-key');
+    await act(async () => {
+      saving.resolve(answer);
+      await vi.advanceTimersByTimeAsync(0);
+    });
     expect(onStatus).toHaveBeenCalledWith(answer);
     expect(input).toHaveValue('');
     fireEvent.change(input, { target: { value: 'sk-next' } });

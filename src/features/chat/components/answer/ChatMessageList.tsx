@@ -49,7 +49,7 @@ export function ChatMessageList({
   const error = useChatStore((s) => s.error);
   const siloActivity = useChatStore((s) => s.siloActivity);
   const scope = useThreadScope(caseId, documentIds);
-  const ending = useStreamEndFrame(isStreaming, messages);
+  const ending = useStreamEndFrame({ isStreaming, messages });
   const { source, focusedKey, select, focus } = useSourceSelection(messages);
   // Until the cited answer is drawn, the index keeps the answer it showed.
   const [indexed, setIndexed] = useState(source);

@@ -7,10 +7,12 @@ import type { ChatMessage } from '../../model';
  * tail new) and the cited answer the frame after: parsing the whole answer in the frame that
  * also took it in made that frame run long in the desktop window.
  */
-export function useStreamEndFrame(
-  isStreaming: boolean,
-  messages: readonly ChatMessage[],
-): ChatMessage | null {
+export interface StreamEndFrameOptions {
+  isStreaming: boolean;
+  messages: readonly ChatMessage[];
+}
+
+export function useStreamEndFrame({ isStreaming, messages }: StreamEndFrameOptions): ChatMessage | null {
   const [seen, setSeen] = useState({ isStreaming, messages });
   const [ending, setEnding] = useState<ChatMessage | null>(null);
   let answer = ending;

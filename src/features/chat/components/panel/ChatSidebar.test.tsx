@@ -22,7 +22,7 @@ vi.mock('../../api', async (importOriginal) => ({
   },
 }));
 vi.mock('../silos/SiloPicker', () => ({ SiloPicker: () => null }));
-vi.mock('../answer/ChatMessageList', () => import('../threadStub'));
+vi.mock('../answer/ChatMessageList', () => import('../../../../test/chatThreadStub'));
 
 const thread = () => screen.queryAllByRole('listitem').map((li) => li.textContent);
 const input = () => screen.getByRole('textbox', { name: 'Question for Ask Velbrook' });

@@ -20,7 +20,7 @@ const text = (value: unknown) => (typeof value === 'string' ? value : value == n
 
 /** A fact correction the assistant proposes, to confirm or dismiss. */
 export function CorrectionProposalCard({ msg, caseId, onDocClick }: CorrectionProposalCardProps) {
-  const { block, confirm, dismiss } = useProposalConfirm(msg, caseId);
+  const { block, confirm, dismiss } = useProposalConfirm({ msg, caseId });
   const [showDetail, setShowDetail] = useState(false);
   const proposal = msg.proposal ?? {};
   const label = correctionFieldLabel(proposal.field);
@@ -83,7 +83,7 @@ export function CorrectionProposalCard({ msg, caseId, onDocClick }: CorrectionPr
           <button
             type="button"
             disabled={confirming}
-            onClick={() => void confirm()}
+            onClick={confirm}
             className="rounded-md bg-ink-900 px-2.5 py-1 text-small font-medium text-ink-fill-foreground disabled:opacity-50"
           >
             {confirming ? 'Confirming…' : state === 'error' ? 'Retry correction' : 'Confirm correction'}

@@ -1,5 +1,5 @@
+import { useMutation, useQueryClient } from '@tanstack/react-query';
 import { useId, useState } from 'react';
-import { useQueryClient } from '@tanstack/react-query';
 import { rememberNoteAuthor, storedNoteAuthor } from '../../../../lib/noteAuthor';
 import { toPositiveId } from '../../../../lib/ids';
 import { useAccessRole } from '../../../auth';
@@ -12,7 +12,7 @@ export interface PromoteToCaseFileProps {
   caseId: number | null | undefined;
 }
 
-type Phase = 'closed' | 'open' | 'saving' | 'done' | 'replayed';
+type Phase = 'closed' | 'open';
 
 const FIELD = 'rounded border border-hairline-input bg-kes-surface px-2 py-1 text-small text-kes-ink';
 
@@ -23,15 +23,28 @@ export function PromoteToCaseFile({ msg, caseId }: PromoteToCaseFileProps) {
   const [phase, setPhase] = useState<Phase>('closed');
   const [author, setAuthor] = useState('');
   const [tag, setTag] = useState<NoteTag>('strategy');
-  const [error, setError] = useState<string | null>(null);
   const errorId = useId();
   const target = toPositiveId(caseId);
+  const promotion = useMutation({
+    mutationFn: ({ caseId, by }: { caseId: number; by: string }) =>
+      createCaseNote(caseId, {
+        content: buildPromotedNoteContent(msg),
+        tag,
+        author: by,
+        source_conversation_id: msg.sourceConversationId!,
+        source_message_id: msg.sourceMessageId!,
+      }),
+    onSuccess: (_note, { caseId, by }) => {
+      rememberNoteAuthor(by);
+      void queryClient.invalidateQueries({ queryKey: caseKeys.detail(caseId) });
+    },
+  });
   if (readOnly || target === null || !isPromotableAnswer(msg, target)) return null;
 
-  if (phase === 'done' || phase === 'replayed')
+  if (promotion.isSuccess)
     return (
       <p role="status" className="mt-1.5 text-mono-xs text-granted">
-        {phase === 'replayed'
+        {promotion.data.replayed
           ? 'Already promoted — Case Notes holds the existing record.'
           : 'Promoted to Case Notes with its provenance record.'}
       </p>
@@ -42,7 +55,7 @@ export function PromoteToCaseFile({ msg, caseId }: PromoteToCaseFileProps) {
         type="button"
         onClick={() => {
           setAuthor(storedNoteAuthor());
-          setError(null);
+          promotion.reset();
           setPhase('open');
         }}
         className="mt-1.5 text-mono-xs font-medium text-kes-accent hover:underline"
@@ -51,27 +64,12 @@ export function PromoteToCaseFile({ msg, caseId }: PromoteToCaseFileProps) {
       </button>
     );
 
-  const saving = phase === 'saving';
-  const promote = async () => {
-    if (saving) return;
-    const by = author.trim() || 'Unknown';
-    setPhase('saving');
-    setError(null);
-    try {
-      const { replayed } = await createCaseNote(target, {
-        content: buildPromotedNoteContent(msg),
-        tag,
-        author: by,
-        source_conversation_id: msg.sourceConversationId!,
-        source_message_id: msg.sourceMessageId!,
-      });
-      rememberNoteAuthor(by);
-      void queryClient.invalidateQueries({ queryKey: caseKeys.detail(target) });
-      setPhase(replayed ? 'replayed' : 'done');
-    } catch (failure) {
-      setError((failure instanceof Error && failure.message) || 'Could not promote the answer');
-      setPhase('open');
-    }
+  const saving = promotion.isPending;
+  const error = promotion.error
+    ? (promotion.error instanceof Error && promotion.error.message) || 'Could not promote the answer'
+    : null;
+  const promote = () => {
+    if (!saving) promotion.mutate({ caseId: target, by: author.trim() || 'Unknown' });
   };
   return (
     <div className="mt-1.5 flex flex-wrap items-center gap-1.5">
@@ -98,7 +96,7 @@ export function PromoteToCaseFile({ msg, caseId }: PromoteToCaseFileProps) {
       <button
         type="button"
         disabled={saving}
-        onClick={() => void promote()}
+        onClick={promote}
         className="rounded-md bg-ink-900 px-2.5 py-1 text-small font-medium text-ink-fill-foreground disabled:opacity-50"
       >
         {saving ? 'Promoting…' : 'Promote'}

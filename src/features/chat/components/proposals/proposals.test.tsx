@@ -74,12 +74,19 @@ describe('a correction proposal', () => {
     );
     fireEvent.click(screen.getByRole('button', { name: 'Confirm correction' }));
     expect(screen.getByRole('button', { name: 'Confirming…' })).toBeDisabled();
-    expect(correct).toHaveBeenCalledWith(7, {
-      field: 'case_status',
-      value: 'trial_ready',
-      source_document_id: 44,
-      source_note: 'CERTIFICATE OF READINESS FOR TRIAL',
-    });
+    await expect
+      .poll(() => correct.mock.calls)
+      .toEqual([
+        [
+          7,
+          {
+            field: 'case_status',
+            value: 'trial_ready',
+            source_document_id: 44,
+            source_note: 'CERTIFICATE OF READINESS FOR TRIAL',
+          },
+        ],
+      ]);
     answer.resolve({});
     expect(await screen.findByText('Corrected — case status updated')).toBeInTheDocument();
     expect(client.invalidateQueries).toHaveBeenCalledWith({ queryKey: ['case', '7'] });

@@ -1,4 +1,4 @@
-import { useQueryClient } from '@tanstack/react-query';
+import { useMutation, useQueryClient } from '@tanstack/react-query';
 import { apiErrorStatus } from '../../../../lib/api';
 import { toPositiveId } from '../../../../lib/ids';
 import { caseKeys, correctCaseField } from '../../../cases';
@@ -24,25 +24,30 @@ export function confirmBlock(msg: ChatMessage, caseId: unknown): ConfirmBlock {
 }
 
 /** Confirms and dismisses one proposal; the case record reloads after a correction. */
-export function useProposalConfirm(msg: ChatMessage, caseId: unknown) {
+export function useProposalConfirm({ msg, caseId }: { msg: ChatMessage; caseId: unknown }) {
   const queryClient = useQueryClient();
   const setProposalState = useChatStore((s) => s.setProposalState);
   const proposal = msg.proposal ?? {};
   const id = proposal.proposal_id;
   const block = confirmBlock(msg, caseId);
-
-  const confirm = async () => {
-    const target = toPositiveId(msg.proposalCaseId);
-    if (block !== null || target === null || msg.proposalState === 'confirming') return;
-    setProposalState(id, 'confirming');
-    try {
-      await correctCaseField(target, proposalCorrection(proposal));
+  // The proposal's own state in the store is its busy state: it outlives the card.
+  const correction = useMutation({
+    mutationFn: (target: number) => correctCaseField(target, proposalCorrection(proposal)),
+    onMutate: () => setProposalState(id, 'confirming'),
+    onSuccess: (_answer, target) => {
       setProposalState(id, 'confirmed');
       void queryClient.invalidateQueries({ queryKey: caseKeys.detail(target) });
-    } catch (failure) {
+    },
+    onError: (failure) => {
       if (apiErrorStatus(failure) === 404) setProposalState(id, 'unavailable', CORRECTION_UNAVAILABLE);
       else setProposalState(id, 'error', (failure instanceof Error && failure.message) || CORRECTION_FAILED);
-    }
+    },
+  });
+
+  const confirm = () => {
+    const target = toPositiveId(msg.proposalCaseId);
+    if (block !== null || target === null || msg.proposalState === 'confirming') return;
+    correction.mutate(target);
   };
   const dismiss = () => setProposalState(id, 'dismissed');
   return { block, confirm, dismiss };

@@ -45,7 +45,7 @@ export function SiloInspector({
   const slug = silo?.slug || 'general';
   const armed = useChatStore((s) => s.armedSilos.includes(slug));
   const toggleSilo = useChatStore((s) => s.toggleSilo);
-  const { directives, loading } = useSiloDirectives(shown, caseId, silo?.slug ?? null);
+  const { directives, loading } = useSiloDirectives({ open: shown, caseId, siloSlug: silo?.slug ?? null });
   if (!shown) return null;
 
   const hasRecord = caseRecord !== null && caseRecord !== undefined;

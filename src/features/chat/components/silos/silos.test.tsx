@@ -1,4 +1,6 @@
 import { act, fireEvent, render, screen, within } from '@testing-library/react';
+import { deferred } from '../../../../test/deferred';
+import { QueryWrapper } from '../../../../test/queryWrapper';
 import { useChatStore } from '../../store';
 import type { Silo } from '../../model';
 import { SiloInspector } from './SiloInspector';
@@ -29,6 +31,7 @@ describe('the silo picker', () => {
         <SiloPicker />
         <SiloPicker showStatus />
       </>,
+      { wrapper: QueryWrapper },
     );
     const composer = await screen.findByRole('group', { name: 'Intelligence silos' });
     expect(
@@ -56,11 +59,21 @@ describe('the silo picker', () => {
     fetchMock()
       .mockImplementationOnce(answer)
       .mockImplementation(() => json(200, { silos: [DOCKET] }));
-    render(<SiloPicker showStatus />);
+    render(<SiloPicker showStatus />, { wrapper: QueryWrapper });
     expect(await screen.findByText('Intelligence libraries could not be verified.')).toBeInTheDocument();
     fireEvent.click(screen.getByRole('button', { name: 'Retry catalog' }));
     expect(await screen.findByRole('button', { name: 'Arm for Ask: Docket' })).toBeInTheDocument();
     expect(fetchMock()).toHaveBeenCalledTimes(2);
+  });
+
+  it('takes no answer that arrives after every picker went away', async () => {
+    const answer = deferred<Response>();
+    fetchMock().mockImplementation(() => answer.promise);
+    const picker = render(<SiloPicker showStatus />, { wrapper: QueryWrapper });
+    expect(screen.getByText('Loading intelligence libraries…')).toBeInTheDocument();
+    picker.unmount();
+    await act(async () => answer.resolve(await json(200, { silos: [DOCKET] })));
+    expect(useChatStore.getState().availableSilos).toEqual([]);
   });
 
   it('does not ask again while the store holds silos, and disarms one that became inactive', async () => {
@@ -68,7 +81,7 @@ describe('the silo picker', () => {
       useChatStore.getState().setAvailableSilos([DOCKET, MEDICAL]);
       useChatStore.getState().toggleSilo('medical');
     });
-    render(<SiloPicker compact />);
+    render(<SiloPicker compact />, { wrapper: QueryWrapper });
     expect(screen.getAllByRole('button')).toHaveLength(2);
     expect(fetchMock()).not.toHaveBeenCalled();
     act(() => useChatStore.getState().setAvailableSilos([DOCKET, { ...MEDICAL, active: false }]));
@@ -118,6 +131,7 @@ describe('the silo inspector', () => {
         onClose={() => {}}
         onOpenDocument={onOpenDocument}
       />,
+      { wrapper: QueryWrapper },
     );
     return onOpenDocument;
   }
@@ -161,10 +175,28 @@ describe('the silo inspector', () => {
     expect(screen.getByRole('dialog')).not.toHaveTextContent('Provider Risk');
   });
 
+  it('reads the directives again on each opening', async () => {
+    fetchMock()
+      .mockImplementationOnce(() => json(200, [{ id: 1, title: 'Check the IME' }]))
+      .mockImplementationOnce(() => json(500, { detail: 'down' }));
+    const inspector = (open: boolean) => (
+      <SiloInspector open={open} silo={MEDICAL} caseId={7} onClose={() => {}} onOpenDocument={() => {}} />
+    );
+    const view = render(inspector(true), { wrapper: QueryWrapper });
+    fireEvent.click(screen.getByRole('tab', { name: /Orvane Directives/ }));
+    expect(await screen.findByText('Check the IME')).toBeInTheDocument();
+    view.rerender(inspector(false));
+    view.rerender(inspector(true));
+    expect(await screen.findByText('No active directives')).toBeInTheDocument();
+    expect(fetchMock()).toHaveBeenCalledTimes(2);
+  });
+
   it('arms its silo and closes only from its close button', () => {
     fetchMock().mockImplementation(() => json(200, []));
     const onClose = vi.fn();
-    render(<SiloInspector open silo={DOCKET} onClose={onClose} onOpenDocument={() => {}} />);
+    render(<SiloInspector open silo={DOCKET} onClose={onClose} onOpenDocument={() => {}} />, {
+      wrapper: QueryWrapper,
+    });
     fireEvent.click(screen.getByRole('button', { name: 'Arm Silo' }));
     expect(useChatStore.getState().armedSilos).toEqual(['docket']);
     expect(screen.getByText('Armed for Ask')).toBeInTheDocument();

@@ -1,62 +1,28 @@
-import { useCallback, useEffect, useRef, useState } from 'react';
-import { fetchSiloRegistry } from '../../api';
+import { useQuery } from '@tanstack/react-query';
+import { useState } from 'react';
+import { chatQueries } from '../../api';
 import type { Silo } from '../../model';
 import { useChatStore } from '../../store';
 
 export type RegistryState = 'loading' | 'ready' | 'error';
 
-// Pickers shown at the same time share one request.
-let inFlight: Promise<Silo[]> | null = null;
-
-function loadRegistry(): Promise<Silo[]> {
-  if (!inFlight) {
-    const request = fetchSiloRegistry();
-    inFlight = request;
-    const clear = () => {
-      if (inFlight === request) inFlight = null;
-    };
-    request.then(clear, clear);
-  }
-  return inFlight;
-}
-
 /**
- * The silo registry of the chat store, fetched when a picker is shown and the store holds none,
- * and again on `retry`. An answer arriving after the picker went away is ignored.
+ * The silo registry of the chat store, read when a picker is shown and the store holds none,
+ * and again on `retry`; pickers shown at once share the read. Each picker tells its own state.
  */
 export function useSiloRegistry(): { silos: Silo[]; state: RegistryState; retry: () => void } {
   const silos = useChatStore((s) => s.availableSilos);
-  const [state, setState] = useState<RegistryState>(() =>
-    useChatStore.getState().availableSilos.length ? 'ready' : 'loading',
-  );
-  const live = useRef(true);
-  const request = useRef(0);
-
-  const fetchInto = useCallback(() => {
-    const mine = ++request.current;
-    loadRegistry().then(
-      (list) => {
-        if (!live.current || mine !== request.current) return;
-        useChatStore.getState().setAvailableSilos(list);
-        setState('ready');
-      },
-      () => {
-        if (live.current && mine === request.current) setState('error');
-      },
-    );
-  }, []);
-
-  useEffect(() => {
-    live.current = true;
-    if (useChatStore.getState().availableSilos.length === 0) fetchInto();
-    return () => {
-      live.current = false;
-    };
-  }, [fetchInto]);
-
-  const retry = useCallback(() => {
-    setState('loading');
-    fetchInto();
-  }, [fetchInto]);
-  return { silos, state, retry };
+  const [asked, setAsked] = useState(() => useChatStore.getState().availableSilos.length === 0);
+  const { isError, isPending, isFetching, refetch } = useQuery({ ...chatQueries.silos(), enabled: asked });
+  let state: RegistryState = 'ready';
+  if (asked && (isFetching || isPending)) state = 'loading';
+  else if (asked && isError) state = 'error';
+  return {
+    silos,
+    state,
+    retry: () => {
+      setAsked(true);
+      void refetch();
+    },
+  };
 }

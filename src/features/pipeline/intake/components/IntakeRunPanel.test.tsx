@@ -2,6 +2,7 @@ import { act, fireEvent, render, screen } from '@testing-library/react';
 import { useCases } from '../../../cases';
 import { getIntakeRun, previewIntakeFolder, startIntakeRun } from '../../api';
 import { type IntakeManifest } from '../../model';
+import { QueryWrapper } from '../../../../test/queryWrapper';
 import { IntakeRunPanel } from './IntakeRunPanel';
 
 vi.mock('../../api', async (original) => ({
@@ -44,7 +45,8 @@ const manifest: IntakeManifest = {
   },
 };
 
-const settle = () => act(async () => {});
+// The cache tells its views on a zero timer, which the test's clock runs here.
+const settle = () => act(() => vi.advanceTimersByTimeAsync(0));
 const wait = (ms: number) => act(async () => vi.advanceTimersByTimeAsync(ms));
 const button = (name: string) => screen.getByRole('button', { name });
 const folder = () => screen.getByLabelText('Folder link or ID');
@@ -66,7 +68,7 @@ afterEach(() => vi.useRealTimers());
 
 describe('IntakeRunPanel', () => {
   it('locked to a case given as text: previews and runs into it, and follows the run to its end', async () => {
-    render(<IntakeRunPanel lockedCaseId="12" embedded />);
+    render(<IntakeRunPanel lockedCaseId="12" embedded />, { wrapper: QueryWrapper });
     expect(screen.getByRole('heading', { name: 'Add a folder to this case' })).toBeInTheDocument();
     expect(screen.getByTestId('intake-locked-case')).toHaveTextContent('KES-12 · Current case');
     expect(screen.queryByRole('button', { name: 'New case' })).toBeNull();
@@ -110,14 +112,14 @@ describe('IntakeRunPanel', () => {
   });
 
   it.each([[0], [-4], ['abc'], [null]])('is not locked by %j', (value) => {
-    render(<IntakeRunPanel lockedCaseId={value} />);
+    render(<IntakeRunPanel lockedCaseId={value} />, { wrapper: QueryWrapper });
     expect(screen.getByRole('heading', { name: 'Run a case from a folder' })).toBeInTheDocument();
     expect(button('New case')).toHaveAttribute('aria-pressed', 'true');
     expect(button('Existing case')).toBeInTheDocument();
   });
 
   it('a new case needs a claimant name to run, and previews with no case', async () => {
-    render(<IntakeRunPanel />);
+    render(<IntakeRunPanel />, { wrapper: QueryWrapper });
     await previewFolder('FolderId9');
     expect(screen.queryByText(/Folder ID:/)).toBeNull();
     expect(preview).toHaveBeenCalledWith(expect.objectContaining({ folderRef: 'FolderId9', caseId: null }));
@@ -135,7 +137,7 @@ describe('IntakeRunPanel', () => {
     ['the folder', () => fireEvent.change(folder(), { target: { value: 'OtherFolder' } })],
     ['the target', () => fireEvent.click(button('Existing case'))],
   ])('a change of %s after a preview drops the preview and the run it started', async (_label, change) => {
-    render(<IntakeRunPanel />);
+    render(<IntakeRunPanel />, { wrapper: QueryWrapper });
     await previewFolder('FolderId9');
     fireEvent.change(screen.getByLabelText('Claimant name'), { target: { value: 'Ana Ruiz' } });
     fireEvent.click(button('Run pipeline'));
@@ -150,14 +152,14 @@ describe('IntakeRunPanel', () => {
   });
 
   it('keeps the preview when only the claimant name changes', async () => {
-    render(<IntakeRunPanel />);
+    render(<IntakeRunPanel />, { wrapper: QueryWrapper });
     await previewFolder('FolderId9');
     fireEvent.change(screen.getByLabelText('Claimant name'), { target: { value: 'Ana' } });
     expect(screen.getByRole('region', { name: 'Folder preview' })).toBeInTheDocument();
   });
 
   it('an existing case is chosen from the cases list', async () => {
-    render(<IntakeRunPanel />);
+    render(<IntakeRunPanel />, { wrapper: QueryWrapper });
     fireEvent.click(button('Existing case'));
     await previewFolder('FolderId9');
     expect(screen.getByText('Select a case to run.')).toBeInTheDocument();
@@ -178,7 +180,7 @@ describe('IntakeRunPanel', () => {
     ['enqueued', { workflow_id: 'w/1', status: 'started' }, 'Pipeline run enqueued.'],
   ])('a run %s is followed like any other', async (_label, answer, sentence) => {
     start.mockResolvedValueOnce(answer);
-    render(<IntakeRunPanel lockedCaseId={12} />);
+    render(<IntakeRunPanel lockedCaseId={12} />, { wrapper: QueryWrapper });
     await previewFolder('FolderId9');
     fireEvent.click(button('Run pipeline'));
     await settle();
@@ -192,7 +194,7 @@ describe('IntakeRunPanel', () => {
     ['CONTINUED_AS_NEW', 'bg-accent-soft', 3],
   ])('a poll answering %s colours the chip (%s) and polls %i times in 10 s', async (answer, tone, polls) => {
     status.mockResolvedValue({ status: answer });
-    render(<IntakeRunPanel lockedCaseId={12} />);
+    render(<IntakeRunPanel lockedCaseId={12} />, { wrapper: QueryWrapper });
     await previewFolder('FolderId9');
     fireEvent.click(button('Run pipeline'));
     await settle();
@@ -206,7 +208,7 @@ describe('IntakeRunPanel', () => {
       .mockRejectedValueOnce(new Error('Run status error: 500'))
       .mockRejectedValueOnce(new Error('Intake run not found'))
       .mockRejectedValue(new Error('Intake run not found'));
-    render(<IntakeRunPanel lockedCaseId={12} />);
+    render(<IntakeRunPanel lockedCaseId={12} />, { wrapper: QueryWrapper });
     await previewFolder('FolderId9');
     fireEvent.click(button('Run pipeline'));
     await settle();
@@ -220,7 +222,7 @@ describe('IntakeRunPanel', () => {
 
   it('a run answer without a workflow id is shown and never polled', async () => {
     start.mockResolvedValueOnce({ status: 'started', note: 'Queued behind another run' });
-    render(<IntakeRunPanel lockedCaseId={12} />);
+    render(<IntakeRunPanel lockedCaseId={12} />, { wrapper: QueryWrapper });
     await previewFolder('FolderId9');
     fireEvent.click(button('Run pipeline'));
     await settle();
@@ -233,7 +235,7 @@ describe('IntakeRunPanel', () => {
     preview.mockRejectedValueOnce(
       new Error('Folder not found, or not shared with the intake service account'),
     );
-    render(<IntakeRunPanel lockedCaseId={12} />);
+    render(<IntakeRunPanel lockedCaseId={12} />, { wrapper: QueryWrapper });
     await previewFolder('notfound-1');
     expect(screen.getByTestId('intake-preview-error')).toHaveTextContent(
       'This item could no longer be found',

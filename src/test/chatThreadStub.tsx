@@ -1,5 +1,5 @@
-// For view tests: the thread as a plain list of the store's messages, in place of the thread view.
-import { useChatStore } from '../store';
+// For view tests of the assistant: the thread as a plain list of the store's messages.
+import { useChatStore } from '../features/chat/store';
 
 export function ChatMessageList() {
   const messages = useChatStore((s) => s.messages);

@@ -1,6 +1,6 @@
 // The PDF library's run-time files in the real desktop window, embedded in the shell and fetched
-// by the library's worker from the shell's own origin: a JPEG 2000 picture, a JBIG2 one and
-// Japanese glyphs drawn by WebKitGTK; a picture that cannot be decoded said to be missing; and a
+// by the library's worker from the shell's own origin: a JPEG 2000 picture, a JBIG2 one,
+// Japanese glyphs and a CMYK seal through its colour profile drawn by WebKitGTK; a picture that cannot be decoded said to be missing; and a
 // quote in straight punctuation found on a page typeset with curly quotes.
 import type { Server } from 'node:http';
 import { SPECIMEN_CASE_ID } from '../devbackend/src/seed/specimens';
@@ -12,6 +12,8 @@ import {
   JPX_COLOURS,
   jpxPdf,
   PICTURE,
+  SEAL,
+  SEAL_RGB,
   QUOTED_LINE,
   TYPESET_LINE,
   typesetPdf,
@@ -78,6 +80,11 @@ test('draws a JPEG 2000 picture, a JBIG2 one and Japanese glyphs from the embedd
   await expect
     .poll(() => window.evaluate<number>(darkShare(1, [x, y - size * 0.2, x + 3 * size, y + size * 0.9])))
     .toBeGreaterThan(0.05);
+  // The seal's CMYK red, through the colour profile the worker read from the shell.
+  const [seal] = await window.evaluate<Rgba[]>(
+    pixelsAt(1, [[SEAL.x + SEAL.size / 2, SEAL.y + SEAL.size / 2]]),
+  );
+  expect(near(seal!, SEAL_RGB, 8)).toBe(true);
 });
 
 test('says so when a picture of a page cannot be decoded', async () => {

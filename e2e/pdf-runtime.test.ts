@@ -15,6 +15,8 @@ import {
   JPX_COLOURS,
   jpxPdf,
   PICTURE,
+  SEAL,
+  SEAL_RGB,
   QUOTED_LINE,
   TYPESET_LINE,
   typesetPdf,
@@ -102,6 +104,12 @@ describe('a document that needs the PDF library’s run-time files', () => {
       .poll(() => page.evaluate<number>(darkShare(1, [x, y - size * 0.2, x + 3 * size, y + size * 0.9])))
       .toBeGreaterThan(0.05);
     expect(runtime).toContain('cmaps/UniJIS-UCS2-H.bcmap');
+    // The seal's CMYK red, through the colour profile and its decoder.
+    const [seal] = await pixels(page, [[SEAL.x + SEAL.size / 2, SEAL.y + SEAL.size / 2]]);
+    expect(near(seal!, SEAL_RGB, 8)).toBe(true);
+    expect(runtime).toEqual(
+      expect.arrayContaining(['wasm/qcms_bg.wasm', 'iccs/CGATS001Compat-v2-micro.icc']),
+    );
     expect(errors).toEqual([]);
     await context.close();
   });

@@ -115,6 +115,13 @@ export function jbig2Pdf(): Uint8Array {
 /** The Japanese words the contract shows ("contract document"), and where their line stands. */
 export const CJK_TEXT = '契約書';
 export const CJK_LINE = { x: 72, y: 700, size: 48 } as const;
+/** The contract's seal, a square filled in a CMYK red, which the library turns into RGB by a colour profile. */
+export const SEAL = { x: 400, y: 650, size: 100 } as const;
+/**
+ * The seal's red as the profile gives it; the library's own formula, used when the profile or its
+ * decoder cannot be read, gives about (249, 76, 63).
+ */
+export const SEAL_RGB = [226, 63, 52] as const;
 
 /**
  * A contract in a Japanese font the PDF names but does not carry: its codes are UCS-2, which only
@@ -123,7 +130,8 @@ export const CJK_LINE = { x: 72, y: 700, size: 48 } as const;
 export function cjkPdf(): Uint8Array {
   const codes = [...CJK_TEXT].map((ch) => ch.codePointAt(0)!.toString(16).padStart(4, '0')).join('');
   const { x, y, size } = CJK_LINE;
-  const content = `BT /F1 ${size} Tf ${x} ${y} Td <${codes}> Tj ET BT /F2 12 Tf 72 640 Td (Lease agreement, Japanese original) Tj ET`;
+  const seal = `0 0.9 0.85 0.05 k ${SEAL.x} ${SEAL.y} ${SEAL.size} ${SEAL.size} re f 0 g`;
+  const content = `BT /F1 ${size} Tf ${x} ${y} Td <${codes}> Tj ET BT /F2 12 Tf 72 640 Td (Lease agreement, Japanese original) Tj ET ${seal}`;
   return buildPdf([
     '<</Type/Catalog/Pages 2 0 R>>',
     '<</Type/Pages/Kids[3 0 R]/Count 1>>',

@@ -4,6 +4,7 @@ import react from '@vitejs/plugin-react';
 import tailwindcss from '@tailwindcss/vite';
 import { VitePWA } from 'vite-plugin-pwa';
 import { brandImages } from './scripts/brand-images.ts';
+import { pdfRuntime } from './scripts/pdf-runtime-files.ts';
 import { PATIENCE_MS } from './src/test/patience.ts';
 
 // Tests wait on events and fake timers, never on the clock, so these limits only bound a hang.
@@ -20,6 +21,7 @@ export default defineConfig({
     react(),
     tailwindcss(),
     brandImages(),
+    pdfRuntime(),
     VitePWA({
       // public/registerSW.js is ours; the plugin only links it and the manifest from the document.
       injectRegister: 'script',

@@ -11,6 +11,7 @@ import { advanceWorkflows, holdWorkflows, requests, resetBackend } from './suppo
 import { expectAccessible } from './support/axe';
 import { launchBrowser, openPage } from './support/browser';
 import { answersHarnessCode, loadAnswersHarness } from './support/answersHarness';
+import { pageCitedAnswer } from './support/pageCitations';
 import { BACKEND, CLIENT } from './support/ports';
 import { signInAs } from './support/session';
 
@@ -84,6 +85,30 @@ describe('a cited answer', () => {
     await mark.waitFor({ state: 'attached' });
     await expect.poll(() => mark.innerText()).toBe(cited.quote);
     expect(errors).toEqual([]);
+    await context.close();
+  });
+
+  it('opens the passage of the page a chip names when the answer cites that document on several pages', async () => {
+    const { doc, passages, answer } = await pageCitedAnswer(CASE.id);
+    const { page, context } = await thread();
+    await page.evaluate((a) => window.answersHarness.useChatStore.getState().finishStreaming(a), answer);
+    const mark = page.locator('[data-page-number] [data-highlight] mark');
+    const receipt = page.getByRole('complementary', { name: 'Citation receipt' });
+    for (const n of [2, 3, 2] as const) {
+      const passage = passages[n];
+      await page.getByRole('button', { name: `#${doc.id} p.${n}`, exact: true }).click();
+      await expect.poll(() => mark.innerText()).toBe(passage.quote);
+      await expect
+        .poll(() => mark.evaluate((el) => el.closest('[data-page-number]')!.getAttribute('data-page-number')))
+        .toBe(String(n));
+      await page.getByText(`PDF highlight found on p.${n}`).waitFor();
+      // The receipt opens collapsed for each citation.
+      await receipt.getByRole('button', { name: 'Show evidence' }).click();
+      const where = receipt.getByRole('region', { name: 'Where to find it' }).getByRole('listitem');
+      await expect
+        .poll(() => where.allInnerTexts())
+        .toEqual([`Doc #${doc.id}`, `p.${n}`, `Chunk ${passage.chunk_index}`]);
+    }
     await context.close();
   });
 

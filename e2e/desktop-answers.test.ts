@@ -1,7 +1,8 @@
 // Cited answers in the real desktop window: the answer streams from the backend into the thread
 // view in WebKitGTK, its markers are chips, a chip opens the cited passage highlighted, and an
 // absolute link in an answer goes to the system's handler while the window keeps its thread, and
-// an exhibit binder exported from the cited sources downloads through that handler too.
+// an exhibit binder exported from the cited sources downloads through that handler too; a chip
+// naming only a page opens that page's passage of a document cited on several.
 import type { Server } from 'node:http';
 import { seedState } from '../devbackend/src/store/state';
 import { canSeeCase } from '../devbackend/src/store/access';
@@ -9,6 +10,7 @@ import { advanceWorkflows, holdWorkflows, requests, resetBackend } from './suppo
 import { desktopSessionForFile } from './support/desktopSession';
 import { type DesktopWindow, LOCAL_ORIGIN } from './support/desktopWindow';
 import { serveAnswersHarness } from './support/answersHarness';
+import { pageCitedAnswer } from './support/pageCitations';
 
 const seed = seedState();
 const attorney = seed.users.find((u) => u.id === 'u-attorney')!;
@@ -108,4 +110,32 @@ test('exports cited sources as a binder whose download and share link leave thro
   await expect
     .poll(() => window.evaluate<string>('navigator.clipboard.readText()', undefined, { userGesture: true }))
     .toBe(share);
+});
+
+test('a chip naming a page opens the passage of that page, the receipt saying so', async () => {
+  const { doc, passages, answer } = await pageCitedAnswer(CASE.id);
+  await window.evaluate(
+    `(window.answersHarness.useChatStore.getState().finishStreaming(${JSON.stringify(answer)}), true)`,
+  );
+  const receipt = `document.querySelector('aside[aria-label="Citation receipt"]')`;
+  for (const n of [2, 3, 2] as const) {
+    const label = JSON.stringify(`#${doc.id} p.${n}`);
+    await window.waitFor(
+      `[...${log}.querySelectorAll('button[data-doc-id]')].some((b) => b.textContent === ${label})`,
+    );
+    await window.evaluate(
+      `([...${log}.querySelectorAll('button[data-doc-id]')].find((b) => b.textContent === ${label}).click(), true)`,
+    );
+    await window.waitFor(`${mark}?.textContent === ${JSON.stringify(passages[n].quote)}`);
+    await expect
+      .poll(() => window.evaluate<string>(`${mark}.closest('[data-page-number]').dataset.pageNumber`))
+      .toBe(String(n));
+    const show = `${receipt}?.querySelector('button[aria-label="Show evidence"]')`;
+    await window.waitFor(`${show} != null`);
+    await window.evaluate(`(${show}.click(), true)`);
+    const chips = `[...${receipt}.querySelectorAll('section')].find((s) => s.querySelector('h4')?.textContent === 'Where to find it')?.querySelectorAll('li') ?? []`;
+    await expect
+      .poll(() => window.evaluate<string[]>(`[...${chips}].map((li) => li.textContent)`))
+      .toEqual([`Doc #${doc.id}`, `p.${n}`, `Chunk ${passages[n].chunk_index}`]);
+  }
 });

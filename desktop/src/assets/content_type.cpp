@@ -96,7 +96,9 @@ std::string_view content_type_for_extension(std::string_view path) {
     std::string_view ext;
     std::string_view type;
   };
-  static constexpr std::array<Row, 16> kTable{{
+  // The PDF library's run-time files (its decoders, character maps, Type 1 fonts and colour
+  // profile) are typed too, rather than passed off as documents.
+  static constexpr std::array<Row, 20> kTable{{
       {"css", "text/css"},
       {"less", "text/css"},
       {"sass", "text/css"},
@@ -113,6 +115,10 @@ std::string_view content_type_for_extension(std::string_view path) {
       {"rtf", "application/rtf"},
       {"svg", "image/svg+xml"},
       {"txt", "text/plain"},
+      {"wasm", "application/wasm"},
+      {"bcmap", "application/octet-stream"},
+      {"pfb", "application/x-font-type1"},
+      {"icc", "application/vnd.iccprofile"},
   }};
   for (const Row& row : kTable) {
     if (row.ext == ext) return row.type;

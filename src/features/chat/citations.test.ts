@@ -70,16 +70,36 @@ describe('citation lookup', () => {
     expect(lookup.get('12')).toBe(located);
     expect(lookup.get('12:3:4')).toBe(located);
     expect(lookup.get('12::4')).toBe(quoted);
-    expect([...lookup.keys()].sort()).toEqual(['12', '12:3:4', '12:5:6', '12::4']);
+    expect(lookup.get('12@p4')).toBe(located);
+    expect(lookup.get('12@p6')).toBe(alsoLocated);
+    expect([...lookup.keys()].sort()).toEqual(['12', '12:3:4', '12:5:6', '12::4', '12@p4', '12@p6']);
   });
 
   it.each<[string, ChipRef, EvidenceCitation | null]>([
     ['exactly', ref(12, 3, 4), located],
     ['without its chunk', ref(12, 9, 4), quoted],
+    [
+      'naming no chunk, to the citation of its page before the richest of the document',
+      ref(12, null, 6),
+      alsoLocated,
+    ],
     ['through the document key', ref(12, null, 8), located],
     ['not at all for another document', ref(99, null, 4), null],
   ])('resolves a chip %s', (_, chip, found) => {
     expect(resolveChip(citationLookup([quoted, located, alsoLocated]), chip)).toBe(found);
+  });
+
+  // An answer cites one document at p.3 (chunk 6) and p.2 (chunk 3) and marks them without chunks.
+  const p3: EvidenceCitation = { document_id: 159, chunk_index: 6, page: 3, quote: 'q3', source_locator: {} };
+  const p2: EvidenceCitation = { document_id: 159, chunk_index: 3, page: 2, quote: 'q2' };
+  const bare: EvidenceCitation = { document_id: 159, quote: 'no page' };
+  it.each<[string, EvidenceCitation[], ChipRef, EvidenceCitation]>([
+    ['p.2 opens the p.2 passage, not the richer p.3 one', [p3, p2], ref(159, null, 2), p2],
+    ['p.3 opens the p.3 passage', [p3, p2], ref(159, null, 3), p3],
+    ['p.2 takes its page over a citation without page or chunk', [bare, p3, p2], ref(159, null, 2), p2],
+    ['a page not cited falls back to the richest of the document', [p3, p2], ref(159, null, 9), p3],
+  ])('a chip of one document cited on several pages: %s', (_, citations, chip, found) => {
+    expect(resolveChip(citationLookup(citations), chip)).toEqual(found);
   });
 
   it('titles a chip with the file name, date and type', () => {

@@ -35,10 +35,19 @@ export function citationRichness(citation: EvidenceCitation | null | undefined):
 
 const exactKey = (docId: number | string, chunk: number | null, page: number | null) =>
   `${docId}:${chunk ?? ''}:${page ?? ''}`;
+// The richest citation of one page of a document, whatever its chunk: "12@p4".
+const pageKey = (docId: number | string, page: number | string) => `${docId}@p${page}`;
+
+/** Keeps the citation under the key unless one at least as rich is there already. */
+function keepRichest(lookup: Map<string, EvidenceCitation>, key: string, citation: EvidenceCitation) {
+  const held = lookup.get(key);
+  if (!held || citationRichness(citation) > citationRichness(held)) lookup.set(key, citation);
+}
 
 /**
- * Each citation under its exact key (a later one of the same key wins) and, under the document id
- * alone, the richest citation of each document (the first of equally rich ones).
+ * Each citation under its exact key (a later one of the same key wins), and the richest citation
+ * of each document (the first of equally rich ones) under the document id alone and, for each page
+ * cited, under the document and that page.
  */
 export function citationLookup(
   citations: readonly unknown[] | null | undefined,
@@ -50,19 +59,24 @@ export function citationLookup(
     const key = citationKey(citation);
     if (!citation || !key) continue;
     lookup.set(key, citation);
-    const docKey = key.slice(0, key.indexOf(':'));
-    const held = lookup.get(docKey);
-    if (!held || citationRichness(citation) > citationRichness(held)) lookup.set(docKey, citation);
+    const [docKey = '', , page = ''] = key.split(':');
+    keepRichest(lookup, docKey, citation);
+    if (page) keepRichest(lookup, pageKey(docKey, page), citation);
   }
   return lookup;
 }
 
-/** The chip's citation: exact, then without chunk, without page, without both, then the document's. */
+/**
+ * The chip's citation: exact, then without chunk; a chip that names no chunk then takes the
+ * citation of its page, so "#12 p.2" opens p.2 even when the answer cited that page with a chunk;
+ * then without page, without both, and last the document's richest.
+ */
 export function resolveChip(lookup: Map<string, EvidenceCitation>, ref: ChipRef): EvidenceCitation | null {
   const { docId, chunkIndex, page } = ref;
   const keys = [
     exactKey(docId, chunkIndex, page),
     exactKey(docId, null, page),
+    ...(chunkIndex === null && page !== null ? [pageKey(docId, page)] : []),
     exactKey(docId, chunkIndex, null),
     exactKey(docId, null, null),
     String(docId),

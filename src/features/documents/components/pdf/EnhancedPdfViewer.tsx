@@ -14,6 +14,7 @@ import { useHighlightSearch } from './useHighlightSearch';
 import { usePageScroll } from './usePageScroll';
 import { usePdfDocument, type OpenedPdf } from './usePdfDocument';
 import { usePdfScale } from './usePdfScale';
+import { useUndecodedImages } from './undecodedImages';
 import { useVisiblePages } from './useVisiblePages';
 
 export interface EnhancedPdfViewerProps {
@@ -47,6 +48,7 @@ export default function EnhancedPdfViewer({
   );
   const match = search?.match ?? null;
   const fitted = zoom.fittedFor !== null;
+  const undecoded = useUndecodedImages(opened);
 
   // Once the first fit has laid the pages out, and again for every new citation: straight to the
   // cited page. Pages are watched for drawing only from then on, so the cited page draws first.
@@ -87,7 +89,8 @@ export default function EnhancedPdfViewer({
     return <PdfLoadFailure data={data} onHighlightStatusChange={onHighlightStatusChange} message={error} />;
 
   const cited = citationPage(citation);
-  const statusText = search?.statusText || (cited !== null ? `Cited location: p.${cited}` : '');
+  const located = search?.statusText || (cited !== null ? `Cited location: p.${cited}` : '');
+  const statusText = [located, undecoded.text].filter(Boolean).join(' · ');
   return (
     <div className="flex h-full min-h-0 flex-col">
       <PdfToolbar
@@ -137,6 +140,7 @@ export default function EnhancedPdfViewer({
                 near={drawable(index + 1)}
                 highlight={match?.pageNumber === index + 1 ? match : null}
                 onSettled={onSettled}
+                onUndecoded={undecoded.report}
               />
             ))}
         </div>

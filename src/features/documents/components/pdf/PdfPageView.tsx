@@ -1,6 +1,7 @@
 import { memo, useEffect, useLayoutEffect, useRef } from 'react';
 import type { PageMatch } from './highlight';
 import type { PdfDocument, PdfPage } from './pdfLibrary';
+import { undecodedImages } from './undecodedImages';
 import type { PageSize } from './usePdfDocument';
 
 interface PageCanvasProps {
@@ -9,15 +10,19 @@ interface PageCanvasProps {
   scale: number;
   /** The drawing finished or failed (not when it was cancelled). */
   onSettled?: (pageNumber: number) => void;
+  /** A drawing finished with this many pictures left out, undecodable. */
+  onUndecoded?: (pageNumber: number, count: number) => void;
 }
 
 /** One drawn page. Leaving the visible set unmounts it, which cancels its drawing and frees the canvas. */
-function PageCanvas({ pdf, pageNumber, scale, onSettled }: PageCanvasProps) {
+function PageCanvas({ pdf, pageNumber, scale, onSettled, onUndecoded }: PageCanvasProps) {
   const canvas = useRef<HTMLCanvasElement>(null);
   const page = useRef<PdfPage | null>(null);
   const settled = useRef(onSettled);
+  const undecoded = useRef(onUndecoded);
   useLayoutEffect(() => {
     settled.current = onSettled;
+    undecoded.current = onUndecoded;
   });
 
   useEffect(() => {
@@ -44,7 +49,9 @@ function PageCanvas({ pdf, pageNumber, scale, onSettled }: PageCanvasProps) {
           transform: ratio === 1 ? undefined : [ratio, 0, 0, ratio, 0, 0],
         });
         return task.promise.then(() => {
-          if (live) el.dataset.drawn = 'true';
+          if (!live) return;
+          el.dataset.drawn = 'true';
+          undecoded.current?.(pageNumber, undecodedImages(loaded));
         });
       })
       // A cancelled drawing is no error (and comes only once the canvas is gone); a failed one
@@ -102,6 +109,7 @@ export interface PdfPageViewProps {
   near: boolean;
   highlight: PageMatch | null;
   onSettled?: (pageNumber: number) => void;
+  onUndecoded?: (pageNumber: number, count: number) => void;
 }
 
 /**
@@ -119,6 +127,7 @@ export const PdfPageView = memo(function PdfPageView({
   near,
   highlight,
   onSettled,
+  onUndecoded,
 }: PdfPageViewProps) {
   return (
     <div
@@ -128,7 +137,15 @@ export const PdfPageView = memo(function PdfPageView({
       className="relative flex shrink-0 items-center justify-center bg-white text-ui text-ink-500 outline outline-ink-slash/40 before:content-[attr(data-page-number)_/_'']"
       style={{ width: Math.round(size.width * scale), height: Math.round(size.height * scale) }}
     >
-      {near && <PageCanvas pdf={pdf} pageNumber={pageNumber} scale={scale} onSettled={onSettled} />}
+      {near && (
+        <PageCanvas
+          pdf={pdf}
+          pageNumber={pageNumber}
+          scale={scale}
+          onSettled={onSettled}
+          onUndecoded={onUndecoded}
+        />
+      )}
       {highlight && <Highlight match={highlight} scale={scale} />}
     </div>
   );

@@ -62,6 +62,66 @@ describe('finding a passage on a page', () => {
       [0],
       'No loss of consciousness',
     ],
+    // What a reader takes for the same: the page keeps its own characters in the matched text.
+    [
+      'a straight apostrophe where the page has a curly one',
+      lines('The foreman’s log was never signed.'),
+      "the foreman's log",
+      [0],
+      'The foreman’s log',
+    ],
+    [
+      'straight quotes where the page has curly ones, and the other way round',
+      lines('It was called a “temporary” hoist.', 'He said "it\'s fine" twice.'),
+      'a "temporary" hoist. he said “it’s fine”',
+      [0, 1],
+      'a “temporary” hoist. He said "it\'s fine"',
+    ],
+    [
+      'a precomposed ï where the page typesets a dotless i under a combining diaeresis',
+      lines('A naı\u0308ve reading of the rule.'),
+      'naïve reading',
+      [0],
+      'naı\u0308ve reading',
+    ],
+    [
+      'accents dropped on either side',
+      lines('Plaintiff was seen at the café on Rue Saint-Étienne.'),
+      'the cafe on rue saint-etienne',
+      [0],
+      'the café on Rue Saint-Étienne',
+    ],
+    [
+      'a hyphen where the page has an en or em dash, or a minus',
+      lines('Exposure 2019–2021 — see below; −3 °C.'),
+      'exposure 2019-2021 - see below; -3 °c',
+      [0],
+      'Exposure 2019–2021 — see below; −3 °C',
+    ],
+    [
+      'ligatures and other compatibility forms spelled out',
+      lines('The ﬁrst ofﬁcer’s ＯＳＨＡ ﬁling, page ²'),
+      "the first officer's osha filing, page 2",
+      [0],
+      'The ﬁrst ofﬁcer’s ＯＳＨＡ ﬁling, page ²',
+    ],
+    [
+      'a non-breaking blank as a blank',
+      lines('Labor Law\u00a0§\u00a0240(1) applies.'),
+      'labor law § 240(1)',
+      [0],
+      'Labor Law § 240(1)',
+    ],
+    [
+      'a folded passage that runs across items',
+      [
+        ...lines('The foreman’s naı'),
+        { str: '\u0308ve reading.', transform: [11, 0, 0, 11, 160, 720], width: 50, height: 11 },
+      ],
+      "foreman's naïve reading",
+      [0],
+      'foreman’s naı \u0308ve reading',
+    ],
   ])('%s', (_what, items, search, _lines, matched) => {
     const match = findCitationOnPage(items, VIEWPORT, search);
     expect(match?.matchedText).toBe(matched);

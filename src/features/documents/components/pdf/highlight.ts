@@ -1,6 +1,8 @@
 // Finding a cited passage in a PDF page's text layer and turning the text items it covers into
-// highlight boxes. A passage may run across items, lines and hyphenated line breaks.
+// highlight boxes. A passage may run across items, lines and hyphenated line breaks, and differ
+// from the page in what a reader takes for the same (curly quotes, dashes, ligatures, accents).
 import { normalizeWhitespace, snippetQualityReason } from '../../evidence';
+import { foldForSearch, foldText, type FoldedText } from './foldText';
 
 /** One item of a page's text content, as the PDF library gives it. */
 export interface PdfTextItem {
@@ -74,35 +76,31 @@ export function mergeLineBoxes(boxes: readonly HighlightBox[]): HighlightBox[] {
   return merged;
 }
 
-/** The page's text as one line: items joined by a blank, each character knowing its item. */
+/**
+ * The page's text as one line: items joined by a blank, each character knowing its item, and
+ * folded for comparing, each folded character knowing its place in the line.
+ */
 interface PageText {
-  lower: string;
   display: string;
-  /** The item of each character; -1 for the blanks between items. */
+  /** The item of each character of `display`; -1 for the blanks between items. */
   itemAt: number[];
+  folded: FoldedText;
 }
 
 function pageText(items: readonly PdfTextItem[]): { text: PageText; used: PdfTextItem[] } {
   const used = items.filter((item) => normalizeWhitespace(item.str) !== '');
-  let lower = '';
   let display = '';
   const itemAt: number[] = [];
   used.forEach((item, index) => {
     if (index > 0) {
-      lower += ' ';
       display += ' ';
       itemAt.push(-1);
     }
-    for (const ch of normalizeWhitespace(item.str)) {
-      // Characters whose lower case is longer (İ) stay as they are, so positions line up.
-      const low = ch.toLowerCase();
-      const one = low.length === ch.length ? low : ch;
-      lower += one;
-      display += ch;
-      for (let k = 0; k < ch.length; k++) itemAt.push(index);
-    }
+    const str = normalizeWhitespace(item.str);
+    display += str;
+    for (let k = 0; k < str.length; k++) itemAt.push(index);
   });
-  return { text: { lower, display, itemAt }, used };
+  return { text: { display, itemAt, folded: foldText(display) }, used };
 }
 
 // Blanks and hyphens vanish when a passage is compared letter by letter, so "scaf- fold" (a word
@@ -120,20 +118,25 @@ function compact(text: string): { chars: string; at: number[] } {
   return { chars, at };
 }
 
-/** The span [start, end) of the page text where the needle stands, or null. */
+/** The span [start, end) of the page's line (not its folded text) where the needle stands, or null. */
 function locate(page: PageText, needle: string): [number, number] | null {
-  const exact = page.lower.indexOf(needle);
-  if (exact >= 0) return [exact, exact + needle.length];
-  const wanted = compact(needle).chars;
-  if (wanted === '') return null;
-  const hay = compact(page.lower);
-  const found = hay.chars.indexOf(wanted);
-  return found < 0 ? null : [hay.at[found]!, hay.at[found + wanted.length - 1]! + 1];
+  const folded = page.folded;
+  let span: [number, number] | null = null;
+  const exact = folded.text.indexOf(needle);
+  if (exact >= 0) span = [exact, exact + needle.length];
+  else {
+    const wanted = compact(needle).chars;
+    if (wanted === '') return null;
+    const hay = compact(folded.text);
+    const found = hay.chars.indexOf(wanted);
+    if (found >= 0) span = [hay.at[found]!, hay.at[found + wanted.length - 1]! + 1];
+  }
+  return span && [folded.from[span[0]]!, folded.to[span[1] - 1]!];
 }
 
-/** The whole search text, then its first 260 and 140 characters when it is longer. */
+/** The whole search text folded, then its first 260 and 140 characters when it is longer. */
 export function searchCandidates(searchText: string): string[] {
-  const needle = normalizeWhitespace(searchText).toLowerCase();
+  const needle = foldForSearch(normalizeWhitespace(searchText));
   if (!needle) return [];
   return [needle, ...[260, 140].filter((n) => needle.length > n).map((n) => needle.slice(0, n))];
 }

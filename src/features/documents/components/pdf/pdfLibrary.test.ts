@@ -3,7 +3,9 @@
 // the library's own worker code on the other end of a message channel. Node takes the library's
 // build for older engines; its interface is the same.
 import { PDFDocument, StandardFonts } from 'pdf-lib';
-import liberationSans from 'pdfjs-dist/standard_fonts/LiberationSans-Regular.ttf?inline';
+import { version } from 'pdfjs-dist/package.json';
+import { cjkPdf, jbig2Edge, jbig2Pdf, JBIG2_SIZE, jpxPdf } from '../../../../test/runtimePdfs';
+import { undecodedImages } from './undecodedImages';
 
 const created = vi.hoisted(() => ({ workers: 0 }));
 vi.mock('pdfjs-dist', () => import('pdfjs-dist/legacy/build/pdf.mjs'));
@@ -42,8 +44,16 @@ beforeAll(async () => {
 afterAll(() => vi.unstubAllGlobals());
 
 // The document's address answers with a small PDF of three pages, the first with a line in a
-// standard font the PDF names without carrying it; the font's asset answers with its file.
+// standard font the PDF names without carrying it. The client's origin answers for its run-time
+// folder with the package's files, as the build lays them out.
+// (The client's types know no Node: the file system is reached untyped, in this test alone.)
+const readPackageFile = async (path: string): Promise<Uint8Array> => {
+  const fs = (await import('node:fs/promises' as string)) as { readFile(file: string): Promise<Uint8Array> };
+  return fs.readFile(`node_modules/pdfjs-dist/${path}`);
+};
 const url = 'http://documents.test/three-pages.pdf';
+const ORIGIN = 'http://client.test';
+const RUNTIME = `${ORIGIN}/pdfjs-${version}/`;
 const fetched: string[] = [];
 beforeAll(async () => {
   const pdf = await PDFDocument.create();
@@ -51,14 +61,16 @@ beforeAll(async () => {
   for (let i = 0; i < 3; i++) pdf.addPage([612, 792]);
   pdf.getPage(0).drawText('Claimant fell from the scaffold.', { x: 72, y: 700, size: 11, font: helvetica });
   const bytes = await pdf.save();
-  const font = await (await fetch(liberationSans)).arrayBuffer();
+  vi.stubGlobal('location', new URL(`${ORIGIN}/cases/12`));
   vi.stubGlobal('fetch', async (address: string) => {
     fetched.push(address);
     if (address === url)
       return new Response(bytes.slice(), { headers: { 'content-type': 'application/pdf' } });
-    return address.includes('LiberationSans-Regular')
-      ? new Response(font.slice(0))
-      : new Response(null, { status: 404 });
+    if (!address.startsWith(RUNTIME)) return new Response(null, { status: 404 });
+    return readPackageFile(address.slice(RUNTIME.length)).then(
+      (bytes) => new Response(bytes.slice()),
+      () => new Response(null, { status: 404 }),
+    );
   });
 });
 
@@ -91,7 +103,9 @@ describe('glyphs of a standard font the PDF does not carry', () => {
     const [fontName] = argsArray[fnArray.indexOf(lib.OPS.setFont)] as [string];
     const font = page.commonObjs.get(fontName) as { missingFile: boolean; disableFontFace: boolean };
     expect(font).toMatchObject({ missingFile: false, disableFontFace: true });
-    expect(fetched.filter((address) => address.includes('LiberationSans-Regular'))).toHaveLength(1);
+    expect(fetched.filter((address) => address.includes('LiberationSans-Regular'))).toEqual([
+      `${RUNTIME}standard_fonts/LiberationSans-Regular.ttf`,
+    ]);
     await task.destroy();
   });
 });
@@ -114,6 +128,74 @@ describe('the warm-up document', () => {
     expect(page.commonObjs.get(fontName)).toMatchObject({ missingFile: false });
     expect(warnings.mock.calls.flat().join('\n')).not.toMatch(/Warning/);
     warnings.mockRestore();
+    await task.destroy();
+  });
+});
+
+/** The first page of a document, with its pictures once the library has answered for each. */
+async function firstPage(bytes: Uint8Array) {
+  const { loadPdfLibrary, openPdf } = await import('./pdfLibrary');
+  const lib = await loadPdfLibrary();
+  const task = openPdf(lib, { data: bytes });
+  const page = await (await task.promise).getPage(1);
+  const { fnArray, argsArray } = await page.getOperatorList();
+  // Pictures are answered apart from the operators, as drawing waits for them.
+  const ids = fnArray.flatMap((fn, i) =>
+    fn === lib.OPS.paintImageXObject ? [argsArray[i][0] as string] : [],
+  );
+  const images = await Promise.all(
+    ids.map(
+      (id) => new Promise<ImageData | null>((done) => page.objs.get(id, done as (data: unknown) => void)),
+    ),
+  );
+  return { task, page, images };
+}
+
+describe('pictures a PDF carries in the formats the library decodes with its WebAssembly', () => {
+  it('JBIG2: decoded by the decoder of the client’s run-time folder', async () => {
+    // The library says so when it falls back to its slower script decoder.
+    const said = vi.spyOn(console, 'log');
+    const { task, page, images } = await firstPage(jbig2Pdf());
+    expect(images.map((image) => image && [image.width, image.height])).toEqual([[64, 64]]);
+    expect(fetched).toContain(`${RUNTIME}wasm/jbig2.wasm`);
+    expect(said.mock.calls.flat().join('\n')).not.toMatch(/JBIG2|JBig2/);
+    expect(undecodedImages(page)).toBe(0);
+    said.mockRestore();
+    await task.destroy();
+  });
+
+  it('JBIG2: the bits coded stand where they were put', async () => {
+    const { task, images } = await firstPage(jbig2Pdf());
+    const [image] = images as [ImageData];
+    // Packed one bit a pixel, a set bit white once the library has applied the decode array.
+    const rowBytes = Math.ceil(JBIG2_SIZE / 8);
+    expect(image.data.length).toBe(rowBytes * JBIG2_SIZE);
+    const black = (x: number, y: number) =>
+      ((image.data[y * rowBytes + (x >> 3)]! >> (7 - (x & 7))) & 1) === 0;
+    for (const y of [0, 5, 40])
+      expect([black(jbig2Edge(y) - 1, y), black(jbig2Edge(y), y), black(JBIG2_SIZE - 1, y)]).toEqual([
+        false,
+        true,
+        true,
+      ]);
+    await task.destroy();
+  });
+
+  it('a picture that cannot be decoded is left out and counted', async () => {
+    const notJpx = new TextEncoder().encode('\0\0\0\x0cjP  \r\n\x87\n not a picture');
+    const { task, page, images } = await firstPage(jpxPdf(notJpx));
+    expect(images).toEqual([null]);
+    expect(undecodedImages(page)).toBe(1);
+    await task.destroy();
+  });
+});
+
+describe('text in a font the PDF names without carrying it', () => {
+  it('is read through the character maps of the client’s run-time folder', async () => {
+    const { task, page } = await firstPage(cjkPdf());
+    const text = await page.getTextContent();
+    expect(text.items.map((item) => ('str' in item ? item.str : '')).join('')).toContain('契約書');
+    expect(fetched).toContain(`${RUNTIME}cmaps/UniJIS-UCS2-H.bcmap`);
     await task.destroy();
   });
 });

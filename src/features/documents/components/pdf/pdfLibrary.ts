@@ -1,7 +1,8 @@
 // The PDF library, loaded once on demand, with the one background worker every viewer shares.
-// The worker script is one of the client's own assets, so it loads from the page's origin.
+// The worker script and the files it reads at run time are the client's own assets, so they load
+// from the page's origin.
 import workerUrl from 'pdfjs-dist/build/pdf.worker.min.mjs?url';
-import { StandardFontAssets } from './standardFonts';
+import { runtimeUrls } from './runtimeFiles';
 
 export type PdfLibrary = typeof import('pdfjs-dist');
 export type PdfDocument = import('pdfjs-dist').PDFDocumentProxy;
@@ -35,7 +36,10 @@ export function loadPdfLibrary(): Promise<PdfLibrary> {
  * Starts opening the PDF at an address (or from its bytes) on the shared worker; no script inside the document is
  * ever evaluated. Destroying the returned task ends this opening only. Glyphs are drawn from the
  * fonts' outlines rather than as font faces of the page: WebKit restyles and lays out the whole
- * page for every face added or removed, a tenth of a second and more per document.
+ * page for every face added or removed, a tenth of a second and more per document. The worker
+ * fetches the character maps, fonts and decoders a document needs itself, sparing the page's
+ * thread the round trip; the library would otherwise refuse to for an origin that is not http(s),
+ * as the desktop window's is.
  */
 export function openPdf(lib: PdfLibrary, source: string | { data: Uint8Array }): PdfLoadingTask {
   return lib.getDocument({
@@ -44,6 +48,7 @@ export function openPdf(lib: PdfLibrary, source: string | { data: Uint8Array }):
     isEvalSupported: false,
     enableXfa: false,
     disableFontFace: true,
-    StandardFontDataFactory: StandardFontAssets,
+    useWorkerFetch: true,
+    ...runtimeUrls(lib.version, new URL(import.meta.env.BASE_URL, location.href).href),
   });
 }

@@ -289,7 +289,6 @@ describe('views and the viewer', () => {
     Object.defineProperty(column, 'scrollTop', { configurable: true, value: 200 * 58 });
     await act(async () => {
       fireEvent.scroll(column);
-      await new Promise((done) => setTimeout(done, 50));
     });
     expect(Math.max(...drawn())).toBeGreaterThan(200);
   });

@@ -8,6 +8,8 @@ import { toPositiveId } from '../../lib/ids';
 import { answerFailure, request } from '../../lib/request';
 import { getPrefs, updatePrefs } from '../../theme';
 import { applyLayoutChange, readModuleLayout, type LayoutChange, type ModuleLayout } from './modules';
+import { judgeSnapshots, type SnapshotState } from './snapshot';
+import { ANALYSIS_FAILED, judgeAnalysis, type AnalysisResult } from './statutory';
 import {
   downloadFileName,
   type WorkflowRetryAnswer,
@@ -189,5 +191,70 @@ export async function getLaborLawSnapshots(
       const answer: unknown = await response.json();
       return { available: true, snapshots: Array.isArray(answer) ? answer : [] };
     },
+  });
+}
+
+// ---- The case panels' reads: each kept for the case it was read for ----
+
+export const analysisKeys = {
+  statutory: (caseId: number) => ['labor-law-analysis', String(caseId)] as const,
+  snapshots: (caseId: number) => ['labor-law-snapshots', String(caseId)] as const,
+};
+
+/** What a panel's read stored: what it shows, and whether it counts as done for a refresh signal. */
+export interface CaseBoundRead<S> {
+  state: S;
+  ok: boolean;
+}
+
+/**
+ * A panel reads on showing, per case, and when a refresh signal or its own button asks; never
+ * behind the user's back. Nothing of it outlives the panel.
+ */
+const CASE_PANEL_READ = {
+  retry: false,
+  refetchOnWindowFocus: false,
+  networkMode: 'always',
+  gcTime: 0,
+} as const;
+
+// An abort's reason may be a DOMException, which is not an Error everywhere.
+export function analysisFailure(error: unknown): AnalysisResult {
+  const message = (error as { message?: unknown } | null)?.message;
+  return { kind: 'failed', message: typeof message === 'string' && message ? message : ANALYSIS_FAILED };
+}
+
+/** The statutory analysis, refused when it names another case. */
+export function statutoryAnalysisQueryOptions(caseId: number) {
+  return queryOptions({
+    queryKey: analysisKeys.statutory(caseId),
+    queryFn: async ({ signal }): Promise<CaseBoundRead<AnalysisResult>> => {
+      try {
+        const state = judgeAnalysis(await getLaborLawAnalysis(caseId, signal), caseId);
+        return { state, ok: state.kind === 'loaded' };
+      } catch (error) {
+        return { state: analysisFailure(error), ok: false };
+      }
+    },
+    ...CASE_PANEL_READ,
+  });
+}
+
+export const snapshotFailure = (): SnapshotState => ({ kind: 'failed' });
+
+/** The sealed snapshots, shown only when every one of them belongs to the case. */
+export function sealedSnapshotQueryOptions(caseId: number) {
+  return queryOptions({
+    queryKey: analysisKeys.snapshots(caseId),
+    queryFn: async ({ signal }): Promise<CaseBoundRead<SnapshotState>> => {
+      try {
+        const state = judgeSnapshots(await getLaborLawSnapshots(caseId, signal), caseId);
+        // A runtime that is not provisioned is an answer too: the signal counts as handled.
+        return { state, ok: state.kind !== 'failed' };
+      } catch {
+        return { state: snapshotFailure(), ok: false };
+      }
+    },
+    ...CASE_PANEL_READ,
   });
 }

@@ -1,5 +1,5 @@
 import { useQuery } from '@tanstack/react-query';
-import { useCallback, useMemo, useState } from 'react';
+import { useMemo } from 'react';
 import { toPositiveId } from '../../../lib/ids';
 import type { RefreshSignal } from '../../../lib/refreshSignal';
 import { useAccessRole } from '../../auth';
@@ -46,11 +46,7 @@ export function PracticeModules({
   const { readOnly } = useAccessRole();
   const { layout, change } = useModuleLayout();
   const templates = useWorkflowTemplates();
-  const [historyKey, setHistoryKey] = useState(0);
-  const run = useWorkflowRun(
-    caseId,
-    useCallback(() => setHistoryKey((n) => n + 1), []),
-  );
+  const run = useWorkflowRun(caseId);
   // The page's own pulse query: what its poller reads shows here too.
   const pulseId = toPositiveId(caseId);
   const pulse = useQuery({
@@ -73,7 +69,6 @@ export function PracticeModules({
           <WorkProductBody
             caseId={caseId}
             templates={templates}
-            historyKey={historyKey}
             onOpenTab={onOpenTab}
             onOpenDoc={onOpenDoc}
             venueName={venueName}

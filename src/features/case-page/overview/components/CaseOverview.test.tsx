@@ -150,7 +150,7 @@ describe('fact corrections', () => {
     expect(correct).not.toHaveBeenCalled();
     fireEvent.change(field('Court'), { target: { value: '  Bronx Supreme Court ' } });
     fireEvent.keyDown(field('Court'), { key: 'Enter' });
-    await act(async () => {});
+    await waitFor(() => expect(screen.queryByRole('textbox', { name: 'Court' })).toBeNull());
     expect(correct).toHaveBeenCalledWith(12, {
       field: 'court',
       value: 'Bronx Supreme Court',
@@ -167,10 +167,11 @@ describe('fact corrections', () => {
     edit('Assigned judge');
     fireEvent.change(field('Assigned judge'), { target: { value: 'Hon. R. Alvarez' } });
     fireEvent.click(screen.getByRole('button', { name: 'Save Assigned judge' }));
-    await act(async () => {});
-    expect(toast).toHaveBeenCalledWith(
-      'error',
-      'Could not update assigned judge: The correction service is not deployed',
+    await waitFor(() =>
+      expect(toast).toHaveBeenCalledWith(
+        'error',
+        'Could not update assigned judge: The correction service is not deployed',
+      ),
     );
     expect(field('Assigned judge')).toHaveValue('Hon. R. Alvarez');
     expect(handlers.onCorrected).not.toHaveBeenCalled();
@@ -286,7 +287,7 @@ describe('notes', () => {
     });
     fireEvent.change(notes().getByRole('combobox', { name: 'Note tag' }), { target: { value: 'alert' } });
     fireEvent.click(notes().getByRole('button', { name: 'Add' }));
-    await act(async () => {});
+    await waitFor(() => expect(handlers.onNotesCreated).toHaveBeenCalledTimes(1));
     expect(createNote).toHaveBeenCalledWith(12, { content: 'Call the GC', tag: 'alert', author: 'Unknown' });
     expect(localStorage.getItem('kestrin_note_author')).toBe('Unknown');
     expect(notes().getByRole('textbox', { name: 'Note author' })).toHaveValue('');
@@ -304,8 +305,7 @@ describe('notes', () => {
       target: { value: 'Long note' },
     });
     fireEvent.click(notes().getByRole('button', { name: 'Add' }));
-    await act(async () => {});
-    expect(notes().getByRole('alert')).toHaveTextContent('content must be at most 20000 characters');
+    expect(await notes().findByRole('alert')).toHaveTextContent('content must be at most 20000 characters');
     expect(notes().getByRole('textbox', { name: 'Add a note' })).toHaveValue('Long note');
   });
 

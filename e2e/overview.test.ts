@@ -65,8 +65,8 @@ describe('matter pulse', () => {
       .getByRole('button', { name: 'Supplemental bill of particulars.pdf' })
       .waitFor();
     await expect.poll(() => caseReads()).toHaveLength(1);
-    // The poller's pulse and the card's own refresh.
-    await expect.poll(() => pulseReads()).toHaveLength(2);
+    // One read serves the poller and the card: the card's refresh for the change is that read.
+    await expect.poll(() => pulseReads()).toHaveLength(1);
 
     // The same pulse again raises no second refresh.
     await runUntilAsked(page, '/api/cases/12/pulse');

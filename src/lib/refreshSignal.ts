@@ -1,6 +1,6 @@
 // The case page's refresh signal: raised when the matter pulse sees the case change, and
 // answered by every panel that holds case-derived data of its own, exactly once per change.
-import { useCallback, useEffect, useRef } from 'react';
+import { useCallback, useEffect, useLayoutEffect, useRef, useState } from 'react';
 import { toPositiveId } from './ids';
 
 export interface RefreshSignal {
@@ -104,4 +104,40 @@ export function useRefreshAck(
     if (taken !== null) acknowledged.current = taken;
   }, []);
   return { beginAck, commitAck };
+}
+
+/** How a panel's first read of its case has come back. */
+export type FirstRead = 'pending' | 'ok' | 'failed';
+
+/**
+ * `useRefreshAck` for a panel whose data is a query of its case: the first read of a case
+ * covers the signal present when the panel met the case, once that read came back well. The
+ * panel counts as ready once its first read of the case came back, unless it says otherwise.
+ */
+export function useQueryRefreshAck(
+  refreshSignal: RefreshSignal | null | undefined,
+  caseId: unknown,
+  first: FirstRead,
+  refresh: (signal: AbortSignal) => Promise<boolean>,
+  ready?: boolean,
+): void {
+  const id = toPositiveId(caseId);
+  const [settledFor, setSettledFor] = useState<number | null>(null);
+  if (first !== 'pending' && id !== null && settledFor !== id) setSettledFor(id);
+  const { commitAck } = useRefreshAck(refreshSignal, id, ready ?? settledFor === id, refresh);
+  const signalNow = useRef(refreshSignal);
+  const met = useRef<{ id: number | null; key: string | null; done: boolean } | null>(null);
+  // Layout effects, so the first read's signal is settled before a refresh for it could start.
+  useLayoutEffect(() => {
+    signalNow.current = refreshSignal;
+  });
+  useLayoutEffect(() => {
+    met.current = { id, key: keyFor(signalNow.current, id), done: false };
+  }, [id]);
+  useLayoutEffect(() => {
+    const taken = met.current;
+    if (!taken || taken.done || taken.id !== id || first === 'pending') return;
+    taken.done = true;
+    if (first === 'ok') commitAck(taken.key);
+  });
 }

@@ -5,9 +5,18 @@
 import { queryOptions, useQuery } from '@tanstack/react-query';
 import { casePath } from '../../lib/casePath';
 import { toPositiveId } from '../../lib/ids';
+import { isRecord } from '../../lib/records';
 import { answerFailure, request } from '../../lib/request';
 import { getPrefs, updatePrefs } from '../../theme';
-import { applyLayoutChange, readModuleLayout, type LayoutChange, type ModuleLayout } from './modules';
+import {
+  applyLayoutChange,
+  EMPTY_LAYOUT,
+  readModuleLayout,
+  type LayoutChange,
+  type ModuleLayout,
+} from './modules';
+import { judgeSnapshots, type SnapshotState } from './snapshot';
+import { ANALYSIS_FAILED, judgeAnalysis, type AnalysisResult } from './statutory';
 import {
   downloadFileName,
   type WorkflowRetryAnswer,
@@ -20,6 +29,26 @@ const CREDENTIALS = { credentials: 'include' } as const;
 
 const runPath = (runId: string | number, rest = '') =>
   `/api/workflows/runs/${encodeURIComponent(String(runId))}${rest}`;
+
+export const analysisKeys = {
+  templates: () => ['workflow-templates'] as const,
+  /** The case id as text, whether the page address or a number gave it. */
+  runs: (caseId: number | string) => ['workflow-runs', String(caseId)] as const,
+  moduleLayout: () => ['case-module-layout'] as const,
+  statutory: (caseId: number) => ['labor-law-analysis', String(caseId)] as const,
+  snapshots: (caseId: number) => ['labor-law-snapshots', String(caseId)] as const,
+};
+
+/**
+ * What the Modules tab reads for itself: on showing, never behind the user's back, and nothing
+ * of it outlives the tab.
+ */
+const TAB_READ = {
+  retry: false,
+  refetchOnWindowFocus: false,
+  networkMode: 'always',
+  gcTime: 0,
+} as const;
 
 export async function listWorkflowTemplates(): Promise<WorkflowTemplate[]> {
   return request<WorkflowTemplate[]>('/api/workflows/templates', {
@@ -59,6 +88,33 @@ export async function retryWorkflowRun(runId: string | number): Promise<Workflow
     method: 'POST',
     failure: 'Retry run error',
     withStatus: true,
+  });
+}
+
+/** The templates as the tab reads them once it opens; a failure or an answer of no list offers none. */
+export function workflowTemplatesQueryOptions() {
+  return queryOptions({
+    queryKey: analysisKeys.templates(),
+    queryFn: async (): Promise<WorkflowTemplate[]> => {
+      const answer: unknown = await listWorkflowTemplates().catch(() => []);
+      return Array.isArray(answer)
+        ? answer.filter((t): t is WorkflowTemplate => isRecord(t) && typeof t.id === 'string')
+        : [];
+    },
+    staleTime: Infinity,
+    ...TAB_READ,
+  });
+}
+
+/** The case's workflow runs, in the order received; asked again after each retry and each followed run's end. */
+export function workflowRunsQueryOptions(caseId: number | string) {
+  return queryOptions({
+    queryKey: analysisKeys.runs(caseId),
+    queryFn: async (): Promise<WorkflowRun[]> => {
+      const answer: unknown = await listWorkflowRuns(caseId);
+      return Array.isArray(answer) ? answer.filter((r) => isRecord(r) && r.run_id != null) : [];
+    },
+    ...TAB_READ,
   });
 }
 
@@ -112,6 +168,16 @@ export async function downloadWorkflowRun(runId: string | number, title = 'Draft
 /** The module layout as the user's preferences hold it; raises when they cannot be read. */
 export async function getModuleLayout(): Promise<ModuleLayout> {
   return readModuleLayout((await getPrefs()).case_modules);
+}
+
+/** Read once when the tab opens; a failure shows every module, expanded. */
+export function moduleLayoutQueryOptions() {
+  return queryOptions({
+    queryKey: analysisKeys.moduleLayout(),
+    queryFn: () => getModuleLayout().catch(() => EMPTY_LAYOUT),
+    staleTime: Infinity,
+    ...TAB_READ,
+  });
 }
 
 /**
@@ -189,5 +255,57 @@ export async function getLaborLawSnapshots(
       const answer: unknown = await response.json();
       return { available: true, snapshots: Array.isArray(answer) ? answer : [] };
     },
+  });
+}
+
+// ---- The case panels' reads: each kept for the case it was read for ----
+
+/** What a panel's read stored: what it shows, and whether it counts as done for a refresh signal. */
+export interface CaseBoundRead<S> {
+  state: S;
+  ok: boolean;
+}
+
+/** A panel reads on showing, per case, and when a refresh signal or its own button asks. */
+const CASE_PANEL_READ = TAB_READ;
+
+// An abort's reason may be a DOMException, which is not an Error everywhere.
+export function analysisFailure(error: unknown): AnalysisResult {
+  const message = (error as { message?: unknown } | null)?.message;
+  return { kind: 'failed', message: typeof message === 'string' && message ? message : ANALYSIS_FAILED };
+}
+
+/** The statutory analysis, refused when it names another case. */
+export function statutoryAnalysisQueryOptions(caseId: number) {
+  return queryOptions({
+    queryKey: analysisKeys.statutory(caseId),
+    queryFn: async ({ signal }): Promise<CaseBoundRead<AnalysisResult>> => {
+      try {
+        const state = judgeAnalysis(await getLaborLawAnalysis(caseId, signal), caseId);
+        return { state, ok: state.kind === 'loaded' };
+      } catch (error) {
+        return { state: analysisFailure(error), ok: false };
+      }
+    },
+    ...CASE_PANEL_READ,
+  });
+}
+
+export const snapshotFailure = (): SnapshotState => ({ kind: 'failed' });
+
+/** The sealed snapshots, shown only when every one of them belongs to the case. */
+export function sealedSnapshotQueryOptions(caseId: number) {
+  return queryOptions({
+    queryKey: analysisKeys.snapshots(caseId),
+    queryFn: async ({ signal }): Promise<CaseBoundRead<SnapshotState>> => {
+      try {
+        const state = judgeSnapshots(await getLaborLawSnapshots(caseId, signal), caseId);
+        // A runtime that is not provisioned is an answer too: the signal counts as handled.
+        return { state, ok: state.kind !== 'failed' };
+      } catch {
+        return { state: snapshotFailure(), ok: false };
+      }
+    },
+    ...CASE_PANEL_READ,
   });
 }

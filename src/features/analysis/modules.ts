@@ -139,6 +139,9 @@ export function readModuleLayout(value: unknown): ModuleLayout {
   return { collapsed, hidden };
 }
 
+/** No module collapsed or hidden: what shows until the layout is read, and when it cannot be. */
+export const EMPTY_LAYOUT: ModuleLayout = Object.freeze({ collapsed: {}, hidden: {} });
+
 /** One change of the layout, applied alike to what the tab shows and to a fresh read. */
 export type LayoutChange =
   | { kind: 'collapse'; key: ModuleKey; collapsed: boolean }

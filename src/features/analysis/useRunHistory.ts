@@ -1,10 +1,10 @@
-// The workflow runs of a case: loaded whenever the case, the refresh key or a retry asks for
-// it (an answer for an earlier load is dropped), with removal and retry of single runs.
-import { useCallback, useEffect, useRef, useState } from 'react';
+// The workflow runs of a case, with removal and retry of single runs. The list is the case's
+// runs query; a removal drops the row from it without reading again, a retry reads it again.
+import { useMutation, useMutationState, useQuery, useQueryClient } from '@tanstack/react-query';
+import { useMemo } from 'react';
 import { showToast } from '../../components/toast';
 import { apiErrorStatus } from '../../lib/api';
-import { isRecord } from '../../lib/records';
-import { deleteWorkflowRun, listWorkflowRuns, retryWorkflowRun } from './api';
+import { analysisKeys, deleteWorkflowRun, retryWorkflowRun, workflowRunsQueryOptions } from './api';
 import { WORKFLOW_TEXTS, errorText, retryOutcome, type WorkflowRun } from './model';
 
 export interface RunHistory {
@@ -19,81 +19,56 @@ export interface RunHistory {
 
 const keyOf = (run: WorkflowRun) => String(run.run_id);
 
-export function useRunHistory(caseId: string | number | null | undefined, refreshKey: unknown): RunHistory {
-  const [runs, setRuns] = useState<WorkflowRun[] | null>(null);
-  const [error, setError] = useState<string | null>(null);
-  const [retryCount, setRetryCount] = useState(0);
-  const [retrying, setRetrying] = useState<ReadonlySet<string>>(new Set());
-  const loads = useRef(0);
-  const mounted = useRef(true);
-  useEffect(() => {
-    mounted.current = true;
-    return () => {
-      mounted.current = false;
-    };
-  }, []);
+function historyError(failure: unknown): string {
+  return apiErrorStatus(failure) === 503
+    ? WORKFLOW_TEXTS.historyUnprovisioned
+    : errorText(failure) || WORKFLOW_TEXTS.historyFailed;
+}
 
-  useEffect(() => {
-    if (caseId === null || caseId === undefined || caseId === '') return;
-    const mine = ++loads.current;
-    listWorkflowRuns(caseId).then(
-      (answer) => {
-        if (mine !== loads.current) return;
-        setError(null);
-        setRuns(Array.isArray(answer) ? answer.filter((r) => isRecord(r) && r.run_id != null) : []);
-      },
-      (failure: unknown) => {
-        if (mine !== loads.current) return;
-        setRuns([]);
-        setError(
-          apiErrorStatus(failure) === 503
-            ? WORKFLOW_TEXTS.historyUnprovisioned
-            : errorText(failure) || WORKFLOW_TEXTS.historyFailed,
+export function useRunHistory(caseId: string | number | null | undefined): RunHistory {
+  const client = useQueryClient();
+  const given = caseId !== null && caseId !== undefined && caseId !== '';
+  const key = given ? caseId : '';
+  const query = useQuery({ ...workflowRunsQueryOptions(key), enabled: given });
+  const runsKey = analysisKeys.runs(key);
+
+  const { mutate: remove } = useMutation({
+    mutationFn: (run: WorkflowRun) => deleteWorkflowRun(run.run_id),
+    onSuccess: (_answer, run) =>
+      client.setQueryData<WorkflowRun[]>(runsKey, (list) => list?.filter((r) => keyOf(r) !== keyOf(run))),
+    onError: (failure) => showToast('error', errorText(failure) || WORKFLOW_TEXTS.removeFailed),
+  });
+
+  const retryKey = ['workflow-run-retry', ...runsKey] as const;
+  const { mutate: retry } = useMutation({
+    mutationKey: retryKey,
+    mutationFn: (run: WorkflowRun) => retryWorkflowRun(run.run_id),
+    onSuccess: (answer) => {
+      const outcome = retryOutcome(answer);
+      if (outcome === 'failed')
+        showToast('error', WORKFLOW_TEXTS.retryAnswerFailed, { description: answer?.error || undefined });
+      else
+        showToast(
+          'success',
+          outcome === 'complete' ? WORKFLOW_TEXTS.retryComplete : WORKFLOW_TEXTS.retryStarted,
         );
-      },
-    );
-    return () => {
-      // A load of another case or of a closed view never lands.
-      loads.current += 1;
-    };
-  }, [caseId, refreshKey, retryCount]);
+      // The button is free again at the answer; the list follows when it has been read.
+      void client.invalidateQueries({ queryKey: runsKey, exact: true });
+    },
+    onError: (failure) => showToast('error', errorText(failure) || WORKFLOW_TEXTS.retryFailed),
+  });
+  const pending = useMutationState({
+    filters: { mutationKey: retryKey, status: 'pending' },
+    select: (mutation) => keyOf(mutation.state.variables as WorkflowRun),
+  });
+  const retrying = useMemo(() => new Set(pending), [pending]);
 
-  const remove = useCallback((run: WorkflowRun) => {
-    deleteWorkflowRun(run.run_id).then(
-      () => {
-        if (mounted.current) setRuns((list) => list && list.filter((r) => keyOf(r) !== keyOf(run)));
-      },
-      (failure: unknown) => showToast('error', errorText(failure) || WORKFLOW_TEXTS.removeFailed),
-    );
-  }, []);
-
-  const retry = useCallback((run: WorkflowRun) => {
-    const key = keyOf(run);
-    setRetrying((set) => new Set(set).add(key));
-    retryWorkflowRun(run.run_id)
-      .then(
-        (answer) => {
-          const outcome = retryOutcome(answer);
-          if (outcome === 'failed')
-            showToast('error', WORKFLOW_TEXTS.retryAnswerFailed, { description: answer?.error || undefined });
-          else
-            showToast(
-              'success',
-              outcome === 'complete' ? WORKFLOW_TEXTS.retryComplete : WORKFLOW_TEXTS.retryStarted,
-            );
-          if (mounted.current) setRetryCount((n) => n + 1);
-        },
-        (failure: unknown) => showToast('error', errorText(failure) || WORKFLOW_TEXTS.retryFailed),
-      )
-      .finally(() => {
-        if (!mounted.current) return;
-        setRetrying((set) => {
-          const next = new Set(set);
-          next.delete(key);
-          return next;
-        });
-      });
-  }, []);
-
-  return { runs, error, retrying, remove, retry };
+  // A failed read shows its message in place of the list, until a read succeeds.
+  return {
+    runs: query.isError ? [] : (query.data ?? null),
+    error: query.isError && !query.isFetching ? historyError(query.error) : null,
+    retrying,
+    remove,
+    retry,
+  };
 }

@@ -1,23 +1,12 @@
 // The statutory analysis card's data: the case's analysis, refused when it names another
 // case, and the one section the user has open.
-import { useCallback, useMemo, useState } from 'react';
+import { useCallback, useState } from 'react';
 import type { RefreshSignal } from '../../lib/refreshSignal';
-import { getLaborLawAnalysis } from './api';
-import { ANALYSIS_FAILED, expandsSection2401, judgeAnalysis, type AnalysisResult } from './statutory';
-import { useCaseBoundLoad, type CaseBoundReader } from './useCaseBoundLoad';
+import { analysisFailure, statutoryAnalysisQueryOptions, type CaseBoundRead } from './api';
+import { expandsSection2401, type AnalysisResult } from './statutory';
+import { useCaseBoundQuery } from './useCaseBoundQuery';
 
 const FIRST_OPEN = '240(1)';
-
-async function readAnalysis(caseId: number, signal: AbortSignal | undefined) {
-  const state = judgeAnalysis(await getLaborLawAnalysis(caseId, signal), caseId);
-  return { state, ok: state.kind === 'loaded' };
-}
-
-// An abort's reason may be a DOMException, which is not an Error everywhere.
-function analysisFailure(error: unknown): AnalysisResult {
-  const message = (error as { message?: unknown } | null)?.message;
-  return { kind: 'failed', message: typeof message === 'string' && message ? message : ANALYSIS_FAILED };
-}
 
 export interface StatutoryAnalysis {
   /** Null while the analysis loads. */
@@ -31,21 +20,27 @@ export function useStatutoryAnalysis(
   caseId: unknown,
   refreshSignal: RefreshSignal | null | undefined,
 ): StatutoryAnalysis {
-  const [expanded, setExpanded] = useState<string | null>(FIRST_OPEN);
-  const reader = useMemo<CaseBoundReader<AnalysisResult>>(
-    () => ({
-      read: readAnalysis,
-      failed: analysisFailure,
-      // A record with the main section's evidence present opens it again, unless another is open.
-      onStored: (result) => {
-        if (result.kind === 'loaded' && expandsSection2401(result.analysis))
-          setExpanded((open) => open ?? FIRST_OPEN);
-      },
-    }),
-    [],
-  );
   // Loads at mount and once per refresh signal; the card has no reload of its own.
-  const { state } = useCaseBoundLoad(caseId, refreshSignal, reader);
-  const toggle = useCallback((key: string) => setExpanded((open) => (open === key ? null : key)), []);
-  return { result: state, expanded, toggle };
+  const { read } = useCaseBoundQuery(caseId, refreshSignal, statutoryAnalysisQueryOptions, analysisFailure);
+  // The user's choice, and the read it was made beside.
+  const [choice, setChoice] = useState<{ open: string | null; beside: CaseBoundRead<AnalysisResult> | null }>(
+    {
+      open: FIRST_OPEN,
+      beside: null,
+    },
+  );
+  // A read newer than the choice, with the main section's evidence present, opens that section
+  // again, unless another one is open.
+  const result = read?.state ?? null;
+  const reopens =
+    choice.open === null &&
+    read !== choice.beside &&
+    result?.kind === 'loaded' &&
+    expandsSection2401(result.analysis);
+  const expanded = reopens ? FIRST_OPEN : choice.open;
+  const toggle = useCallback(
+    (key: string) => setChoice({ open: expanded === key ? null : key, beside: read }),
+    [expanded, read],
+  );
+  return { result, expanded, toggle };
 }

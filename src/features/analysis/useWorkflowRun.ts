@@ -3,10 +3,11 @@
 // the backend loses it, or the tab goes away (the run itself goes on in the backend).
 // Not a query: it asks every 1.5 s even while an answer is out, keeping only the newest, where
 // a query's interval waits for the answer.
+import { useMutation, useQueryClient } from '@tanstack/react-query';
 import { useCallback, useEffect, useRef, useState } from 'react';
 import { showToast } from '../../components/toast';
 import { apiErrorStatus } from '../../lib/api';
-import { getWorkflowRunStatus, runWorkflowTemplate } from './api';
+import { analysisKeys, getWorkflowRunStatus, runWorkflowTemplate } from './api';
 import {
   NO_STREAK,
   WORKFLOW_TEXTS,
@@ -20,6 +21,8 @@ import {
 
 export const WORKFLOW_POLL_MS = 1500;
 
+const startKeyOf = (caseKey: string) => ['workflow-run-start', caseKey] as const;
+
 export interface WorkflowRunControl {
   /** The template being started or followed; every run button is disabled meanwhile. */
   startingId: string | null;
@@ -29,51 +32,44 @@ export interface WorkflowRunControl {
   start: (template: WorkflowTemplate) => void;
 }
 
-/** `caseKey` is the case id as the page address gives it; `onEnded` runs once a followed run ends. */
-export function useWorkflowRun(caseKey: string, onEnded: () => void): WorkflowRunControl {
-  const [startingId, setStartingId] = useState<string | null>(null);
+/** `caseKey` is the case id as the page address gives it; a followed run's end reads the case's runs again. */
+export function useWorkflowRun(caseKey: string): WorkflowRunControl {
+  const client = useQueryClient();
   const [active, setActive] = useState<ActiveWorkflowRun | null>(null);
   const [lost, setLost] = useState<WorkflowRunControl['lost']>(null);
-  const starting = useRef(false);
-  const followed = useRef<{ templateId: string; title: string } | null>(null);
-  const mounted = useRef(true);
-  const ended = useRef(onEnded);
-  useEffect(() => {
-    ended.current = onEnded;
+  const starting = useMutation({
+    mutationKey: startKeyOf(caseKey),
+    mutationFn: (template: WorkflowTemplate) => runWorkflowTemplate(template.id, { case_id: caseKey }),
   });
+  const followed = useRef<{ templateId: string; title: string } | null>(null);
+  const ended = useRef(() => {});
   useEffect(() => {
-    mounted.current = true;
-    return () => {
-      mounted.current = false;
-    };
-  }, []);
+    ended.current = () =>
+      void client.invalidateQueries({ queryKey: analysisKeys.runs(caseKey), exact: true });
+  });
 
+  const { mutate } = starting;
   const start = useCallback(
     (template: WorkflowTemplate) => {
-      if (starting.current) return;
-      starting.current = true;
-      setStartingId(template.id);
+      // A second click before the first one shows: the cache knows at once.
+      if (followed.current || client.isMutating({ mutationKey: startKeyOf(caseKey) }) > 0) return;
       setLost(null);
-      runWorkflowTemplate(template.id, { case_id: caseKey }).then(
-        (answer) => {
-          if (!mounted.current) return;
+      mutate(template, {
+        onSuccess: (answer) => {
           const title = template.title || template.id;
           followed.current = { templateId: template.id, title };
           setActive({ runId: answer.run_id, templateId: template.id, templateTitle: title, stage: 'queued' });
         },
-        (error: unknown) => {
-          if (!mounted.current) return;
-          starting.current = false;
-          setStartingId(null);
+        onError: (error) => {
           const text =
             apiErrorStatus(error) === 503
               ? WORKFLOW_TEXTS.runUnprovisioned
               : errorText(error) || WORKFLOW_TEXTS.runFailed;
           showToast('info', text);
         },
-      );
+      });
     },
-    [caseKey],
+    [client, mutate, caseKey],
   );
 
   const runId = active?.runId;
@@ -88,8 +84,7 @@ export function useWorkflowRun(caseKey: string, onEnded: () => void): WorkflowRu
     const finish = () => {
       live = false;
       clearInterval(timer);
-      starting.current = false;
-      setStartingId(null);
+      followed.current = null;
       setActive(null);
       ended.current();
     };
@@ -133,5 +128,6 @@ export function useWorkflowRun(caseKey: string, onEnded: () => void): WorkflowRu
     // Only a new run restarts the timer; a change of stage does not.
   }, [runId]);
 
+  const startingId = active?.templateId ?? (starting.isPending ? (starting.variables?.id ?? null) : null);
   return { startingId, active, lost, start };
 }

@@ -1,12 +1,14 @@
 // The review of a case's failed, junk, skipped and dismissed files, with the recovery actions:
 // retry one, retry every eligible failure as one background run, keep or discard junk, and
-// dismiss a failure that reached its retry limit (both after a second click).
-import { useQuery } from '@tanstack/react-query';
+// dismiss a failure that reached its retry limit (both after a second click). Each action is a
+// mutation; what is retrying comes from those pending, and one that succeeded reads the lists
+// and the counts again.
+import { useMutation, useMutationState, useQuery, useQueryClient } from '@tanstack/react-query';
 import { useEffect, useRef, useState } from 'react';
 import { showToast } from '../../components/toast';
 import { messageOf } from '../../lib/api';
 import { dismissQueuedDocument, retryCaseFailed, retryQueuedDocument } from '../pipeline';
-import { failureListsOptions } from './api';
+import { failureListsOptions, ingestionKeys } from './api';
 import { bulkRetryOutcome, type FailureLists } from './ingestion';
 import { retryToast } from './retryAnswer';
 import type { IngestionStatusState } from './useIngestionStatus';
@@ -29,9 +31,8 @@ export function useIngestionRecovery(
   open: boolean,
   status: IngestionStatusState,
 ): IngestionRecovery {
+  const client = useQueryClient();
   const failures = useQuery(failureListsOptions(caseId, open));
-  const [retrying, setRetrying] = useState<ReadonlySet<number>>(() => new Set());
-  const [bulkBusy, setBulkBusy] = useState(false);
   const [armed, setArmed] = useState<number | null>(null);
 
   const { refetch } = failures;
@@ -45,39 +46,58 @@ export function useIngestionRecovery(
   }, [status.readAt, status.bulkFollowed, open, refetch]);
 
   const afterAction = () => {
-    if (open) void refetch();
+    void client.invalidateQueries({ queryKey: ingestionKeys.failures(caseId), exact: true });
     status.reload();
   };
 
+  const retryKey = ['ingestion-retry', String(caseId)] as const;
+  const retryOne = useMutation({
+    mutationKey: retryKey,
+    mutationFn: (id: number) => retryQueuedDocument(id),
+    onSuccess: (answer, id) => {
+      const { variant, text } = retryToast(id, answer);
+      showToast(variant, text);
+      afterAction();
+    },
+    onError: (error) => showToast('error', `Retry failed: ${messageOf(error)}`),
+  });
+  const retrying = new Set(
+    useMutationState({
+      filters: { mutationKey: retryKey, status: 'pending' },
+      select: (mutation) => mutation.state.variables as number,
+    }),
+  );
+
+  const bulkKey = ['ingestion-bulk-retry', String(caseId)] as const;
+  const retryAll = useMutation({
+    mutationKey: bulkKey,
+    mutationFn: () => retryCaseFailed(caseId),
+    onSuccess: (result) => {
+      const outcome = bulkRetryOutcome(result);
+      if (outcome.running) status.followBulkRetry();
+      showToast(outcome.variant, outcome.text);
+      status.reload();
+    },
+    onError: (error) => showToast('error', `Retry all failed: ${messageOf(error)}`),
+  });
+
+  const discard = useMutation({
+    mutationFn: (id: number) => dismissQueuedDocument(id),
+    onSuccess: (_, id) => {
+      showToast('success', `Document #${id} discarded`);
+      afterAction();
+    },
+    onError: (error) => showToast('error', `Discard failed: ${messageOf(error)}`),
+  });
+
+  // The pending checks see a click the buttons do not show as busy yet.
   const retry = (id: number) => {
-    setRetrying((ids) => new Set(ids).add(id));
-    retryQueuedDocument(id)
-      .then((answer) => {
-        const { variant, text } = retryToast(id, answer);
-        showToast(variant, text);
-        afterAction();
-      })
-      .catch((error: unknown) => showToast('error', `Retry failed: ${messageOf(error)}`))
-      .finally(() =>
-        setRetrying((ids) => {
-          const next = new Set(ids);
-          next.delete(id);
-          return next;
-        }),
-      );
+    if (client.isMutating({ mutationKey: retryKey, predicate: (m) => m.state.variables === id }) === 0)
+      retryOne.mutate(id);
   };
 
   const retryEligible = () => {
-    setBulkBusy(true);
-    retryCaseFailed(caseId)
-      .then((result) => {
-        const outcome = bulkRetryOutcome(result);
-        if (outcome.running) status.followBulkRetry();
-        showToast(outcome.variant, outcome.text);
-        status.reload();
-      })
-      .catch((error: unknown) => showToast('error', `Retry all failed: ${messageOf(error)}`))
-      .finally(() => setBulkBusy(false));
+    if (client.isMutating({ mutationKey: bulkKey }) === 0) retryAll.mutate();
   };
 
   const dismiss = (id: number) => {
@@ -86,19 +106,14 @@ export function useIngestionRecovery(
       return;
     }
     setArmed(null);
-    dismissQueuedDocument(id)
-      .then(() => {
-        showToast('success', `Document #${id} discarded`);
-        afterAction();
-      })
-      .catch((error: unknown) => showToast('error', `Discard failed: ${messageOf(error)}`));
+    discard.mutate(id);
   };
 
   return {
     lists: failures.isError ? null : (failures.data ?? null),
     loadError: failures.isError ? messageOf(failures.error) || 'Could not load the failed documents' : null,
     retrying,
-    bulkBusy,
+    bulkBusy: retryAll.isPending,
     armed,
     retry,
     retryEligible,

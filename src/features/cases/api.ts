@@ -5,6 +5,9 @@
 import { queryOptions, useQuery } from '@tanstack/react-query';
 import { ApiError, apiErrorStatus } from '../../lib/api';
 import { casePath, pathId } from '../../lib/casePath';
+import { isSamePositiveId } from '../../lib/ids';
+import { isRecord } from '../../lib/records';
+import { withTimeout } from '../../lib/refreshSignal';
 import { answerFailure, request } from '../../lib/request';
 import { CASES_LIST_LIMIT, readCaseList } from './caseList';
 import type {
@@ -37,6 +40,8 @@ export const caseKeys = {
   detail: (caseId: number | string) => ['case', String(caseId)] as const,
   /** The shared unread-counts query of the cases workspace. */
   unread: () => ['messages-unread'] as const,
+  /** Apart from ["case", id], so a refetch of the case record leaves the pulse alone. */
+  pulse: (caseId: number | string) => ['case-pulse', String(caseId)] as const,
 };
 
 type JsonBody = Record<string, unknown>;
@@ -217,6 +222,44 @@ export async function getCasePulse(
   return request<CasePulse>(casePath(caseId, text, `/pulse?${query}`), {
     failure: text,
     signal: options.signal,
+  });
+}
+
+export const PULSE_LIMIT = 10;
+export const PULSE_POLL_MS = 45_000;
+
+/** A pulse read: the pulse when the answer names the case asked about; any other is refused. */
+export type PulseRead = { bound: true; pulse: CasePulse } | { bound: false };
+
+export const boundPulse = (read: PulseRead | undefined): CasePulse | null =>
+  read?.bound ? read.pulse : null;
+
+/**
+ * The case's matter pulse, one query for every view of it (the page's poller, the pulse card,
+ * the Modules tab). A read still out after twice the poll interval is given up.
+ */
+export function casePulseQueryOptions(caseId: number) {
+  return queryOptions({
+    queryKey: caseKeys.pulse(caseId),
+    queryFn: ({ signal }): Promise<PulseRead> => {
+      const attempt = withTimeout(
+        (expiry) => getCasePulse(caseId, { limit: PULSE_LIMIT, signal: expiry }),
+        PULSE_POLL_MS * 2,
+        'pulse read timed out',
+      );
+      signal.addEventListener('abort', attempt.abort, { once: true });
+      return attempt.promise.then((answer: unknown) =>
+        isRecord(answer) && isSamePositiveId(answer.case_id, caseId)
+          ? { bound: true, pulse: answer as CasePulse }
+          : { bound: false },
+      );
+    },
+    // Asked when a view shows it and as the page polls; a failure waits for the next poll.
+    retry: false,
+    refetchOnWindowFocus: false,
+    networkMode: 'always',
+    // Nothing of a case's pulse outlives its page.
+    gcTime: 0,
   });
 }
 

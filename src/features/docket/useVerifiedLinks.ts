@@ -1,9 +1,19 @@
-// The verified-links panel's state and actions. Every action runs under a busy key of its own,
-// so rows linked, declined or unlinked side by side each show their own progress.
-import { useCallback, useEffect, useLayoutEffect, useRef, useState } from 'react';
+// The verified-links panel's state and actions. The candidates are the case's reconcile answer
+// as the page's cache holds it (each load, and each reload a stale link asks for, lands there),
+// less what was linked or declined here since the panel's last load. Every action runs under a
+// busy key of its own, so rows linked, declined or unlinked side by side show their own progress.
+import { useMutation, useMutationState, useQuery, useQueryClient } from '@tanstack/react-query';
+import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState } from 'react';
 import { messageOf } from '../../lib/api';
 import { toPositiveId } from '../../lib/ids';
-import { declineDocketCandidate, getDocketReconcile, linkDocketEntry, unlinkDocketEntry } from './api';
+import {
+  declineDocketCandidate,
+  docketKeys,
+  docketReconcileQueryOptions,
+  getDocketReconcile,
+  linkDocketEntry,
+  unlinkDocketEntry,
+} from './api';
 import {
   isStaleLinkError,
   readCandidates,
@@ -36,21 +46,37 @@ export interface VerifiedLinks {
   declineRow: (candidate: DocketLinkCandidate) => void;
 }
 
+/** One action of the panel: its busy key, and the work it does. */
+interface LinkAction {
+  key: string;
+  work: () => Promise<void>;
+}
+
+/** Tells a candidate that was linked or declined here since the last load. */
+type Gone = (candidate: DocketLinkCandidate) => boolean;
+
+const actionsKey = (caseId: number) => ['docket-link-actions', ...docketKeys.reconcile(caseId)] as const;
+
 export function useVerifiedLinks(
   caseId: number,
   autoLoad: boolean,
   onLinked: (answer?: unknown) => void,
 ): VerifiedLinks {
-  const [candidates, setCandidates] = useState<DocketLinkCandidate[]>([]);
-  const [loading, setLoading] = useState(autoLoad);
+  const client = useQueryClient();
+  // Never read by itself: the panel's loads fill it, through the 60 s cache.
+  const { data: answered } = useQuery({
+    ...docketReconcileQueryOptions(caseId),
+    enabled: false,
+    select: readCandidates,
+  });
   const [requested, setRequested] = useState(autoLoad);
+  const [loadsOut, setLoadsOut] = useState(0);
+  const [gone, setGone] = useState<readonly Gone[]>([]);
   const [error, setError] = useState<string | null>(null);
   const [linked, setLinkedState] = useState<ReadonlyMap<number, number>>(new Map());
-  const [busy, setBusy] = useState<ReadonlySet<string>>(new Set());
   const [confirmOpen, setConfirmOpen] = useState(false);
   // Read by runs that link one row after another, between renders.
   const linkedNow = useRef(linked);
-  const loads = useRef(0);
   const notify = useRef(onLinked);
   useLayoutEffect(() => {
     notify.current = onLinked;
@@ -63,42 +89,35 @@ export function useVerifiedLinks(
     setLinkedState(next);
   }, []);
 
-  /** Asks for the candidates; only the latest ask's answer lands. */
-  const fetchList = useCallback(
-    async (mine: number) => {
-      try {
-        const list = readCandidates(await getDocketReconcile(caseId));
-        if (mine === loads.current) setCandidates(list);
-      } catch (failure) {
-        if (mine === loads.current) setError(messageOf(failure));
-      } finally {
-        if (mine === loads.current) setLoading(false);
-      }
-    },
-    [caseId],
-  );
+  /** Asks for the candidates (the cache may answer); the answer shows once it is the cache's. */
+  const fetchList = useCallback(async () => {
+    setLoadsOut((n) => n + 1);
+    try {
+      await getDocketReconcile(caseId);
+    } catch (failure) {
+      setError(messageOf(failure));
+    } finally {
+      setLoadsOut((n) => n - 1);
+    }
+  }, [caseId]);
 
   const load = useCallback(async () => {
-    const mine = ++loads.current;
-    setLoading(true);
     setRequested(true);
     setError(null);
-    setCandidates([]);
+    setGone([]);
     setLinked((map) => map.clear());
-    await fetchList(mine);
+    await fetchList();
   }, [fetchList, setLinked]);
 
-  // The panel is mounted afresh for each case, so a first load finds everything empty already.
+  // The panel is mounted afresh for each case, so a first load finds everything empty already;
+  // it shows as loading until the case's answer is in the cache.
   useEffect(() => {
-    if (autoLoad) void fetchList(++loads.current);
-  }, [autoLoad, fetchList]);
+    if (autoLoad) getDocketReconcile(caseId).catch((failure: unknown) => setError(messageOf(failure)));
+  }, [autoLoad, caseId]);
 
+  /** The fresh list, shown as it is; `force` asks the backend even within the 60 s. */
   const showFresh = useCallback(
-    async (force: boolean) => {
-      const list = readCandidates(await getDocketReconcile(caseId, force));
-      setCandidates(list);
-      return list;
-    },
+    async (force: boolean) => readCandidates(await getDocketReconcile(caseId, force)),
     [caseId],
   );
 
@@ -125,14 +144,11 @@ export function useVerifiedLinks(
           map.set(linkedTo.docket_entry_id, linkedTo.document_id);
           map.set(linkedEntry, linkedTo.document_id);
         });
-        setCandidates((list) =>
-          list.filter(
-            (c) =>
-              c.docket_entry_id !== linkedEntry &&
-              !sameCandidate(c, candidate) &&
-              !sameCandidate(c, linkedTo),
-          ),
-        );
+        setGone((all) => [
+          ...all,
+          (c) =>
+            c.docket_entry_id === linkedEntry || sameCandidate(c, candidate) || sameCandidate(c, linkedTo),
+        ]);
         notify.current(answer);
         return;
       }
@@ -140,27 +156,36 @@ export function useVerifiedLinks(
     [caseId, setLinked, showFresh],
   );
 
-  const run = useCallback(async (key: string, action: () => Promise<void>) => {
-    setBusy((keys) => new Set(keys).add(key));
+  const mutationKey = actionsKey(caseId);
+  const { mutate } = useMutation({
+    mutationKey,
+    mutationFn: ({ work }: LinkAction) => work(),
+    onError: (failure) => setError(messageOf(failure)),
+  });
+  const pending = useMutationState({
+    filters: { mutationKey, status: 'pending' },
+    select: (mutation) => (mutation.state.variables as LinkAction).key,
+  });
+  const busy = useMemo(() => new Set(pending), [pending]);
+  const run = (key: string, work: () => Promise<void>) => {
+    // A second click before the first one shows finds the action still running.
+    const running = client
+      .getMutationCache()
+      .findAll({ mutationKey, status: 'pending' })
+      .some((mutation) => (mutation.state.variables as LinkAction).key === key);
+    if (running) return;
     setError(null);
-    try {
-      await action();
-    } catch (failure) {
-      setError(messageOf(failure));
-    } finally {
-      setBusy((keys) => {
-        const next = new Set(keys);
-        next.delete(key);
-        return next;
-      });
-    }
-  }, []);
+    mutate({ key, work });
+  };
 
-  const linkEach = useCallback(
-    async (list: readonly DocketLinkCandidate[]) => {
-      for (const c of list) if (!linkedNow.current.has(c.docket_entry_id)) await link(c);
-    },
-    [link],
+  const linkEach = async (list: readonly DocketLinkCandidate[]) => {
+    for (const c of list) if (!linkedNow.current.has(c.docket_entry_id)) await link(c);
+  };
+
+  const loading = loadsOut > 0 || (requested && answered === undefined && error === null);
+  const candidates = useMemo(
+    () => (loading || !requested ? [] : (answered ?? []).filter((c) => !gone.some((g) => g(c)))),
+    [loading, requested, answered, gone],
   );
 
   return {
@@ -173,20 +198,20 @@ export function useVerifiedLinks(
     confirmOpen,
     setConfirmOpen,
     load: () => void load(),
-    linkRow: (candidate) => void run(rowKey(candidate.docket_entry_id), () => link(candidate)),
-    linkGroup: (group) => void run(groupKey(group.document_id), () => linkEach(group.rows)),
+    linkRow: (candidate) => run(rowKey(candidate.docket_entry_id), () => link(candidate)),
+    linkGroup: (group) => run(groupKey(group.document_id), () => linkEach(group.rows)),
     linkAll: () => {
       setConfirmOpen(false);
-      void run(ALL_KEY, async () => linkEach(await showFresh(false)));
+      run(ALL_KEY, async () => linkEach(await showFresh(false)));
     },
     unlinkRow: (entryId) =>
-      void run(rowKey(entryId), async () => {
+      run(rowKey(entryId), async () => {
         await unlinkDocketEntry(caseId, entryId);
         setLinked((map) => map.delete(entryId));
         notify.current();
       }),
     declineRow: (candidate) =>
-      void run(declineKey(candidate.docket_entry_id), async () => {
+      run(declineKey(candidate.docket_entry_id), async () => {
         try {
           await declineDocketCandidate(caseId, candidate.docket_entry_id, candidate);
         } catch (failure) {
@@ -194,7 +219,7 @@ export function useVerifiedLinks(
           await load();
           return;
         }
-        setCandidates((list) => list.filter((c) => !sameCandidate(c, candidate)));
+        setGone((all) => [...all, (c) => sameCandidate(c, candidate)]);
       }),
   };
 }

@@ -1,7 +1,9 @@
 // The report service: the template catalogue and one run of a template. Both send the
 // browser's credentials; the request wrapper adds the bearer token.
+import { queryOptions } from '@tanstack/react-query';
 import { ApiError } from '../../lib/api';
 import { answerFailure, request } from '../../lib/request';
+import { SECTION_READ } from '../../lib/sectionRead';
 import { readCatalogue, readRun, type ReportRun, type ReportTemplate } from './model';
 
 /** A good answer's JSON; a body that is no JSON reads as nothing, which the readers refuse. */
@@ -41,4 +43,14 @@ export async function runReport(templateId: string, filters: Record<string, unkn
       return readRun(await answerJson(response));
     },
   });
+}
+
+export const reportKeys = {
+  /** One showing of the page: nothing of the catalogue is kept between visits. */
+  catalogue: (visit: number) => ['report-catalogue', visit] as const,
+  run: (visit: number) => ['report-run', visit] as const,
+};
+
+export function reportCatalogueQueryOptions(visit: number) {
+  return queryOptions({ queryKey: reportKeys.catalogue(visit), queryFn: listReports, ...SECTION_READ });
 }

@@ -1,16 +1,25 @@
 import { render, screen, within } from '@testing-library/react';
+import { QueryWrapper } from '../../../test/queryWrapper';
 import userEvent from '@testing-library/user-event';
 import type { RefreshSignal } from '../../../lib/refreshSignal';
-import { getLaborLawSnapshots, type SnapshotsResult } from '../api';
+import { jsonAnswer, stubFetch } from '../../../test/fetchStub';
+import type { SnapshotsResult } from '../api';
 import type { SealedSnapshot } from '../snapshot';
 import { DefenseBrief } from './DefenseBrief';
 
-vi.mock('../api', async (original) => ({
-  ...(await original<typeof import('../api')>()),
-  getLaborLawSnapshots: vi.fn(),
-}));
-
-const ask = vi.mocked(getLaborLawSnapshots);
+// The snapshots as the backend answers them: a runtime not provisioned answers 503.
+const ask = vi.fn<(caseId: number) => Promise<SnapshotsResult>>();
+beforeEach(() =>
+  stubFetch(async (input) => {
+    const [, caseId] =
+      /^\/api\/cases\/(\d+)\/labor-law-analysis\/snapshots$/.exec(new URL(String(input)).pathname) ?? [];
+    const { available, snapshots } = await ask(Number(caseId));
+    return available
+      ? jsonAnswer(200, snapshots)
+      : jsonAnswer(503, { detail: 'Snapshot runtime not active' });
+  }),
+);
+afterEach(() => vi.unstubAllGlobals());
 const onOpenSource = vi.fn();
 
 const FACT = {
@@ -86,7 +95,12 @@ function snapshot(extra: Partial<SealedSnapshot> = {}): SealedSnapshot {
 const answer = (snapshots: unknown[]): SnapshotsResult => ({ available: true, snapshots });
 
 function show(refreshSignal: RefreshSignal | null = null) {
-  const view = render(<DefenseBrief caseId={12} onOpenSource={onOpenSource} refreshSignal={refreshSignal} />);
+  const view = render(
+    <DefenseBrief caseId={12} onOpenSource={onOpenSource} refreshSignal={refreshSignal} />,
+    {
+      wrapper: QueryWrapper,
+    },
+  );
   return {
     signal: (next: RefreshSignal) =>
       view.rerender(<DefenseBrief caseId={12} onOpenSource={onOpenSource} refreshSignal={next} />),

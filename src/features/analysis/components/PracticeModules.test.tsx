@@ -2,6 +2,7 @@ import { act, render, screen, waitFor, within } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { MemoryRouter } from 'react-router';
 import { showToast } from '../../../components/toast';
+import { QueryWrapper } from '../../../test/queryWrapper';
 import { resetMeCache } from '../../auth';
 import type { CaseDocument } from '../../documents';
 import { PracticeModules } from './PracticeModules';
@@ -52,6 +53,7 @@ function show(docs: CaseDocument[] = []) {
     <MemoryRouter>
       <PracticeModules caseId="12" docs={docs} onOpenDoc={vi.fn()} onOpenTab={vi.fn()} />
     </MemoryRouter>,
+    { wrapper: QueryWrapper },
   );
 }
 

@@ -1,6 +1,9 @@
-import { useCallback, useMemo, useState } from 'react';
+import { useQuery } from '@tanstack/react-query';
+import { useMemo } from 'react';
+import { toPositiveId } from '../../../lib/ids';
 import type { RefreshSignal } from '../../../lib/refreshSignal';
 import { useAccessRole } from '../../auth';
+import { boundPulse, casePulseQueryOptions } from '../../cases';
 import type { CaseDocument, EvidenceCitation } from '../../documents';
 import {
   PRACTICE_MODULES,
@@ -9,7 +12,6 @@ import {
   moduleWorkflows,
   type PracticeModule,
 } from '../modules';
-import { useCasePulse } from '../useCasePulse';
 import { useModuleLayout } from '../useModuleLayout';
 import { useWorkflowRun } from '../useWorkflowRun';
 import { useWorkflowTemplates } from '../useWorkflowTemplates';
@@ -44,12 +46,14 @@ export function PracticeModules({
   const { readOnly } = useAccessRole();
   const { layout, change } = useModuleLayout();
   const templates = useWorkflowTemplates();
-  const [historyKey, setHistoryKey] = useState(0);
-  const run = useWorkflowRun(
-    caseId,
-    useCallback(() => setHistoryKey((n) => n + 1), []),
-  );
-  const pulse = useCasePulse(caseId);
+  const run = useWorkflowRun(caseId);
+  // The page's own pulse query: what its poller reads shows here too.
+  const pulseId = toPositiveId(caseId);
+  const pulse = useQuery({
+    ...casePulseQueryOptions(pulseId ?? 0),
+    enabled: pulseId !== null,
+    select: boundPulse,
+  }).data;
   const groups = useMemo(() => groupDocumentsByModule(docs), [docs]);
 
   const hidden = PRACTICE_MODULES.filter((m) => layout.hidden[m.key]);
@@ -65,7 +69,6 @@ export function PracticeModules({
           <WorkProductBody
             caseId={caseId}
             templates={templates}
-            historyKey={historyKey}
             onOpenTab={onOpenTab}
             onOpenDoc={onOpenDoc}
             venueName={venueName}

@@ -1,15 +1,14 @@
 import { act, render, screen } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { REFRESH_TIMED_OUT, REFRESH_TIMEOUT_MS, type RefreshSignal } from '../../../lib/refreshSignal';
-import { getLaborLawAnalysis } from '../api';
+import { QueryWrapper } from '../../../test/queryWrapper';
+import { stubCaseRead } from '../../../test/caseReadStub';
 import { StatutoryAnalysisCard } from './StatutoryAnalysisCard';
 
-vi.mock('../api', async (original) => ({
-  ...(await original<typeof import('../api')>()),
-  getLaborLawAnalysis: vi.fn(),
-}));
-
-const ask = vi.mocked(getLaborLawAnalysis);
+// The analysis as the backend answers it: `ask` gets the case id and the request's abort signal.
+const ask = vi.fn<(caseId: number, abort: AbortSignal | undefined) => Promise<unknown>>();
+beforeEach(() => stubCaseRead('/labor-law-analysis', (caseId, abort) => ask(caseId, abort)));
+afterEach(() => vi.unstubAllGlobals());
 
 const PASSAGE = {
   passage_id: 'p-1',
@@ -54,6 +53,7 @@ function show(refreshSignal: RefreshSignal | null = null, venueName?: string) {
       venueName={venueName}
       refreshSignal={refreshSignal}
     />,
+    { wrapper: QueryWrapper },
   );
   return {
     ...view,
@@ -94,7 +94,7 @@ describe('loading and binding', () => {
     expect(row(/§241\(6\)/).textContent).toContain(' Record Disputed');
     expect(row(/§200/).textContent).toContain('Pending Record Data');
     expect(screen.getByText('Sole proximate cause')).toBeTruthy();
-    expect(ask).toHaveBeenCalledWith(12, undefined);
+    expect(ask).toHaveBeenCalledWith(12, expect.any(AbortSignal));
   });
 
   it.each([
@@ -199,22 +199,26 @@ describe('refreshing', () => {
 
   it('stops a refresh that takes more than 30 s and shows why, trying again on the next tick', async () => {
     vi.useFakeTimers();
+    // Answers reach the card on the cache's zero-delay timer, which a tick of 0 ms leaves waiting.
+    const settle = () => act(async () => vi.advanceTimersByTimeAsync(1));
     try {
       ask.mockResolvedValueOnce(analysis());
       const view = show(null);
-      await act(async () => {});
+      await settle();
       ask.mockImplementationOnce(
         (_id, abort) =>
           new Promise((_resolve, reject) => abort?.addEventListener('abort', () => reject(abort.reason))),
       );
       view.signal(signal('b'));
+      await settle();
       expect(screen.getByRole('status').textContent).toContain('Evaluating statutory decision graphs');
       await act(async () => vi.advanceTimersByTimeAsync(REFRESH_TIMEOUT_MS));
+      await settle();
       expect(screen.getByRole('alert').textContent).toBe(REFRESH_TIMED_OUT);
 
       ask.mockResolvedValueOnce(analysis());
       view.signal(signal('b', 2));
-      await act(async () => {});
+      await settle();
       expect(screen.getByText('Elevation hazard.')).toBeTruthy();
       expect(ask).toHaveBeenCalledTimes(3);
     } finally {

@@ -9,7 +9,6 @@ import { WorkflowRunHistory } from './WorkflowRunHistory';
 export interface WorkProductBodyProps {
   caseId: string | number;
   templates: readonly WorkflowTemplate[];
-  historyKey: number;
   onOpenTab: (tab: string) => void;
   onOpenDoc: (documentId: unknown, citation: EvidenceCitation) => void;
   venueName?: string | null;
@@ -25,7 +24,6 @@ const LINK = 'text-meta font-medium text-accent underline-offset-2 hover:underli
 export function WorkProductBody({
   caseId,
   templates,
-  historyKey,
   onOpenTab,
   onOpenDoc,
   venueName,
@@ -53,7 +51,7 @@ export function WorkProductBody({
       />
       <section aria-label="Workflow run history" className="flex flex-col gap-2">
         <BetaHeading>Workflow run history</BetaHeading>
-        <WorkflowRunHistory caseId={caseId} templates={templates} refreshKey={historyKey} />
+        <WorkflowRunHistory caseId={caseId} templates={templates} />
       </section>
     </div>
   );

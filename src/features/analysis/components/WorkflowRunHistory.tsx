@@ -13,14 +13,12 @@ const LIST_HEIGHT = 448;
 export interface WorkflowRunHistoryProps {
   caseId: string | number;
   templates: readonly WorkflowTemplate[];
-  /** Any change reloads the list. */
-  refreshKey: unknown;
 }
 
 /** The case's workflow runs, newest as the backend orders them, with output, download, removal and retry. */
-export function WorkflowRunHistory({ caseId, templates, refreshKey }: WorkflowRunHistoryProps) {
+export function WorkflowRunHistory({ caseId, templates }: WorkflowRunHistoryProps) {
   const { readOnly } = useAccessRole();
-  const { runs, error, retrying, remove, retry } = useRunHistory(caseId, refreshKey);
+  const { runs, error, retrying, remove, retry } = useRunHistory(caseId);
   const [viewing, setViewing] = useState<WorkflowRun | null>(null);
   const scroller = useRef<HTMLDivElement>(null);
   // Only the rows in view (and a few around) are drawn, however long the history grows. The

@@ -1,3 +1,4 @@
+import { useMutation, useQueryClient } from '@tanstack/react-query';
 import { useEffect, useRef, useState } from 'react';
 import { apiErrorStatus, messageOf } from '../../../lib/api';
 import { buttonClass, primaryButtonClass } from './styles';
@@ -19,27 +20,18 @@ export function DocumentDateCorrector({
   onClose,
 }: DocumentDateCorrectorProps) {
   const [value, setValue] = useState(currentDate ?? '');
-  const [saving, setSaving] = useState(false);
-  const [error, setError] = useState<string | null>(null);
-  const [unavailable, setUnavailable] = useState(false);
+  const client = useQueryClient();
+  const mutationKey = ['document-date', documentId] as const;
+  const save = useMutation({ mutationKey, mutationFn: (date: string) => onSetDate(documentId, date) });
+  const saving = save.isPending;
+  const unavailable = apiErrorStatus(save.error) === 404;
+  const error = save.error && !unavailable ? messageOf(save.error) || 'Could not save the date' : null;
   const input = useRef<HTMLInputElement>(null);
   const close = useRef<HTMLButtonElement>(null);
   useEffect(() => input.current?.focus(), []);
   useEffect(() => {
     if (unavailable) close.current?.focus();
   }, [unavailable]);
-
-  const save = async () => {
-    setSaving(true);
-    setError(null);
-    try {
-      await onSetDate(documentId, value);
-    } catch (failure) {
-      if (apiErrorStatus(failure) === 404) setUnavailable(true);
-      else setError(messageOf(failure) || 'Could not save the date');
-      setSaving(false);
-    }
-  };
 
   return (
     <div
@@ -68,7 +60,8 @@ export function DocumentDateCorrector({
           className="flex flex-wrap items-end gap-2"
           onSubmit={(event) => {
             event.preventDefault();
-            if (value && !saving) void save();
+            // A second Enter before the first shows finds the save still running.
+            if (value && client.isMutating({ mutationKey }) === 0) save.mutate(value);
           }}
         >
           <label className="flex flex-col gap-1 text-mono-xs text-kes-muted">

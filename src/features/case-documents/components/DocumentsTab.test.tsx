@@ -1,5 +1,5 @@
 import { QueryClient, QueryClientProvider } from '@tanstack/react-query';
-import { act, fireEvent, render, screen, within } from '@testing-library/react';
+import { act, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
 import { ApiError } from '../../../lib/api';
 import { giveElementsSize } from '../../../test/elementSize';
 import { stubPaintFrames } from '../../../test/paintFrames';
@@ -182,8 +182,8 @@ describe('date correction', () => {
     open(3);
     const dialog = screen.getByRole('dialog', { name: 'Correct document date' });
     fireEvent.change(within(dialog).getByLabelText('Document date'), { target: { value: '2020-01-02' } });
-    await act(async () => fireEvent.click(within(dialog).getByRole('button', { name: 'Save date' })));
-    expect(dialog).toHaveTextContent(text);
+    fireEvent.click(within(dialog).getByRole('button', { name: 'Save date' }));
+    await waitFor(() => expect(dialog).toHaveTextContent(text));
     expect(props.onCorrected).not.toHaveBeenCalled();
     expect(within(row(3)).getByText('05/01/2023')).toBeInTheDocument();
     if (error.status === 404) expect(within(dialog).getByRole('button', { name: 'Close' })).toHaveFocus();
@@ -289,7 +289,6 @@ describe('views and the viewer', () => {
     Object.defineProperty(column, 'scrollTop', { configurable: true, value: 200 * 58 });
     await act(async () => {
       fireEvent.scroll(column);
-      await new Promise((done) => setTimeout(done, 50));
     });
     expect(Math.max(...drawn())).toBeGreaterThan(200);
   });

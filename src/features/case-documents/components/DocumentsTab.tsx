@@ -114,7 +114,7 @@ export default function DocumentsTab(props: DocumentsTabProps) {
   const visible = useMemo(() => filterDocuments(docs, query), [docs, query]);
   const visibleIds = useMemo(() => documentIds(visible), [visible]);
   const selection = useDocumentSelection(allIds, visibleIds);
-  const reprocess = useReprocess();
+  const reprocess = useReprocess(caseId);
   const [readingMode, setReadingMode] = useState(false);
   const scrollRef = useRef<HTMLElement>(null);
 

@@ -162,8 +162,9 @@ describe('the review', () => {
   });
 
   it('retries one document, announcing only a started retry as started', async () => {
+    let started!: (answer: { ok: true; status: string }) => void;
     vi.mocked(retryQueuedDocument)
-      .mockResolvedValueOnce({ ok: true, status: 'reprocessing' })
+      .mockReturnValueOnce(new Promise((resolve) => (started = resolve)))
       .mockResolvedValueOnce({ ok: false, status: 'needs_decision' })
       .mockRejectedValueOnce(new Error('Retry error: 502'));
     panel();
@@ -173,7 +174,10 @@ describe('the review', () => {
     const failed = () => within(screen.getByRole('list', { name: 'Failed documents' }));
     const retry = () => failed().getByRole('button', { name: 'Retry' });
     fireEvent.click(retry());
+    fireEvent.click(retry());
+    await act(() => vi.advanceTimersByTimeAsync(1));
     expect(failed().getByRole('button', { name: 'Retrying…' })).toBeDisabled();
+    started({ ok: true, status: 'reprocessing' });
     await flush();
     expect(showToast).toHaveBeenLastCalledWith('success', 'Document #11 retry started');
     fireEvent.click(retry());

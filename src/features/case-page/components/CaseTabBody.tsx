@@ -9,7 +9,7 @@ import type { EvidenceCitation } from '../../documents';
 import type { NewSinceBriefing } from '../../pipeline';
 import { SIDECAR_MODES } from '../../../lib/caseSidecar';
 import { type CaseAddress, type CaseTab, type DocsState } from '../addressState';
-import type { CaseDocket } from '../docket/useCaseDocket';
+import type { CaseDocket } from '../docket-state/useCaseDocket';
 import type { CaseIntelligence } from '../intelligence/useCaseIntelligence';
 import OverviewTab from '../overview/components/OverviewTab';
 import type { CasePageOperations } from '../useCasePage';

@@ -10,7 +10,7 @@ import { useLayoutStore } from '../../../lib/layoutStore';
 import { useIsMobile, useWideLayout } from '../../../lib/useMediaQuery';
 import { BriefingOutcomeNotice } from '../intelligence/BriefingOutcomeNotice';
 import { useCaseIntelligence } from '../intelligence/useCaseIntelligence';
-import { useCaseDocket } from '../docket/useCaseDocket';
+import { useCaseDocket } from '../docket-state/useCaseDocket';
 import { useCaseChangePoller } from '../pulse/useCaseChangePoller';
 import { useCasePage } from '../useCasePage';
 import { useNewSince } from '../useNewSince';

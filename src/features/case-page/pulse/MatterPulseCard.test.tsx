@@ -1,13 +1,14 @@
-import { act, fireEvent, render, screen, within } from '@testing-library/react';
-import { getCasePulse, type CasePulse } from '../../cases';
+import { act, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
+import { deferred } from '../../../test/deferred';
+import { QueryWrapper } from '../../../test/queryWrapper';
+import type { CasePulse } from '../../cases';
+import { stubPulse, type PulseAsk } from '../../../test/caseReadStub';
 import { MatterPulseCard } from './MatterPulseCard';
 
-vi.mock('../../cases', async (original) => ({
-  ...(await original<typeof import('../../cases')>()),
-  getCasePulse: vi.fn(),
-}));
-
-const askPulse = vi.mocked(getCasePulse);
+// The pulse as the backend answers it, case by case.
+const askPulse = vi.fn<PulseAsk>();
+beforeEach(() => stubPulse(askPulse));
+afterEach(() => vi.unstubAllGlobals());
 
 const pulse: CasePulse = {
   case_id: 7,
@@ -30,8 +31,8 @@ const pulse: CasePulse = {
 };
 
 async function shown(props: Partial<Parameters<typeof MatterPulseCard>[0]> = {}) {
-  const view = render(<MatterPulseCard caseId={7} {...props} />);
-  await act(async () => {});
+  const view = render(<MatterPulseCard caseId={7} {...props} />, { wrapper: QueryWrapper });
+  await waitFor(() => expect(screen.queryByText('Loading pulse…')).toBeNull());
   return view;
 }
 
@@ -88,11 +89,12 @@ describe('MatterPulseCard', () => {
     expect(
       screen.getByText('Matter pulse is unavailable right now. The rest of the case is unaffected.'),
     ).toBeInTheDocument();
-    askPulse.mockResolvedValue(pulse);
+    const answer = deferred<CasePulse>();
+    askPulse.mockReturnValue(answer.promise);
     fireEvent.click(screen.getByRole('button', { name: 'Refresh matter pulse' }));
-    expect(screen.getByText('Loading pulse…')).toBeInTheDocument();
-    await act(async () => {});
-    expect(screen.getByRole('list', { name: 'Recent changes' })).toBeInTheDocument();
+    await screen.findByText('Loading pulse…');
+    await act(async () => answer.resolve(pulse));
+    expect(await screen.findByRole('list', { name: 'Recent changes' })).toBeInTheDocument();
   });
 
   it('reloads once per refresh signal, and not for the signal it was first shown with', async () => {

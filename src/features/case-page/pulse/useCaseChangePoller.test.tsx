@@ -1,16 +1,16 @@
 import { QueryClient, QueryClientProvider, useQuery } from '@tanstack/react-query';
-import { act, renderHook } from '@testing-library/react';
+import { act, render, renderHook, screen } from '@testing-library/react';
 import type { ReactNode } from 'react';
-import { getCasePulse, type CasePulse } from '../../cases';
+import type { CasePulse } from '../../cases';
+import { stubPulse, type PulseAsk } from '../../../test/caseReadStub';
+import { MatterPulseCard } from './MatterPulseCard';
 import { nextSignal, useCaseChangePoller } from './useCaseChangePoller';
 import { PULSE_POLL_MS } from './useMatterPulse';
 
-vi.mock('../../cases', async (original) => ({
-  ...(await original<typeof import('../../cases')>()),
-  getCasePulse: vi.fn(),
-}));
-
-const askPulse = vi.mocked(getCasePulse);
+// The pulse as the backend answers it, case by case.
+const askPulse = vi.fn<PulseAsk>();
+beforeEach(() => stubPulse(askPulse));
+afterEach(() => vi.unstubAllGlobals());
 
 describe('nextSignal', () => {
   const was = { caseId: 7, cursor: 'a' };
@@ -72,7 +72,13 @@ function poller(caseId: number) {
   );
 }
 
-const poll = () => act(async () => vi.advanceTimersByTimeAsync(PULSE_POLL_MS));
+// The answers in hand reach the views: the cache tells them on a zero-delay timer, which a
+// tick of 0 ms leaves waiting.
+const settle = () => act(async () => vi.advanceTimersByTimeAsync(1));
+const poll = async () => {
+  await act(async () => vi.advanceTimersByTimeAsync(PULSE_POLL_MS));
+  await settle();
+};
 const pulseCalls = () => askPulse.mock.calls.length;
 
 beforeEach(() => {
@@ -91,7 +97,7 @@ afterEach(() => {
 describe('useCaseChangePoller', () => {
   it('takes the first pulse as the baseline and refetches the case once per change', async () => {
     const view = poller(7);
-    await act(async () => {});
+    await settle();
     expect(view.result.current).toBeNull();
     expect(caseFetches).toBe(1);
 
@@ -108,7 +114,7 @@ describe('useCaseChangePoller', () => {
 
   it('refuses an answer naming another case, even the same number as text', async () => {
     const view = poller(7);
-    await act(async () => {});
+    await settle();
     askPulse.mockImplementation(async () => pulseWith('7', ['Complaint.pdf', 'Forged.pdf']));
     await poll();
     askPulse.mockImplementation(async () => pulseWith(8, ['Complaint.pdf', 'Forged.pdf']));
@@ -119,19 +125,19 @@ describe('useCaseChangePoller', () => {
 
   it('polls not at all while the window is hidden, and at once when it is shown again', async () => {
     poller(7);
-    await act(async () => {});
+    await settle();
     hidden = true;
     await poll();
     await poll();
     expect(pulseCalls()).toBe(1);
     hidden = false;
-    await act(async () => document.dispatchEvent(new Event('visibilitychange')));
+    await act(async () => document.dispatchEvent(new Event('visibilitychange', { bubbles: true })));
     expect(pulseCalls()).toBe(2);
   });
 
   it('drops a poll that takes longer than twice the interval, and the next one runs', async () => {
     poller(7);
-    await act(async () => {});
+    await settle();
     const aborted: boolean[] = [];
     askPulse.mockImplementation(
       (_id, options) =>
@@ -154,13 +160,35 @@ describe('useCaseChangePoller', () => {
 
   it('takes a new baseline when the page moves to another case', async () => {
     const view = poller(7);
-    await act(async () => {});
+    await settle();
     view.rerender({ id: 8 });
-    await act(async () => {});
+    await settle();
     expect(askPulse).toHaveBeenLastCalledWith(8, expect.anything());
     expect(view.result.current).toBeNull();
     askPulse.mockImplementation(async (id) => pulseWith(id, ['Other.pdf']));
     await poll();
     expect(view.result.current).toMatchObject({ caseId: 8, tick: 1 });
+  });
+
+  it('shares its reads with the pulse card: one at opening, and a change it polled shows there', async () => {
+    function Page() {
+      const signal = useCaseChangePoller(7);
+      return <MatterPulseCard caseId={7} refreshSignal={signal} />;
+    }
+    render(
+      <QueryClientProvider client={client}>
+        <Page />
+      </QueryClientProvider>,
+    );
+    await settle();
+    expect(screen.getByText('Complaint.pdf')).toBeInTheDocument();
+    expect(pulseCalls()).toBe(1);
+
+    askPulse.mockImplementation(async (id) => pulseWith(id, ['Complaint.pdf', 'Answer.pdf']));
+    await poll();
+    expect(screen.getByText('Answer.pdf')).toBeInTheDocument();
+    // The card's refresh for the change is the poll that saw it.
+    await settle();
+    expect(pulseCalls()).toBe(2);
   });
 });

@@ -26,7 +26,7 @@ export function nextSignal(
 
 export function useCaseChangePoller(caseId: unknown): RefreshSignal | null {
   const client = useQueryClient();
-  const { pulse } = useMatterPulse(caseId, { pollMs: PULSE_POLL_MS });
+  const { pulse, answeredAt } = useMatterPulse(caseId, { pollMs: PULSE_POLL_MS });
   const [signal, setSignal] = useState<RefreshSignal | null>(null);
   const latest = useRef<{ caseId: number; cursor: string } | null>(null);
   const acknowledged = useRef<string | null>(null);
@@ -35,12 +35,13 @@ export function useCaseChangePoller(caseId: unknown): RefreshSignal | null {
   useEffect(() => {
     const cursor = pulseCursor(pulse);
     if (pulse === null || cursor === null) return;
-    // The pulse hook only keeps an answer that names the requested case.
+    // The pulse hook only gives an answer that names the requested case.
     const now = { caseId: (pulse as CasePulse & { case_id: number }).case_id, cursor };
     const earlier = latest.current;
     latest.current = now;
     setSignal((previous) => nextSignal(previous, earlier, now));
-  }, [pulse]);
+    // Every answer counts, an unchanged one too: its tick retries an unanswered signal.
+  }, [pulse, answeredAt]);
 
   useEffect(() => {
     if (!signal) return;

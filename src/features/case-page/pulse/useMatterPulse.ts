@@ -1,15 +1,21 @@
-// The matter pulse of one case: a visible first load, optional silent polling, and one silent
-// refresh per refresh signal. Every load is numbered, so the answer of a superseded load, of
-// an earlier case or of a closed view never lands.
-// Not a query: the card and the change poller each ask for the pulse, which one query would merge.
-import { useCallback, useEffect, useRef, useState } from 'react';
-import { isSamePositiveId, toPositiveId } from '../../../lib/ids';
-import { isRecord } from '../../../lib/records';
-import { useRefreshAck, withTimeout, type RefreshSignal } from '../../../lib/refreshSignal';
-import { getCasePulse, type CasePulse } from '../../cases';
+// The matter pulse of one case as one view shows it: the case's one pulse query, polled when
+// the view asks for it, and refreshed once per refresh signal. An answer naming another case
+// shows as a failure, in a background poll too; a failed background poll keeps the pulse shown.
+import { useQuery, useQueryClient } from '@tanstack/react-query';
+import { useCallback } from 'react';
+import { toPositiveId } from '../../../lib/ids';
+import { useQueryRefreshAck, type RefreshSignal } from '../../../lib/refreshSignal';
+import {
+  boundPulse,
+  caseKeys,
+  casePulseQueryOptions,
+  PULSE_LIMIT,
+  PULSE_POLL_MS,
+  type CasePulse,
+} from '../../cases';
+import { pulseCursor } from './pulseCursor';
 
-export const PULSE_POLL_MS = 45_000;
-export const PULSE_LIMIT = 10;
+export { PULSE_LIMIT, PULSE_POLL_MS };
 
 export type PulseState = 'loading' | 'ready' | 'error';
 
@@ -21,101 +27,75 @@ export interface MatterPulseOptions {
 export interface MatterPulse {
   pulse: CasePulse | null;
   state: PulseState;
+  /** When the last answer came; every answer moves it, an unchanged pulse too. */
+  answeredAt: number;
   /** Shows loading, then the new answer. */
   reload: () => void;
   /** Keeps what is shown; answers true when it succeeded. */
   refresh: (signal?: AbortSignal) => Promise<boolean>;
 }
 
-type Stored = { caseId: number; pulse: CasePulse } | { caseId: number; failed: true };
-
-const isHidden = () => typeof document !== 'undefined' && document.visibilityState === 'hidden';
+const NO_CASE = 0;
 
 export function useMatterPulse(
   caseId: unknown,
   { pollMs, refreshSignal }: MatterPulseOptions = {},
 ): MatterPulse {
   const id = toPositiveId(caseId);
-  const [stored, setStored] = useState<Stored | null>(null);
-  const generation = useRef(0);
+  const client = useQueryClient();
+  const options = casePulseQueryOptions(id ?? NO_CASE);
+  const polls = id !== null && typeof pollMs === 'number' && pollMs > 0;
+  const query = useQuery({
+    ...options,
+    enabled: id !== null,
+    ...(polls
+      ? {
+          refetchInterval: pollMs,
+          refetchIntervalInBackground: false,
+          // A poll skipped while the window was hidden runs once it is shown again: the pulse
+          // is then older than one interval.
+          staleTime: pollMs,
+          refetchOnWindowFocus: true,
+        }
+      : {}),
+  });
 
-  // State changes only in the answer's callbacks, once the load is known to be the newest.
-  const load = useCallback(
-    (visible: boolean, signal?: AbortSignal): Promise<boolean> => {
-      if (id === null) return Promise.resolve(false);
-      const mine = ++generation.current;
-      return getCasePulse(id, { limit: PULSE_LIMIT, signal }).then(
-        (pulse: unknown) => {
-          if (mine !== generation.current) return false;
-          if (isRecord(pulse) && isSamePositiveId(pulse.case_id, id)) {
-            setStored({ caseId: id, pulse: pulse as CasePulse });
-            return true;
-          }
-          // An answer about another case is refused, in a background poll too.
-          setStored({ caseId: id, failed: true });
-          return false;
-        },
-        () => {
-          // A background failure keeps the pulse shown.
-          if (mine === generation.current && visible) setStored({ caseId: id, failed: true });
-          return false;
-        },
-      );
+  const read = query.data;
+  const pulse = boundPulse(read);
+  const state: PulseState =
+    id === null ? 'error' : read ? (read.bound ? 'ready' : 'error') : query.isError ? 'error' : 'loading';
+
+  const cursor = refreshSignal && refreshSignal.caseId === id ? refreshSignal.cursor : null;
+  const refresh = useCallback(
+    async (signal?: AbortSignal): Promise<boolean> => {
+      if (id === null) return false;
+      const { queryKey } = casePulseQueryOptions(id);
+      // The signal was raised by the pulse held (the page's poller read it): nothing to ask again.
+      const held = boundPulse(client.getQueryData(queryKey));
+      if (held && cursor !== null && pulseCursor(held) === cursor) return true;
+      const stop = () => void client.cancelQueries({ queryKey, exact: true });
+      signal?.addEventListener('abort', stop, { once: true });
+      try {
+        await client.refetchQueries({ queryKey, exact: true }, { cancelRefetch: false });
+      } finally {
+        signal?.removeEventListener('abort', stop);
+      }
+      const after = client.getQueryState(queryKey);
+      return !signal?.aborted && after?.status === 'success' && after.data?.bound === true;
     },
-    [id],
+    [client, id, cursor],
+  );
+  useQueryRefreshAck(
+    refreshSignal,
+    id,
+    state === 'loading' ? 'pending' : state === 'ready' ? 'ok' : 'failed',
+    refresh,
+    // Only a pulse shown is refreshed; a failed one waits for a reload.
+    state === 'ready',
   );
 
-  const current = stored && stored.caseId === id ? stored : null;
-  const state: PulseState =
-    id === null || (current && 'failed' in current) ? 'error' : current ? 'ready' : 'loading';
-  const refresh = useCallback((signal?: AbortSignal) => load(false, signal), [load]);
-  const { beginAck, commitAck } = useRefreshAck(refreshSignal, id, state === 'ready', refresh);
-
-  useEffect(() => {
-    const taken = beginAck();
-    void load(true).then((ok) => ok && commitAck(taken));
-    return () => {
-      generation.current += 1;
-    };
-  }, [load, beginAck, commitAck]);
-
-  useEffect(() => {
-    if (id === null || typeof pollMs !== 'number' || !(pollMs > 0)) return;
-    let polling = false;
-    let missed = false;
-    let stopped = false;
-    const poll = () => {
-      if (isHidden()) {
-        missed = true;
-        return;
-      }
-      if (polling) return;
-      polling = true;
-      missed = false;
-      const attempt = withTimeout((signal) => load(false, signal), pollMs * 2, 'pulse poll timed out');
-      attempt.promise
-        .catch(() => {})
-        .finally(() => {
-          polling = false;
-        });
-    };
-    const timer = setInterval(poll, pollMs);
-    // A poll skipped while the window was hidden runs as soon as it is shown again.
-    const onVisibility = () => {
-      if (!stopped && !isHidden() && missed) poll();
-    };
-    document.addEventListener('visibilitychange', onVisibility);
-    return () => {
-      stopped = true;
-      clearInterval(timer);
-      document.removeEventListener('visibilitychange', onVisibility);
-    };
-  }, [id, pollMs, load]);
-
-  // A visible reload shows loading first; on entering a case nothing of it is shown yet anyway.
   const reload = useCallback(() => {
-    setStored(null);
-    void load(true);
-  }, [load]);
-  return { pulse: current && 'pulse' in current ? current.pulse : null, state, reload, refresh };
+    if (id !== null) void client.resetQueries({ queryKey: caseKeys.pulse(id), exact: true });
+  }, [client, id]);
+  return { pulse, state, answeredAt: query.dataUpdatedAt, reload, refresh };
 }

@@ -1,4 +1,6 @@
+import { QueryClientProvider } from '@tanstack/react-query';
 import { fireEvent, render, screen, within } from '@testing-library/react';
+import { queryClient } from '../../../lib/queryClient';
 import { useAccessRole } from '../../auth';
 import { readDocketRecord, type DocketRecord } from '../model';
 import { startedNotice, type AcquisitionNotice } from '../notice';
@@ -77,7 +79,13 @@ function tab(props: Partial<DocketTabProps> = {}) {
     onDocketChanged: vi.fn(),
     ...props,
   };
-  return { ...render(<DocketTab {...all} />), props: all };
+  return {
+    ...render(<DocketTab {...all} />, {
+      // The page's own cache, where the verified links keep their answer.
+      wrapper: ({ children }) => <QueryClientProvider client={queryClient}>{children}</QueryClientProvider>,
+    }),
+    props: all,
+  };
 }
 
 const refreshButton = () => screen.getByRole('button', { name: /Refresh metadata|Retry refresh/ });

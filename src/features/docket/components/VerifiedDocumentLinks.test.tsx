@@ -1,7 +1,9 @@
+import { QueryClientProvider } from '@tanstack/react-query';
 import { fireEvent, render, screen, waitFor, within } from '@testing-library/react';
+import { queryClient } from '../../../lib/queryClient';
 import { deferred } from '../../../test/deferred';
+import { jsonAnswer, stubFetch } from '../../../test/fetchStub';
 import { useAccessRole } from '../../auth';
-import { declineDocketCandidate, getDocketReconcile, linkDocketEntry } from '../api';
 import type { DocketLinkCandidate } from '../links';
 import { VerifiedDocumentLinks } from './VerifiedDocumentLinks';
 
@@ -9,17 +11,37 @@ vi.mock('../../auth', async (original) => ({
   ...(await original<typeof import('../../auth')>()),
   useAccessRole: vi.fn(),
 }));
-vi.mock('../api', async (original) => ({
-  ...(await original<typeof import('../api')>()),
-  getDocketReconcile: vi.fn(),
-  linkDocketEntry: vi.fn(),
-  declineDocketCandidate: vi.fn(),
-  unlinkDocketEntry: vi.fn(),
-}));
 
-const reconcile = vi.mocked(getDocketReconcile);
-const link = vi.mocked(linkDocketEntry);
-const decline = vi.mocked(declineDocketCandidate);
+// Case 7's docket links as the backend answers them: each gets the entry of its path and the
+// body sent; a rejection is a refusal with its message as the detail.
+const reconcile = vi.fn<() => Promise<unknown>>();
+const link = vi.fn<(entryId: number, body: { document_id: number }) => Promise<unknown>>();
+const decline = vi.fn<(entryId: number, body: unknown) => Promise<unknown>>();
+const unlink = vi.fn<(entryId: number) => Promise<unknown>>();
+
+beforeEach(() =>
+  stubFetch(async (input, init) => {
+    const path = new URL(String(input)).pathname;
+    const [, entry, action] =
+      /^\/api\/cases\/7\/docket\/(?:reconcile|(\d+)\/(link|decline|unlink))$/.exec(path) ?? [];
+    const body = init?.body === undefined ? undefined : JSON.parse(String(init.body));
+    const answer =
+      action === 'link'
+        ? link(Number(entry), body)
+        : action === 'decline'
+          ? decline(Number(entry), body)
+          : action === 'unlink'
+            ? unlink(Number(entry))
+            : path.endsWith('/reconcile')
+              ? reconcile()
+              : Promise.reject(new Error('Not here'));
+    return answer.then(
+      (value) => jsonAnswer(200, value),
+      (refusal: Error) => jsonAnswer(409, { detail: refusal.message }),
+    );
+  }),
+);
+afterEach(() => vi.unstubAllGlobals());
 
 const answer = {
   document_id: 100,
@@ -50,6 +72,10 @@ function panel(candidateCount: number | null = null) {
       onOpenDocument={() => {}}
       onLinked={onLinked}
     />,
+    // The page's own cache, which the reconcile calls keep their answers in.
+    {
+      wrapper: ({ children }) => <QueryClientProvider client={queryClient}>{children}</QueryClientProvider>,
+    },
   );
 }
 
@@ -70,7 +96,8 @@ const button = (name: string, within_: HTMLElement = document.body) =>
 beforeEach(() => {
   vi.mocked(useAccessRole).mockReturnValue({ readOnly: false, roleLoading: false });
   onLinked = vi.fn();
-  for (const mock of [reconcile, link, decline]) mock.mockReset();
+  for (const mock of [reconcile, link, decline, unlink]) mock.mockReset();
+  queryClient.clear();
 });
 
 describe('the closed panel', () => {
@@ -110,8 +137,9 @@ describe('linking', () => {
     link.mockResolvedValueOnce({ docket_entry_id: 19, document_id: 100, linked: true });
     fireEvent.click(button('Link', candidateRow('VERIFIED ANSWER')));
     await screen.findByText('No unlinked docket rows match a document already in this case.');
-    expect(reconcile).toHaveBeenLastCalledWith(7, true);
-    expect(link.mock.calls.map((call) => call[1])).toEqual([11, 19]);
+    // The reload asked the backend, though the answer in hand was fresh.
+    expect(reconcile).toHaveBeenCalledTimes(2);
+    expect(link.mock.calls.map((call) => call[0])).toEqual([11, 19]);
     expect(onLinked).toHaveBeenCalledWith({ docket_entry_id: 19, document_id: 100, linked: true });
   });
 
@@ -140,13 +168,13 @@ describe('linking', () => {
     fireEvent.click(button('Link all 4 verified'));
     const dialog = screen.getByRole('dialog', { name: 'Link all 4 docket entries?' });
     expect(dialog).toHaveTextContent('This links 4 entries one at a time');
-    link.mockImplementation(async (_caseId, entryId) => ({ docket_entry_id: entryId, linked: true }));
+    link.mockImplementation(async (entryId) => ({ docket_entry_id: entryId, linked: true }));
     reconcile.mockResolvedValueOnce({
       candidates: [row(11), row(12), row(13), row(14, { document_id: 200 })],
     });
     fireEvent.click(within(dialog).getByRole('button', { name: 'Link 4 entries' }));
     await screen.findByText('No unlinked docket rows match a document already in this case.');
-    expect(link.mock.calls.map((call) => [call[1], call[2]])).toEqual([
+    expect(link.mock.calls.map((call) => [call[0], call[1].document_id])).toEqual([
       [11, 100],
       [12, 100],
       [13, 100],
@@ -179,7 +207,7 @@ describe('side by side', () => {
     const noteRow = candidateRow('NOTE OF ISSUE');
     fireEvent.click(button('Link', answerRow));
     fireEvent.click(button('Decline', noteRow));
-    expect(button('Link', answerRow)).toBeDisabled();
+    await waitFor(() => expect(button('Link', answerRow)).toBeDisabled());
     expect(button('Decline', noteRow)).toBeDisabled();
     expect(button('Link all 2 verified')).toBeDisabled();
 

@@ -1,16 +1,28 @@
 import { act, fireEvent, render, screen } from '@testing-library/react';
 import { MemoryRouter } from 'react-router';
 import { ApiError } from '../../../lib/api';
-import { listReports, runReport } from '../api';
+import { jsonAnswer, stubFetch } from '../../../test/fetchStub';
+import { QueryWrapper } from '../../../test/queryWrapper';
+import { runReport } from '../api';
 import { NO_BUILDER_TEXT, type ReportRun, type ReportTemplate } from '../model';
 import { deferred } from '../../../test/deferred';
 import ReportsView from './ReportsView';
 import { giveElementsSize } from '../../../test/elementSize';
 
-vi.mock('../api', () => ({ listReports: vi.fn(), runReport: vi.fn() }));
+vi.mock('../api', async (original) => ({
+  ...(await original<typeof import('../api')>()),
+  runReport: vi.fn(),
+}));
 
-const list = vi.mocked(listReports);
+// The catalogue as the backend answers it; a rejection is a failed request.
+const list = vi.fn<() => Promise<ReportTemplate[]>>();
 const runs = vi.mocked(runReport);
+beforeEach(() =>
+  stubFetch(async (input) =>
+    new URL(String(input)).pathname === '/api/reports' ? jsonAnswer(200, await list()) : jsonAnswer(404, {}),
+  ),
+);
+afterEach(() => vi.unstubAllGlobals());
 
 const template = (id: string, title: string, runnable = true): ReportTemplate => ({
   id,
@@ -45,6 +57,7 @@ async function openPage() {
     <MemoryRouter>
       <ReportsView />
     </MemoryRouter>,
+    { wrapper: QueryWrapper },
   );
   await screen.findByRole('heading', { name: 'Reports' });
   return view;
@@ -61,6 +74,7 @@ describe('catalogue', () => {
       <MemoryRouter>
         <ReportsView />
       </MemoryRouter>,
+      { wrapper: QueryWrapper },
     );
     expect(screen.getByRole('status')).toHaveTextContent('Loading reports…');
     await act(async () => answer.resolve([A, B, C]));
@@ -87,6 +101,7 @@ describe('catalogue', () => {
       <MemoryRouter>
         <ReportsView />
       </MemoryRouter>,
+      { wrapper: QueryWrapper },
     );
     expect(await screen.findByRole('alert')).toHaveTextContent(text);
   });

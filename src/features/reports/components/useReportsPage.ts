@@ -1,7 +1,9 @@
-// The reports page's state: the catalogue read once per mount, the selected template, and
-// at most one run in flight, whose answer only ever shows with the template it ran for.
-import { useCallback, useEffect, useRef, useState } from 'react';
-import { listReports, runReport } from '../api';
+// The reports page's state: the catalogue read once per showing, the selected template, and at
+// most one run in flight, whose answer only ever shows with the template it ran for.
+import { useIsMutating, useMutation, useQueryClient } from '@tanstack/react-query';
+import { useCallback, useMemo, useState } from 'react';
+import { useSectionRead, useVisit } from '../../../lib/sectionRead';
+import { reportCatalogueQueryOptions, reportKeys, runReport } from '../api';
 import { runErrorText, type ReportRun, type ReportTemplate } from '../model';
 
 export interface ReportsPage {
@@ -17,78 +19,47 @@ export interface ReportsPage {
 }
 
 export function useReportsPage(): ReportsPage {
-  const [templates, setTemplates] = useState<ReportTemplate[] | null>(null);
-  const [loadError, setLoadError] = useState<string | null>(null);
-  const [selectedId, setSelectedId] = useState<string | null>(null);
-  const [result, setResult] = useState<{ templateId: string; run: ReportRun } | null>(null);
-  const [running, setRunning] = useState(false);
-  const [runError, setRunError] = useState<string | null>(null);
-  // Read by answers that arrive later, so they see the page as it is then.
-  const selectedRef = useRef<string | null>(null);
-  const inFlight = useRef(false);
-  const mounted = useRef(true);
-
-  useEffect(() => {
-    mounted.current = true;
-    let current = true;
-    listReports().then(
-      (list) => {
-        if (!current) return;
-        setTemplates(list);
-        if (selectedRef.current === null && list.length > 0) {
-          selectedRef.current = list[0]!.id;
-          setSelectedId(list[0]!.id);
-        }
-      },
-      (error: unknown) => {
-        if (current) setLoadError((error instanceof Error && error.message) || 'Could not load reports');
-      },
-    );
-    return () => {
-      current = false;
-      mounted.current = false;
-    };
-  }, []);
-
-  const select = useCallback((id: string) => {
-    if (selectedRef.current === id) return;
-    selectedRef.current = id;
-    setSelectedId(id);
-    setResult(null);
-    setRunError(null);
-  }, []);
-
+  const client = useQueryClient();
+  const visit = useVisit();
+  const catalogue = useSectionRead(reportCatalogueQueryOptions(visit));
+  const templates = catalogue.data;
+  const [chosenId, setChosenId] = useState<string | null>(null);
+  // Until the user chooses, the first template is the one selected.
+  const selectedId = chosenId ?? templates?.[0]?.id ?? null;
   const selected = templates?.find((t) => t.id === selectedId) ?? null;
 
-  const runSelected = useCallback(() => {
-    if (!selected?.runnable || inFlight.current) return;
-    const templateId = selected.id;
-    const stillShown = () => mounted.current && selectedRef.current === templateId;
-    inFlight.current = true;
-    setRunning(true);
-    setRunError(null);
-    runReport(templateId, {})
-      .then(
-        (run) => {
-          if (stillShown()) setResult({ templateId, run });
-        },
-        (error: unknown) => {
-          if (stillShown()) setRunError(runErrorText(error));
-        },
-      )
-      .finally(() => {
-        inFlight.current = false;
-        if (mounted.current) setRunning(false);
-      });
-  }, [selected]);
+  const runKey = useMemo(() => reportKeys.run(visit), [visit]);
+  // A run lives only while it is shown: selecting another template lets go of it, in flight or not.
+  const run = useMutation({
+    mutationKey: runKey,
+    mutationFn: (template: ReportTemplate) => runReport(template.id, {}),
+    gcTime: 0,
+  });
+  // The page is busy while any run it started is out, whichever template is selected now.
+  const running = useIsMutating({ mutationKey: runKey }) > 0;
 
+  const { reset, mutate } = run;
+  const select = useCallback(
+    (id: string) => {
+      if (id === selectedId) return;
+      setChosenId(id);
+      reset();
+    },
+    [selectedId, reset],
+  );
+  const runSelected = useCallback(() => {
+    if (!selected?.runnable || client.isMutating({ mutationKey: runKey }) > 0) return;
+    mutate(selected);
+  }, [client, selected, mutate, runKey]);
+
+  const forSelected = run.variables?.id === selectedId;
   return {
     templates,
-    loadError,
+    loadError: catalogue.error === null ? null : catalogue.error || 'Could not load reports',
     selected,
-    run: result && result.templateId === selectedId ? result.run : null,
+    run: forSelected ? (run.data ?? null) : null,
     running,
-    runError,
+    runError: forSelected && run.isError ? runErrorText(run.error) : null,
     select,
     runSelected,
   };

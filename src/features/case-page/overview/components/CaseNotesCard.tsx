@@ -1,6 +1,14 @@
+import { useMutation } from '@tanstack/react-query';
 import { useState } from 'react';
 import { useAccessRole } from '../../../auth';
-import { NOTE_TAGS, createCaseNote, noteTagLabel, type CaseNote, type NoteTag } from '../../../cases';
+import {
+  NOTE_TAGS,
+  createCaseNote,
+  noteTagLabel,
+  type CaseNote,
+  type NewCaseNote,
+  type NoteTag,
+} from '../../../cases';
 import { rememberNoteAuthor, storedNoteAuthor } from '../../../../lib/noteAuthor';
 import { Card } from '../../components/Card';
 import { CaseNoteItem } from './CaseNoteItem';
@@ -19,27 +27,23 @@ export function CaseNotesCard({ caseId, notes, onCreated }: CaseNotesCardProps) 
   const [text, setText] = useState('');
   const [tag, setTag] = useState<NoteTag | ''>('');
   const [author, setAuthor] = useState(storedNoteAuthor);
-  const [saving, setSaving] = useState(false);
-  const [error, setError] = useState<string | null>(null);
-  const list = Array.isArray(notes) ? notes.filter((n) => n !== null && typeof n === 'object') : [];
-
-  const add = async () => {
-    const content = text.trim();
-    if (!content || saving) return;
-    const by = author.trim() || 'Unknown';
-    setSaving(true);
-    setError(null);
-    try {
-      await createCaseNote(caseId, { content, tag: tag || null, author: by });
+  const creation = useMutation({
+    mutationFn: (note: NewCaseNote) => createCaseNote(caseId, note),
+    onSuccess: (_created, { author: by }) => {
       rememberNoteAuthor(by);
       setText('');
       setTag('');
       onCreated();
-    } catch (failure) {
-      setError((failure instanceof Error && failure.message) || 'Could not save note');
-    } finally {
-      setSaving(false);
-    }
+    },
+  });
+  const saving = creation.isPending;
+  const error = creation.error ? creation.error.message || 'Could not save note' : null;
+  const list = Array.isArray(notes) ? notes.filter((n) => n !== null && typeof n === 'object') : [];
+
+  const add = () => {
+    const content = text.trim();
+    if (!content || saving) return;
+    creation.mutate({ content, tag: tag || null, author: author.trim() || 'Unknown' });
   };
 
   return (
@@ -88,7 +92,7 @@ export function CaseNotesCard({ caseId, notes, onCreated }: CaseNotesCardProps) 
             />
             <button
               type="button"
-              onClick={() => void add()}
+              onClick={add}
               disabled={saving || !text.trim()}
               className="rounded-md bg-ink-900 px-3 py-1 text-small font-medium text-ink-fill-foreground disabled:opacity-50"
             >

@@ -1,10 +1,12 @@
-import { act, fireEvent, render, screen, within } from '@testing-library/react';
+import { act, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
 import { showToast } from '../../../../components/toast';
 import { ApiError } from '../../../../lib/api';
 import { listUsers } from '../../../admin';
 import { useAccessRole, useMe, type MeView } from '../../../auth';
 import { correctCaseField, createCaseNote, type CaseRecord } from '../../../cases';
-import { addCaseAssignment, listCaseAssignments, removeCaseAssignment } from '../api';
+import { stubCaseRead } from '../../../../test/caseReadStub';
+import { QueryWrapper } from '../../../../test/queryWrapper';
+import { addCaseAssignment, removeCaseAssignment } from '../api';
 import { CaseOverview } from './CaseOverview';
 
 vi.mock('../../../../components/toast', () => ({ showToast: vi.fn() }));
@@ -23,8 +25,8 @@ vi.mock('../../../cases', async (original) => ({
   correctCaseField: vi.fn(),
   createCaseNote: vi.fn(),
 }));
-vi.mock('../api', () => ({
-  listCaseAssignments: vi.fn(),
+vi.mock('../api', async (original) => ({
+  ...(await original<typeof import('../api')>()),
   addCaseAssignment: vi.fn(),
   removeCaseAssignment: vi.fn(),
 }));
@@ -32,7 +34,10 @@ vi.mock('../api', () => ({
 const toast = vi.mocked(showToast);
 const correct = vi.mocked(correctCaseField);
 const createNote = vi.mocked(createCaseNote);
-const assignments = vi.mocked(listCaseAssignments);
+// The case's assignments as the backend answers them; a rejection is a failed request.
+const assignments = vi.fn<(caseId: number) => Promise<unknown>>();
+beforeEach(() => stubCaseRead('/assignments', (caseId) => assignments(caseId)));
+afterEach(() => vi.unstubAllGlobals());
 
 const record: CaseRecord = {
   case_caption: 'Edwin Rosario v. Atlantic Steel',
@@ -76,8 +81,9 @@ async function overview(c: CaseRecord = record) {
       onOpenDoc={() => {}}
       {...handlers}
     />,
+    { wrapper: QueryWrapper },
   );
-  await act(async () => {});
+  await screen.findByRole('region', { name: 'Counsel' });
   return view;
 }
 
@@ -127,7 +133,7 @@ describe('who may change what', () => {
     await overview();
     expect(counsel().queryAllByRole('button', { name: /^Remove / })).toHaveLength(manages ? list.length : 0);
     expect(counsel().queryByRole('combobox', { name: 'Assign someone' }) !== null).toBe(manages);
-    expect(vi.mocked(listUsers)).toHaveBeenCalledTimes(manages ? 1 : 0);
+    await waitFor(() => expect(vi.mocked(listUsers)).toHaveBeenCalledTimes(manages ? 1 : 0));
   });
 });
 
@@ -144,7 +150,7 @@ describe('fact corrections', () => {
     expect(correct).not.toHaveBeenCalled();
     fireEvent.change(field('Court'), { target: { value: '  Bronx Supreme Court ' } });
     fireEvent.keyDown(field('Court'), { key: 'Enter' });
-    await act(async () => {});
+    await waitFor(() => expect(screen.queryByRole('textbox', { name: 'Court' })).toBeNull());
     expect(correct).toHaveBeenCalledWith(12, {
       field: 'court',
       value: 'Bronx Supreme Court',
@@ -161,10 +167,11 @@ describe('fact corrections', () => {
     edit('Assigned judge');
     fireEvent.change(field('Assigned judge'), { target: { value: 'Hon. R. Alvarez' } });
     fireEvent.click(screen.getByRole('button', { name: 'Save Assigned judge' }));
-    await act(async () => {});
-    expect(toast).toHaveBeenCalledWith(
-      'error',
-      'Could not update assigned judge: The correction service is not deployed',
+    await waitFor(() =>
+      expect(toast).toHaveBeenCalledWith(
+        'error',
+        'Could not update assigned judge: The correction service is not deployed',
+      ),
     );
     expect(field('Assigned judge')).toHaveValue('Hon. R. Alvarez');
     expect(handlers.onCorrected).not.toHaveBeenCalled();
@@ -201,6 +208,7 @@ describe('counsel', () => {
   it('adds a chosen user with a role and reloads; offers only active users not yet assigned', async () => {
     await overview();
     const choice = counsel().getByRole('combobox', { name: 'Assign someone' });
+    await within(choice).findByRole('option', { name: 'Priya Nair' });
     expect(
       within(choice)
         .getAllByRole('option')
@@ -216,9 +224,8 @@ describe('counsel', () => {
       { user_id: 'u-viewer', role: 'lead', full_name: 'Priya Nair' },
     ] as never);
     fireEvent.click(counsel().getByRole('button', { name: 'Add' }));
-    await act(async () => {});
+    await waitFor(() => expect(counsel().getAllByRole('listitem')).toHaveLength(2));
     expect(addCaseAssignment).toHaveBeenCalledWith(12, { userId: 'u-viewer', role: 'lead' });
-    expect(counsel().getAllByRole('listitem')).toHaveLength(2);
     expect(counsel().getByRole('combobox', { name: 'Assign someone' })).toHaveValue('');
   });
 
@@ -226,13 +233,14 @@ describe('counsel', () => {
     vi.mocked(removeCaseAssignment).mockRejectedValueOnce(new ApiError('Not assigned to this case', 404));
     await overview();
     fireEvent.click(counsel().getByRole('button', { name: 'Remove Dana Okoro' }));
-    await act(async () => {});
-    expect(toast).toHaveBeenCalledWith('error', 'Could not remove: Not assigned to this case');
+    await waitFor(() =>
+      expect(toast).toHaveBeenCalledWith('error', 'Could not remove: Not assigned to this case'),
+    );
     assignments.mockResolvedValue([]);
+    await waitFor(() => expect(counsel().getByRole('button', { name: 'Remove Dana Okoro' })).toBeEnabled());
     fireEvent.click(counsel().getByRole('button', { name: 'Remove Dana Okoro' }));
-    await act(async () => {});
+    await counsel().findByText('No one is assigned to this case yet.');
     expect(removeCaseAssignment).toHaveBeenLastCalledWith(12, 'u-attorney');
-    expect(counsel().getByText('No one is assigned to this case yet.')).toBeInTheDocument();
   });
 
   it('shows nothing until the first answer, and an empty list after a failure', async () => {
@@ -248,9 +256,11 @@ describe('counsel', () => {
         onOpenDoc={() => {}}
         {...handlers}
       />,
+      { wrapper: QueryWrapper },
     );
     expect(screen.queryByRole('region', { name: 'Counsel' })).toBeNull();
     await act(async () => fail(new Error('Assignments error: 500')));
+    await screen.findByRole('region', { name: 'Counsel' });
     expect(counsel().getByText('No one is assigned to this case yet.')).toBeInTheDocument();
   });
 });
@@ -277,7 +287,7 @@ describe('notes', () => {
     });
     fireEvent.change(notes().getByRole('combobox', { name: 'Note tag' }), { target: { value: 'alert' } });
     fireEvent.click(notes().getByRole('button', { name: 'Add' }));
-    await act(async () => {});
+    await waitFor(() => expect(handlers.onNotesCreated).toHaveBeenCalledTimes(1));
     expect(createNote).toHaveBeenCalledWith(12, { content: 'Call the GC', tag: 'alert', author: 'Unknown' });
     expect(localStorage.getItem('kestrin_note_author')).toBe('Unknown');
     expect(notes().getByRole('textbox', { name: 'Note author' })).toHaveValue('');
@@ -295,8 +305,7 @@ describe('notes', () => {
       target: { value: 'Long note' },
     });
     fireEvent.click(notes().getByRole('button', { name: 'Add' }));
-    await act(async () => {});
-    expect(notes().getByRole('alert')).toHaveTextContent('content must be at most 20000 characters');
+    expect(await notes().findByRole('alert')).toHaveTextContent('content must be at most 20000 characters');
     expect(notes().getByRole('textbox', { name: 'Add a note' })).toHaveValue('Long note');
   });
 

@@ -1,11 +1,19 @@
-import { useCallback, useEffect, useRef, useState } from 'react';
+import { useMutation, useQuery, useQueryClient } from '@tanstack/react-query';
+import { useState } from 'react';
 import { IconSet } from '../../../../components/icons';
 import { showToast } from '../../../../components/toast';
 import { UserAvatar } from '../../../../components/UserAvatar';
-import { listUsers, type AccessUser } from '../../../admin';
-import { assignmentRoleLabel, type CaseAssignment } from '../../../cases';
+import type { AccessUser } from '../../../admin';
+import { assignmentRoleLabel } from '../../../cases';
 import { Card } from '../../components/Card';
-import { addCaseAssignment, listCaseAssignments, removeCaseAssignment } from '../api';
+import {
+  addCaseAssignment,
+  assignableUsersQueryOptions,
+  caseAssignmentsQueryOptions,
+  counselKeys,
+  removeCaseAssignment,
+  type NewAssignment,
+} from '../api';
 
 export interface CounselCardProps {
   caseId: number;
@@ -18,6 +26,8 @@ const ROLES = [
   { value: 'lead', label: 'Lead' },
   { value: 'case_admin', label: 'Case admin' },
 ] as const;
+
+const NO_USERS: readonly AccessUser[] = Object.freeze([]);
 
 const messageOf = (error: unknown) => (error instanceof Error ? error.message : '');
 const asText = (value: unknown) => (value === null || value === undefined ? '' : String(value));
@@ -35,81 +45,67 @@ function RoleChip({ role }: { role: string | null | undefined }) {
   );
 }
 
-/** The assignments of one case, kept with the case they were asked for. */
-function useAssignments(caseId: number) {
-  const [held, setHeld] = useState<{ caseId: number; list: CaseAssignment[] } | null>(null);
-  const seq = useRef(0);
-  const reload = useCallback(async () => {
-    const mine = ++seq.current;
-    let list: CaseAssignment[] = [];
-    try {
-      const answer = await listCaseAssignments(caseId);
-      if (Array.isArray(answer)) list = answer.filter((a) => a !== null && typeof a === 'object');
-    } catch {
-      // No list is an empty list; the card says nothing more.
-    }
-    if (mine === seq.current) setHeld({ caseId, list });
-  }, [caseId]);
-  useEffect(() => {
-    void reload();
-  }, [reload]);
-  return { assignments: held && held.caseId === caseId ? held.list : null, reload };
-}
-
-/** The active users an administrator (or the case's own admin) may assign; asked once per card. */
-function useAssignableUsers(wanted: boolean): AccessUser[] {
-  const [users, setUsers] = useState<AccessUser[]>([]);
-  const asked = useRef(false);
-  useEffect(() => {
-    if (!wanted || asked.current) return;
-    asked.current = true;
-    listUsers().then(
-      (answer) =>
-        setUsers(Array.isArray(answer) ? answer.filter((u) => u !== null && u?.is_active === true) : []),
-      () => setUsers([]),
-    );
-  }, [wanted]);
-  return users;
-}
-
-/** Who is assigned to the case; administrators and the case's admins may change it. */
-export function CounselCard({ caseId, meId, isAdmin }: CounselCardProps) {
-  const { assignments, reload } = useAssignments(caseId);
+/**
+ * Who is assigned to the case, the users a manager may add, and the add row; adding and
+ * removing someone read the assignments again before the card is free for the next change.
+ */
+function useCounsel(caseId: number, meId: string | number | null, isAdmin: boolean) {
+  const client = useQueryClient();
+  const assignments = useQuery(caseAssignmentsQueryOptions(caseId)).data ?? null;
   const canManage =
     isAdmin ||
     (meId !== null &&
       (assignments ?? []).some((a) => asText(a.user_id) === asText(meId) && a.role === 'case_admin'));
-  const users = useAssignableUsers(canManage);
+  const users = useQuery({ ...assignableUsersQueryOptions(), enabled: canManage }).data ?? NO_USERS;
   const [chosen, setChosen] = useState('');
   const [role, setRole] = useState<string>('assigned');
-  const [busy, setBusy] = useState(false);
+
+  const mutationKey = ['counsel-change', caseId] as const;
+  const reread = () => client.invalidateQueries({ queryKey: counselKeys.assignments(caseId), exact: true });
+  const add = useMutation({
+    mutationKey,
+    mutationFn: (assignment: NewAssignment) => addCaseAssignment(caseId, assignment),
+    onSuccess: () => {
+      setChosen('');
+      return reread();
+    },
+    onError: (error) => showToast('error', `Could not assign: ${messageOf(error)}`),
+  });
+  const remove = useMutation({
+    mutationKey,
+    mutationFn: (userId: string) => removeCaseAssignment(caseId, userId),
+    onSuccess: reread,
+    onError: (error) => showToast('error', `Could not remove: ${messageOf(error)}`),
+  });
+  // A second click before the first one shows finds the change still running.
+  const idle = () => client.isMutating({ mutationKey }) === 0;
+  return {
+    assignments,
+    canManage,
+    users,
+    chosen,
+    setChosen,
+    role,
+    setRole,
+    busy: add.isPending || remove.isPending,
+    addChosen: () => {
+      if (chosen && idle()) add.mutate({ userId: chosen, role });
+    },
+    removeUser: (userId: string) => {
+      if (idle()) remove.mutate(userId);
+    },
+  };
+}
+
+/** Who is assigned to the case; administrators and the case's admins may change it. */
+export function CounselCard({ caseId, meId, isAdmin }: CounselCardProps) {
+  const counsel = useCounsel(caseId, meId, isAdmin);
+  const { assignments, canManage, users, chosen, setChosen, role, setRole, busy } = counsel;
 
   if (assignments === null) return null;
 
   const assigned = new Set(assignments.map((a) => asText(a.user_id)));
   const choices = users.filter((u) => !assigned.has(asText(u.id)));
-
-  const change = async (work: () => Promise<unknown>, failure: string, after?: () => void) => {
-    if (busy) return;
-    setBusy(true);
-    try {
-      await work();
-      after?.();
-      await reload();
-    } catch (error) {
-      showToast('error', `${failure}: ${messageOf(error)}`);
-    } finally {
-      setBusy(false);
-    }
-  };
-  const add = () => {
-    if (!chosen) return;
-    void change(
-      () => addCaseAssignment(caseId, { userId: chosen, role }),
-      'Could not assign',
-      () => setChosen(''),
-    );
-  };
 
   return (
     <Card title="Counsel">
@@ -130,9 +126,7 @@ export function CounselCard({ caseId, meId, isAdmin }: CounselCardProps) {
                     aria-label={`Remove ${a.full_name || a.email || ''}`.trim()}
                     title="Remove from case"
                     disabled={busy}
-                    onClick={() =>
-                      void change(() => removeCaseAssignment(caseId, asText(a.user_id)), 'Could not remove')
-                    }
+                    onClick={() => counsel.removeUser(asText(a.user_id))}
                     className="rounded p-1 text-kes-muted hover:bg-bg-hover disabled:opacity-50"
                   >
                     <IconSet.X aria-hidden="true" className="h-3.5 w-3.5" />
@@ -172,7 +166,7 @@ export function CounselCard({ caseId, meId, isAdmin }: CounselCardProps) {
           </select>
           <button
             type="button"
-            onClick={add}
+            onClick={counsel.addChosen}
             disabled={!chosen || busy}
             className="rounded-md bg-ink-900 px-3 py-1 text-small font-medium text-ink-fill-foreground disabled:opacity-50"
           >

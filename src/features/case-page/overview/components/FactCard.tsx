@@ -1,3 +1,4 @@
+import { useMutation } from '@tanstack/react-query';
 import { useState, type ReactNode } from 'react';
 import { IconSet } from '../../../../components/icons';
 import { showToast } from '../../../../components/toast';
@@ -63,27 +64,29 @@ export function FactCard({ caseId, field, raw, canEdit, onCorrected, ...card }: 
   const { label, value, mono, question, onAsk } = card;
   const [editing, setEditing] = useState(false);
   const [edited, setEdited] = useState('');
-  const [saving, setSaving] = useState(false);
+  const correction = useMutation({
+    mutationFn: (value: string) =>
+      correctCaseField(caseId, { field, value, source_note: 'header fact card edit' }),
+    onSuccess: () => {
+      showToast('success', `${label} updated`);
+      setEditing(false);
+      onCorrected();
+    },
+    // The editor stays open with what was typed.
+    onError: (error) => {
+      const message = error instanceof Error ? error.message : '';
+      showToast('error', `Could not update ${label.toLowerCase()}: ${message}`);
+    },
+  });
+  const saving = correction.isPending;
 
   const startEditing = () => {
     setEdited(typeof raw === 'string' ? raw : raw === null || raw === undefined ? '' : String(raw));
     setEditing(true);
   };
-  const save = async () => {
+  const save = () => {
     const trimmed = edited.trim();
-    if (!trimmed || saving) return;
-    setSaving(true);
-    try {
-      await correctCaseField(caseId, { field, value: trimmed, source_note: 'header fact card edit' });
-      showToast('success', `${label} updated`);
-      setEditing(false);
-      onCorrected();
-    } catch (error) {
-      const message = error instanceof Error ? error.message : '';
-      showToast('error', `Could not update ${label.toLowerCase()}: ${message}`);
-    } finally {
-      setSaving(false);
-    }
+    if (trimmed && !saving) correction.mutate(trimmed);
   };
 
   if (editing) {
@@ -110,7 +113,7 @@ export function FactCard({ caseId, field, raw, canEdit, onCorrected, ...card }: 
           value={edited}
           onChange={(event) => setEdited(event.target.value)}
           onKeyDown={(event) => {
-            if (event.key === 'Enter') void save();
+            if (event.key === 'Enter') save();
             if (event.key === 'Escape') setEditing(false);
           }}
           className="min-w-0 flex-1 rounded border border-hairline-input bg-kes-surface px-1.5 py-1 text-ui text-kes-ink"
@@ -124,7 +127,7 @@ export function FactCard({ caseId, field, raw, canEdit, onCorrected, ...card }: 
           <button
             type="button"
             aria-label={`Save ${label}`}
-            onClick={() => void save()}
+            onClick={() => save()}
             className="rounded bg-ink-900 px-2 py-1 text-small font-medium text-ink-fill-foreground"
           >
             {saving ? '…' : 'Save'}

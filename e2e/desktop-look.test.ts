@@ -3,7 +3,7 @@
 // its sources, a PDF beside the documents list) are painted by both engines at the same size and compared within a tolerance
 // that forgives text antialiasing, and the controls WebKitGTK would otherwise take from the
 // toolkit (check boxes, the page-size select, scroll bars) and the PDF toolbar are compared on
-// their own. The images of each comparison are kept in .cache/desktop-look/. At three widths the
+// their own. The images of each comparison are kept in .cache/desktop-look/. At three screen sizes the
 // window keeps the case page's layout whole, and the PDF toolbar beside the list and the sidecar
 // keeps its controls on one row, nothing cut, in both.
 import { execFile } from 'node:child_process';
@@ -21,10 +21,12 @@ import {
   FACTS_AT_TOP,
   OPEN_FROM_TABLE,
   PANES,
+  SCREENS,
+  SIDECAR_SOURCES,
   TABLE,
-  THREAD,
   VIEWER_DRAWN,
 } from './support/caseLayout';
+import { LAPTOP_TOUR, type Surface, type TourCase } from './support/laptopTour';
 import { CLIENT } from './support/ports';
 import { signInAs } from './support/session';
 
@@ -267,9 +269,9 @@ describe('a PDF beside the documents list and the sidecar', () => {
     expect(parts).toBeLessThan(0.02);
   });
 
-  it.each([1280, 1400, 1920])(
-    'keeps the toolbar on one row with nothing cut at %s px, in the browser and the window',
-    async (width) => {
+  it.each(SCREENS)(
+    'keeps the toolbar on one row with nothing cut at $width x $height, in the browser and the window',
+    async ({ width, height }) => {
       const path = `/cases/${RECORDS_CASE}?sidecar=ask`;
       const wanted: ToolbarLayout = {
         width: expect.any(Number),
@@ -277,7 +279,7 @@ describe('a PDF beside the documents list and the sidecar', () => {
         cut: [],
         status: 'PDF highlight found on p.3',
       };
-      const { page, context } = await openPage(browser, { viewport: { width, height: size.height } });
+      const { page, context } = await openPage(browser, { viewport: { width, height } });
       await signInAs(context, 'u-attorney');
       await page.goto(`${CLIENT}${path}`);
       await page.evaluate(CITE_RECORDS);
@@ -286,7 +288,7 @@ describe('a PDF beside the documents list and the sidecar', () => {
       expect(inBrowser).toEqual(wanted);
 
       const id = (await xdotool('search', '--onlyvisible', '--name', 'velbrook')).split('\n')[0]!;
-      await xdotool('windowsize', '--sync', id, String(width), String(size.height));
+      await xdotool('windowsize', '--sync', id, String(width), String(height));
       await window.waitFor(`innerWidth === ${width}`);
       await window.signInAs('u-attorney', path);
       await window.evaluate(CITE_RECORDS);
@@ -303,14 +305,48 @@ const inWindow = async (path: string, ready: string) => {
   await window.waitFor(ready);
 };
 
-// A laptop's width, the window's default and a wide screen, at the window's default height.
-describe.each([1280, 1400, 1920])('the window at %i px', (width) => {
+// Two laptops' screens and a wide one, each with another user and theme than the browser's file
+// takes for it.
+const TOURS: TourCase[] = [
+  { ...SCREENS[0], role: 'u-attorney', theme: 'minimal' },
+  { ...SCREENS[1], role: 'u-admin', theme: 'dark' },
+  { ...SCREENS[2], role: 'u-attorney', theme: 'dark' },
+];
+
+describe.each(TOURS)('the window at $width x $height as $role in $theme', (tour) => {
+  const { width, height } = tour;
   let id: string;
   beforeAll(async () => {
     id = (await xdotool('search', '--onlyvisible', '--name', 'velbrook')).split('\n')[0]!;
-    await xdotool('windowsize', '--sync', id, String(width), String(size.height));
-    await window.waitFor(`innerWidth === ${width}`);
+    await xdotool('windowsize', '--sync', id, String(width), String(height));
+    await window.waitFor(`innerWidth === ${width} && innerHeight === ${height}`);
   });
+  const surface: Surface = {
+    open: async (path) => {
+      await window.evaluate(`(localStorage.setItem('kestrin.theme', ${JSON.stringify(tour.theme)}), true)`);
+      await window.signInAs(tour.role, path);
+      await window.waitFor(`document.querySelector('header')`);
+    },
+    evaluate: (expression) => window.evaluate(expression),
+    waitFor: (expression) => window.waitFor(expression),
+    press: async (key) => {
+      await xdotool('windowactivate', '--sync', id);
+      await xdotool('key', '--clearmodifiers', key);
+    },
+    click: async ({ x, y }) => {
+      await xdotool('mousemove', '--window', id, '--sync', String(x), String(y));
+      await xdotool('click', '1');
+      await xdotool('mousemove', '--sync', '1919', '1079');
+    },
+  };
+
+  it.each(LAPTOP_TOUR.map((step) => [step.name, step] as const))(
+    '%s',
+    { timeout: 120_000 },
+    async (_, step) => {
+      await step(surface);
+    },
+  );
 
   it('shows every column header of the cases grid whole', async () => {
     await inWindow('/cases', `document.querySelectorAll('.cases-grid__case-row').length > 2`);
@@ -350,7 +386,9 @@ describe.each([1280, 1400, 1920])('the window at %i px', (width) => {
     await xdotool('mousemove', '--sync', '1919', '1079');
 
     await window.evaluate(ASK_AND_OPEN_SOURCES);
-    await window.waitFor(`(({ log, index, open }) => open && log >= Math.max(index, 120))(${THREAD})`);
+    await window.waitFor(
+      `((sources) => sources?.open && sources.log >= 180 && sources.whole >= 2)(${SIDECAR_SOURCES})`,
+    );
 
     await inWindow(
       `${CASE_PATH}?sidecar=ask&tab=Documents&docs_view=list`,

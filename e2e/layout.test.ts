@@ -7,19 +7,23 @@ import { CLIENT } from './support/ports';
 import { signInAs, type SeedUserId } from './support/session';
 import {
   ASK_AND_OPEN_SOURCES,
+  BLURRED_SHADOWS,
   CAPTION,
   CASE_PATH,
   FACTS,
   OPEN_FROM_TABLE,
   PANES,
+  SCREENS,
+  SIDECAR_SOURCES,
   TABLE,
-  THREAD,
   VIEWER_DRAWN,
 } from './support/caseLayout';
+import { LAPTOP_TOUR, type Surface, type TourCase } from './support/laptopTour';
 
 let browser: Browser;
 beforeAll(async () => {
-  browser = await launchBrowser();
+  // Scroll bars shown, as a real browser's: a table's sideways bar is measured.
+  browser = await launchBrowser({ showScrollbars: true });
 });
 afterAll(() => browser.close());
 beforeEach(() => resetBackend());
@@ -124,13 +128,12 @@ interface Table {
   nameLines: number;
 }
 
-// The widths of a laptop, the desktop window's default and a wide screen, 900 px high as the
-// window opens; the sidecar docked beside the canvas, its narrowest.
-describe.each([1280, 1400, 1920])('the case page at %i px with the sidecar docked', (width) => {
+// Two laptops' screens and a wide one; the sidecar docked beside the canvas, its narrowest.
+describe.each(SCREENS)('the case page at $width x $height with the sidecar docked', ({ width, height }) => {
   const journey =
     'keeps its caption and facts whole, its tab row in place, the thread beside the sources and the table legible';
   it(journey, { timeout: 120_000 }, async () => {
-    const { page, errors } = await openAs('u-attorney', width, `${CASE_PATH}?sidecar=ask`, 900);
+    const { page, errors } = await openAs('u-attorney', width, `${CASE_PATH}?sidecar=ask`, height);
     await page.getByRole('list', { name: 'Recent changes' }).getByRole('listitem').first().waitFor();
     await expect.poll(() => page.evaluate(CAPTION)).toEqual({ whole: true, lines: 1 });
     await page.waitForFunction(`(${FACTS}) !== null`);
@@ -150,13 +153,13 @@ describe.each([1280, 1400, 1920])('the case page at %i px with the sidecar docke
     expect((await page.evaluate<Panes>(PANES)).movable).toEqual([]);
 
     await page.evaluate(ASK_AND_OPEN_SOURCES);
-    // Open, the source index leaves the conversation at least as much of the column as it takes.
+    // Open, the source index leaves the conversation its room and shows two entries whole.
     await expect
       .poll(async () => {
-        const { log, index, open } = await page.evaluate<{ log: number; index: number; open: boolean }>(
-          THREAD,
+        const sources = await page.evaluate<{ log: number; whole: number; open: boolean } | null>(
+          SIDECAR_SOURCES,
         );
-        return open && log >= Math.max(index, 120) ? 'shared' : `log ${log}, index ${index}, open ${open}`;
+        return sources?.open && sources.log >= 180 && sources.whole >= 2 ? 'shared' : JSON.stringify(sources);
       })
       .toBe('shared');
 
@@ -170,5 +173,59 @@ describe.each([1280, 1400, 1920])('the case page at %i px with the sidecar docke
     expect(table.nameLines).toBeLessThanOrEqual(2);
     expect((await page.evaluate<Panes>(PANES)).movable).toEqual([]);
     expect(errors).toEqual([]);
+  });
+});
+
+// Each screen with another user and theme, the window's file taking the others.
+const TOURS: TourCase[] = [
+  { ...SCREENS[0], role: 'u-admin', theme: 'dark' },
+  { ...SCREENS[1], role: 'u-attorney', theme: 'minimal' },
+  { ...SCREENS[2], role: 'u-admin', theme: 'minimal' },
+];
+
+describe.each(TOURS)('at $width x $height as $role in $theme', (tour) => {
+  let page: Page;
+  let context: BrowserContext;
+  let errors: string[];
+  const surface: Surface = {
+    open: async (path) => {
+      await page.goto(`${CLIENT}${path}`);
+      await page.getByRole('banner').waitFor();
+    },
+    evaluate: (expression) => page.evaluate(expression),
+    waitFor: async (expression) => void (await page.waitForFunction(expression)),
+    press: (key) => page.keyboard.press(key === 'Return' ? 'Enter' : key),
+    click: ({ x, y }) => page.mouse.click(x, y),
+  };
+  beforeAll(async () => {
+    ({ page, context, errors } = await openPage(browser, {
+      viewport: { width: tour.width, height: tour.height },
+      serviceWorkers: 'block',
+    }));
+    await context.addInitScript((theme) => localStorage.setItem('kestrin.theme', theme), tour.theme);
+    await signInAs(context, tour.role);
+  });
+  afterAll(() => context.close());
+
+  it.each(LAPTOP_TOUR.map((step) => [step.name, step] as const))(
+    '%s',
+    { timeout: 120_000 },
+    async (_, step) => {
+      await step(surface);
+      expect(errors).toEqual([]);
+    },
+  );
+
+  it('paints no large blurred shadow on the sign-in, cases and settings pages', async () => {
+    for (const path of ['/cases', '/settings']) {
+      await surface.open(path);
+      await page.locator('main h1').first().waitFor();
+      expect(await page.evaluate(BLURRED_SHADOWS)).toEqual([]);
+    }
+    const signedOut = await openPage(browser, { viewport: { width: tour.width, height: tour.height } });
+    await signedOut.page.goto(`${CLIENT}/login`);
+    await signedOut.page.locator('input').first().waitFor();
+    expect(await signedOut.page.evaluate(BLURRED_SHADOWS)).toEqual([]);
+    await signedOut.context.close();
   });
 });

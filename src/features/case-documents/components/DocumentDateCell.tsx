@@ -5,7 +5,7 @@ import { dateCellText } from '../documentDates';
 export function DocumentDateCell({ doc }: { doc: CaseDocument }) {
   const cell = dateCellText(doc);
   return (
-    <div className="w-32 shrink-0 text-right text-small whitespace-nowrap tabular-nums">
+    <div className="w-32 shrink-0 text-right text-small whitespace-nowrap tabular-nums @max-lg:order-last @max-lg:flex @max-lg:w-full @max-lg:gap-2 @max-lg:pl-6 @max-lg:text-left">
       {cell.kind === 'dated' && (
         <>
           <div className="text-kes-ink">{cell.date}</div>

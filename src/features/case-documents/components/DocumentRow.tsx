@@ -65,7 +65,8 @@ export const DocumentRow = memo(function DocumentRow({
       aria-current={viewing || undefined}
       className={`group border-b border-kes-border-subtle px-3 py-2 ${viewing ? 'bg-accent-faint' : 'hover:bg-bg-hover/60'}`}
     >
-      <div className="flex items-start gap-2.5">
+      {/* In a narrow column the date goes under the name, which keeps the line's width. */}
+      <div className="flex items-start gap-2.5 @max-lg:flex-wrap @max-lg:gap-y-0.5">
         {id !== null ? (
           <input
             type="checkbox"

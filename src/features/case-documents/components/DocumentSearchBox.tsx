@@ -34,8 +34,10 @@ export function DocumentSearchBox({
   }, [value]);
   return (
     <div className="flex items-center gap-2">
-      <label className="flex min-w-0 flex-1 items-center gap-2 rounded-md border border-kes-border bg-kes-surface px-2.5 py-1.5">
-        <IconSet.Search aria-hidden="true" className="h-3.5 w-3.5 shrink-0 text-kes-muted" />
+      {/* Beside the viewer the column is narrow: a smaller face and no icon (the placeholder says
+          "Search") keep the placeholder whole. */}
+      <label className="flex min-w-0 flex-1 items-center gap-2 rounded-md border border-kes-border bg-kes-surface px-2.5 py-1.5 @max-lg:px-2">
+        <IconSet.Search aria-hidden="true" className="h-3.5 w-3.5 shrink-0 text-kes-muted @max-lg:hidden" />
         <input
           ref={input}
           type="search"
@@ -49,7 +51,7 @@ export function DocumentSearchBox({
             sent.current.push(event.target.value);
             onChange(event.target.value);
           }}
-          className="min-w-0 flex-1 bg-transparent text-ui text-kes-ink placeholder:text-kes-muted"
+          className="min-w-0 flex-1 bg-transparent text-ui text-kes-ink placeholder:text-kes-muted @max-lg:text-small"
         />
       </label>
       {value.trim() !== '' && (

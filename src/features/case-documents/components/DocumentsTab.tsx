@@ -146,9 +146,11 @@ export default function DocumentsTab(props: DocumentsTabProps) {
         <section
           ref={scrollRef}
           aria-label="Case documents"
-          className={`h-full min-h-0 overflow-y-auto ${viewing ? 'w-full md:w-[36%] md:min-w-[240px] md:shrink-0' : 'w-full'}`}
+          // A container: beside the viewer the column is narrow, and what stands above the list
+          // folds into a line each (`@max-lg:`), so its first documents show above the fold.
+          className={`@container h-full min-h-0 overflow-y-auto ${viewing ? 'w-full md:w-[36%] md:min-w-[240px] md:shrink-0' : 'w-full'}`}
         >
-          <div className="flex flex-col gap-3 p-4 md:p-6">
+          <div className="flex flex-col gap-3 p-4 md:p-6 @max-lg:gap-2 @max-lg:p-3">
             <CanonicalStatusStrip truth={props.canonicalTruth} />
             <FileIngestionPanel caseId={caseId} refreshKey={listed.length} docs={docs} onOpenDoc={open} />
             <PressedButtons

@@ -73,7 +73,8 @@ export const FileIngestionPanel = memo(function FileIngestionPanel({
   if (figures.received === 0) return null;
 
   const red = figures.fileFailures > 0;
-  const stripClass = `flex w-full flex-wrap items-center gap-x-2 gap-y-0.5 px-3 py-2 text-left text-small ${
+  // Beside the viewer the strip is one line, cut, as the case intelligence strip above it.
+  const stripClass = `flex w-full flex-wrap items-center gap-x-2 gap-y-0.5 px-3 py-2 text-left text-small @max-lg:block @max-lg:truncate @max-lg:py-1.5 @max-lg:[&>span]:mr-2 ${
     red ? 'text-denied' : 'text-ink-700'
   }`;
   const text = (

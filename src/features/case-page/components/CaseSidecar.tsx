@@ -127,9 +127,9 @@ export function CaseSidecar(props: CaseSidecarProps) {
         ? { role: 'dialog', 'aria-modal': true, 'aria-labelledby': titleId }
         : { role: 'region', 'aria-label': 'Case workspace sidecar' })}
       onKeyDown={(event) => modalKeyDown(event, root.current, modal, props.onClose)}
-      className="flex h-full min-h-0 flex-col border-l border-kes-border-subtle bg-kes-surface outline-none"
+      className="@container flex h-full min-h-0 flex-col border-l border-kes-border-subtle bg-kes-surface outline-none"
     >
-      <header className="flex items-start gap-2 border-b border-kes-border-subtle px-3 pt-3 pb-2">
+      <header className="flex items-start gap-2 border-b border-kes-border-subtle px-3 pt-2 pb-1.5">
         <div className="min-w-0 flex-1">
           <h2 id={titleId} className="text-ui font-semibold text-kes-ink">
             Case workspace
@@ -165,7 +165,8 @@ export function CaseSidecar(props: CaseSidecarProps) {
       <div
         role="group"
         aria-label="Sidecar mode"
-        className="flex flex-wrap gap-1 border-b border-kes-border-subtle px-3 py-2"
+        // One row even docked beside a laptop's canvas: a narrow sidecar sets the labels smaller.
+        className="flex flex-wrap gap-1 border-b border-kes-border-subtle px-3 py-1.5 @max-sm:gap-0.5 @max-sm:px-2"
       >
         {buttons.map(({ mode: value, label }) => (
           <button
@@ -174,7 +175,7 @@ export function CaseSidecar(props: CaseSidecarProps) {
             aria-pressed={mode === value}
             disabled={value === SIDECAR_MODES.PREVIEW && documentIds.length === 0}
             onClick={() => props.onModeChange(value)}
-            className="rounded-md px-2 py-1 text-small font-medium whitespace-nowrap text-kes-muted hover:bg-bg-hover disabled:opacity-40 aria-pressed:bg-ink-900 aria-pressed:text-ink-fill-foreground"
+            className="rounded-md px-2 py-1 text-small font-medium whitespace-nowrap text-kes-muted @max-sm:px-1.5 @max-sm:text-caption hover:bg-bg-hover disabled:opacity-40 aria-pressed:bg-ink-900 aria-pressed:text-ink-fill-foreground"
           >
             {label}
           </button>

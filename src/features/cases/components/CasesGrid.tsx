@@ -132,7 +132,7 @@ const CaseRow = memo(function CaseRow({ row, selected, tabbable, onFocusRow }: C
         // Unnamed columns hold one control each, centred in their narrow width.
         const kind = meta?.label ? (meta.cellClass ?? '') : 'cases-grid__cell--control';
         return (
-          <div key={cell.id} role="cell" className={`cases-grid__cell ${kind}`}>
+          <div key={cell.id} role="cell" data-column={cell.column.id} className={`cases-grid__cell ${kind}`}>
             {flexRender(cell.column.columnDef.cell, cell.getContext())}
           </div>
         );

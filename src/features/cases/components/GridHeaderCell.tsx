@@ -194,6 +194,7 @@ export const GridHeaderCell = memo(function GridHeaderCell({ header, sorted }: G
   return (
     <div
       role="columnheader"
+      data-column={column.id}
       aria-sort={sorted ? SORT_NAMES[sorted] : undefined}
       className={`group relative flex min-w-0 items-center gap-1 px-[14px] ${label ? '' : 'justify-center'}`}
     >
@@ -201,6 +202,8 @@ export const GridHeaderCell = memo(function GridHeaderCell({ header, sorted }: G
         <button
           type="button"
           onClick={column.getToggleSortingHandler()}
+          // A narrow column cuts its label; pointing at it shows it whole.
+          title={label}
           className="flex min-w-0 items-center gap-1 rounded text-left uppercase hover:text-ink-800 focus-visible:outline-2 focus-visible:outline-accent"
         >
           <span className="truncate">{content}</span>

@@ -39,7 +39,7 @@ export function ClassificationSummary({
   const methodShown = methodBadge(method);
 
   return (
-    <div className="flex flex-col gap-2">
+    <div className="relative flex flex-col gap-2">
       <div className="flex flex-wrap items-center gap-x-2 gap-y-1 text-small text-kes-muted">
         <span
           aria-hidden="true"
@@ -71,18 +71,22 @@ export function ClassificationSummary({
           </button>
         )}
       </div>
+      {/* Over the document, opening upwards from the line, so the page stays its height while a
+          type is chosen (in a viewer's footer the corrector in the flow squeezed it away). */}
       {open && !readOnly && (
-        <DocTypeCorrector
-          documentId={documentId}
-          currentType={shown}
-          alternatives={alternatives}
-          onCancel={() => setOpen(false)}
-          onSuccess={(type) => {
-            setConfirmed({ over: currentType, type });
-            setOpen(false);
-            onCorrected?.(type);
-          }}
-        />
+        <div className="absolute bottom-full left-0 z-30 mb-2 max-w-full">
+          <DocTypeCorrector
+            documentId={documentId}
+            currentType={shown}
+            alternatives={alternatives}
+            onCancel={() => setOpen(false)}
+            onSuccess={(type) => {
+              setConfirmed({ over: currentType, type });
+              setOpen(false);
+              onCorrected?.(type);
+            }}
+          />
+        </div>
       )}
     </div>
   );

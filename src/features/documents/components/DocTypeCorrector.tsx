@@ -66,7 +66,7 @@ export function DocTypeCorrector({
       tabIndex={-1}
       onKeyDown={onKeyDown}
       style={{ width: mode === 'search' ? 440 : 320, ...style }}
-      className="flex flex-col gap-2 rounded-lg border border-kes-border bg-kes-surface-raised p-2 shadow-lg outline-none"
+      className="flex max-h-[min(30rem,70vh)] max-w-full flex-col gap-2 overflow-y-auto rounded-lg border border-kes-border bg-kes-surface-raised p-2 shadow-lg outline-none"
     >
       {mode === 'default' && (
         <>

@@ -24,9 +24,11 @@ export function ExhibitBasketButton({ caseId, docs }: ExhibitBasketButtonProps) 
   const [open, setOpen] = useState(false);
   const button = useRef<HTMLButtonElement>(null);
   if (readOnly) return null;
-  const close = () => {
+  // Focus comes back to the button; its ring only when the basket was closed from the keyboard
+  // (an engine otherwise draws one for any focus a script moves).
+  const close = (fromKeyboard = false) => {
     setOpen(false);
-    button.current?.focus();
+    button.current?.focus(fromKeyboard ? undefined : ({ focusVisible: false } as FocusOptions));
   };
   return (
     <div className="relative shrink-0">

@@ -11,7 +11,8 @@ import { ExportFooter } from './ExportFooter';
 export interface ExhibitBasketDialogProps {
   caseId: number | string;
   docs: readonly CaseDocument[];
-  onClose: () => void;
+  /** Told whether the basket was closed from the keyboard (Escape). */
+  onClose: (fromKeyboard?: boolean) => void;
 }
 
 const SMALL_BUTTON =
@@ -49,7 +50,7 @@ export function ExhibitBasketDialog({ caseId, docs, onClose }: ExhibitBasketDial
     if (event.key !== 'Escape') return;
     event.preventDefault();
     event.stopPropagation();
-    onClose();
+    onClose(true);
   };
   const exportButton = (format: ExportFormat, label: string) => (
     <button
@@ -79,7 +80,12 @@ export function ExhibitBasketDialog({ caseId, docs, onClose }: ExhibitBasketDial
             <span className="ml-2 text-caption font-normal text-kes-muted">order = lettering</span>
           )}
         </h2>
-        <button type="button" aria-label="Close exhibit basket" onClick={onClose} className={SMALL_BUTTON}>
+        <button
+          type="button"
+          aria-label="Close exhibit basket"
+          onClick={() => onClose()}
+          className={SMALL_BUTTON}
+        >
           <IconSet.X aria-hidden="true" className="h-4 w-4" />
         </button>
       </div>

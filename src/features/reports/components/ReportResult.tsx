@@ -104,19 +104,26 @@ export function ReportResult({ template, run }: ReportResultProps) {
   return (
     <div className="flex h-full min-h-0 flex-col">
       <Toolbar template={template} run={run} />
-      <div ref={scrollRef} className="report-print-area relative min-h-0 flex-1 overflow-auto px-6 py-5">
+      {/* The table scrolls in a box of its own that ends above the source key, so its sideways
+          scroll bar stays in sight, not under the last of many rows; a header too tall for the
+          window scrolls the whole area. */}
+      <div className="report-print-area relative flex min-h-0 flex-1 flex-col overflow-y-auto px-6 py-5">
         <RunHeader template={template} run={run} />
         <Warnings warnings={run.warnings} />
-        <div className="mt-5">
-          {rows.length === 0 ? (
-            <div className="flex flex-col items-center gap-2 py-12 text-ink-500">
-              <IconSet.FileText aria-hidden="true" className="h-6 w-6" />
-              <p>No rows for this report.</p>
-            </div>
-          ) : (
+        {rows.length === 0 ? (
+          <div className="mt-5 flex flex-col items-center gap-2 py-12 text-ink-500">
+            <IconSet.FileText aria-hidden="true" className="h-6 w-6" />
+            <p>No rows for this report.</p>
+          </div>
+        ) : (
+          <div
+            ref={scrollRef}
+            data-report-scroller=""
+            className="scrollbar-shown relative mt-5 min-h-64 flex-1 overflow-auto"
+          >
             <ReportTable columns={template.columns} rows={rows} scrollRef={scrollRef} />
-          )}
-        </div>
+          </div>
+        )}
         <ProvenanceKey />
       </div>
     </div>

@@ -11,6 +11,8 @@ import { usePrinting } from './usePrinting';
 export const CONFIRMATION_TIP = 'AI-extracted — needs attorney confirmation';
 
 const ESTIMATED_ROW_PX = 37;
+// The first column (the case, as a rule) stays at the left while the others scroll past it.
+const FIRST_COLUMN = 'sticky left-0 z-[5] bg-bg print:static';
 // Until the scrolling area has been measured (and where it never is), a screenful of rows.
 const INITIAL_RECT = { width: 1200, height: 900 };
 
@@ -29,7 +31,10 @@ const TableRow = memo(function TableRow({ row, columns, index, measure }: RowPro
       className="border-b border-hairline-row align-top print:break-inside-avoid"
     >
       {columns.map((column, c) => (
-        <td key={c} className="px-3 py-2 [overflow-wrap:anywhere] text-ink-900 print:px-1 print:py-0.5">
+        <td
+          key={c}
+          className={`px-3 py-2 [overflow-wrap:anywhere] text-ink-900 print:px-1 print:py-0.5 ${c === 0 ? FIRST_COLUMN : ''}`}
+        >
           <ReportCell column={column} cell={row.cells[column.key]} row={row} />
           <ProvenanceDot cell={row.cells[column.key]} requiresConfirmation={column.requires_confirmation} />
         </td>
@@ -103,7 +108,7 @@ export function ReportTable({ columns, rows, scrollRef }: ReportTableProps) {
             <th
               key={c}
               scope="col"
-              className="sticky top-0 z-10 bg-bg px-3 py-2 text-small font-semibold text-ink-700 print:static print:bg-none print:px-1 print:py-0.5 print:text-[8pt]"
+              className={`sticky top-0 bg-bg px-3 py-2 ${c === 0 ? 'left-0 z-20' : 'z-10'} text-small font-semibold text-ink-700 print:static print:bg-none print:px-1 print:py-0.5 print:text-[8pt]`}
             >
               {column.label}
               {column.requires_confirmation && (

@@ -36,13 +36,18 @@ export function UploadDropZone({ onFiles, children }: UploadDropZoneProps) {
       }}
       onDrop={drop}
       data-dragging={dragging || undefined}
-      className={`rounded-lg border border-dashed px-4 py-4 ${
+      // Beside the document viewer (a narrow column) the zone is one line: "Add source" and the
+      // desktop's folder button, their hints kept for assistive technology.
+      className={`rounded-lg border border-dashed px-4 py-4 @max-lg:flex @max-lg:items-center @max-lg:gap-3 @max-lg:px-3 @max-lg:py-1.5 ${
         dragging ? 'border-accent bg-accent-faint' : 'border-kes-border bg-kes-surface'
       }`}
     >
       {/* The button is named "Add source" alone; its hint describes it, and its press area covers the row. */}
-      <div className="relative flex w-full items-center gap-3 rounded-md has-[:focus-visible]:outline-2 has-[:focus-visible]:outline-accent">
-        <IconSet.UploadCloud aria-hidden="true" className="h-6 w-6 shrink-0 text-kes-muted" />
+      <div className="relative flex w-full items-center gap-3 rounded-md @max-lg:min-w-0 @max-lg:flex-1 @max-lg:gap-2 has-[:focus-visible]:outline-2 has-[:focus-visible]:outline-accent">
+        <IconSet.UploadCloud
+          aria-hidden="true"
+          className="h-6 w-6 shrink-0 text-kes-muted @max-lg:h-4 @max-lg:w-4"
+        />
         <span className="min-w-0">
           <button
             type="button"
@@ -52,7 +57,7 @@ export function UploadDropZone({ onFiles, children }: UploadDropZoneProps) {
           >
             Add source
           </button>
-          <span id={hint} className="block text-meta text-kes-muted">
+          <span id={hint} className="block text-meta text-kes-muted @max-lg:sr-only">
             {dragging ? 'Drop files to upload' : 'Drop files here or click to browse'}
             <span className="block text-mono-xs">{`PDF, PNG, JPEG, TIFF, DOC, DOCX · Max ${MAX_UPLOAD_MB} MB each`}</span>
           </span>

@@ -71,11 +71,11 @@ export function ChatMessageList({
     [focus],
   );
 
-  const followBottom = useFollowBottom(log);
+  const empty = messages.length === 0 && !isStreaming;
+  const followBottom = useFollowBottom(log, !empty);
   useEffect(followBottom, [followBottom, messages, streamingText, status]);
 
   const width = compact ? 'max-w-[94%]' : 'max-w-[75%]';
-  const empty = messages.length === 0 && !isStreaming;
   const scopeBar = (
     <SiloScopeBar
       onInspectSilo={setInspected}
@@ -114,7 +114,8 @@ export function ChatMessageList({
         // Sized by the panel, never by its messages: a streamed token lays out and repaints the
         // thread alone, not the page around it (WebKit drawn without the GPU repaints the union
         // of what changed, which reached the whole window).
-        className="flex min-h-0 flex-1 flex-col gap-2 overflow-y-auto p-3 [contain:strict]"
+        // It keeps about nine lines however much of the column the source index takes.
+        className="flex min-h-[min(180px,100%)] flex-1 flex-col gap-2 overflow-y-auto p-3 [contain:strict]"
       >
         {messages.map((msg) => {
           if (msg === ending) return null;
@@ -172,8 +173,9 @@ export function ChatMessageList({
         )}
       </div>
       {indexed && (
-        // Open, the index takes at most two fifths of the column and scrolls, so the thread keeps the rest.
-        <div className="flex max-h-[40%] min-h-0 shrink-0 flex-col border-t border-kes-border-subtle p-2">
+        // Open, the index takes at most two fifths of the column and scrolls, so the thread keeps the
+        // rest; in a short panel it takes the composer's room as well (panel.css).
+        <div className="chat-panel__sources flex max-h-[40%] min-h-0 shrink-0 flex-col border-t border-kes-border-subtle p-2">
           <SourceIndexPanel
             citations={indexed.citations}
             defaultOpen={false}

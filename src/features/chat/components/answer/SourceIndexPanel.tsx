@@ -175,6 +175,8 @@ export function SourceIndexPanel({
   return (
     <section
       aria-label="Source index"
+      data-source-index=""
+      data-open={open || undefined}
       className="flex min-h-0 flex-col rounded-md border border-kes-border-subtle bg-kes-surface"
     >
       <div className="flex shrink-0 items-center gap-2 px-2 py-1.5">

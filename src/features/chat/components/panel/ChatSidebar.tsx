@@ -7,6 +7,7 @@ import { ChatComposer } from '../ChatComposer';
 import { ChatMessageList } from '../answer/ChatMessageList';
 import { ChatScopeControl } from './ChatScopeControl';
 import { usePanelChat } from './usePanelChat';
+import './panel.css';
 
 export interface ChatSidebarProps {
   caseId: number | null;
@@ -40,7 +41,7 @@ function PanelBody({
       aria-label="Ask Velbrook"
       // Sized by its place, never by its content: what changes inside (a streamed answer, its
       // sources) lays out and repaints the panel alone, not the page beside it.
-      className={`flex h-full min-h-0 flex-col bg-kes-surface [contain:strict] ${embedded ? '' : 'border-l border-kes-border-subtle'}`}
+      className={`chat-panel flex h-full min-h-0 flex-col bg-kes-surface [contain:strict] ${embedded ? '' : 'border-l border-kes-border-subtle'}`}
     >
       {!embedded && (
         <header className="flex shrink-0 items-center gap-2 border-b border-kes-border-subtle px-3 py-2.5">
@@ -72,15 +73,17 @@ function PanelBody({
           onDocClick={onDocClick}
         />
       </div>
-      <ChatScopeControl
-        caseId={caseId}
-        caseCaption={caseCaption}
-        documentIds={documentIds}
-        scopeMode={chat.scope.mode}
-        onScopeChange={chat.setScopeMode}
-        onRemoveDocument={onRemoveDocument}
-      />
-      <ChatComposer compact draftKey={chat.scope.threadKey} onSend={chat.send} onStop={chat.stop} />
+      <div className="chat-panel__fold shrink-0">
+        <ChatScopeControl
+          caseId={caseId}
+          caseCaption={caseCaption}
+          documentIds={documentIds}
+          scopeMode={chat.scope.mode}
+          onScopeChange={chat.setScopeMode}
+          onRemoveDocument={onRemoveDocument}
+        />
+        <ChatComposer compact draftKey={chat.scope.threadKey} onSend={chat.send} onStop={chat.stop} />
+      </div>
     </section>
   );
 }

@@ -53,7 +53,7 @@ export function PdfToolbar(props: PdfToolbarProps) {
   const { current, count, citedPage, url } = props;
   const showCited = citedPage !== null && count !== null && citedPage <= count && citedPage !== current;
   return (
-    <div data-pdf-toolbar="" className="@container border-b border-kes-border-subtle px-3 py-1.5 text-small">
+    <div data-pdf-toolbar="" className="@container border-b border-kes-border-subtle px-4 py-1.5 text-small">
       <div className="flex flex-wrap items-center justify-between gap-x-3 gap-y-1">
         <div className="flex shrink-0 items-center gap-x-1 whitespace-nowrap">
           <button

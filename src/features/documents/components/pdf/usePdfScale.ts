@@ -8,6 +8,24 @@ function stageWidth(stage: HTMLElement): number {
   return stage.offsetWidth || stage.clientWidth;
 }
 
+/** The pages' padding on each side of the stage (p-4 in EnhancedPdfViewer). */
+const PAGES_PADDING = 16;
+/** Below this the fitted page is no longer read but only seen; it then scrolls sideways. */
+const SMALLEST_FIT = 0.4;
+
+/**
+ * The fitted scale, never wider than the stage shows: the fitting rule's own scale (which aims a
+ * ninth past the stage's width, and never below 0.7) is held to what fits between the pages'
+ * padding inside the stage's scroll bar, so a fitted page is seen whole in a laptop's narrow panes.
+ */
+function fittedScale(stage: HTMLElement, firstWidth: number, current: number): number {
+  const scale = fitScale(stageWidth(stage), firstWidth, current);
+  const inner = stage.clientWidth - 2 * PAGES_PADDING;
+  if (!(inner > 0)) return scale;
+  const whole = Math.max(SMALLEST_FIT, Math.floor((inner / firstWidth) * 100) / 100);
+  return Math.min(scale, whole);
+}
+
 export interface PdfScale {
   scale: number;
   fit: boolean;
@@ -28,9 +46,8 @@ export function usePdfScale(stage: RefObject<HTMLElement | null>, opened: Opened
   const refit = useCallback(
     (el: HTMLElement | null) => {
       if (!el || !firstWidth) return;
-      const width = stageWidth(el);
-      lastWidth.current = width;
-      setScale((current) => fitScale(width, firstWidth, current));
+      lastWidth.current = stageWidth(el);
+      setScale((current) => fittedScale(el, firstWidth, current));
     },
     [firstWidth],
   );
@@ -73,7 +90,8 @@ export function usePdfScale(stage: RefObject<HTMLElement | null>, opened: Opened
     },
     zoomOut: () => {
       setFit(false);
-      setScale(zoomOut);
+      // A page fitted below the smallest zoom stays as it is rather than growing.
+      setScale((current) => Math.min(current, zoomOut(current)));
     },
     fitToWidth: () => {
       setFit(true);

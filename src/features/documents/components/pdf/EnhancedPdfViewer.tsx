@@ -1,7 +1,7 @@
 // The PDF preview: every page laid out at once, only the pages near the visible area drawn, and
 // the cited passage found in the text layer and boxed in yellow. The cited page is drawn first;
 // a new citation in the same document moves there without opening the document again.
-import { useCallback, useEffect, useLayoutEffect, useRef, useState } from 'react';
+import { useCallback, useLayoutEffect, useRef, useState } from 'react';
 import type { DocumentAccess } from '../../access';
 import { citationPage, type EvidenceCitation } from '../../evidence';
 import type { HighlightStatus } from '../../highlightStatus';
@@ -37,7 +37,7 @@ export default function EnhancedPdfViewer({
   const count = opened?.pdf.numPages ?? null;
   const zoom = usePdfScale(stage, opened);
   const { current, onScroll } = useCurrentPage(stage, pages, count ?? 0, startPage);
-  const { scrollToPage, remember, keepPlace, readerMoved } = usePageScroll(stage, pages);
+  const { scrollToPage, scrollToMatch, remember, keepPlace, readerMoved } = usePageScroll(stage, pages);
   const search = useHighlightSearch(
     opened?.pdf ?? null,
     documentId,
@@ -75,13 +75,14 @@ export default function EnhancedPdfViewer({
   const waiting = leadDone !== opened && near.has(placedAt);
   const drawable = (page: number) => fitted && near.has(page) && (!waiting || page === placedAt);
 
-  // Pages whose real size arrived change height: the reader stays where they were.
-  useLayoutEffect(() => keepPlace(), [sizes, keepPlace]);
+  // Pages whose real size arrived, or a new scale, change heights: the reader stays where they were.
+  useLayoutEffect(() => keepPlace(), [sizes, zoom.scale, keepPlace]);
 
-  // A found passage is scrolled to once the pages stand at their fitted size.
-  useEffect(() => {
-    if (fitted && match) scrollToPage(match.pageNumber);
-  }, [fitted, match, scrollToPage]);
+  // A found passage is brought into view once the pages stand at their fitted size, before the
+  // frame that shows it, and kept there while heights settle.
+  useLayoutEffect(() => {
+    if (fitted && match) scrollToMatch(match.pageNumber);
+  }, [fitted, match, scrollToMatch]);
 
   if (error)
     return <PdfLoadFailure data={data} onHighlightStatusChange={onHighlightStatusChange} message={error} />;

@@ -231,10 +231,10 @@ describe('a cited passage', () => {
       },
     });
     await page.getByText('PDF highlight found on p.2').waitFor();
-    // Read by the highlight search, and by the citation receipt beside it.
+    // Read once, for the citation receipt beside it and the highlight search alike.
     await expect
       .poll(() => requests((r) => r.path === `/api/chat/document/${records.id}/text`))
-      .toHaveLength(2);
+      .toHaveLength(1);
     await expect
       .poll(() => page.locator('[data-page-number="2"] [data-highlight] mark').innerText())
       .toBe(wanted);

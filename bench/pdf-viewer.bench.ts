@@ -13,8 +13,8 @@
 //      configured alike, and draws its first page at C's scale (bench/support/barePdfPage.ts);
 // with the longest gap between animation frames from each click until 800 ms after its last
 // milestone (WebKit reports no long tasks, so frames are timed with requestAnimationFrame in
-// both), and for A when each step on the way (the tab, the PDF stage, the page boxes, the cited
-// page's canvas) first stood in the document. The chip is clicked a reader's pause after the
+// both), and for A and C when each step on the way (the tab, the PDF stage, the page boxes, the
+// cited page's canvas) first stood in the document. The chip is clicked a reader's pause after the
 // answer has arrived. In the last round the page process's memory is read with the transcript's first page
 // shown and after scrolling page by page to pages 100, 200 and 300. The engines take turns going
 // first, round by round, and the machine's load is printed with each round. Needs `dist/` built
@@ -437,11 +437,16 @@ function report(results: Record<Engine, Round[]>, memory: Partial<Record<Engine,
       console.log(`  other    ${ms(median(other))} (${other.map((n) => n.toFixed(0)).join(', ')})`);
     }
   }
-  console.log('A. steps on the way from the chip (medians, from the click)');
-  for (const step of Object.keys(STEPS) as Step[]) {
-    const at = (engine: Engine) => ms(median(results[engine].map((r) => r.first.steps[step] ?? NaN)));
-    const other = results.other.length ? `, other window ${at('other')}` : '';
-    console.log(`  ${STEP_LABELS[step]}: window ${at('window')}, Chromium ${at('chromium')}${other}`);
+  for (const [label, read] of [
+    ['A. steps on the way from the chip', (r: Round) => r.first],
+    ['C. steps on the way from the row', (r: Round) => r.long],
+  ] as const) {
+    console.log(`${label} (medians, from the click)`);
+    for (const step of Object.keys(STEPS) as Step[]) {
+      const at = (engine: Engine) => ms(median(results[engine].map((r) => read(r).steps[step] ?? NaN)));
+      const other = results.other.length ? `, other window ${at('other')}` : '';
+      console.log(`  ${STEP_LABELS[step]}: window ${at('window')}, Chromium ${at('chromium')}${other}`);
+    }
   }
   for (const engine of engines) {
     const rounds = results[engine];

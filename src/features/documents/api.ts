@@ -76,11 +76,7 @@ async function getDocumentAccess(client: AxiosInstance, documentId: number, sign
  * The bytes of a content address. The time limit is the address call's only: a large document
  * may take longer to arrive, and closing the viewer still cancels it.
  */
-async function getDocumentBytes(
-  client: AxiosInstance,
-  url: string,
-  signal: AbortSignal,
-): Promise<unknown> {
+async function getDocumentBytes(client: AxiosInstance, url: string, signal: AbortSignal): Promise<unknown> {
   const response = await client.get<unknown>(url, { signal, responseType: 'blob', timeout: 0 });
   return response.data;
 }

@@ -4,10 +4,13 @@ import { useLayoutEffect, useState } from 'react';
 
 export function useObjectUrl(bytes: Blob | null): string | null {
   const [made, setMade] = useState<{ bytes: Blob; url: string } | null>(null);
-  // Before the frame is drawn, so the bytes' view shows in the frame that has them.
+  // Made in a layout effect, never during render (which React may repeat or throw away, leaving
+  // an address nobody releases); one more render, before paint, shows the bytes in the frame
+  // that has them.
   useLayoutEffect(() => {
     if (!bytes) return;
     const url = URL.createObjectURL(bytes);
+    // eslint-disable-next-line react-hooks/set-state-in-effect
     setMade({ bytes, url });
     return () => URL.revokeObjectURL(url);
   }, [bytes]);

@@ -4,7 +4,13 @@
 import { useMutation, useQueryClient } from '@tanstack/react-query';
 import { useState } from 'react';
 import { showToast } from '../../../components/toast';
-import { createViewerHttpClient, documentKeys, failureDetail, patchDocumentType, viewerFailure } from '../api';
+import {
+  createViewerHttpClient,
+  documentKeys,
+  failureDetail,
+  patchDocumentType,
+  viewerFailure,
+} from '../api';
 import { correctionFailureText, correctionMessage } from '../classification';
 
 export function useTypeCorrection(

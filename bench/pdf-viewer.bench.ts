@@ -8,10 +8,13 @@
 //   D. back on the case overview, the chip of A again: the same PDF opened a second time, the
 //      way A opened it (the letter follows the figures' order, not the clicks');
 //   C. the 300-page transcript from the documents list: its first page drawn;
+//   E. the floor of C: in the same program, a bare page of the program's own (a button and a page
+//      box, served on loopback) opens the same transcript with the same build of the PDF library,
+//      configured alike, and draws its first page at C's scale (bench/support/barePdfPage.ts);
 // with the longest gap between animation frames from each click until 800 ms after its last
 // milestone (WebKit reports no long tasks, so frames are timed with requestAnimationFrame in
-// both), and for A when each step on the way (the tab, the PDF stage, the page boxes, the cited
-// page's canvas) first stood in the document. The chip is clicked a reader's pause after the
+// both), and for A and C when each step on the way (the tab, the PDF stage, the page boxes, the
+// cited page's canvas) first stood in the document. The chip is clicked a reader's pause after the
 // answer has arrived. In the last round the page process's memory is read with the transcript's first page
 // shown and after scrolling page by page to pages 100, 200 and 300. The engines take turns going
 // first, round by round, and the machine's load is printed with each round. Needs `dist/` built
@@ -27,8 +30,9 @@ import { SPECIMEN_CASE_ID, TRANSCRIPT_PAGES } from '../devbackend/src/seed/speci
 import { seedState } from '../devbackend/src/store/state';
 import setup from '../e2e/support/global-setup';
 import { DesktopWindow, VirtualDisplay, desktopBuilt } from '../e2e/support/desktopWindow';
-import { BACKEND, CLIENT } from '../e2e/support/ports';
+import { BACKEND, CLIENT, DIST } from '../e2e/support/ports';
 import { loginAnswer } from '../e2e/support/session';
+import { serveBarePdfPage, type BarePdfPage } from './support/barePdfPage';
 
 const ROUNDS = Number(process.env.PDF_BENCH_ROUNDS) || 5;
 const CHROMIUM = process.env.CHROMIUM_PATH ?? '/usr/bin/chromium';
@@ -48,6 +52,8 @@ const transcript = seed.documents.find((d) => d.generated_transcript)!;
 interface Driver {
   evaluate<T>(expression: string): Promise<T>;
   waitFor(expression: string): Promise<void>;
+  /** Opens another document in the program's page. */
+  goto(url: string): Promise<void>;
   /** The page process's resident memory, after a garbage collection of the page's heap. */
   memoryKb(): Promise<number>;
   close(): Promise<void>;
@@ -206,10 +212,11 @@ interface Round {
   moved: Measured;
   again: Measured;
   long: Measured;
+  floor: Measured;
 }
 
-/** One round in one engine: a fresh program on the case page, the question, the three clicks. */
-async function round(driver: Driver): Promise<Round> {
+/** One round in one engine: a fresh program on the case page, the question, the four clicks. */
+async function round(driver: Driver): Promise<Omit<Round, 'floor'>> {
   await driver.waitFor(`document.querySelector('textarea[aria-label="Question for Ask Velbrook"]')`);
   await driver.evaluate(ASK);
   await driver.waitFor(ANSWERED);
@@ -231,6 +238,16 @@ async function round(driver: Driver): Promise<Round> {
   );
   const long = await timed(driver, TRANSCRIPT_ROW, { drawn: 1, status: null });
   return { first, moved, again, long };
+}
+
+// The scale the viewer drew the transcript's first page at (its pages are 612 units wide).
+const TRANSCRIPT_SCALE = `Math.round(document.querySelector('[data-page-number="1"]').getBoundingClientRect().width / 612 * 100) / 100`;
+
+/** E: in the same program, the bare page opens the transcript at the scale C drew it at. */
+async function floorOpen(driver: Driver, scale: number): Promise<Measured> {
+  await driver.goto(bare.url(scale));
+  await driver.waitFor('window.bareWarm === true');
+  return timed(driver, `document.getElementById('open')`, { drawn: 1, status: null });
 }
 
 // ---- The two programs ----
@@ -263,6 +280,10 @@ async function desktopWindow(display: VirtualDisplay, binary?: string): Promise<
   return {
     evaluate: (expression) => window.evaluate(expression, 120_000),
     waitFor: (expression) => window.waitFor(expression, 120_000),
+    goto: async (url) => {
+      await window.evaluate(`(setTimeout(() => location.assign(${JSON.stringify(url)})), true)`);
+      await window.waitFor(`location.href === ${JSON.stringify(url)} && document.readyState === 'complete'`);
+    },
     memoryKb: async () => {
       await window.protocol('Heap.gc');
       return childrenNamed(window.pid, 'WebKitWebProces').reduce((sum, pid) => sum + rssKb(pid), 0);
@@ -333,6 +354,7 @@ async function chromiumAppMode(display: VirtualDisplay): Promise<Driver> {
     evaluate: <T>(expression: string) => page.evaluate(expression) as Promise<T>,
     waitFor: (expression) =>
       page.waitForFunction(expression, undefined, { timeout: 120_000 }).then(() => undefined),
+    goto: (url) => page.goto(url).then(() => undefined),
     memoryKb: async () => {
       const session = await context.newCDPSession(page);
       await session.send('HeapProfiler.collectGarbage');
@@ -396,6 +418,8 @@ const FIGURES: Figure[] = [
   { label: 'D. longest frame gap', read: (r) => longest(r.again) },
   { label: 'C. 300 pages, row → first page drawn', read: (r) => r.long.drawn! },
   { label: 'C. longest frame gap', read: (r) => longest(r.long) },
+  { label: 'E. floor of C: bare page, same library, click → first page drawn', read: (r) => r.floor.drawn! },
+  { label: 'E. longest frame gap', read: (r) => longest(r.floor) },
 ];
 
 function report(results: Record<Engine, Round[]>, memory: Partial<Record<Engine, string>>) {
@@ -413,11 +437,16 @@ function report(results: Record<Engine, Round[]>, memory: Partial<Record<Engine,
       console.log(`  other    ${ms(median(other))} (${other.map((n) => n.toFixed(0)).join(', ')})`);
     }
   }
-  console.log('A. steps on the way from the chip (medians, from the click)');
-  for (const step of Object.keys(STEPS) as Step[]) {
-    const at = (engine: Engine) => ms(median(results[engine].map((r) => r.first.steps[step] ?? NaN)));
-    const other = results.other.length ? `, other window ${at('other')}` : '';
-    console.log(`  ${STEP_LABELS[step]}: window ${at('window')}, Chromium ${at('chromium')}${other}`);
+  for (const [label, read] of [
+    ['A. steps on the way from the chip', (r: Round) => r.first],
+    ['C. steps on the way from the row', (r: Round) => r.long],
+  ] as const) {
+    console.log(`${label} (medians, from the click)`);
+    for (const step of Object.keys(STEPS) as Step[]) {
+      const at = (engine: Engine) => ms(median(results[engine].map((r) => read(r).steps[step] ?? NaN)));
+      const other = results.other.length ? `, other window ${at('other')}` : '';
+      console.log(`  ${STEP_LABELS[step]}: window ${at('window')}, Chromium ${at('chromium')}${other}`);
+    }
   }
   for (const engine of engines) {
     const rounds = results[engine];
@@ -425,31 +454,39 @@ function report(results: Record<Engine, Round[]>, memory: Partial<Record<Engine,
     const counts = rounds.map((r) => all(r).reduce((sum, m) => sum + over(m, 50), 0));
     const worst = Math.max(...rounds.flatMap((r) => all(r).map(longest)));
     const firstOverSecond = median(rounds.map((r) => r.first.drawn! / r.again.drawn!));
+    const overFloor = median(rounds.map((r) => r.long.drawn! / r.floor.drawn!));
     console.log(
       `${ENGINES[engine]!.label}: frame gaps over 50 ms per round ${counts.join(', ')}; longest of all ${ms(worst)}`,
     );
     console.log(
       `  first PDF after start over the same PDF opened again (A / D, median): ${firstOverSecond.toFixed(2)}`,
     );
+    console.log(`  the viewer over its floor (C / E, median): ${overFloor.toFixed(2)}`);
     console.log(`  memory: ${memory[engine] ?? 'not read'}`);
   }
 }
 
-/** The backend makes a document's PDF on its first request: that is not the viewer's time. */
-async function warmBackend() {
+/**
+ * The backend makes a document's PDF on its first request: that is not the viewer's time. Gives
+ * the two PDFs' bytes, for the bare page.
+ */
+async function warmBackend(): Promise<{ warm: Uint8Array; book: Uint8Array }> {
   const token = (await loginAnswer('u-attorney')).access_token as string;
-  for (const doc of [records, transcript]) {
-    const res = await fetch(`${BACKEND}/api/pipeline/document/${doc.id}/content`, {
-      headers: { authorization: `Bearer ${token}` },
-    });
-    if (!res.ok) throw new Error(`document ${doc.id}: ${res.status}`);
-    await res.arrayBuffer();
-  }
+  const [warm, book] = await Promise.all(
+    [records, transcript].map(async (doc) => {
+      const res = await fetch(`${BACKEND}/api/pipeline/document/${doc.id}/content`, {
+        headers: { authorization: `Bearer ${token}` },
+      });
+      if (!res.ok) throw new Error(`document ${doc.id}: ${res.status}`);
+      return new Uint8Array(await res.arrayBuffer());
+    }),
+  );
+  return { warm: warm!, book: book! };
 }
 
 if (!desktopBuilt()) throw new Error('the desktop window is not built: run `make desktop` first');
 const teardown = await setup();
-await warmBackend();
+const bare: BarePdfPage = await serveBarePdfPage(DIST, await warmBackend());
 const display = await VirtualDisplay.start();
 try {
   const results: Record<Engine, Round[]> = { window: [], chromium: [], other: [] };
@@ -462,11 +499,13 @@ try {
         .join(' ');
       const driver = await ENGINES[engine]!.start(display);
       try {
-        const result = await round(driver);
-        results[engine].push(result);
+        const viewer = await round(driver);
+        const scale = await driver.evaluate<number>(TRANSCRIPT_SCALE);
         if (n === ROUNDS - 1) memory[engine] = await memoryWhileScrolling(driver);
+        const result = { ...viewer, floor: await floorOpen(driver, scale) };
+        results[engine].push(result);
         console.log(
-          `round ${n + 1} ${engine}: load ${load}; A ${ms(result.first.drawn!)} / ${ms(result.first.status!)}, B ${ms(result.moved.status!)}, D ${ms(result.again.drawn!)}, C ${ms(result.long.drawn!)}; longest gaps ${[result.first, result.moved, result.again, result.long].map((m) => ms(longest(m))).join(' / ')}`,
+          `round ${n + 1} ${engine}: load ${load}; A ${ms(result.first.drawn!)} / ${ms(result.first.status!)}, B ${ms(result.moved.status!)}, D ${ms(result.again.drawn!)}, C ${ms(result.long.drawn!)}, E ${ms(result.floor.drawn!)}; longest gaps ${[result.first, result.moved, result.again, result.long, result.floor].map((m) => ms(longest(m))).join(' / ')}`,
         );
       } finally {
         await driver.close();
@@ -476,5 +515,6 @@ try {
   report(results, memory);
 } finally {
   await display.stop();
+  await bare.close();
   await teardown();
 }

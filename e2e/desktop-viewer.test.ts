@@ -3,15 +3,26 @@
 // its receipt beside it, the viewer moves between citations of one PDF (the 300-page transcript
 // too) without opening it again, a corrected type shows as confirmed; and an upload's live trace
 // follows it to the end.
+import { execFile } from 'node:child_process';
 import type { Server } from 'node:http';
+import { promisify } from 'node:util';
 import { documentPassages } from '../devbackend/src/seed/passages';
 import { SPECIMEN_CASE_ID } from '../devbackend/src/seed/specimens';
 import { seedState } from '../devbackend/src/store/state';
 import type { DocumentRow } from '../devbackend/src/store/types';
-import { followProcessing, moveProcessing, requests, resetBackend } from './support/backend';
+import {
+  fileCaseDocument,
+  followProcessing,
+  moveProcessing,
+  requests,
+  resetBackend,
+} from './support/backend';
 import { DesktopWindow, VirtualDisplay } from './support/desktopWindow';
+import { foundInView, watchSettling, type Settling } from './support/highlightView';
+import { LOW_PASSAGE_PAGES, LOW_PASSAGES_FILENAME, LOW_PASSAGES_QUESTION } from './support/lowPassages';
 import { BACKEND } from './support/ports';
 import { loginAnswer } from './support/session';
+import { BOOK_CITED_PAGE, bookLine, settlingBookPdf, uploadPdf } from './support/settlingBook';
 import { serveViewerHarness } from './support/viewerHarness';
 
 const seed = seedState();
@@ -262,6 +273,98 @@ test('draws the cited page of the 300-page transcript first and moves within it'
   await show(250);
   await highlightedOn(250, [transcriptLine(250)]);
   expect(await contentReads(transcript)).toHaveLength(1);
+}, 180_000);
+
+/** The window's client area resized to this size for the body, then back to what it was. */
+async function atWindowSize(width: number, height: number, body: () => Promise<void>) {
+  const env = { ...process.env, ...display.env };
+  const xdotool = (...args: string[]) =>
+    promisify(execFile)('xdotool', args, { env }).then(({ stdout }) => stdout.trim());
+  const id = (await xdotool('search', '--onlyvisible', '--name', 'velbrook')).split('\n')[0]!;
+  const before = await window.evaluate<{ width: number; height: number }>(
+    '({ width: innerWidth, height: innerHeight })',
+  );
+  const resize = async (w: number, h: number) => {
+    await xdotool('windowsize', '--sync', id, String(w), String(h));
+    await window.waitFor(`innerWidth === ${w} && innerHeight === ${h}`);
+  };
+  await resize(width, height);
+  try {
+    await body();
+  } finally {
+    await resize(before.width, before.height);
+  }
+}
+
+test.each([
+  [1280, 800],
+  [1920, 1080],
+])(
+  'brings a passage low on its page into the pane once found, in the split view and the reading layout, at %i x %i',
+  async (width, height) => {
+    const { document_id: id } = await fileCaseDocument(
+      SPECIMEN_CASE_ID,
+      LOW_PASSAGES_FILENAME,
+      LOW_PASSAGE_PAGES,
+    );
+    await atWindowSize(width, height, async () => {
+      await window.signInAs('u-attorney', `/cases/${SPECIMEN_CASE_ID}?sidecar=ask&doc=${id}`);
+      const side = `document.querySelector('[aria-label="Case workspace sidecar"]')`;
+      const button = (scope: string, text: string) =>
+        `[...${scope}.querySelectorAll('button')].find((b) => b.textContent.trim() === '${text}')`;
+      const box = `${side}.querySelector('textarea[aria-label="Question for Ask Velbrook"]')`;
+      await window.waitFor(`${box}`);
+      await window.evaluate(`(${button(side, 'Full')}.click(), true)`);
+      await window.evaluate(
+        `(Object.getOwnPropertyDescriptor(HTMLTextAreaElement.prototype, 'value').set.call(${box}, ${JSON.stringify(LOW_PASSAGES_QUESTION)}), ${box}.dispatchEvent(new Event('input', { bubbles: true })), true)`,
+      );
+      await window.waitFor(`${box}.value !== ''`);
+      await window.evaluate(`(${button(side, 'Send')}.click(), true)`);
+      const chip = (n: number) =>
+        `[...${side}.querySelectorAll('button[data-doc-id="${id}"]')].find((b) => b.textContent.endsWith('p.${n}'))`;
+      for (const [layout, n] of [
+        ['Split', 1],
+        ['Reading', 2],
+        ['Split', 1],
+      ] as const) {
+        await window.waitFor(chip(n));
+        await window.evaluate(`(${button('document', layout)}?.click(), true)`);
+        const inView = await window.evaluate<boolean>(
+          `(() => { const found = ${foundInView(n)}; ${chip(n)}.click(); return found; })()`,
+        );
+        expect(inView, `${layout}, p.${n}`).toBe(true);
+      }
+    });
+  },
+  240_000,
+);
+
+test('keeps a passage of a 300-page PDF in view while the pages above it settle, unless the reader scrolls away', async () => {
+  const id = await uploadPdf(SPECIMEN_CASE_ID, 'The Long Record.pdf', await settlingBookPdf());
+  await openHarness();
+  const show = (props: object) => `(window.viewerHarness.showViewer(${JSON.stringify(props)}), true)`;
+  const cite = {
+    documentId: id,
+    mode: 'panel',
+    frame: { width: 900, height: 520 },
+    evidenceCitation: { document_id: id, page: BOOK_CITED_PAGE, quote: bookLine(BOOK_CITED_PAGE) },
+  };
+  const watch = (scrollAway: boolean) =>
+    window.evaluate<Settling>(
+      `(() => { const watched = ${watchSettling(BOOK_CITED_PAGE, { scrollAway })}; ${show(cite)}; return watched; })()`,
+    );
+  const kept = await watch(false);
+  expect(kept.grew).toBeGreaterThan(0);
+  expect(kept).toMatchObject({ atFound: true, outOfView: 0, inViewAtEnd: true });
+
+  // Opened anew, and the reader scrolls up at once: the growing pages do not pull them back.
+  await window.evaluate(show({ documentId: records.id }));
+  await window.waitFor(
+    `document.getElementById('documentviewer-title')?.textContent === ${JSON.stringify(records.filename)}`,
+  );
+  const left = await watch(true);
+  expect(left.grew).toBeGreaterThan(0);
+  expect(left).toMatchObject({ atFound: true, inViewAtEnd: false });
 }, 180_000);
 
 test('shows a corrected document by its confirmed type, the classified one kept beside it', async () => {

@@ -6,12 +6,15 @@ import { SPECIMEN_CASE_ID } from '../devbackend/src/seed/specimens';
 import { documentPassages } from '../devbackend/src/seed/passages';
 import { seedState } from '../devbackend/src/store/state';
 import type { DocumentRow } from '../devbackend/src/store/types';
-import { addFault, requests, resetBackend } from './support/backend';
+import { addFault, fileCaseDocument, requests, resetBackend } from './support/backend';
 import { expectAccessible } from './support/axe';
 import { launchBrowser, openPage } from './support/browser';
+import { foundInView, watchSettling, type Settling } from './support/highlightView';
 import { hold } from './support/hold';
+import { LOW_PASSAGE_PAGES, LOW_PASSAGES_FILENAME, LOW_PASSAGES_QUESTION } from './support/lowPassages';
 import { BACKEND, CLIENT } from './support/ports';
 import { loginAnswer, signInAs } from './support/session';
+import { BOOK_CITED_PAGE, bookLine, settlingBookPdf, uploadPdf } from './support/settlingBook';
 import { loadViewerHarness, type ViewerHarnessProps } from './support/viewerHarness';
 
 const seed = seedState();
@@ -228,10 +231,10 @@ describe('a cited passage', () => {
       },
     });
     await page.getByText('PDF highlight found on p.2').waitFor();
-    // Read by the highlight search, and by the citation receipt beside it.
+    // Read once, for the citation receipt beside it and the highlight search alike.
     await expect
       .poll(() => requests((r) => r.path === `/api/chat/document/${records.id}/text`))
-      .toHaveLength(2);
+      .toHaveLength(1);
     await expect
       .poll(() => page.locator('[data-page-number="2"] [data-highlight] mark').innerText())
       .toBe(wanted);
@@ -391,6 +394,74 @@ describe('moving between citations of one document', () => {
     await page.evaluate((p) => window.viewerHarness.showViewer(p), cite(250));
     await highlightedOn(page, 250, [transcriptLine(250)]);
     await expect.poll(async () => (await contentReads(transcript)).length).toBe(1);
+    expect(errors).toEqual([]);
+    await context.close();
+  });
+});
+
+describe('a passage low on its page', () => {
+  it.each([
+    [1280, 800],
+    [1920, 1080],
+  ])(
+    'stands in the pane once found, in the split view and the reading layout, at %i x %i',
+    async (width, height) => {
+      const { document_id: id } = await fileCaseDocument(
+        SPECIMEN_CASE_ID,
+        LOW_PASSAGES_FILENAME,
+        LOW_PASSAGE_PAGES,
+      );
+      const { page, context, errors } = await openPage(browser, {
+        viewport: { width, height },
+        serviceWorkers: 'block',
+      });
+      await signInAs(context, 'u-attorney');
+      await page.goto(`${CLIENT}/cases/${SPECIMEN_CASE_ID}?sidecar=ask&doc=${id}`);
+      const side = sidecar(page);
+      await side.getByRole('button', { name: 'Full', exact: true }).click();
+      const box = side.getByRole('textbox', { name: 'Question for Ask Velbrook' });
+      await box.fill(LOW_PASSAGES_QUESTION);
+      await box.press('Enter');
+      const chip = (n: number) =>
+        side.locator(`button[data-doc-id="${id}"]`, { hasText: new RegExp(`p\\.${n}$`) }).first();
+      for (const [layout, n] of [
+        ['Split', 1],
+        ['Reading', 2],
+        ['Split', 1],
+      ] as const) {
+        const switchTo = page.getByRole('button', { name: layout, exact: true });
+        if (await switchTo.count()) await switchTo.click();
+        const found = page.evaluate<boolean>(foundInView(n));
+        await chip(n).click();
+        expect(await found, `${layout}, p.${n}`).toBe(true);
+      }
+      expect(errors).toEqual([]);
+      await context.close();
+    },
+  );
+
+  it('stays in view on a 300-page PDF while the pages above it settle, unless the reader scrolls away', async () => {
+    const id = await uploadPdf(SPECIMEN_CASE_ID, 'The Long Record.pdf', await settlingBookPdf());
+    const cite = {
+      documentId: id,
+      mode: 'panel' as const,
+      frame: { width: 900, height: 520 },
+      evidenceCitation: { document_id: id, page: BOOK_CITED_PAGE, quote: bookLine(BOOK_CITED_PAGE) },
+    };
+    const { page, context, errors } = await harnessPage(cite);
+    const kept = await page.evaluate<Settling>(watchSettling(BOOK_CITED_PAGE));
+    // The pages above did grow while it was shown, and the passage never left the view.
+    expect(kept.grew).toBeGreaterThan(0);
+    expect(kept).toMatchObject({ atFound: true, outOfView: 0, inViewAtEnd: true });
+
+    // Opened anew, and the reader scrolls up at once: the growing pages do not pull them back.
+    await page.evaluate((p) => window.viewerHarness.showViewer(p), { documentId: records.id });
+    await page.getByText(records.filename).first().waitFor();
+    const watched = page.evaluate<Settling>(watchSettling(BOOK_CITED_PAGE, { scrollAway: true }));
+    await page.evaluate((p) => window.viewerHarness.showViewer(p), cite);
+    const left = await watched;
+    expect(left.grew).toBeGreaterThan(0);
+    expect(left).toMatchObject({ atFound: true, inViewAtEnd: false });
     expect(errors).toEqual([]);
     await context.close();
   });

@@ -24,6 +24,19 @@ describe('case control', () => {
     expect((await control('/__control/cases/9999/documents', {})).statusCode).toBe(404);
   });
 
+  it('files a document of the page texts given, whose text and PDF hold them, refusing others', async () => {
+    const pages = ['1. The first page holds this numbered paragraph.', '1. The second page holds another.'];
+    const filed = await control('/__control/cases/12/documents', { filename: 'Two pages.pdf', pages });
+    const id = filed.json().document_id;
+    expect((await admin(`/api/chat/document/${id}/text`)).json().text).toContain('second page holds another');
+    const record = (await admin('/api/cases/12')).json().documents.find((d: { id: number }) => d.id === id);
+    expect(record).toMatchObject({ page_count: 2, text_extracted: true });
+    const bytes = await admin(`/api/pipeline/document/${id}/content`);
+    expect(bytes.headers['content-type']).toMatch(/^application\/pdf/);
+    for (const bad of [[], ['a', 3], 'one page'])
+      expect((await control('/__control/cases/12/documents', { pages: bad })).statusCode).toBe(400);
+  });
+
   it('replaces a case’s action items, refusing anything but a list of items', async () => {
     const items = [{ id: 1, action: 'Depose the foreman', deadline: '2024-03-05', priority: 'urgent' }];
     expect((await control('/__control/cases/12/action-items', { items })).statusCode).toBe(200);

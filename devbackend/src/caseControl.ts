@@ -41,24 +41,33 @@ const isPositiveInteger = (value: unknown): value is number =>
   typeof value === 'number' && Number.isSafeInteger(value) && value > 0;
 
 export function installCaseControl(app: FastifyInstance, ctx: Context): void {
-  // A document filed into the case now, ready to read: the pulse's cursor moves with it.
+  // A document filed into the case now, ready to read: the pulse's cursor moves with it. The
+  // test may give its page texts (numbered paragraphs become passages the assistant can cite).
   app.post('/__control/cases/:id/documents', async (request, reply) => {
     const state = ctx.store.state;
     const id = Number((request.params as { id: string }).id);
     if (!state.cases.some((c) => c.id === id)) return reply.code(404).send({ detail: 'No such case' });
-    const { filename } = bodyOf(request.body);
+    const { filename, pages } = bodyOf(request.body);
+    if (
+      pages !== undefined &&
+      !(Array.isArray(pages) && pages.length > 0 && pages.every((p) => typeof p === 'string'))
+    )
+      return reply.code(400).send({ detail: 'pages must be a list of page texts' });
     const now = new Date().toISOString();
     const doc = namedTestDocument(state, id, filename, 'Filed by the test.pdf');
     const name = doc.filename;
+    const texts = (pages as string[] | undefined) ?? [
+      `${name}\n\nFiled into the case by the test control surface.\n\nPage 1 of 1`,
+    ];
     Object.assign(doc, {
       document_type: 'correspondence',
       created_at: now,
       completed_at: now,
-      pages: [`${name}\n\nFiled into the case by the test control surface.\n\nPage 1 of 1`],
-      page_count: 1,
+      pages: texts,
+      page_count: texts.length,
       text_extracted: true,
       has_chunks: true,
-      chunk_count: 3,
+      chunk_count: 3 * texts.length,
     });
     state.documents.push(doc);
     return { document_id: doc.id };

@@ -54,9 +54,9 @@ export const releaseStreams = () => control('POST', '/chat-stream/release', {});
 /** Lifetimes in seconds of the tokens the backend issues until the next reset. */
 export const setTokenTtl = (ttl: { access?: number; refresh?: number }) => control('POST', '/token-ttl', ttl);
 
-/** Files a ready document into the case now, so its matter pulse changes. */
-export const fileCaseDocument = (caseId: number, filename: string) =>
-  control('POST', `/cases/${caseId}/documents`, { filename }) as Promise<{ document_id: number }>;
+/** Files a ready document into the case now, so its matter pulse changes; of these page texts when given. */
+export const fileCaseDocument = (caseId: number, filename: string, pages?: string[]) =>
+  control('POST', `/cases/${caseId}/documents`, { filename, pages }) as Promise<{ document_id: number }>;
 
 /**
  * The case's next workflow of this kind ends with the status instead of completing (an intake

@@ -10,7 +10,7 @@ import type { EvidenceCitation } from '../../src/features/documents/evidence';
 import { harnessCode, loadHarness, serveHarness, src } from './harnessBuild';
 
 const ENTRY = `
-import { createElement, Fragment } from 'react';
+import { createElement } from 'react';
 import { createRoot } from 'react-dom/client';
 import { BrowserRouter } from 'react-router';
 import { QueryClient, QueryClientProvider } from '@tanstack/react-query';
@@ -44,7 +44,7 @@ export function showViewer({ summary, frame, ...props }) {
   const root = mount(frame);
   const footerSlot = summary ? createElement(ClassificationSummary, summary) : undefined;
   root.render(
-    createElement(Fragment, null,
+    createElement(QueryClientProvider, { client: queryClient },
       createElement(DocumentViewer, {
         ...props,
         open: true,

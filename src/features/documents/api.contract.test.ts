@@ -1,6 +1,5 @@
 import { connectContractBackend } from '../../test/contractBackend';
-import { loadAccess } from './accessLoad';
-import { createViewerHttpClient, getDocumentText, patchDocumentType } from './api';
+import { createViewerHttpClient, getDocumentText, loadAccess, patchDocumentType } from './api';
 
 const backend = connectContractBackend();
 beforeEach(() => backend.signInAs('u-attorney'));
@@ -16,12 +15,12 @@ function viewerClient() {
 describe('the document viewer calls against the local backend', () => {
   it('reads a document’s address and its bytes, its extracted text, and corrects its type', async () => {
     const client = viewerClient();
-    const load = await loadAccess(client, 126, new AbortController().signal, () => true);
+    const load = await loadAccess(client, 126, new AbortController().signal);
     expect(load).toMatchObject({
       status: 200,
       access: { content_type: 'application/pdf', authenticatedBlob: true },
+      bytes: expect.any(Blob),
     });
-    URL.revokeObjectURL(load!.objectUrl!);
     const { text } = await getDocumentText(client, 126);
     expect(text.length).toBeGreaterThan(0);
     expect(await patchDocumentType(client, 126, 'osha_300_log')).toEqual(expect.any(Object));

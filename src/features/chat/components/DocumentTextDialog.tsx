@@ -17,7 +17,7 @@ function titleOf(documentId: number, citation: EvidenceCitation | null): string 
 }
 
 function TextBody({ documentId }: { documentId: number }) {
-  const load = useDocumentText(documentId, '');
+  const load = useDocumentText(documentId);
   if (load.state === 'loading')
     return (
       <p role="status" className="text-ui text-kes-muted">

@@ -1,6 +1,7 @@
 import { act, render, screen, waitFor } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { fakeViewerClient, type FakeViewerClient } from '../../../test/fakeViewerClient';
+import { QueryWrapper } from '../../../test/queryWrapper';
 import { typeLabel } from '../taxonomy';
 import { ClassificationSummary } from './ClassificationSummary';
 
@@ -35,6 +36,7 @@ function show(currentType = 'verified_complaint', onCorrected = vi.fn()) {
       alternatives={[{ document_type: 'verified_answer', confidence: 0.4 }]}
       onCorrected={onCorrected}
     />,
+    { wrapper: QueryWrapper },
   );
   return onCorrected;
 }

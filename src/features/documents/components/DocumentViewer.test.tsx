@@ -3,6 +3,7 @@ import userEvent from '@testing-library/user-event';
 import { useState } from 'react';
 import { API_BASE } from '../../../lib/api';
 import { fakeViewerClient, type FakeViewerClient } from '../../../test/fakeViewerClient';
+import { QueryWrapper } from '../../../test/queryWrapper';
 import type { EvidenceCitation } from '../evidence';
 import { DocumentViewer } from './DocumentViewer';
 
@@ -46,6 +47,7 @@ function panel(citation: EvidenceCitation | null = null, documentId: unknown = 7
       evidenceCitation={citation}
       onClose={onClose}
     />,
+    { wrapper: QueryWrapper },
   );
   return onClose;
 }
@@ -176,7 +178,7 @@ describe('the modal viewer', () => {
     const onClose = vi.fn();
     const further = vi.fn();
     window.addEventListener('keydown', further);
-    render(<ModalHost onClose={onClose} />);
+    render(<ModalHost onClose={onClose} />, { wrapper: QueryWrapper });
     const opener = screen.getByRole('button', { name: 'Open document' });
     await user.click(opener);
     const dialog = screen.getByRole('dialog', { name: 'Document #7' });
@@ -191,7 +193,7 @@ describe('the modal viewer', () => {
   it('closes on a click on the dim overlay, not on one inside the dialog', async () => {
     const user = userEvent.setup();
     const onClose = vi.fn();
-    render(<ModalHost onClose={onClose} />);
+    render(<ModalHost onClose={onClose} />, { wrapper: QueryWrapper });
     await user.click(screen.getByRole('button', { name: 'Open document' }));
     const dialog = screen.getByRole('dialog', { name: 'Document #7' });
     fireEvent.click(dialog);

@@ -14,7 +14,7 @@ function OpenInNewTab({ url }: { url: string | null | undefined }) {
 /** The document's extracted text, for every type the page cannot show itself. */
 export function TextPreview({ access, documentId }: { access: DocumentAccess; documentId: number }) {
   const type = normalizeContentType(access.content_type);
-  const load = useDocumentText(documentId, type);
+  const load = useDocumentText(documentId);
   if (load.state === 'loading')
     return (
       <p className="p-6 text-ui text-kes-muted" role="status">

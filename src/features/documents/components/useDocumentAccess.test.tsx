@@ -1,6 +1,7 @@
 import { act, renderHook, waitFor } from '@testing-library/react';
 import { API_BASE } from '../../../lib/api';
 import { fakeViewerClient, type FakeViewerClient } from '../../../test/fakeViewerClient';
+import { QueryWrapper } from '../../../test/queryWrapper';
 import {
   DOCUMENT_LOAD_FAILED,
   DOCUMENT_UNAVAILABLE,
@@ -68,7 +69,7 @@ function mount(documentId: number | null = 7, open = true, mode: ViewerMode = 'p
   const hook = renderHook(
     (props: { documentId: number | null; open: boolean }) =>
       useDocumentAccess(props.documentId, props.open, mode, (s) => states.push(s)),
-    { initialProps: { documentId, open } },
+    { initialProps: { documentId, open }, wrapper: QueryWrapper },
   );
   return { ...hook, states };
 }
@@ -195,7 +196,7 @@ describe('loading a document', () => {
     fake.fail(address(7), 500);
     await waitFor(() => expect(result.current.access?.error).toBe(DOCUMENT_LOAD_FAILED));
     act(() => result.current.reload());
-    expect(result.current.access).toBeNull();
+    await waitFor(() => expect(result.current.access).toBeNull());
     expect(fake.waiting(address(7))).toBeDefined();
   });
 });

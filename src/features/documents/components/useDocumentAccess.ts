@@ -1,18 +1,18 @@
-// The viewer's access protocol. Each load belongs to one run of the effect: a newer load, a close
-// or an unmount ends the run, which drops every answer still in flight and releases the object
-// address the run made, exactly once. Every load is timed.
+// The viewer's access to its document: one query per document and viewer mode, read while the
+// viewer is open. Closing the viewer, or moving to another document, leaves the query, which
+// cancels its requests and drops what it read, so each opening loads afresh; the object address
+// of fetched bytes lives as long as the view that shows them.
+import { useQuery } from '@tanstack/react-query';
 import { useEffect, useLayoutEffect, useRef, useState } from 'react';
 import { showToast } from '../../../components/toast';
-import { PERF_EVENTS, perfMark, perfNow, readThresholdMs } from '../../../lib/telemetry';
 import type { DocumentAccess, DocumentAccessState } from '../access';
-import { loadAccess } from '../accessLoad';
-import { createViewerHttpClient, failureStatus, viewerFailure } from '../api';
+import { AccessFailure, createViewerHttpClient, DOCUMENT_LOAD_FAILED, documentAccessQuery } from '../api';
 import { preloadPdfViewer } from './pdfViewerChunk';
+import { useObjectUrl } from './useObjectUrl';
+
+export { DOCUMENT_LOAD_FAILED, DOCUMENT_UNAVAILABLE } from '../api';
 
 export type ViewerMode = 'modal' | 'panel';
-
-export const DOCUMENT_UNAVAILABLE = 'This document is unavailable.';
-export const DOCUMENT_LOAD_FAILED = 'The document could not be loaded. Please retry.';
 
 /** The outcome of a finished load; while a load runs there is none. */
 export interface AccessRecord {
@@ -27,64 +27,43 @@ export function useDocumentAccess(
   onAccessStateChange?: (state: DocumentAccessState) => void,
 ): { access: AccessRecord | null; reload: () => void } {
   const [client] = useState(createViewerHttpClient);
-  const [attempt, setAttempt] = useState(0);
-  const [record, setRecord] = useState<{ key: string; value: AccessRecord } | null>(null);
-  const key = `${documentId}:${mode}:${attempt}`;
+  const shown = open && documentId !== null;
+  const query = useQuery({
+    ...documentAccessQuery(client, documentId ?? 0, mode, preloadPdfViewer),
+    enabled: shown,
+    subscribed: shown,
+  });
+  const settled = shown && !query.isFetching;
+  const loaded = settled ? query.data : undefined;
+  const url = useObjectUrl(loaded?.bytes ?? null);
+
+  let access: AccessRecord | null = null;
+  const failure = settled ? query.error : null;
+  if (failure)
+    access = { error: failure instanceof AccessFailure ? failure.message : DOCUMENT_LOAD_FAILED, data: null };
+  else if (loaded && (!loaded.bytes || url))
+    access = { error: null, data: loaded.bytes ? { ...loaded.access, url } : loaded.access };
+  const denied = failure instanceof AccessFailure && failure.denied;
+  const state: DocumentAccessState | null = !shown
+    ? null
+    : !access
+      ? 'loading'
+      : access.error
+        ? denied
+          ? 'denied'
+          : 'error'
+        : 'ready';
+
   const report = useRef(onAccessStateChange);
   useLayoutEffect(() => {
     report.current = onAccessStateChange;
   });
-
+  const failed = access?.error ?? null;
   useEffect(() => {
-    if (!open || documentId === null) return;
-    const controller = new AbortController();
-    let live = true;
-    let objectUrl: string | null = null;
-    const isCurrent = () => live && !controller.signal.aborted;
-    report.current?.('loading');
-    const start = perfNow();
-    let status: number | string = 'error';
-    let failed = false;
-    void (async () => {
-      try {
-        const result = await loadAccess(client, documentId, controller.signal, isCurrent, preloadPdfViewer);
-        if (!result) return;
-        status = result.status;
-        if (!live) {
-          if (result.objectUrl) URL.revokeObjectURL(result.objectUrl);
-          return;
-        }
-        objectUrl = result.objectUrl;
-        setRecord({ key, value: { error: null, data: result.access } });
-        report.current?.('ready');
-      } catch (error) {
-        const failure = viewerFailure(error);
-        if (failure.aborted || !isCurrent()) return;
-        failed = true;
-        status = failureStatus(failure);
-        const denied = status === 403 || status === 404;
-        const message = denied ? DOCUMENT_UNAVAILABLE : DOCUMENT_LOAD_FAILED;
-        setRecord({ key, value: { error: message, data: null } });
-        showToast('error', 'Could not load document', { description: message });
-        report.current?.(denied ? 'denied' : 'error');
-      } finally {
-        // Every failed load reports, whatever its status reads; an abandoned one reports "error".
-        const thresholdMs = failed
-          ? 0
-          : readThresholdMs(PERF_EVENTS['document.open_url'], typeof status === 'number' ? status : 'error');
-        perfMark('document.open_url', start, { document_id: documentId, status, mode }, { thresholdMs });
-      }
-    })();
-    return () => {
-      live = false;
-      controller.abort();
-      if (objectUrl) URL.revokeObjectURL(objectUrl);
-      setRecord(null);
-    };
-  }, [client, documentId, mode, open, key]);
+    if (!state) return;
+    report.current?.(state);
+    if (failed) showToast('error', 'Could not load document', { description: failed });
+  }, [state, failed]);
 
-  return {
-    access: open && record?.key === key ? record.value : null,
-    reload: () => setAttempt((n) => n + 1),
-  };
+  return { access, reload: () => void query.refetch() };
 }

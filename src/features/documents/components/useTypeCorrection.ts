@@ -1,7 +1,16 @@
-// Sending a type correction: one at a time, with its outcome told in a toast.
-import { useRef, useState } from 'react';
+// Sending a type correction: a mutation, one at a time per document, with its outcome told in a
+// toast. What the type changes on screen (the case record's documents, a review list) is the
+// caller's to refresh, through `onSuccess`.
+import { useMutation, useQueryClient } from '@tanstack/react-query';
+import { useState } from 'react';
 import { showToast } from '../../../components/toast';
-import { createViewerHttpClient, failureDetail, patchDocumentType, viewerFailure } from '../api';
+import {
+  createViewerHttpClient,
+  documentKeys,
+  failureDetail,
+  patchDocumentType,
+  viewerFailure,
+} from '../api';
 import { correctionFailureText, correctionMessage } from '../classification';
 
 export function useTypeCorrection(
@@ -10,28 +19,29 @@ export function useTypeCorrection(
   onSuccess: (type: string) => void,
 ) {
   const [client] = useState(createViewerHttpClient);
-  const [busy, setBusy] = useState<string | null>(null);
-  // Read synchronously, so a second Enter in the same tick cannot start a second request.
-  const inFlight = useRef(false);
-
-  const apply = async (type: string) => {
-    if (!type || type === currentType || inFlight.current) return;
-    inFlight.current = true;
-    setBusy(type);
-    try {
-      const result = await patchDocumentType(client, documentId, type);
+  const queryClient = useQueryClient();
+  const mutationKey = documentKeys.typeCorrection(documentId);
+  const correction = useMutation({
+    mutationKey,
+    mutationFn: (type: string) => patchDocumentType(client, documentId, type),
+    networkMode: 'always',
+    onSuccess: (result, type) => {
       showToast('success', 'Reclassified', { description: correctionMessage(type, result) });
       onSuccess(type);
-    } catch (error) {
+    },
+    onError: (error) => {
       const failure = viewerFailure(error);
       showToast('error', 'Could not reclassify', {
         description: correctionFailureText(failureDetail(failure), failure.message),
       });
-    } finally {
-      inFlight.current = false;
-      setBusy(null);
-    }
+    },
+  });
+
+  const apply = (type: string) => {
+    // Read from the cache at once, so a second Enter in the same tick cannot send a second one.
+    if (!type || type === currentType || queryClient.isMutating({ mutationKey }) > 0) return;
+    correction.mutate(type);
   };
 
-  return { busy, apply };
+  return { busy: correction.isPending ? correction.variables : null, apply };
 }

@@ -15,6 +15,10 @@ const FIT_KEEP = 0.03;
 export const REFIT_WIDTH_STEP = 24;
 /** Where, as a share of the stage's visible height, the line deciding the current page lies. */
 export const CURRENT_PAGE_LINE = 0.35;
+/** Room left between the stage's edge and a page or highlight scrolled to. */
+export const SCROLL_OFFSET = 14;
+/** Where a highlight scrolled into view stands, as a share of the stage's visible height. */
+const MATCH_LINE = 0.3;
 
 const round2 = (n: number) => Math.round(n * 100) / 100;
 
@@ -63,4 +67,43 @@ export function searchOrder(startPage: number, count: number): number[] {
   const first = Math.min(Math.max(1, startPage), count);
   const rest = Array.from({ length: count }, (_, i) => i + 1).filter((n) => n !== first);
   return count > 0 ? [first, ...rest] : [];
+}
+
+/** A rectangle in the stage's scroll coordinates (its content, not the screen). */
+export interface ScrollRect {
+  left: number;
+  top: number;
+  width: number;
+  height: number;
+}
+
+/** One axis: the scroll position at which [start, start + size) stands whole in a view of `view`. */
+function into(current: number, view: number, start: number, size: number): number {
+  if (size + 2 * SCROLL_OFFSET > view) return start - SCROLL_OFFSET;
+  if (start - SCROLL_OFFSET < current) return start - SCROLL_OFFSET;
+  if (start + size + SCROLL_OFFSET > current + view) return start + size + SCROLL_OFFSET - view;
+  return current;
+}
+
+/**
+ * Where the stage scrolls to show a highlight: the top of its page, as any scroll to a page,
+ * when the box stands whole in view from there; otherwise the box's top a little under the top
+ * of the view (at the view's edge when the box is taller than that leaves room for). Sideways
+ * only as far as the box needs, its left edge first when it is wider than the view.
+ */
+export function matchScroll(
+  view: { scrollLeft: number; width: number; height: number },
+  pageTop: number,
+  box: ScrollRect,
+): { top: number; left: number } {
+  const pageFirst = pageTop - SCROLL_OFFSET;
+  const fits =
+    box.top - SCROLL_OFFSET >= pageFirst && box.top + box.height + SCROLL_OFFSET <= pageFirst + view.height;
+  const lowered = box.top - view.height * MATCH_LINE;
+  const top = fits
+    ? pageFirst
+    : box.top + box.height + SCROLL_OFFSET <= lowered + view.height
+      ? lowered
+      : box.top - SCROLL_OFFSET;
+  return { top, left: into(view.scrollLeft, view.width, box.left, box.width) };
 }

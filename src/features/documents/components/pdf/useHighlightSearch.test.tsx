@@ -1,5 +1,6 @@
 import { renderHook, waitFor } from '@testing-library/react';
 import { fakeViewerClient, type FakeViewerClient } from '../../../../test/fakeViewerClient';
+import { QueryWrapper } from '../../../../test/queryWrapper';
 import type { EvidenceCitation } from '../../evidence';
 import type { HighlightStatus } from '../../highlightStatus';
 import type { PdfDocument } from './pdfLibrary';
@@ -53,7 +54,9 @@ beforeEach(() => {
 
 function search(pdf: PdfDocument, citation: EvidenceCitation, startPage = 1) {
   const statuses: HighlightStatus[] = [];
-  const hook = renderHook(() => useHighlightSearch(pdf, 7, citation, startPage, (s) => statuses.push(s)));
+  const hook = renderHook(() => useHighlightSearch(pdf, 7, citation, startPage, (s) => statuses.push(s)), {
+    wrapper: QueryWrapper,
+  });
   return { ...hook, statuses };
 }
 

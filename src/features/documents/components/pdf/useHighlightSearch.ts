@@ -1,7 +1,10 @@
 // The search for the cited passage: pages one after another, the cited page first; the first
-// page that holds it wins. Every step checks that its search is still the current one.
+// page that holds it wins. Every step checks that its search is still the current one. A
+// citation with only a character range is read from the document's text query, which the
+// receipt beside the PDF has usually asked already.
+import { useQueryClient } from '@tanstack/react-query';
 import { useEffect, useLayoutEffect, useRef, useState } from 'react';
-import { createViewerHttpClient, timedDocumentText } from '../../api';
+import { createViewerHttpClient, documentTextQuery } from '../../api';
 import { citationPage, citationPassage, sourceLocatorOf, type EvidenceCitation } from '../../evidence';
 import type { HighlightStatus } from '../../highlightStatus';
 import { findCitationOnPage, highlightSearchText, locatorRange, type HighlightMatch } from './highlight';
@@ -43,6 +46,7 @@ export function useHighlightSearch(
   onStatus: (status: HighlightStatus) => void,
 ): HighlightSearch | null {
   const [client] = useState(createViewerHttpClient);
+  const queryClient = useQueryClient();
   const [held, setHeld] = useState<{ pdf: PdfDocument; citation: unknown; search: HighlightSearch } | null>(
     null,
   );
@@ -65,7 +69,7 @@ export function useHighlightSearch(
       { status: 'searching', label: 'searching' },
     );
 
-    const fetchText = () => timedDocumentText(client, documentId, 'pdf_highlight');
+    const fetchText = () => queryClient.fetchQuery(documentTextQuery(client, documentId, 'pdf_highlight'));
 
     (async () => {
       try {
@@ -103,7 +107,7 @@ export function useHighlightSearch(
     return () => {
       live = false;
     };
-  }, [client, pdf, citation, documentId, startPage]);
+  }, [client, queryClient, pdf, citation, documentId, startPage]);
 
   return held && held.pdf === pdf && held.citation === citation ? held.search : null;
 }

@@ -1,8 +1,9 @@
 // @vitest-environment jsdom
 import { act, renderHook, waitFor } from '@testing-library/react';
+import { useEffect, useState } from 'react';
 import { readPageSizes, SIZE_BATCH, type PageSize } from './pageSizes';
 import type { PdfDocument, PdfLoadingTask } from './pdfLibrary';
-import { usePdfDocument, type PdfDocumentState } from './usePdfDocument';
+import { usePdfDocument, type OpenedPdf, type PdfDocumentState } from './usePdfDocument';
 
 const library = vi.hoisted(() => ({ openPdf: vi.fn() }));
 vi.mock('./pdfLibrary', () => ({ loadPdfLibrary: async () => ({}), openPdf: library.openPdf }));
@@ -30,11 +31,16 @@ function opening(pdf: PdfDocument | Promise<PdfDocument>) {
   return task;
 }
 
-function open(url: string, startPage: number) {
+/** Opens as the viewer does; `draws` tells it the first shown page was drawn once it is shown. */
+function open(url: string, startPage: number, { draws = true } = {}) {
   const seen: PdfDocumentState[] = [];
   const hook = renderHook(
     ({ url, startPage }) => {
-      const state = usePdfDocument(url, startPage);
+      const [drawn, setDrawn] = useState<OpenedPdf | null>(null);
+      const state = usePdfDocument(url, startPage, drawn);
+      useEffect(() => {
+        if (draws && state.opened) setDrawn(state.opened);
+      }, [state.opened]);
       seen.push(state);
       return state;
     },
@@ -58,6 +64,16 @@ describe('opening a PDF', () => {
     // One opening throughout: the fit and the page observers follow it, not the sizes.
     expect(new Set(seen.map((s) => s.opened).filter(Boolean)).size).toBe(1);
     expect(result.current.opened?.first).toEqual(PORTRAIT);
+  });
+
+  it('reads no other page’s size before the page it shows first has been drawn', async () => {
+    const { pdf, asked } = fakePdf([PORTRAIT, LANDSCAPE, PORTRAIT, LEGAL, PORTRAIT]);
+    opening(pdf);
+    const { result } = open('blob:a', 4, { draws: false });
+    await waitFor(() => expect(result.current.opened).not.toBeNull());
+    for (let i = 0; i < 3; i++) await act(() => new Promise((done) => setTimeout(done, 0)));
+    expect(asked.sort()).toEqual([1, 4]);
+    expect(result.current.sizes[1]).toEqual(PORTRAIT);
   });
 
   it('keeps the opening for a new citation, and ends it only for another address or on leaving', async () => {

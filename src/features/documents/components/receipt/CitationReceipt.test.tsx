@@ -1,7 +1,8 @@
-import { act, render, screen, within } from '@testing-library/react';
+import { act, render, screen, waitFor, within } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { perfMark } from '../../../../lib/telemetry';
 import { fakeViewerClient, type FakeViewerClient } from '../../../../test/fakeViewerClient';
+import { QueryWrapper } from '../../../../test/queryWrapper';
 import type { EvidenceCitation } from '../../evidence';
 import { HIGHLIGHT_CHECKING } from '../../highlightStatus';
 import { CitationReceipt } from './CitationReceipt';
@@ -52,7 +53,7 @@ const receipt = () => screen.getByRole('complementary', { name: 'Citation receip
 
 function show(citation: EvidenceCitation | null, documentId = 7) {
   const props = { documentId, pdfHighlightStatus: HIGHLIGHT_CHECKING, beside: true, stackedMaxHeight: 300 };
-  const view = render(<CitationReceipt {...props} citation={citation} />);
+  const view = render(<CitationReceipt {...props} citation={citation} />, { wrapper: QueryWrapper });
   return {
     ...view,
     next: (other: EvidenceCitation) => view.rerender(<CitationReceipt {...props} citation={other} />),
@@ -79,7 +80,7 @@ describe('CitationReceipt', () => {
     await user.click(strip);
     expect(receipt()).toHaveTextContent('Loading extracted text…');
     fake.answer(TEXT_URL, 200, { text: TEXT });
-    await flush();
+    await screen.findByText('Surrounding OCR text');
     const chips = within(screen.getByRole('region', { name: 'Where to find it' })).getAllByRole('listitem');
     expect(chips.map((chip) => chip.textContent)).toEqual(['Doc #7', 'p.5', 'Chunk 3']);
     const grid = within(screen.getByLabelText('Evidence quality'));
@@ -138,8 +139,7 @@ describe('CitationReceipt', () => {
       show(TRACED);
       await user.click(screen.getByRole('button', { name: 'Show evidence' }));
       fake.fail(TEXT_URL, status);
-      await flush();
-      expect(receipt()).toHaveTextContent(text);
+      await waitFor(() => expect(receipt()).toHaveTextContent(text));
       expect(receipt()).toHaveTextContent('Doc #7');
       expect(receipt()).toHaveTextContent(`Passage matched${QUOTE}`);
       expect(receipt()).toHaveTextContent('Checked claim');
@@ -157,8 +157,7 @@ describe('CitationReceipt', () => {
   it('reports a good answer by its threshold, and a request cut off by closing not at all', async () => {
     show(TRACED);
     fake.answer(TEXT_URL, 200, { text: TEXT });
-    await flush();
-    expect(vi.mocked(perfMark).mock.calls[0]?.[3]).toEqual({ thresholdMs: 700 });
+    await waitFor(() => expect(vi.mocked(perfMark).mock.calls[0]?.[3]).toEqual({ thresholdMs: 700 }));
 
     vi.mocked(perfMark).mockClear();
     const other = show({ document_id: 9, quote: QUOTE }, 9);
@@ -173,31 +172,35 @@ describe('CitationReceipt', () => {
     const { next } = show({ document_id: 7, quote: QUOTE });
     await user.click(screen.getByRole('button', { name: 'Show evidence' }));
     fake.answer(TEXT_URL, 200, { text: `${markup}\n${QUOTE}\n<script>window.hacked = 2</script>` });
-    await flush();
-    await user.click(screen.getByText('Surrounding OCR text'));
+    await user.click(await screen.findByText('Surrounding OCR text'));
     expect(receipt()).toHaveTextContent(markup);
     expect(receipt()).toHaveTextContent('<script>window.hacked = 2</script>');
 
     next({ document_id: 7, quote: `(cid:12)(cid:7) ~~ \\x9 ${markup} (cid:3) ~~~` });
     await user.click(screen.getByRole('button', { name: 'Show evidence' }));
-    fake.answer(TEXT_URL, 200, { text: TEXT });
-    await flush();
     await user.click(screen.getByText('Raw extracted text'));
     expect(receipt()).toHaveTextContent(markup);
     expect(receipt().querySelector('img, b, script')).toBeNull();
     expect((window as { hacked?: number }).hacked).toBeUndefined();
   });
 
-  it('drops the answer for a citation it no longer shows', async () => {
+  it('reads a document’s text once for all its citations, and another document’s anew', async () => {
     const user = userEvent.setup();
-    const { next } = show({ document_id: 7, source_locator: { char_start: 0, char_end: 90 } });
-    const first = fake.waiting(TEXT_URL)!;
+    const { next, rerender } = show({ document_id: 7, source_locator: { char_start: 0, char_end: 90 } });
     next({ document_id: 7, source_locator: { char_start: 49, char_end: 134 } });
     fake.answer(TEXT_URL, 200, { text: TEXT });
-    first.resolve({ status: 200, data: { text: 'An older answer for the citation shown before.' } } as never);
-    await flush();
     await user.click(screen.getByRole('button', { name: 'Show evidence' }));
-    expect(receipt()).toHaveTextContent(`Passage matched${QUOTE}`);
+    await waitFor(() => expect(receipt()).toHaveTextContent(`Passage matched${QUOTE}`));
     expect(receipt()).toHaveTextContent('Passagereconstructed from locator');
+    expect(fake.requests.filter((r) => r.url === TEXT_URL)).toHaveLength(1);
+
+    // Another document: its own text, loading until it comes.
+    const props = { pdfHighlightStatus: HIGHLIGHT_CHECKING, beside: true, stackedMaxHeight: 300 };
+    rerender(<CitationReceipt {...props} documentId={9} citation={{ document_id: 9, quote: QUOTE }} />);
+    await user.click(screen.getByRole('button', { name: 'Show evidence' }));
+    expect(receipt()).toHaveTextContent('Loading extracted text…');
+    fake.answer('/api/chat/document/9/text', 200, { text: `Other words. ${QUOTE} More.` });
+    await waitFor(() => expect(receipt()).toHaveTextContent('Doc #9'));
+    await screen.findByText('Surrounding OCR text');
   });
 });

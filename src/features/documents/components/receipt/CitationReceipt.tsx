@@ -63,7 +63,7 @@ function Receipt({
   };
 
   const whereId = useId();
-  const load = useReceiptText(documentId, citation);
+  const load = useReceiptText(documentId);
   // The text may be megabytes long: aligned once per text and citation, not on every render.
   const reading = useMemo(() => readReceipt(citation, load.text), [citation, load.text]);
   const chips = useMemo(() => receiptWhereChips(citation, documentId), [citation, documentId]);

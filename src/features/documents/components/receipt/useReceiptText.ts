@@ -1,10 +1,10 @@
-// The extracted text behind a citation receipt, loaded for every document and citation (even a
-// readable quote gets its surrounding text from it). An answer for an earlier document or
-// citation is dropped; closing the viewer cancels the request.
-import { useEffect, useState } from 'react';
-import { createViewerHttpClient, timedDocumentText, viewerFailure } from '../../api';
+// The extracted text behind a citation receipt, read for every citation (even a readable quote
+// gets its surrounding text from it) through the document's one text query, which the highlight
+// search shares; closing the viewer cancels the request.
+import { useQuery } from '@tanstack/react-query';
+import { useState } from 'react';
+import { createViewerHttpClient, documentTextQuery, viewerFailure } from '../../api';
 import { NO_TEXT_AVAILABLE } from '../../access';
-import type { EvidenceCitation } from '../../evidence';
 
 export interface ReceiptTextLoad {
   loading: boolean;
@@ -13,8 +13,6 @@ export interface ReceiptTextLoad {
   text: string;
 }
 
-const LOADING: ReceiptTextLoad = Object.freeze({ loading: true, error: null, text: '' });
-
 function failureMessage(error: unknown): string {
   const status = viewerFailure(error).status;
   return status === 403 || status === 404
@@ -22,23 +20,11 @@ function failureMessage(error: unknown): string {
     : 'Could not load extracted text.';
 }
 
-export function useReceiptText(documentId: number, citation: EvidenceCitation): ReceiptTextLoad {
+export function useReceiptText(documentId: number): ReceiptTextLoad {
   const [client] = useState(createViewerHttpClient);
-  const [held, setHeld] = useState<{ documentId: number; citation: unknown; load: ReceiptTextLoad } | null>(
-    null,
-  );
-
-  useEffect(() => {
-    const controller = new AbortController();
-    const settle = (load: ReceiptTextLoad) => {
-      if (!controller.signal.aborted) setHeld({ documentId, citation, load });
-    };
-    timedDocumentText(client, documentId, 'citation_viewer', controller.signal).then(
-      (text) => settle({ loading: false, error: null, text: text === NO_TEXT_AVAILABLE ? '' : text }),
-      (error: unknown) => settle({ loading: false, error: failureMessage(error), text: '' }),
-    );
-    return () => controller.abort();
-  }, [client, documentId, citation]);
-
-  return held?.documentId === documentId && held.citation === citation ? held.load : LOADING;
+  const query = useQuery(documentTextQuery(client, documentId, 'citation_viewer'));
+  if (query.isSuccess)
+    return { loading: false, error: null, text: query.data === NO_TEXT_AVAILABLE ? '' : query.data };
+  if (query.isError) return { loading: false, error: failureMessage(query.error), text: '' };
+  return { loading: true, error: null, text: '' };
 }

@@ -1,6 +1,6 @@
 import { API_BASE } from '../../lib/api';
 import { fakeViewerClient, type FakeViewerClient } from '../../test/fakeViewerClient';
-import { loadAccess, RefusedAnswer } from './accessLoad';
+import { loadAccess, RefusedAnswer } from './api';
 
 const ADDRESS = '/api/pipeline/document/7/url';
 const CONTENT = `${API_BASE.replace(/\/+$/, '')}/api/pipeline/document/7/content`;
@@ -9,17 +9,12 @@ const pdf = () => new Blob(['%PDF-1.7'], { type: 'application/pdf' });
 let fake: FakeViewerClient;
 beforeEach(() => {
   fake = fakeViewerClient();
-  vi.stubGlobal(
-    'URL',
-    Object.assign(URL, { createObjectURL: vi.fn(() => 'blob:made'), revokeObjectURL: vi.fn() }),
-  );
 });
-afterEach(() => vi.unstubAllGlobals());
 
 const pdfDeclared = vi.fn();
-function start(current = () => true) {
+function start(signal = new AbortController().signal) {
   pdfDeclared.mockClear();
-  return loadAccess(fake.client, 7, new AbortController().signal, current, pdfDeclared);
+  return loadAccess(fake.client, 7, signal, pdfDeclared);
 }
 
 /** Lets the load run until its next request is waiting. */
@@ -40,16 +35,17 @@ describe('one load', () => {
     // The client's 15 s limit holds for the address call; it does not cut off a long download.
     expect(fake.requests[0]!.config.timeout).toBeUndefined();
     expect(fake.waiting(CONTENT)?.config.timeout).toBe(0);
-    fake.answer(CONTENT, 200, pdf());
+    const bytes = pdf();
+    fake.answer(CONTENT, 200, bytes);
     await expect(load).resolves.toEqual({
       access: {
-        url: 'blob:made',
+        url: null,
         content_type: 'application/pdf',
         filename: 'Complaint.pdf',
         authenticatedBlob: true,
       },
       status: 200,
-      objectUrl: 'blob:made',
+      bytes,
     });
     expect(fake.requests.map((r) => r.url)).toEqual([ADDRESS, CONTENT]);
   });
@@ -105,28 +101,28 @@ describe('one load', () => {
   ])('hands on %s, fetching nothing', async (_what, answer, access) => {
     const load = start();
     fake.answer(ADDRESS, 200, answer);
-    await expect(load).resolves.toEqual({ access, status: 200, objectUrl: null });
+    await expect(load).resolves.toEqual({ access, status: 200, bytes: null });
     expect(fake.requests).toHaveLength(1);
   });
 
   it.each([
     ['bytes typed otherwise', new Blob(['%PDF-1.7'], { type: 'application/octet-stream' })],
     ['bytes without the PDF signature', new Blob(['<html>'], { type: 'application/pdf' })],
-  ])('fails on %s and makes no object address', async (_what, bytes) => {
+  ])('fails on %s', async (_what, bytes) => {
     const load = start();
     fake.answer(ADDRESS, 200, { url: '/api/pipeline/document/7/content', content_type: 'application/pdf' });
     await settle();
     fake.answer(CONTENT, 200, bytes);
     await expect(load).rejects.toThrow();
-    expect(URL.createObjectURL).not.toHaveBeenCalled();
   });
 
-  it('drops a superseded load before it asks for the bytes', async () => {
-    let current = true;
-    const load = start(() => current);
-    current = false;
+  it('stops a load whose view went before it asks for the bytes', async () => {
+    const gone = new AbortController();
+    const load = start(gone.signal);
+    // The answer arrives in the same moment the view goes.
     fake.answer(ADDRESS, 200, { url: '/api/pipeline/document/7/content', content_type: 'application/pdf' });
-    await expect(load).resolves.toBeNull();
+    gone.abort();
+    await expect(load).rejects.toThrow();
     expect(fake.requests).toHaveLength(1);
   });
 });

@@ -1,15 +1,23 @@
-// The docket calls: reads, refresh and acquisition, and the verified links with their answer
-// cached for 60 s.
-import { queryOptions } from '@tanstack/react-query';
+// The docket calls: the case's docket as the page's query holds it, refresh and acquisition,
+// and the verified links with their answer cached for 60 s.
+import { queryOptions, type QueryClient } from '@tanstack/react-query';
 import { casePath, pathId } from '../../lib/casePath';
 import { queryClient } from '../../lib/queryClient';
 import { okJson, request, type RequestOptions } from '../../lib/request';
+import { readDocketRecord } from './model';
+import { laterDocketAnswer, takeDocketTicket, type DocketAnswer } from './tickets';
 
 const RECONCILE_FRESH_MS = 60_000;
 
 type JsonBody = Record<string, unknown>;
 
 export const docketKeys = {
+  /** A case's docket, the id as text like the case record's key. */
+  record: (caseId: number | string) => ['docket', String(caseId)] as const,
+  /** A case's refresh request, one at a time. */
+  refresh: (caseId: number | string) => ['docket-refresh', String(caseId)] as const,
+  /** A case's acquisition request, one at a time. */
+  acquisition: (caseId: number | string) => ['docket-acquisition', String(caseId)] as const,
   /** The verified-links answer of a case's docket, the id as text like the case record's key. */
   reconcile: (caseId: number | string) => ['docket-reconcile', String(caseId)] as const,
 };
@@ -26,6 +34,42 @@ export async function getCaseDocket(caseId: number | string): Promise<unknown> {
       },
     },
   });
+}
+
+/** The case's docket, numbered as it is asked for. */
+export async function fetchDocket(caseId: number): Promise<DocketAnswer> {
+  const ticket = takeDocketTicket();
+  const record = readDocketRecord(await getCaseDocket(caseId));
+  return { caseId, ticket, record };
+}
+
+/**
+ * The case's docket as its page shows it. Every write into it, its own read's and one made
+ * outside it, keeps the answer asked for last. The page's poller reads it again when the page
+ * is shown, so the query does not; nothing of it outlives its page.
+ */
+export function docketQueryOptions(caseId: number) {
+  return queryOptions({
+    queryKey: docketKeys.record(caseId),
+    queryFn: () => fetchDocket(caseId),
+    structuralSharing: (held, next) =>
+      laterDocketAnswer(held as DocketAnswer | undefined, next as DocketAnswer),
+    retry: false,
+    refetchOnWindowFocus: false,
+    refetchOnReconnect: false,
+    networkMode: 'always',
+    gcTime: 0,
+  });
+}
+
+/**
+ * Puts a read made outside the query (a poll) into it while the page shows that case; true
+ * when it is the answer held now, false when a newer one was.
+ */
+export function landDocketAnswer(client: QueryClient, answer: DocketAnswer): boolean {
+  const { queryKey } = docketQueryOptions(answer.caseId);
+  if (!client.getQueryCache().find({ queryKey, exact: true })) return false;
+  return client.setQueryData(queryKey, answer) === answer;
 }
 
 export async function refreshCaseDocket(caseId: number | string): Promise<unknown> {

@@ -1,5 +1,5 @@
 import { connectContractBackend } from '../../test/contractBackend';
-import { fetchDocket } from './tickets';
+import { fetchDocket } from './api';
 
 const backend = connectContractBackend();
 beforeEach(() => backend.signInAs('u-attorney'));

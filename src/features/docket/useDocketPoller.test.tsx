@@ -1,15 +1,11 @@
 import { act, renderHook } from '@testing-library/react';
+import { stubCaseRead } from '../../test/caseReadStub';
 import { deferred } from '../../test/deferred';
-import { getCaseDocket } from './api';
 import type { DocketAnswer } from './tickets';
 import { useDocketPoller, type DocketPollerOptions } from './useDocketPoller';
 
-vi.mock('./api', async (original) => ({
-  ...(await original<typeof import('./api')>()),
-  getCaseDocket: vi.fn(),
-}));
-
-const read = vi.mocked(getCaseDocket);
+// The backend's docket answers, by case.
+const read = vi.fn<(caseId: number) => Promise<unknown>>();
 let onData: ReturnType<typeof vi.fn<(answer: DocketAnswer) => void>>;
 
 function poller(options: Partial<DocketPollerOptions> = {}) {
@@ -42,10 +38,12 @@ function setVisibility(state: DocumentVisibilityState, announce = true) {
 beforeEach(() => {
   vi.useFakeTimers();
   read.mockReset().mockResolvedValue({ case_id: 7, entries: [] });
+  stubCaseRead('/docket', (caseId) => read(caseId));
   onData = vi.fn();
 });
 afterEach(() => {
   vi.useRealTimers();
+  vi.unstubAllGlobals();
   setVisibility('visible', false);
 });
 

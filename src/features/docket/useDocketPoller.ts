@@ -1,9 +1,10 @@
 // Keeps the docket current while background work runs: a first poll a second after the loop
 // starts, then every 3.5 s (fast) or 5 s, stretched by each failure in a row up to 30 s;
 // "reconnecting" from the third failure, and the loop stops at the sixth until restarted.
-// Not a query: a loop's first poll waits 1 s and the failure count outlives a change of case.
+// Not a refetchInterval: a loop's first poll waits 1 s and the failure count outlives a change of case.
 import { useCallback, useEffect, useLayoutEffect, useRef, useState } from 'react';
-import { fetchDocket, type DocketAnswer } from './tickets';
+import { fetchDocket } from './api';
+import type { DocketAnswer } from './tickets';
 import {
   DOCKET_FIRST_POLL_MS,
   DOCKET_HALT_AFTER,

@@ -1,19 +1,20 @@
 import { QueryClient, QueryClientProvider } from '@tanstack/react-query';
 import { act, renderHook } from '@testing-library/react';
 import type { ReactNode } from 'react';
+import { stubCaseRead } from '../../../test/caseReadStub';
 import { deferred } from '../../../test/deferred';
-import { acquireDocketEntry, getCaseDocket, refreshCaseDocket } from '../../docket';
+import { acquireDocketEntry, refreshCaseDocket } from '../../docket';
 import { ACCEPTED_MESSAGE, type DocketEntry } from '../../docket';
 import { useCaseDocket } from './useCaseDocket';
 
 vi.mock('../../docket/api', async (original) => ({
   ...(await original<typeof import('../../docket/api')>()),
-  getCaseDocket: vi.fn(),
   refreshCaseDocket: vi.fn(),
   acquireDocketEntry: vi.fn(),
 }));
 
-const read = vi.mocked(getCaseDocket);
+// The backend's docket answers, by case.
+const read = vi.fn<(caseId: number) => Promise<unknown>>();
 const refreshRequest = vi.mocked(refreshCaseDocket);
 const acquire = vi.mocked(acquireDocketEntry);
 
@@ -44,11 +45,21 @@ beforeEach(() => {
   vi.spyOn(client, 'invalidateQueries').mockImplementation(async (filters) => {
     caseRefetches.push(Number((filters?.queryKey as string[])[1]));
   });
-  read.mockReset().mockImplementation(async (id) => docketOf(Number(id)));
+  read.mockReset().mockImplementation(async (id) => docketOf(id));
+  stubCaseRead('/docket', (caseId) => read(caseId));
   refreshRequest.mockReset();
   acquire.mockReset();
 });
-afterEach(() => vi.useRealTimers());
+afterEach(() => {
+  vi.useRealTimers();
+  vi.unstubAllGlobals();
+  setVisibility('visible', false);
+});
+
+function setVisibility(state: DocumentVisibilityState, announce = true) {
+  Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => state });
+  if (announce) document.dispatchEvent(new Event('visibilitychange'));
+}
 
 describe('docket answers', () => {
   it('keeps the newest docket when an older answer arrives late', async () => {
@@ -56,12 +67,37 @@ describe('docket answers', () => {
     read.mockReturnValueOnce(first.promise as never);
     const { result } = page();
     expect(result.current.loading).toBe(true);
+    // Coming back to the page reads the docket beside the first load.
     read.mockResolvedValueOnce(docketOf(7, [{ document_name: 'newer' }]));
-    act(() => result.current.reloadDocket());
+    act(() => setVisibility('visible'));
     await settle();
+    expect(result.current.docket?.entries[0]?.document_name).toBe('newer');
     first.resolve(docketOf(7, [{ document_name: 'older' }]));
     await settle();
     expect(result.current.docket?.entries[0]?.document_name).toBe('newer');
+    expect(result.current.loading).toBe(false);
+  });
+
+  it('keeps a refresh queued when a read asked for before it answers late', async () => {
+    const { result } = page();
+    await settle();
+    const before = deferred<unknown>();
+    read.mockReturnValueOnce(before.promise as never);
+    act(() => setVisibility('visible'));
+    await settle();
+    refreshRequest.mockResolvedValueOnce({});
+    const reread = deferred<unknown>();
+    read.mockReturnValueOnce(reread.promise as never);
+    act(() => result.current.refresh());
+    await settle();
+    expect(result.current.docket?.refresh?.status).toBe('queued');
+    before.resolve(docketOf(7, [acquirable], { refresh: { status: 'complete' } }));
+    await settle();
+    expect(result.current.docket?.refresh?.status).toBe('queued');
+    reread.resolve(docketOf(7, [acquirable], { refresh: { status: 'refreshing' } }));
+    await settle();
+    expect(result.current.docket?.refresh?.status).toBe('refreshing');
+    expect(result.current.refreshBusy).toBe(true);
     expect(result.current.loading).toBe(false);
   });
 

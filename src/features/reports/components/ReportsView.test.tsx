@@ -1,4 +1,4 @@
-import { act, fireEvent, render, screen } from '@testing-library/react';
+import { act, fireEvent, render, screen, waitFor } from '@testing-library/react';
 import { MemoryRouter } from 'react-router';
 import { ApiError } from '../../../lib/api';
 import { jsonAnswer, stubFetch } from '../../../test/fetchStub';
@@ -130,9 +130,10 @@ describe('running', () => {
     expect(runButton()).toHaveTextContent('Running…');
     expect(runButton()).toBeDisabled();
     await act(async () => first.resolve(runOf('A')));
-    expect(screen.queryByText('A row')).not.toBeInTheDocument();
-    expect(runButton()).toHaveTextContent('Run report');
+    // The run's end reaches the button with the cache's next notification, a timer later.
+    await waitFor(() => expect(runButton()).toHaveTextContent('Run report'));
     expect(runButton()).toBeEnabled();
+    expect(screen.queryByText('A row')).not.toBeInTheDocument();
     fireEvent.click(templateButton('Exposure'));
     expect(screen.queryByText('A row')).not.toBeInTheDocument();
   });

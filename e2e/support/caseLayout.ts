@@ -238,7 +238,8 @@ export const LIST_BESIDE_VIEWER = `(() => {
   const strips = ['[data-testid="canonical-intelligence-status"]', 'section[aria-label="File ingestion"]', 'section[aria-label="Upload documents"]']
     .map((s) => column.querySelector(s)).filter(Boolean).map((e) => Math.round(e.getBoundingClientRect().height));
   // The placeholder's text, set for a moment as the field's value (no input event, so the list
-  // never hears of it), measured against the field's inner box.
+  // never hears of it), measured against the field's inner box. Fair to the empty field: both
+  // engines keep the clear button's room there too, and clip the placeholder at its edge.
   const input = column.querySelector('input[aria-label="Search documents"]');
   input.value = input.placeholder;
   const placeholderFits = input.scrollWidth <= input.clientWidth;

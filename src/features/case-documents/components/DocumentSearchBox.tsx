@@ -34,9 +34,10 @@ export function DocumentSearchBox({
   }, [value]);
   return (
     <div className="flex items-center gap-2">
-      {/* Beside the viewer the column is narrow: a smaller face and no icon (the placeholder says
-          "Search") keep the placeholder whole. */}
-      <label className="flex min-w-0 flex-1 items-center gap-2 rounded-md border border-kes-border bg-kes-surface px-2.5 py-1.5 @max-lg:px-2">
+      {/* Beside the viewer the column is narrow: a smaller face, no icon (the placeholder says
+          "Search") and slimmer insets keep the placeholder whole, beside the room both engines
+          keep for the clear button even while the field is empty. */}
+      <label className="flex min-w-0 flex-1 items-center gap-2 rounded-md border border-kes-border bg-kes-surface px-2.5 py-1.5 @max-lg:pr-1 @max-lg:pl-1.5">
         <IconSet.Search aria-hidden="true" className="h-3.5 w-3.5 shrink-0 text-kes-muted @max-lg:hidden" />
         <input
           ref={input}

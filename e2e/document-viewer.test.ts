@@ -65,21 +65,28 @@ describe('the sidecar preview', () => {
     await page.getByRole('button', { name: `Unpin document ${report.id}` }).waitFor();
     await expectAccessible(page, 'the sidecar’s preview of a PDF');
 
-    const stageWidth = await page
+    const stage = await page
       .getByRole('region', { name: 'PDF pages' })
-      .evaluate((el) => (el as HTMLElement).offsetWidth);
-    const fitted =
-      Math.round(Math.min(1.65, Math.max(0.7, (Math.max(300, stageWidth - 36) / 612) * 1.11)) * 100) / 100;
+      .evaluate((el) => ({ outer: (el as HTMLElement).offsetWidth, inner: el.clientWidth }));
+    const round2 = (n: number) => Math.round(n * 100) / 100;
+    // The fitting rule's scale, held to what shows whole between the pages' padding.
+    const fitted = Math.min(
+      round2(Math.min(1.65, Math.max(0.7, (Math.max(300, stage.outer - 36) / 612) * 1.11))),
+      Math.max(0.4, Math.floor(((stage.inner - 32) / 612) * 100) / 100),
+    );
     await expect.poll(() => pageWidth(page, 1)).toBe(Math.round(612 * fitted));
     const fit = page.getByRole('button', { name: 'Fit page to width' });
     await expect.poll(() => fit.getAttribute('aria-pressed')).toBe('true');
 
+    const zoomedIn = Math.min(2.4, round2(fitted + 0.15));
     await page.getByRole('button', { name: 'Zoom in' }).click();
-    await expect.poll(() => pageWidth(page, 1)).toBe(Math.round(612 * Math.min(2.4, fitted + 0.15)));
+    await expect.poll(() => pageWidth(page, 1)).toBe(Math.round(612 * zoomedIn));
     await expect.poll(() => fit.getAttribute('aria-pressed')).toBe('false');
+    // Zooming out never makes the page larger than it is.
+    const out = (scale: number) => Math.min(scale, Math.max(0.65, round2(scale - 0.15)));
     await page.getByRole('button', { name: 'Zoom out' }).click();
     await page.getByRole('button', { name: 'Zoom out' }).click();
-    await expect.poll(() => pageWidth(page, 1)).toBe(Math.round(612 * Math.max(0.65, fitted - 0.15)));
+    await expect.poll(() => pageWidth(page, 1)).toBe(Math.round(612 * out(out(zoomedIn))));
     await fit.click();
     await expect.poll(() => pageWidth(page, 1)).toBe(Math.round(612 * fitted));
     await expect.poll(() => fit.getAttribute('aria-pressed')).toBe('true');

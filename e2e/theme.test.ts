@@ -60,9 +60,9 @@ describe('design tokens per theme', () => {
   });
 
   it.each([
-    ['minimal', 'Geist, "Concourse 3", "DM Sans", system-ui, sans-serif', 'normal'],
-    ['scotus', '"Century Schoolbook", C059, "Source Serif 4", Georgia, serif', 'normal'],
-    ['dark', 'Geist, "Concourse 3", "DM Sans", system-ui, sans-serif', 'dark'],
+    ['minimal', 'Geist, "Concourse 3", "DM Sans", "Noto Emoji", system-ui, sans-serif', 'normal'],
+    ['scotus', '"Century Schoolbook", C059, "Source Serif 4", "Noto Emoji", Georgia, serif', 'normal'],
+    ['dark', 'Geist, "Concourse 3", "DM Sans", "Noto Emoji", system-ui, sans-serif', 'dark'],
   ])('%s sets the body face and colour scheme', async (theme, face, scheme) => {
     await inTheme(theme);
     await expect.poll(() => computed('body', 'font-family')).toBe(face);

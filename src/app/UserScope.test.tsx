@@ -5,6 +5,7 @@ import { MemoryRouter } from 'react-router';
 import { clearSession, saveSession } from '../lib/session';
 import { queryClient } from '../lib/queryClient';
 import { useLayoutStore } from '../lib/layoutStore';
+import { clearSessionEnded, markSessionEnded } from '../lib/sessionEnded';
 import { UserScope } from './UserScope';
 
 const token = (sub: string) => `h.${btoa(JSON.stringify({ sub }))}.s`;
@@ -13,6 +14,8 @@ const cached = () => queryClient.getQueryData(['cases', {}]);
 beforeEach(() => {
   localStorage.clear();
   queryClient.clear();
+  clearSessionEnded();
+  useLayoutStore.setState(useLayoutStore.getInitialState());
 });
 
 describe('UserScope', () => {
@@ -59,5 +62,48 @@ describe('UserScope', () => {
     expect(screen.getByText('nothing')).toBeInTheDocument();
     expect(errors.mock.calls.flat().join(' ')).not.toMatch(/while rendering a different component/);
     errors.mockRestore();
+  });
+
+  it.each([
+    ['the same person signs in again: their work in progress is still there', 'u-1', 12],
+    ['another person signs in: nothing of the first is left', 'u-2', null],
+  ])(
+    'after a session the server ended, forgets the server data at once and, when %s',
+    (_what, next, activeCase) => {
+      saveSession({ access_token: token('u-1') });
+      render(
+        <MemoryRouter>
+          <UserScope>
+            <p>app</p>
+          </UserScope>
+        </MemoryRouter>,
+      );
+      queryClient.setQueryData(['cases', {}], ['case of u-1']);
+      act(() => useLayoutStore.getState().setActiveCaseId(12));
+      act(() => {
+        markSessionEnded();
+        clearSession();
+      });
+      expect(screen.getByText('app')).toBeInTheDocument();
+      expect(cached()).toBeUndefined();
+      expect(useLayoutStore.getState().activeCaseId).toBe(12);
+      act(() => void saveSession({ access_token: token(next) }));
+      expect(useLayoutStore.getState().activeCaseId).toBe(activeCase);
+    },
+  );
+
+  it('forgets everything at a sign-out', () => {
+    saveSession({ access_token: token('u-1') });
+    render(
+      <MemoryRouter>
+        <UserScope>
+          <p>app</p>
+        </UserScope>
+      </MemoryRouter>,
+    );
+    act(() => useLayoutStore.getState().setActiveCaseId(12));
+    act(() => clearSession());
+    act(() => void saveSession({ access_token: token('u-1') }));
+    expect(useLayoutStore.getState().activeCaseId).toBeNull();
   });
 });

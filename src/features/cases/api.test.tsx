@@ -99,6 +99,17 @@ describe('cases list', () => {
     expect(marks()[0]).toMatchObject({ metadata: { status: 503, count: 0 }, options: { thresholdMs: 0 } });
   });
 
+  it.each([
+    ['an HTML page', '<!doctype html><title>Gateway</title>'],
+    ['an empty body', ''],
+    ['a body cut short', '{"cases":[{"id":1,"case_caption":"Acme'],
+  ])('fails with its own text for %s in place of the list', async (_what, body) => {
+    fetchMock.mockResolvedValue(new Response(body, { status: 200 }));
+    const error = await fetchCases().catch((e: unknown) => e);
+    expect(error).toEqual(new Error('Cases API error: 200'));
+    expect(marks()[0]).toMatchObject({ metadata: { status: 200, count: 0 }, options: { thresholdMs: 0 } });
+  });
+
   it('reports a network failure with status "error"', async () => {
     fetchMock.mockRejectedValue(new TypeError('Failed to fetch'));
     await expect(fetchCases()).rejects.toThrow('Failed to fetch');

@@ -49,12 +49,14 @@ export async function fetchCases(params: CasesListParams = {}): Promise<CaseSumm
   if (search) query.set('search', search);
   if (county) query.set('county', county);
   if (caseStage) query.set('case_stage', caseStage);
+  // The list shows no backend detail and carries no status, also for an answer it cannot read.
+  const failure = (response: Response) => new Error(`Cases API error: ${response.status}`);
   return request(`/api/cases?${query.toString()}`, {
     read: async (response) => {
-      // The list shows no backend detail and carries no status.
-      if (!response.ok) throw new Error(`Cases API error: ${response.status}`);
+      if (!response.ok) throw failure(response);
       return readCaseList(await response.json());
     },
+    unreadable: failure,
     timedRead: {
       event: 'cases.list',
       measures: (cases) => ({

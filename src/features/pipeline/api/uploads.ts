@@ -183,7 +183,7 @@ export async function uploadDocumentWithProgress(
         { always: true },
       );
       if (status >= 200 && status < 300) resolve(answer as UploadResult);
-      else reject(new UploadError(detailText(answer.detail) ?? `Upload error: ${status}`, false, status));
+      else reject(new UploadError(detailText(answer.detail) ?? `Upload error: ${status}`, undefined, status));
     };
     // As the fetch wrapper does: a refused token reaches the session layer before the caller.
     xhr.onload = () => {

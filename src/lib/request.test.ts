@@ -75,7 +75,7 @@ describe('request', () => {
   });
 
   describe('an answer that cannot be read', () => {
-    const BODIES = [
+    const BODIES: [string, string][] = [
       ['a proxy’s HTML page', '<!doctype html><html><body>Service unavailable</body></html>'],
       ['an empty body', ''],
       ['a body cut short', '{"cases":[{"id":1,"case_caption":"Acme v. Bui'],

@@ -119,13 +119,13 @@ describe('cases list', () => {
   it('caches under the shared key and makes no request while disabled', async () => {
     const client = new QueryClient();
     answerWith(200, { cases: [{ id: 4 }] });
-    const { result } = renderHook(() => useCases('acme'), { wrapper: wrapper(client) });
+    const { result } = renderHook(() => useCases({ search: 'acme' }), { wrapper: wrapper(client) });
     await waitFor(() => expect(result.current.isSuccess).toBe(true));
     expect(
       client.getQueryData(['cases', { search: 'acme', county: undefined, caseStage: undefined, limit: 500 }]),
     ).toEqual([{ id: 4 }]);
     fetchMock.mockClear();
-    renderHook(() => useCases('x', undefined, undefined, 500, false), { wrapper: wrapper(client) });
+    renderHook(() => useCases({ search: 'x', enabled: false }), { wrapper: wrapper(client) });
     expect(fetchMock).not.toHaveBeenCalled();
   });
 });

@@ -2,7 +2,16 @@
 // thread, notes, priority, docket, analyses, corrections and the matter pulse.
 // Every id placed in a path passes toPositiveId and every query value is encoded, so text
 // from an answer or the address bar can never reshape a request.
-import { queryOptions, useQuery } from '@tanstack/react-query';
+import {
+  queryOptions,
+  useIsMutating,
+  useMutation,
+  useQuery,
+  useQueryClient,
+  type Mutation,
+  type MutationFilters,
+} from '@tanstack/react-query';
+import { useCallback } from 'react';
 import { ApiError, apiErrorStatus } from '../../lib/api';
 import { casePath, pathId } from '../../lib/casePath';
 import { answerFailure, request } from '../../lib/request';
@@ -37,6 +46,8 @@ export const caseKeys = {
   detail: (caseId: number | string) => ['case', String(caseId)] as const,
   /** The shared unread-counts query of the cases workspace. */
   unread: () => ['messages-unread'] as const,
+  /** The writes that raise or relegate a case (a mutation key). */
+  priority: () => ['case-priority'] as const,
 };
 
 type JsonBody = Record<string, unknown>;
@@ -78,14 +89,14 @@ export function casesQueryOptions(params: CasesListParams = {}) {
   });
 }
 
-export function useCases(
-  search?: string,
-  county?: string,
-  caseStage?: string,
-  limit = CASES_LIST_LIMIT,
-  enabled = true,
-) {
-  return useQuery({ ...casesQueryOptions({ search, county, caseStage, limit }), enabled });
+export interface UseCasesOptions extends CasesListParams {
+  /** False holds the request back; true unless given. */
+  enabled?: boolean;
+}
+
+/** The cases list (at most `limit`, 500 unless given), shared by every view under its key. */
+export function useCases({ enabled = true, ...params }: UseCasesOptions = {}) {
+  return useQuery({ ...casesQueryOptions(params), enabled });
 }
 
 /** Every case, skeleton cases included, up to the list's limit. */
@@ -162,6 +173,46 @@ export async function setCasePriority(caseId: number | string, isPriority: boole
       metadata: { case_id: caseId, is_priority: Boolean(isPriority) },
     },
   });
+}
+
+export interface PriorityChange {
+  caseId: number | string;
+  isPriority: boolean;
+}
+
+/** The priority changes still out for the case. */
+const priorityOf = (caseId: number | string) => ({
+  mutationKey: caseKeys.priority(),
+  predicate: (mutation: Mutation<unknown, Error, PriorityChange>) =>
+    mutation.state.status === 'pending' && String(mutation.state.variables?.caseId) === String(caseId),
+});
+
+/**
+ * Raising or relegating a case: nothing changes locally first, the lists refetch once it is
+ * stored. A case whose change is still out takes no other until it is answered; the hook's
+ * function tells whether it sent one.
+ */
+export function useSetCasePriority() {
+  const client = useQueryClient();
+  const { mutate } = useMutation({
+    mutationKey: caseKeys.priority(),
+    mutationFn: ({ caseId, isPriority }: PriorityChange) => setCasePriority(caseId, isPriority),
+    onSuccess: () => client.invalidateQueries({ queryKey: caseKeys.lists() }),
+  });
+  return useCallback(
+    (change: PriorityChange, onError: (error: unknown) => void) => {
+      // Read from the cache, not the last render: a second press in the same frame is ignored too.
+      if (client.isMutating(priorityOf(change.caseId) as MutationFilters) > 0) return false;
+      mutate(change, { onError });
+      return true;
+    },
+    [client, mutate],
+  );
+}
+
+/** Whether a priority change of the case is out. */
+export function useCasePriorityPending(caseId: number | string): boolean {
+  return useIsMutating(priorityOf(caseId) as MutationFilters) > 0;
 }
 
 /** A 404 means the date service is not available yet; the error carries the status. */

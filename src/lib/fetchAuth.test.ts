@@ -2,7 +2,7 @@
 import { AxiosHeaders } from 'axios';
 import { API_BASE } from './api';
 import { addBearer, getAuthToken, installFetchAuth, isApiUrl, setIdentityTokenGetter } from './fetchAuth';
-import { SESSION_KEY } from './session';
+import { SESSION_KEY, signOutLocal } from './session';
 import { clearSessionEnded, sessionEndedByServer } from './sessionEnded';
 import { jsonResponse, tokenExpiringIn } from '../test/tokens';
 
@@ -234,6 +234,15 @@ describe('a token the backend refuses though the clock says it is good', () => {
     await fetch('/api/cases');
     expect(JSON.parse(localStorage.getItem(SESSION_KEY)!).access_token).toBe(again);
     renewals = [];
+  });
+
+  it('takes a refused sign-out for what it is: no renewal, and not a session the server ended', async () => {
+    storeSession({ access_token: local, refresh_token: 'r1' });
+    backend([], () => jsonResponse(200, { access_token: tokenExpiringIn(3600, { jti: 'renewed' }) }));
+    await signOutLocal();
+    expect(sentTo(REFRESH_URL)).toBe(0);
+    expect(localStorage.getItem(SESSION_KEY)).toBeNull();
+    expect(sessionEndedByServer()).toBe(false);
   });
 
   it('keeps the session when the renewal gets no answer', async () => {

@@ -190,6 +190,8 @@ export async function getValidAccessToken(): Promise<string | null> {
   return renewOnce(startText, session, refresh);
 }
 
+let signingOut = false;
+
 // The token a renewal brought because the server refused the one before it. Refused as well,
 // the session is over: renewing again would only go round.
 let renewedOnRefusal: string | null = null;
@@ -201,6 +203,8 @@ let renewedOnRefusal: string | null = null;
  * Never raises.
  */
 export async function accessTokenRefused(token: string): Promise<void> {
+  // The sign-out's own call: the session ends anyway, and not because the server ended it.
+  if (signingOut) return;
   if (renewal) {
     await renewal;
     return;
@@ -245,6 +249,7 @@ export async function signInWithPassword(email: string, password: string): Promi
 export async function signOutLocal(): Promise<void> {
   const refresh = tokenText(readSession()?.refresh_token);
   if (refresh) {
+    signingOut = true;
     try {
       await fetch(apiUrl('/api/auth/logout'), {
         method: 'POST',
@@ -253,6 +258,8 @@ export async function signOutLocal(): Promise<void> {
       });
     } catch {
       // The local record goes regardless.
+    } finally {
+      signingOut = false;
     }
   }
   clearSession();

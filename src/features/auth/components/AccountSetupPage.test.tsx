@@ -1,3 +1,4 @@
+import { QueryClient, QueryClientProvider } from '@tanstack/react-query';
 import { render, screen, waitFor } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { MemoryRouter } from 'react-router';
@@ -28,11 +29,13 @@ afterEach(() => {
 function openAt(address: string) {
   window.history.replaceState(null, '', address);
   render(
-    <MemoryRouter>
-      <TopGate>
-        <p>the application</p>
-      </TopGate>
-    </MemoryRouter>,
+    <QueryClientProvider client={new QueryClient()}>
+      <MemoryRouter>
+        <TopGate>
+          <p>the application</p>
+        </TopGate>
+      </MemoryRouter>
+    </QueryClientProvider>,
   );
   return userEvent.setup();
 }

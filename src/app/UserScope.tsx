@@ -1,18 +1,22 @@
 import { useLayoutEffect, useState, type ReactNode } from 'react';
-import { resetMeCache, useSessionOwner } from '../features/auth';
+import { forgetMe, resetMeCache, useSessionOwner } from '../features/auth';
 import { forgetUser } from '../lib/forgetUser';
 import { queryClient } from '../lib/queryClient';
 import { clearSessionEnded, sessionEndedByServer } from '../lib/sessionEnded';
 
-/** What the page read from the server for one signed-in person. */
+/**
+ * What the page read from the server for one signed-in person. Nobody is asked for until someone
+ * signs in: a request now would go without a token.
+ */
 function forgetServerState(): void {
-  resetMeCache();
+  forgetMe();
   queryClient.clear();
 }
 
 /** Everything the page holds for one signed-in person; forgotten when another person (or nobody) is. */
 export function forgetPerUserState(): void {
-  forgetServerState();
+  resetMeCache();
+  queryClient.clear();
   // The case modules' own state (reconcile answers, layout store), when they have loaded.
   forgetUser();
 }

@@ -244,7 +244,7 @@ describe('a session the server no longer takes', () => {
 
     await signInOnPage(page, 'u-attorney');
     await expect.poll(() => composer.inputValue()).toBe('Scaffold photos are in the shared folder.');
-    expect(pathOf(page)).toBe('/cases/6');
+    await expect.poll(() => pathOf(page)).toBe('/cases/6');
     await thread.getByRole('button', { name: 'Send' }).click();
     await thread
       .getByRole('list', { name: 'Thread entries' })

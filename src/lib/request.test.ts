@@ -109,6 +109,14 @@ describe('request', () => {
       ).rejects.toBe(lost);
     });
 
+    it('is the same for the error WebKit’s reader raises in place of the parser’s', async () => {
+      fetchMock.mockResolvedValue(answer(200, '{"cases":['));
+      const read = async () => {
+        throw new DOMException('The string did not match the expected pattern.', 'SyntaxError');
+      };
+      await expect(request('/api/x', { read })).rejects.toThrow(new RegExp(`^${UNREADABLE_ANSWER_TEXT}$`));
+    });
+
     it('takes the words the call gives', async () => {
       fetchMock.mockResolvedValue(answer(200, '<html>'));
       await expect(

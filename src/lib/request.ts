@@ -104,8 +104,11 @@ export const UNREADABLE_ANSWER_TEXT = "The server's answer could not be read";
 // What reading an answer raises when its body is not what the call expects: the JSON parser's
 // own error (not JSON, empty, cut short), or a body shaped otherwise than the read assumed. A
 // connection lost while reading, errors a read raises on purpose, and aborts pass as they are.
+// WebKit's reader raises a DOMException named SyntaxError, not the parser's SyntaxError.
 const isUnreadable = (error: unknown) =>
-  error instanceof SyntaxError || (error instanceof TypeError && !isNetworkFailure(error));
+  error instanceof SyntaxError ||
+  (error instanceof DOMException && error.name === 'SyntaxError') ||
+  (error instanceof TypeError && !isNetworkFailure(error));
 
 async function readOf<T>(response: Response, options: RequestOptions<T>): Promise<T> {
   try {

@@ -243,7 +243,7 @@ describe('case page states', () => {
     if (fault) await addFault(fault);
     const { page, context } = await openCase(path);
     for (const text of texts) await page.getByText(text).first().waitFor();
-    expect(await page.locator('body').innerText()).not.toMatch(PARSER_WORDS);
+    await expect.poll(() => page.locator('body').innerText()).not.toMatch(PARSER_WORDS);
     await expect
       .poll(() => page.getByRole('button', { name: 'Retry', exact: true }).count())
       .toBe(retry ? 1 : 0);

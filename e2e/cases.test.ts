@@ -253,9 +253,9 @@ describe('a cases list that cannot be read', () => {
     await signInAs(context, 'u-attorney');
     await page.goto(`${CLIENT}/cases`);
     await page.getByText('Error: Cases API error: 200').waitFor();
-    expect(await page.locator('body').innerText()).not.toMatch(
-      /JSON|Unexpected (token|end|EOF)|SyntaxError/i,
-    );
+    await expect
+      .poll(() => page.locator('body').innerText())
+      .not.toMatch(/JSON|Unexpected (token|end|EOF)|SyntaxError/i);
     await context.close();
   });
 });

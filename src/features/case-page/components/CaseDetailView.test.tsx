@@ -122,7 +122,9 @@ describe('the case page’s states', () => {
         return new Response(body, { status: later.status });
       });
       await refetch();
-      const notice = (await screen.findByText(/Showing the case as last loaded/)).closest<HTMLElement>('[role="alert"]')!;
+      const notice = (await screen.findByText(/Showing the case as last loaded/)).closest<HTMLElement>(
+        '[role="alert"]',
+      )!;
       expect(notice).toHaveTextContent(
         `Showing the case as last loaded. It could not be refreshed: ${message}`,
       );

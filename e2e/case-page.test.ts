@@ -22,6 +22,10 @@ async function openCase(path: string, { user = 'u-attorney' as SeedUserId, width
   return opened;
 }
 
+const UNREADABLE = "The server's answer could not be read";
+/** What a JSON parser says of text it cannot read, in Chromium's and WebKit's words. */
+const PARSER_WORDS = /JSON|Unexpected (token|end|EOF)|SyntaxError/i;
+
 const query = (page: Page) => new URL(page.url()).searchParams;
 const selected = (page: Page, name: string) =>
   page.getByRole('tab', { name, exact: true }).getAttribute('aria-selected');
@@ -208,10 +212,38 @@ describe('case page states', () => {
       ['This case failed to load', 'Case API error: 500'],
       true,
     ],
+    // An answer that cannot be read is the call's own failure, never the parser's words.
+    [
+      'an error page of a proxy in place of the record',
+      '/cases/12',
+      {
+        method: 'GET',
+        path: '/api/cases/12',
+        status: 200,
+        body: '<!doctype html><title>Bad gateway</title>',
+      },
+      ['This case failed to load', UNREADABLE],
+      true,
+    ],
+    [
+      'an empty body',
+      '/cases/12',
+      { method: 'GET', path: '/api/cases/12', status: 200, body: '' },
+      ['This case failed to load', UNREADABLE],
+      true,
+    ],
+    [
+      'a record cut short',
+      '/cases/12',
+      { method: 'GET', path: '/api/cases/12', stage: 'response', truncate: 40 },
+      ['This case failed to load', UNREADABLE],
+      true,
+    ],
   ])('%s', async (_, path, fault, texts, retry) => {
     if (fault) await addFault(fault);
     const { page, context } = await openCase(path);
     for (const text of texts) await page.getByText(text).first().waitFor();
+    await expect.poll(() => page.locator('body').innerText()).not.toMatch(PARSER_WORDS);
     await expect
       .poll(() => page.getByRole('button', { name: 'Retry', exact: true }).count())
       .toBe(retry ? 1 : 0);

@@ -1,5 +1,5 @@
 import type { Browser, Page } from 'playwright-core';
-import { requests, resetBackend } from './support/backend';
+import { addFault, requests, resetBackend } from './support/backend';
 import { pathOf } from './support/app';
 import { expectAccessible } from './support/axe';
 import { launchBrowser, openPage } from './support/browser';
@@ -235,6 +235,27 @@ describe('the cases grid', () => {
     await expect
       .poll(() => grid(page).locator('[role="row"][aria-selected="true"]').count())
       .toBe((await boxes.count()) - 1);
+    await context.close();
+  });
+});
+
+describe('a cases list that cannot be read', () => {
+  it.each<[string, Parameters<typeof addFault>[0]]>([
+    [
+      'an error page of a proxy',
+      { method: 'GET', path: '/api/cases', status: 200, body: '<!doctype html><p>Bad gateway' },
+    ],
+    ['an empty body', { method: 'GET', path: '/api/cases', status: 200, body: '' }],
+    ['a list cut short', { method: 'GET', path: '/api/cases', stage: 'response', truncate: 60 }],
+  ])('shows %s as the list’s own error, with no parser’s words', async (_, fault) => {
+    await addFault(fault);
+    const { page, context } = await openPage(browser, { viewport: { width: 1400, height: 900 } });
+    await signInAs(context, 'u-attorney');
+    await page.goto(`${CLIENT}/cases`);
+    await page.getByText('Error: Cases API error: 200').waitFor();
+    await expect
+      .poll(() => page.locator('body').innerText())
+      .not.toMatch(/JSON|Unexpected (token|end|EOF)|SyntaxError/i);
     await context.close();
   });
 });

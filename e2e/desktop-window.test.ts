@@ -2,7 +2,14 @@
 // tests check in Chromium has to hold in WebKitGTK on the shell's own origin too.
 import { buildPortfolio } from '../devbackend/src/seed/portfolio';
 import users from '../devbackend/src/seed/users.json' with { type: 'json' };
-import { heldStreams, releaseStreams, requests, resetBackend, setStreamSwitches } from './support/backend';
+import {
+  addFault,
+  heldStreams,
+  releaseStreams,
+  requests,
+  resetBackend,
+  setStreamSwitches,
+} from './support/backend';
 import { desktopSessionForFile } from './support/desktopSession';
 import type { DesktopWindow } from './support/desktopWindow';
 import { BACKEND } from './support/ports';
@@ -19,6 +26,28 @@ test('signs in from the local origin and lists the cases from the backend', asyn
   await window.waitFor(`[...document.querySelectorAll('h1')].some((h) => h.textContent === 'Cases')`);
   await window.waitFor(`document.querySelector('[role="row"]') !== null`);
   await expect.poll(() => window.evaluate<string>('location.origin')).toBe('kestrin://localhost');
+});
+
+test('shows a cases list and a case record it cannot read as their own errors, in no parser’s words', async () => {
+  await addFault({ method: 'GET', path: '/api/cases', stage: 'response', truncate: 60 });
+  await addFault({
+    method: 'GET',
+    path: '/api/cases/12',
+    status: 200,
+    body: '<!doctype html><p>Bad gateway',
+  });
+  // WebKit's parser says "JSON Parse error: Unexpected EOF" and the like.
+  const parserWords = `/JSON|Unexpected|SyntaxError/i.test(document.body.innerText)`;
+  await window.signInAs('u-attorney', '/cases');
+  await window.waitFor(`document.body.innerText.includes('Error: Cases API error: 200')`);
+  expect(await window.evaluate(parserWords)).toBe(false);
+  await window.evaluate(
+    `(history.pushState({}, '', '/cases/12'), dispatchEvent(new PopStateEvent('popstate')), true)`,
+  );
+  await window.waitFor(
+    `document.body.innerText.includes('This case failed to load') && document.body.innerText.includes("The server's answer could not be read")`,
+  );
+  expect(await window.evaluate(parserWords)).toBe(false);
 });
 
 test('reads each face and module of a start once, and leaves no preload to go unused', async () => {

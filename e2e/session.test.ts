@@ -1,10 +1,18 @@
 import type { Browser, Page } from 'playwright-core';
-import { addFault, clearFaults, clearRequests, requests, resetBackend, setTokenTtl } from './support/backend';
-import { signInOnPage } from './support/app';
+import {
+  addFault,
+  clearFaults,
+  clearRequests,
+  forgetSessions,
+  requests,
+  resetBackend,
+  setTokenTtl,
+} from './support/backend';
+import { navigateInPage, pathOf, signInOnPage } from './support/app';
 import { launchBrowser, openPage } from './support/browser';
 import { openHarnessPage } from './support/libHarness';
 import { BACKEND, CLIENT } from './support/ports';
-import { seedUser } from './support/session';
+import { seedUser, signInAs } from './support/session';
 
 // The client renews a token once it ends within this margin.
 const RENEWAL_MARGIN_SECONDS = 30;
@@ -195,6 +203,95 @@ describe('local session in the browser', () => {
     await expect
       .poll(() => page.evaluate(() => (window as unknown as { sameLoad?: boolean }).sameLoad))
       .toBe(true);
+    await context.close();
+  });
+});
+
+const ENDED = 'Your session has ended. Sign in again to continue.';
+const signInPage = (page: Page) => page.getByRole('heading', { name: 'Welcome to Velbrook' });
+const markLoad = (page: Page) =>
+  page.evaluate(() => ((window as unknown as { sameLoad: boolean }).sameLoad = true));
+const sameLoad = (page: Page) =>
+  page.evaluate(() => (window as unknown as { sameLoad?: boolean }).sameLoad === true);
+
+/** Ends the page's session on the server, as a sign-out in another window or a revocation does. */
+async function endSessionOnServer(page: Page) {
+  const { refresh_token } = await page.evaluate(() => JSON.parse(localStorage.getItem('kestrin_session')!));
+  const answer = await fetch(`${BACKEND}/api/auth/logout`, {
+    method: 'POST',
+    headers: { 'content-type': 'application/json' },
+    body: JSON.stringify({ refresh_token }),
+  });
+  expect(answer.status).toBe(204);
+}
+
+describe('a session the server no longer takes', () => {
+  it('ends on the sign-in page at Send, without a reload, and the note goes once after signing in again', async () => {
+    const { page, context, errors } = await openPage(browser, { viewport: { width: 1400, height: 900 } });
+    await signInAs(context, 'u-attorney');
+    await page.goto(`${CLIENT}/cases/6`);
+    const thread = page.getByRole('region', { name: 'Activity Thread' });
+    const composer = thread.getByRole('textbox', { name: 'Message the case team' });
+    await composer.fill('Scaffold photos are in the shared folder.');
+    await markLoad(page);
+    await endSessionOnServer(page);
+    await thread.getByRole('button', { name: 'Send' }).click();
+
+    await signInPage(page).waitFor();
+    await expect.poll(() => page.getByRole('status').filter({ hasText: ENDED }).count()).toBe(1);
+    expect(await sameLoad(page)).toBe(true);
+    await expect.poll(() => page.evaluate(() => localStorage.getItem('kestrin_session'))).toBeNull();
+
+    await signInOnPage(page, 'u-attorney');
+    await expect.poll(() => composer.inputValue()).toBe('Scaffold photos are in the shared folder.');
+    await expect.poll(() => pathOf(page)).toBe('/cases/6');
+    await thread.getByRole('button', { name: 'Send' }).click();
+    await thread
+      .getByRole('list', { name: 'Thread entries' })
+      .getByText('Scaffold photos are in the shared folder.')
+      .waitFor();
+    // The refused send and the one after signing in carry one key, so the backend keeps one message.
+    const posts = await requests((r) => r.method === 'POST' && r.path === '/api/cases/6/messages');
+    expect(posts.map((p) => (p.body as { client_key: string }).client_key)).toEqual([
+      (posts[0]!.body as { client_key: string }).client_key,
+      (posts[0]!.body as { client_key: string }).client_key,
+    ]);
+    expect(await sameLoad(page)).toBe(true);
+    expect(errors).toEqual([]);
+    await context.close();
+  });
+
+  it('ends on the sign-in page at a reload once the server forgot every session', async () => {
+    const { page, context } = await openPage(browser);
+    await signInAs(context, 'u-attorney');
+    await page.goto(`${CLIENT}/cases/6`);
+    await page.getByText('KES-6', { exact: true }).first().waitFor();
+    await forgetSessions();
+    await page.reload();
+    await signInPage(page).waitFor();
+    await expect.poll(() => page.getByRole('status').filter({ hasText: ENDED }).count()).toBe(1);
+    await expect.poll(() => page.evaluate(() => localStorage.getItem('kestrin_session'))).toBeNull();
+    await context.close();
+  });
+
+  it('ends an identity-provider session the backend refuses on the sign-in page, also after a reload', async () => {
+    const { page, context } = await openPage(browser);
+    await page.goto(`${CLIENT}/cases`);
+    await page.getByRole('button', { name: 'Continue with Google' }).click();
+    await page.getByLabel('Google account email').fill('jordan.kim@gmail.com');
+    await page.getByRole('button', { name: 'Continue' }).click();
+    await page.getByRole('heading', { name: 'Cases', exact: true }).waitFor();
+    await markLoad(page);
+    // The provider and the backend forget it, as a restart does: no fresh token comes.
+    await forgetSessions();
+    await navigateInPage(page, '/cases/10');
+    await signInPage(page).waitFor();
+    await expect.poll(() => page.getByRole('status').filter({ hasText: ENDED }).count()).toBe(1);
+    expect(await sameLoad(page)).toBe(true);
+    const refused = await requests((r) => r.path.startsWith('/api/') && r.authorization !== null);
+    expect(refused.length).toBeGreaterThan(0);
+    await page.reload();
+    await signInPage(page).waitFor();
     await context.close();
   });
 });

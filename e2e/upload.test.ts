@@ -12,6 +12,7 @@ import { expectAccessible } from './support/axe';
 import {
   addFault,
   advanceWorkflows,
+  clearFaults,
   heldRequests,
   holdWorkflows,
   releaseRequests,
@@ -274,3 +275,51 @@ describe('a failed upload', () => {
 });
 
 const traceReads = () => requests((r) => r.path.startsWith('/api/pipeline/trace/'));
+
+describe('an outage in the middle of a batch', () => {
+  it('leaves the case page and the panel in place, marks each file that did not go through, and sends those again once the service is back, without duplicates', async () => {
+    const { page, context, errors } = await openPanel();
+    const names = ['Outage Log 1.pdf', 'Outage Log 2.pdf', 'Outage Log 3.pdf', 'Outage Log 4.pdf'];
+    // The later files are large, so the outage stops each part-way.
+    const paths = [await pdfFile(names[0]!)];
+    for (const name of names.slice(1)) paths.push(await pdfFile(name, LARGE));
+    await input(page).setInputFiles(paths);
+    await expect.poll(() => line(page, names[0]!).innerText()).toContain('Processing');
+
+    // The first file is stored; from now on the service answers neither uploads nor the case.
+    await addFault({ method: 'POST', path: UPLOAD, drop: true });
+    await addFault({ path: `/api/cases/${CASE_ID}*`, drop: true });
+    await advanceWorkflows(6_000);
+    await summary(page).getByText('1 document uploaded · 3 uploads failed', { exact: true }).waitFor();
+    for (const name of names.slice(1))
+      await expect
+        .poll(async () => (await line(page, name).innerText()).replace(/\s+/g, ' '))
+        .toBe(`Fail ${name} — Network error — the connection dropped during upload.`);
+    await expect
+      .poll(async () => (await line(page, names[0]!).innerText()).replace(/\s+/g, ' '))
+      .toMatch(new RegExp(`^OK ${names[0]} — `));
+    // The batch's refetch of the case record fails: the case stays, with the failure beside it.
+    const notice = page.getByRole('alert').filter({ hasText: 'Showing the case as last loaded.' });
+    await notice.waitFor();
+    await page.getByRole('tab', { name: 'Documents' }).waitFor();
+    await expect.poll(() => page.getByText('This case failed to load').count()).toBe(0);
+    await expectAccessible(page, 'the case page and upload panel after an outage');
+
+    await clearFaults();
+    await notice.getByRole('button', { name: 'Retry' }).click();
+    await expect.poll(() => notice.count()).toBe(0);
+    await summary(page).getByRole('button', { name: 'Retry 3 failed uploads' }).click();
+    for (const name of names.slice(1)) {
+      await expect.poll(() => line(page, name).innerText()).toContain('Processing');
+      await advanceWorkflows(6_000);
+    }
+    await summary(page).getByText('4 documents uploaded', { exact: true }).waitFor();
+    const stored = await storedUploads();
+    expect(stored.map((u) => u.filename).sort()).toEqual([...names].sort());
+    expect(stored.map((u) => u.sha256).sort()).toEqual(
+      paths.map((path) => sha256(readFileSync(path))).sort(),
+    );
+    expect(errors).toEqual([]);
+    await context.close();
+  });
+});

@@ -53,6 +53,11 @@ export interface Fault {
    * upload then stops part-way, its sender's buffers full.
    */
   hold?: boolean;
+  /**
+   * With "response": the route's own answer, cut after this many characters, as a connection
+   * that ends early or a proxy that gives up leaves it.
+   */
+  truncate?: number;
   /** How many matching requests it applies to; unlimited when absent. */
   count?: number;
   /**
@@ -78,6 +83,7 @@ const FAULT: Schema<Fault> = object(
     delayMs: number({ min: 0 }),
     drop: boolean(),
     hold: boolean(),
+    truncate: integer({ min: 0 }),
     count: integer({ min: 0 }),
     stage: oneOf(['request', 'response']),
   },
@@ -150,6 +156,11 @@ export function installControl(server: FastifyInstance, ctx: Context, token: str
       request.raw.socket.destroy();
       return payload;
     }
+    if (fault.truncate !== undefined) {
+      const text = typeof payload === 'string' ? payload : Buffer.isBuffer(payload) ? payload.toString() : '';
+      if (fault.status) reply.code(fault.status);
+      return text.slice(0, fault.truncate);
+    }
     if (!fault.status) return payload;
     reply.code(fault.status);
     // A text body stands for an error page of a proxy in front of the service.
@@ -190,6 +201,14 @@ export function installControl(server: FastifyInstance, ctx: Context, token: str
     }
     ctx.tokens.setTtlSeconds(ttl);
     return { access: ctx.tokens.ttlSeconds('access'), refresh: ctx.tokens.ttlSeconds('refresh') };
+  });
+  // As a restart does: no session, refresh token or access token handed out so far counts any
+  // more, ours or the identity provider's.
+  app.post('/__control/sessions/forget', async () => {
+    ctx.tokens.forgetKey();
+    ctx.sessions.clear();
+    ctx.identity.forgetSessions();
+    return { ok: true };
   });
   // How the assistant's answer streams misbehave, until the next reset.
   app.post('/__control/chat-stream', async (request, reply) => {

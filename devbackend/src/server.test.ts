@@ -288,6 +288,52 @@ describe('test control surface', () => {
     },
   );
 
+  it("cuts the route's own answer short, keeping its status unless the fault gives one", async () => {
+    app.get('/api/work', async () => ({ cases: [{ id: 1, case_caption: 'Acme v. Builders' }] }));
+    const cut = (payload: Record<string, unknown>) =>
+      app.inject(
+        controlCall(ctx, {
+          method: 'POST',
+          url: '/__control/faults',
+          payload: { path: '/api/work', stage: 'response', count: 1, ...payload },
+        }),
+      );
+    await cut({ truncate: 20 });
+    const short = await app.inject({ method: 'GET', url: '/api/work' });
+    expect([short.statusCode, short.body, short.headers['content-length']]).toEqual([
+      200,
+      '{"cases":[{"id":1,"c',
+      '20',
+    ]);
+    await cut({ truncate: 0, status: 502 });
+    const empty = await app.inject({ method: 'GET', url: '/api/work' });
+    expect([empty.statusCode, empty.body]).toEqual([502, '']);
+  });
+
+  it('forgets every session on request, as a restart does: no token handed out before counts', async () => {
+    const signIn = await app.inject({
+      method: 'POST',
+      url: '/api/auth/login',
+      payload: { email: 'dana.okoro@harrowgate.com', password: 'Velbrook-attorney-26' },
+    });
+    const { access_token, refresh_token } = signIn.json() as { access_token: string; refresh_token: string };
+    const me = () =>
+      app.inject({
+        method: 'GET',
+        url: '/api/auth/me',
+        headers: { authorization: `Bearer ${access_token}` },
+      });
+    expect((await me()).statusCode).toBe(200);
+    await app.inject(controlCall(ctx, { method: 'POST', url: '/__control/sessions/forget' }));
+    expect((await me()).statusCode).toBe(401);
+    const renewal = await app.inject({
+      method: 'POST',
+      url: '/api/auth/refresh',
+      payload: { refresh_token },
+    });
+    expect(renewal.statusCode).toBe(401);
+  });
+
   it('drops the connection once the route read the whole request, or before it reads the body', async () => {
     let ran = 0;
     app.post('/api/work', async () => ({ done: ++ran }));

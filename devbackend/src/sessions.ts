@@ -36,6 +36,11 @@ export class SessionLedger {
     return this.sessions.size;
   }
 
+  /** Forgets every session, as a restart does. */
+  clear(): void {
+    this.sessions.clear();
+  }
+
   isEnded(sessionId: string): boolean {
     return this.sessions.get(sessionId)?.ended ?? false;
   }

@@ -21,7 +21,7 @@ export interface TokenClaims extends TokenSubject {
 export const newTokenId = () => randomBytes(12).toString('base64url');
 
 export class TokenService {
-  private readonly key: Uint8Array;
+  private key: Uint8Array;
 
   private readonly startingTtl: Record<TokenKind, number>;
   private ttl: Record<TokenKind, number>;
@@ -39,6 +39,11 @@ export class TokenService {
   /** Lifetimes of tokens issued from now on; tests shorten them to watch renewal happen. */
   setTtlSeconds(ttl: Partial<Record<TokenKind, number>>): void {
     this.ttl = { ...this.ttl, ...ttl };
+  }
+
+  /** As a restart without a set key does: a new random key, so no token issued so far verifies. */
+  forgetKey(): void {
+    this.key = randomBytes(32);
   }
 
   /** Back to the lifetimes it started with. */

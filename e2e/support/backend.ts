@@ -111,3 +111,6 @@ export const setSubmissionSwitches = (switches: {
   batch_error?: string | null;
   silo_health?: 'canned' | 'empty' | 'failing';
 }) => control('POST', '/submissions', switches);
+
+/** As a restart does: every session and token handed out so far is refused from now on. */
+export const forgetSessions = () => control('POST', '/sessions/forget', {});

@@ -4,15 +4,21 @@ import { useAuth0 } from '@auth0/auth0-react';
 import { AuthTokenBridge } from './AuthTokenBridge';
 import { config } from './config';
 import { SESSION_KEY } from './session';
+import { clearSessionEnded, sessionEndedByServer } from './sessionEnded';
 import { jsonResponse, tokenExpiringIn } from '../test/tokens';
 
 vi.mock('@auth0/auth0-react', () => ({ useAuth0: vi.fn() }));
 
 let network: ReturnType<typeof vi.fn<typeof fetch>>;
 let silent: ReturnType<typeof vi.fn>;
+let logout: ReturnType<typeof vi.fn>;
 
 function identity(isAuthenticated: boolean) {
-  vi.mocked(useAuth0).mockReturnValue({ isAuthenticated, getAccessTokenSilently: silent } as never);
+  vi.mocked(useAuth0).mockReturnValue({
+    isAuthenticated,
+    getAccessTokenSilently: silent,
+    logout,
+  } as never);
 }
 
 async function authorizationOfNextCall(): Promise<string | null> {
@@ -26,6 +32,8 @@ beforeEach(() => {
   network = vi.fn<typeof fetch>(async () => jsonResponse(200, []));
   vi.stubGlobal('fetch', network);
   silent = vi.fn(async () => 'idp-token');
+  logout = vi.fn(async () => {});
+  clearSessionEnded();
 });
 afterEach(() => vi.unstubAllGlobals());
 
@@ -85,5 +93,51 @@ describe('AuthTokenBridge', () => {
     render(<AuthTokenBridge>x</AuthTokenBridge>);
     await expect(authorizationOfNextCall()).resolves.toBe(`Bearer ${local}`);
     expect(silent).not.toHaveBeenCalled();
+  });
+
+  describe('when the backend refuses the provider’s token', () => {
+    /** The backend takes only the listed tokens. */
+    function backendTakes(...tokens: string[]) {
+      network.mockImplementation(async (_input, init) => {
+        const bearer = new Headers(init?.headers).get('Authorization') ?? '';
+        return tokens.some((t) => bearer === `Bearer ${t}`) ? jsonResponse(200, []) : jsonResponse(401, {});
+      });
+    }
+
+    it('fetches a fresh token past the provider client’s cache, once for concurrent refusals', async () => {
+      identity(true);
+      render(<AuthTokenBridge>x</AuthTokenBridge>);
+      backendTakes('fresh-token');
+      silent.mockImplementation(async (options?: { cacheMode?: string }) =>
+        options?.cacheMode === 'off' ? 'fresh-token' : 'idp-token',
+      );
+      await Promise.all([fetch('/api/cases'), fetch('/api/auth/me')]);
+      const fresh = silent.mock.calls.filter(([options]) => options?.cacheMode === 'off');
+      expect(fresh).toEqual([
+        [{ authorizationParams: { audience: config.identityProvider!.audience }, cacheMode: 'off' }],
+      ]);
+      expect(logout).not.toHaveBeenCalled();
+      expect(sessionEndedByServer()).toBe(false);
+    });
+
+    it.each<[string, () => Promise<string>]>([
+      ['no fresh token comes', () => Promise.reject(new Error('invalid_grant'))],
+      ['the fresh one is refused as well', async () => 'fresh-token'],
+    ])('ends the provider’s session in this page when %s', async (_what, fresh) => {
+      identity(true);
+      render(<AuthTokenBridge>x</AuthTokenBridge>);
+      backendTakes();
+      // The provider client hands out from its cache what it fetched last.
+      let cached = 'idp-token';
+      silent.mockImplementation(async (options?: { cacheMode?: string }) => {
+        if (options?.cacheMode === 'off') cached = await fresh();
+        return cached;
+      });
+      await fetch('/api/cases');
+      // The page's next call carries the fresh token, which the backend refuses as well.
+      if (logout.mock.calls.length === 0) await fetch('/api/cases');
+      expect(logout).toHaveBeenCalledExactlyOnceWith({ openUrl: false });
+      expect(sessionEndedByServer()).toBe(true);
+    });
   });
 });

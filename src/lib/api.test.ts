@@ -54,6 +54,7 @@ describe('failureText', () => {
   it.each<[string, unknown, string]>([
     ['Chromium’s fetch without an answer', new TypeError('Failed to fetch'), NETWORK_FAILURE_TEXT],
     ['WebKit’s', new TypeError('Load failed'), NETWORK_FAILURE_TEXT],
+    ['Chromium’s answer cut off while read', new TypeError('network error'), NETWORK_FAILURE_TEXT],
     ['WebKit’s refused connection', new TypeError('Could not connect to the server.'), NETWORK_FAILURE_TEXT],
     [
       'another engine’s',

@@ -19,10 +19,11 @@ export const messageOf = (error: unknown): string => (error instanceof Error ? e
 export const NETWORK_FAILURE_TEXT = 'Could not reach the server. Check your connection and try again.';
 
 // What a browser's fetch raises when no answer came at all: its own words, which mean nothing
-// to a reader (Chromium "Failed to fetch", WebKit "Load failed" or "Could not connect to the
-// server.", others "NetworkError when attempting to fetch resource.").
+// to a reader (Chromium "Failed to fetch", or "network error" for an answer cut off while read,
+// WebKit "Load failed" or "Could not connect to the server.", others "NetworkError when attempting
+// to fetch resource.").
 const NO_ANSWER =
-  /^(failed to fetch|load failed|could not connect to the server|network ?error when attempting to fetch resource|network request failed|the network connection was lost)\.?$/i;
+  /^(failed to fetch|load failed|network error|could not connect to the server|network ?error when attempting to fetch resource|network request failed|the network connection was lost)\.?$/i;
 
 /** Whether a failure is a request that got no answer (offline, server down, connection cut). */
 export function isNetworkFailure(error: unknown): boolean {

@@ -2,7 +2,8 @@
 import { AxiosHeaders } from 'axios';
 import { API_BASE } from './api';
 import { addBearer, getAuthToken, installFetchAuth, isApiUrl, setIdentityTokenGetter } from './fetchAuth';
-import { SESSION_KEY } from './session';
+import { SESSION_KEY, signOutLocal } from './session';
+import { clearSessionEnded, sessionEndedByServer } from './sessionEnded';
 import { jsonResponse, tokenExpiringIn } from '../test/tokens';
 
 const REFRESH_URL = `${API_BASE}/api/auth/refresh`;
@@ -161,6 +162,110 @@ describe('the fetch wrapper', () => {
   it('passes network failures through to the caller', async () => {
     network.mockRejectedValue(new TypeError('Failed to fetch'));
     await expect(fetch('/api/cases')).rejects.toThrow('Failed to fetch');
+  });
+});
+
+describe('a token the backend refuses though the clock says it is good', () => {
+  beforeEach(() => {
+    installFetchAuth();
+    clearSessionEnded();
+  });
+
+  /** The backend refuses every token but the ones it lists; renewals answer as `renewal` says. */
+  function backend(accepted: string[], renewal: () => Response) {
+    network.mockImplementation(async (input, init) => {
+      if (input === REFRESH_URL) return renewal();
+      const bearer = new Headers(init?.headers).get('Authorization') ?? '';
+      return accepted.some((token) => bearer === `Bearer ${token}`)
+        ? jsonResponse(200, [])
+        : jsonResponse(401, { detail: 'Invalid or expired token' });
+    });
+  }
+  const sentTo = (path: string) => network.mock.calls.filter(([input]) => input === path).length;
+
+  it('renews once for ten refused calls, each of which still gets its own answer, and the next call carries the new token', async () => {
+    const renewed = tokenExpiringIn(3600, { jti: 'renewed' });
+    storeSession({ access_token: local, refresh_token: 'r1', user: 'kept' });
+    backend([renewed], () => jsonResponse(200, { access_token: renewed, refresh_token: 'r2' }));
+    const answers = await Promise.all(Array.from({ length: 10 }, () => fetch('/api/cases')));
+    expect(answers.map((a) => a.status)).toEqual(Array(10).fill(401));
+    expect(sentTo(REFRESH_URL)).toBe(1);
+    // No call is sent again by the wrapper: its caller decides.
+    expect(sentTo('/api/cases')).toBe(10);
+    expect(JSON.parse(localStorage.getItem(SESSION_KEY)!)).toEqual({
+      access_token: renewed,
+      refresh_token: 'r2',
+      user: 'kept',
+    });
+    expect((await fetch('/api/cases')).status).toBe(200);
+    expect(sessionEndedByServer()).toBe(false);
+  });
+
+  it('drops the session before the caller reads the refusal when the renewal is refused too', async () => {
+    storeSession({ access_token: local, refresh_token: 'r1' });
+    backend([], () => jsonResponse(401, { detail: 'Session expired. Sign in again.' }));
+    const answer = await fetch('/api/auth/me');
+    expect(answer.status).toBe(401);
+    expect(localStorage.getItem(SESSION_KEY)).toBeNull();
+    expect(sessionEndedByServer()).toBe(true);
+  });
+
+  it('drops the session, without renewing again, when the renewed token is refused as well', async () => {
+    const renewed = tokenExpiringIn(3600, { jti: 'renewed' });
+    storeSession({ access_token: local, refresh_token: 'r1' });
+    backend([], () => jsonResponse(200, { access_token: renewed }));
+    await fetch('/api/cases');
+    expect(JSON.parse(localStorage.getItem(SESSION_KEY)!).access_token).toBe(renewed);
+    await fetch('/api/cases');
+    expect(sentTo(REFRESH_URL)).toBe(1);
+    expect(localStorage.getItem(SESSION_KEY)).toBeNull();
+  });
+
+  it('renews again for a later refusal once the renewed token was taken', async () => {
+    const renewed = tokenExpiringIn(3600, { jti: 'renewed' });
+    const again = tokenExpiringIn(3600, { jti: 'again' });
+    storeSession({ access_token: local, refresh_token: 'r1' });
+    let renewals = [renewed, again];
+    backend([renewed], () => jsonResponse(200, { access_token: renewals.shift() }));
+    await fetch('/api/cases');
+    expect((await fetch('/api/cases')).status).toBe(200);
+    // The server stops taking it (a restart, say): one more renewal is worth a try.
+    backend([again], () => jsonResponse(200, { access_token: renewals.shift() }));
+    await fetch('/api/cases');
+    expect(JSON.parse(localStorage.getItem(SESSION_KEY)!).access_token).toBe(again);
+    renewals = [];
+  });
+
+  it('takes a refused sign-out for what it is: no renewal, and not a session the server ended', async () => {
+    storeSession({ access_token: local, refresh_token: 'r1' });
+    backend([], () => jsonResponse(200, { access_token: tokenExpiringIn(3600, { jti: 'renewed' }) }));
+    await signOutLocal();
+    expect(sentTo(REFRESH_URL)).toBe(0);
+    expect(localStorage.getItem(SESSION_KEY)).toBeNull();
+    expect(sessionEndedByServer()).toBe(false);
+  });
+
+  it('keeps the session when the renewal gets no answer', async () => {
+    storeSession({ access_token: local, refresh_token: 'r1' });
+    backend([], () => {
+      throw new TypeError('Failed to fetch');
+    });
+    await fetch('/api/cases');
+    expect(JSON.parse(localStorage.getItem(SESSION_KEY)!).access_token).toBe(local);
+    expect(sessionEndedByServer()).toBe(false);
+  });
+
+  it('tells the identity provider’s side which of its tokens was refused and which were taken', async () => {
+    const refused = vi.fn(async () => {});
+    const taken = vi.fn();
+    setIdentityTokenGetter(async () => 'idp-token', { refused, taken });
+    network.mockResolvedValueOnce(jsonResponse(200, []));
+    await fetch('/api/cases');
+    network.mockResolvedValueOnce(jsonResponse(401, {}));
+    await fetch('/api/cases');
+    expect(taken).toHaveBeenCalledWith('idp-token');
+    expect(refused).toHaveBeenCalledExactlyOnceWith('idp-token');
+    expect(sentTo(REFRESH_URL)).toBe(0);
   });
 });
 

@@ -1,15 +1,30 @@
 // Request authorisation: the bearer token goes on every request for the backend's
 // own /api/ paths and on nothing else, so call sites never handle tokens.
 import { API_BASE } from './api';
-import { getValidAccessToken } from './session';
+import { accessTokenRefused, accessTokenTaken, getValidAccessToken, hasLocalSession } from './session';
 
 export type IdentityTokenGetter = () => Promise<string | null>;
+/** What the identity provider's side learns of the backend's answers to its tokens. */
+export interface IdentityTokenAnswers {
+  /** Answered 401: the backend no longer takes the token. */
+  refused: (token: string) => Promise<void>;
+  /** Answered otherwise. */
+  taken: (token: string) => void;
+}
 
 let identityTokenGetter: IdentityTokenGetter | null = null;
+let identityTokenAnswers: IdentityTokenAnswers | null = null;
 
-/** Registered by the identity-provider bridge while its user is signed in; null removes it. */
-export function setIdentityTokenGetter(getter: IdentityTokenGetter | null): void {
+/**
+ * Registered by the identity-provider bridge while its user is signed in; null removes it. With
+ * the getter comes what to do when the backend refuses one of its tokens.
+ */
+export function setIdentityTokenGetter(
+  getter: IdentityTokenGetter | null,
+  answers: IdentityTokenAnswers | null = null,
+): void {
   identityTokenGetter = getter;
+  identityTokenAnswers = getter ? answers : null;
 }
 
 // Sign-in and renewal must work without a token, and renewal itself runs through fetch.
@@ -50,6 +65,29 @@ export async function getAuthToken(): Promise<string | null> {
   }
 }
 
+/**
+ * The backend answered a call that carried this token. A 401 tells the session layer that the
+ * server no longer takes the token, so it can renew it or end the session; the answer itself
+ * still goes to its caller, whose wrapper raises its own error. Never raises.
+ */
+export async function noteTokenAnswer(token: string, status: number): Promise<void> {
+  if (status !== 401) {
+    accessTokenTaken(token);
+    identityTokenAnswers?.taken(token);
+    return;
+  }
+  // The local session is the token source whenever it exists.
+  if (hasLocalSession()) {
+    await accessTokenRefused(token);
+    return;
+  }
+  try {
+    await identityTokenAnswers?.refused(token);
+  } catch {
+    // The caller still gets its answer.
+  }
+}
+
 const bearer = (token: string) => `Bearer ${token}`;
 const WRAPPED = Symbol.for('kestrin.fetchAuth');
 
@@ -63,10 +101,7 @@ export function installFetchAuth(): void {
   if ((globalThis.fetch as unknown as Record<symbol, unknown>)[WRAPPED]) return;
   const unwrapped = globalThis.fetch.bind(globalThis);
 
-  const wrapped = async (input: RequestInfo | URL, init?: RequestInit): Promise<Response> => {
-    if (!isApiUrl(input)) return unwrapped(input, init);
-    const token = await getAuthToken();
-    if (!token) return unwrapped(input, init);
+  const authorised = (input: RequestInfo | URL, init: RequestInit | undefined, token: string) => {
     if (isRequest(input) && init === undefined) {
       // A copy, so the caller's request object keeps its own headers.
       const headers = new Headers(input.headers);
@@ -76,6 +111,17 @@ export function installFetchAuth(): void {
     const headers = new Headers(init?.headers ?? (isRequest(input) ? input.headers : undefined));
     headers.set('Authorization', bearer(token));
     return unwrapped(input, { ...init, headers });
+  };
+
+  const wrapped = async (input: RequestInfo | URL, init?: RequestInit): Promise<Response> => {
+    if (!isApiUrl(input)) return unwrapped(input, init);
+    const token = await getAuthToken();
+    if (!token) return unwrapped(input, init);
+    const response = await authorised(input, init, token);
+    // Before the caller reads the answer: a session that ends shows the sign-in page rather
+    // than the call's error.
+    await noteTokenAnswer(token, response.status);
+    return response;
   };
   Object.defineProperty(wrapped, WRAPPED, { value: true });
   globalThis.fetch = wrapped as typeof fetch;

@@ -1,5 +1,5 @@
 import { ApiError, apiUrl } from './api';
-import { answerFailure, okJson, request } from './request';
+import { UNREADABLE_ANSWER_TEXT, answerFailure, okJson, request } from './request';
 
 const answer = (status: number, body: string) => new Response(body, { status });
 
@@ -72,5 +72,75 @@ describe('request', () => {
   it('hands the answer to its own reader, good or failed', async () => {
     fetchMock.mockResolvedValue(answer(404, ''));
     await expect(request('/api/x', { read: async (response) => response.status })).resolves.toBe(404);
+  });
+
+  describe('an answer that cannot be read', () => {
+    const BODIES: [string, string][] = [
+      ['a proxy’s HTML page', '<!doctype html><html><body>Service unavailable</body></html>'],
+      ['an empty body', ''],
+      ['a body cut short', '{"cases":[{"id":1,"case_caption":"Acme v. Bui'],
+    ];
+    const READS = [
+      ['the usual convention', { label: 'Thing' }],
+      ['the service convention', { failure: 'Thing error' }],
+      ['a reader of its own', { read: async (response: Response) => (await response.json()).entries.length }],
+    ] as const;
+
+    it.each(
+      BODIES.flatMap(([what, body]) => READS.map(([how, options]) => [what, how, body, options] as const)),
+    )('is the call’s own error, in words, for %s read by %s', async (_what, _how, body, options) => {
+      fetchMock.mockResolvedValue(answer(200, body));
+      const error = await request('/api/x', options).catch((e: unknown) => e);
+      expect(error).toBeInstanceOf(ApiError);
+      expect(error).toMatchObject({ message: UNREADABLE_ANSWER_TEXT, status: 200 });
+    });
+
+    it('is the same for JSON shaped otherwise than the reader assumes, not for a connection lost while reading', async () => {
+      fetchMock.mockResolvedValue(answer(200, '{"items":[]}'));
+      const read = async (response: Response) => ((await response.json()) as { entries: [] }).entries.length;
+      await expect(request('/api/x', { read })).rejects.toThrow(new RegExp(`^${UNREADABLE_ANSWER_TEXT}$`));
+      const lost = new TypeError('network error');
+      await expect(
+        request('/api/x', {
+          read: async () => {
+            throw lost;
+          },
+        }),
+      ).rejects.toBe(lost);
+    });
+
+    it('is the same for the error WebKit’s reader raises in place of the parser’s', async () => {
+      fetchMock.mockResolvedValue(answer(200, '{"cases":['));
+      const read = async () => {
+        throw new DOMException('The string did not match the expected pattern.', 'SyntaxError');
+      };
+      await expect(request('/api/x', { read })).rejects.toThrow(new RegExp(`^${UNREADABLE_ANSWER_TEXT}$`));
+    });
+
+    it('takes the words the call gives', async () => {
+      fetchMock.mockResolvedValue(answer(200, '<html>'));
+      await expect(
+        request('/api/x', { unreadable: (response) => new Error(`List error: ${response.status}`) }),
+      ).rejects.toThrow(/^List error: 200$/);
+    });
+
+    it('leaves an error the reader raises on purpose, and an abort, as they are', async () => {
+      fetchMock.mockResolvedValue(answer(200, '{}'));
+      await expect(
+        request('/api/x', {
+          read: async () => {
+            throw new Error('Not bound to this case');
+          },
+        }),
+      ).rejects.toThrow(/^Not bound to this case$/);
+      const abort = new DOMException('The operation was aborted.', 'AbortError');
+      await expect(
+        request('/api/x', {
+          read: async () => {
+            throw abort;
+          },
+        }),
+      ).rejects.toBe(abort);
+    });
   });
 });

@@ -1,7 +1,7 @@
 // The one request helper of the service clients, with its failure errors and the timed reads
 // and writes that report to telemetry. Kept apart from ./api, which the telemetry module
 // itself builds on.
-import { apiUrl, errorWithFallback, readJsonOrThrow } from './api';
+import { ApiError, apiUrl, errorWithFallback, isNetworkFailure, readJsonOrThrow } from './api';
 import {
   PERF_EVENTS,
   perfMark,
@@ -68,6 +68,11 @@ export interface RequestOptions<T> {
   withStatus?: boolean;
   /** Reads the answer, good or failed, instead of the failure convention. */
   read?: (response: Response) => Promise<T>;
+  /**
+   * The call's error for an answer that cannot be read (not JSON, empty, cut short); by default
+   * `UNREADABLE_ANSWER_TEXT` with the status attached.
+   */
+  unreadable?: (response: Response) => Error;
   /** A read reported when slower than its event's threshold, and always when it failed or got no answer. */
   timedRead?: ReadReport<T>;
   /** A write reported as soon as the answer arrives, whatever its status; nothing without one. */
@@ -94,10 +99,27 @@ function initOf({
   return Object.keys(init).length > 0 ? init : null;
 }
 
+export const UNREADABLE_ANSWER_TEXT = "The server's answer could not be read";
+
+// What reading an answer raises when its body is not what the call expects: the JSON parser's
+// own error (not JSON, empty, cut short), or a body shaped otherwise than the read assumed. A
+// connection lost while reading, errors a read raises on purpose, and aborts pass as they are.
+// WebKit's reader raises a DOMException named SyntaxError, not the parser's SyntaxError.
+const isUnreadable = (error: unknown) =>
+  error instanceof SyntaxError ||
+  (error instanceof DOMException && error.name === 'SyntaxError') ||
+  (error instanceof TypeError && !isNetworkFailure(error));
+
 async function readOf<T>(response: Response, options: RequestOptions<T>): Promise<T> {
-  if (options.read) return options.read(response);
-  if (options.label !== undefined) return readJsonOrThrow<T>(response, options.label);
-  return okJson<T>(response, options.failure ?? 'Request error', options.withStatus);
+  try {
+    if (options.read) return await options.read(response);
+    if (options.label !== undefined) return await readJsonOrThrow<T>(response, options.label);
+    return await okJson<T>(response, options.failure ?? 'Request error', options.withStatus);
+  } catch (error) {
+    if (!isUnreadable(error)) throw error;
+    // A parser's message means nothing to a reader: the call says it in its own words.
+    throw options.unreadable?.(response) ?? new ApiError(UNREADABLE_ANSWER_TEXT, response.status);
+  }
 }
 
 /**
@@ -119,17 +141,16 @@ export async function request<T = unknown>(path: string, options: RequestOptions
   const start = perfNow();
   let status: PerfStatus = 'error';
   let result: T | undefined;
+  let read = false;
   try {
     const response = await send();
     status = response.status;
     result = await readOf(response, options);
+    read = true;
     return result;
   } finally {
-    perfMark(
-      timedRead.event,
-      start,
-      { ...timedRead.measures(result), status },
-      { thresholdMs: readThresholdMs(PERF_EVENTS[timedRead.event], status) },
-    );
+    // A failed read (an answer that could not be read too) reports whatever its time.
+    const threshold = read ? readThresholdMs(PERF_EVENTS[timedRead.event], status) : 0;
+    perfMark(timedRead.event, start, { ...timedRead.measures(result), status }, { thresholdMs: threshold });
   }
 }

@@ -4,6 +4,7 @@
 import { useSyncExternalStore } from 'react';
 import { ApiError, apiUrl, errorWithFallback } from './api';
 import { asRecord, isRecord } from './records';
+import { markSessionEnded } from './sessionEnded';
 
 export const SESSION_KEY = 'kestrin_session';
 export const SESSION_CHANGE_EVENT = 'kestrin-session-change';
@@ -75,6 +76,12 @@ export function saveSession(record: LocalSession): boolean {
   return true;
 }
 
+/** The client drops the session itself: the server no longer takes it. */
+function dropSession(): void {
+  markSessionEnded();
+  clearSession();
+}
+
 export function clearSession(): void {
   const store = storage();
   if (!store) return;
@@ -141,7 +148,7 @@ async function renew(startText: string, start: LocalSession, refreshToken: strin
   const unchanged = () => readStoredText() === startText;
   if (REFUSED.has(response.status)) {
     if (!unchanged()) return storedTokenNotExpired();
-    clearSession();
+    dropSession();
     return null;
   }
   if (!response.ok) return storedTokenNotExpired();
@@ -158,6 +165,16 @@ async function renew(startText: string, start: LocalSession, refreshToken: strin
   return tokenText(merged.access_token) || null;
 }
 
+/** The one renewal in flight, started from the stored session when none is. */
+function renewOnce(startText: string, session: LocalSession, refreshToken: string): Promise<string | null> {
+  renewal ??= renew(startText, session, refreshToken)
+    .catch(() => null)
+    .finally(() => {
+      renewal = null;
+    });
+  return renewal;
+}
+
 /** A usable access token of the local session, renewed when it expires within 30 s; never raises. */
 export async function getValidAccessToken(): Promise<string | null> {
   const startText = readStoredText();
@@ -167,15 +184,47 @@ export async function getValidAccessToken(): Promise<string | null> {
   if (access && !isJwtExpiring(access)) return access;
   const refresh = tokenText(session.refresh_token);
   if (!refresh) {
-    clearSession();
+    dropSession();
     return null;
   }
-  renewal ??= renew(startText, session, refresh)
-    .catch(() => null)
-    .finally(() => {
-      renewal = null;
-    });
-  return renewal;
+  return renewOnce(startText, session, refresh);
+}
+
+let signingOut = false;
+
+// The token a renewal brought because the server refused the one before it. Refused as well,
+// the session is over: renewing again would only go round.
+let renewedOnRefusal: string | null = null;
+
+/**
+ * The server answered 401 to a call that carried this access token, though the clock says it is
+ * still good (a sign-out elsewhere, a revocation, a restart that forgot the session). Renews once,
+ * joining a renewal in flight; a refused renewal drops the session, so the sign-in page shows.
+ * Never raises.
+ */
+export async function accessTokenRefused(token: string): Promise<void> {
+  // The sign-out's own call: the session ends anyway, and not because the server ended it.
+  if (signingOut) return;
+  if (renewal) {
+    await renewal;
+    return;
+  }
+  const startText = readStoredText();
+  const session = parseSession(startText);
+  // Renewed or ended meanwhile: the next call finds out for itself.
+  if (!session || startText === null || tokenText(session.access_token) !== token) return;
+  const refresh = tokenText(session.refresh_token);
+  if (!refresh || token === renewedOnRefusal) {
+    dropSession();
+    return;
+  }
+  const renewed = await renewOnce(startText, session, refresh);
+  if (renewed && renewed !== token) renewedOnRefusal = renewed;
+}
+
+/** A call with this token was answered: it is taken, so a later refusal may renew again. */
+export function accessTokenTaken(token: string): void {
+  if (token === renewedOnRefusal) renewedOnRefusal = null;
 }
 
 /**
@@ -200,6 +249,7 @@ export async function signInWithPassword(email: string, password: string): Promi
 export async function signOutLocal(): Promise<void> {
   const refresh = tokenText(readSession()?.refresh_token);
   if (refresh) {
+    signingOut = true;
     try {
       await fetch(apiUrl('/api/auth/logout'), {
         method: 'POST',
@@ -208,6 +258,8 @@ export async function signOutLocal(): Promise<void> {
       });
     } catch {
       // The local record goes regardless.
+    } finally {
+      signingOut = false;
     }
   }
   clearSession();

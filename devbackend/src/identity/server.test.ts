@@ -240,6 +240,22 @@ describe('identity-provider tenant', () => {
     }
   });
 
+  it('refuses every token it handed out once it forgets its sessions, as a restart does, and signs in afresh', async () => {
+    const { refreshToken } = await browserSignIn();
+    const access = await tenantAccessToken();
+    const me = (token: string) =>
+      backend.app.inject({
+        method: 'GET',
+        url: '/api/auth/me',
+        headers: { authorization: `Bearer ${token}` },
+      });
+    expect((await me(access)).statusCode).toBe(200);
+    backend.ctx.identity.forgetSessions();
+    expect((await me(access)).statusCode).toBe(401);
+    expect((await renew(refreshToken)).statusCode).toBe(403);
+    expect((await me(await tenantAccessToken())).statusCode).toBe(200);
+  });
+
   it('refuses a code sent back with another return address', async () => {
     const code = await codeFor();
     const res = await exchange({

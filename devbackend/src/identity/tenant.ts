@@ -73,20 +73,24 @@ export class IdentityTenant {
   private sessions = new Set<string>();
   // Kept by digest only, so a dump of the state holds no usable token.
   private refreshGrants = new Map<string, StoredGrant>();
-  // Built once: it snapshots the keys and keeps each imported key for later checks.
-  private readonly keySet: ReturnType<typeof createLocalJWKSet>;
+  // Built once per key id: it snapshots the keys and keeps each imported key for later checks.
+  private keySet: ReturnType<typeof createLocalJWKSet>;
 
   private constructor(
     settings: Settings['identityProvider'],
     private readonly privateKey: CryptoKey,
-    readonly jwks: JSONWebKeySet,
+    private publishedKeys: JSONWebKeySet,
     private readonly accessTtl: () => number,
     private readonly refreshTtl: () => number,
   ) {
     this.issuer = `${settings.origin}/`;
     this.clientId = settings.clientId;
     this.audience = settings.audience;
-    this.keySet = createLocalJWKSet(jwks);
+    this.keySet = createLocalJWKSet(publishedKeys);
+  }
+
+  get jwks(): JSONWebKeySet {
+    return this.publishedKeys;
   }
 
   static async create(
@@ -108,6 +112,17 @@ export class IdentityTenant {
     this.codes.clear();
     this.sessions.clear();
     this.refreshGrants.clear();
+  }
+
+  /**
+   * As a restart does: every session and refresh token goes, and the access tokens handed out
+   * so far stop verifying (their key id is no longer published).
+   */
+  forgetSessions(): void {
+    this.reset();
+    const [key] = this.publishedKeys.keys;
+    this.publishedKeys = { keys: [{ ...key!, kid: random().slice(0, 16) }] };
+    this.keySet = createLocalJWKSet(this.publishedKeys);
   }
 
   /**

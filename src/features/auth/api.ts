@@ -1,4 +1,5 @@
 // Backend calls of sign-in, account set-up and the current user.
+import { queryOptions } from '@tanstack/react-query';
 import { bodyOf, detailText, errorWithFallback } from '../../lib/api';
 import { request } from '../../lib/request';
 import type { CurrentUser, SetupLinkInfo } from './model';
@@ -35,6 +36,21 @@ export async function verifySetupLink(token: string): Promise<SetupLinkInfo> {
       if (!response.ok) throw new Error(detailText(body.detail) ?? SETUP_LINK_INVALID);
       return body as unknown as SetupLinkInfo;
     },
+  });
+}
+
+/**
+ * The check of a set-up link, keyed by its token. A link is one-time: it is checked once per
+ * page, never again on focus, and a refusal is not asked again.
+ */
+export function setupLinkQueryOptions(token: string) {
+  return queryOptions({
+    queryKey: ['setup-link', token] as const,
+    queryFn: () => verifySetupLink(token),
+    enabled: token !== '',
+    retry: false,
+    staleTime: Infinity,
+    refetchOnWindowFocus: false,
   });
 }
 

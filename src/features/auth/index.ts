@@ -5,6 +5,7 @@ export {
   useMe,
   loadMe,
   resetMeCache,
+  forgetMe,
   refreshMe,
   useAccessRole,
   accessRoleOf,

@@ -100,6 +100,16 @@ export function resetMeCache(): void {
   if (listeners.size > 0) load();
 }
 
+/**
+ * Forgets the current user without asking again: nobody is signed in now, and whoever signs in
+ * next is asked for by the first view that shows them.
+ */
+export function forgetMe(): void {
+  stopReconnecting();
+  shared = null;
+  publish(LOADING);
+}
+
 /** Asks for the current user again, keeping what views show until the new answer arrives. */
 export function refreshMe(): void {
   shared = null;

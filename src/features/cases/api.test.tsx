@@ -99,6 +99,17 @@ describe('cases list', () => {
     expect(marks()[0]).toMatchObject({ metadata: { status: 503, count: 0 }, options: { thresholdMs: 0 } });
   });
 
+  it.each([
+    ['an HTML page', '<!doctype html><title>Gateway</title>'],
+    ['an empty body', ''],
+    ['a body cut short', '{"cases":[{"id":1,"case_caption":"Acme'],
+  ])('fails with its own text for %s in place of the list', async (_what, body) => {
+    fetchMock.mockResolvedValue(new Response(body, { status: 200 }));
+    const error = await fetchCases().catch((e: unknown) => e);
+    expect(error).toEqual(new Error('Cases API error: 200'));
+    expect(marks()[0]).toMatchObject({ metadata: { status: 200, count: 0 }, options: { thresholdMs: 0 } });
+  });
+
   it('reports a network failure with status "error"', async () => {
     fetchMock.mockRejectedValue(new TypeError('Failed to fetch'));
     await expect(fetchCases()).rejects.toThrow('Failed to fetch');
@@ -108,13 +119,13 @@ describe('cases list', () => {
   it('caches under the shared key and makes no request while disabled', async () => {
     const client = new QueryClient();
     answerWith(200, { cases: [{ id: 4 }] });
-    const { result } = renderHook(() => useCases('acme'), { wrapper: wrapper(client) });
+    const { result } = renderHook(() => useCases({ search: 'acme' }), { wrapper: wrapper(client) });
     await waitFor(() => expect(result.current.isSuccess).toBe(true));
     expect(
       client.getQueryData(['cases', { search: 'acme', county: undefined, caseStage: undefined, limit: 500 }]),
     ).toEqual([{ id: 4 }]);
     fetchMock.mockClear();
-    renderHook(() => useCases('x', undefined, undefined, 500, false), { wrapper: wrapper(client) });
+    renderHook(() => useCases({ search: 'x', enabled: false }), { wrapper: wrapper(client) });
     expect(fetchMock).not.toHaveBeenCalled();
   });
 });

@@ -2,7 +2,16 @@
 // thread, notes, priority, docket, analyses, corrections and the matter pulse.
 // Every id placed in a path passes toPositiveId and every query value is encoded, so text
 // from an answer or the address bar can never reshape a request.
-import { queryOptions, useQuery } from '@tanstack/react-query';
+import {
+  queryOptions,
+  useIsMutating,
+  useMutation,
+  useQuery,
+  useQueryClient,
+  type Mutation,
+  type MutationFilters,
+} from '@tanstack/react-query';
+import { useCallback } from 'react';
 import { ApiError, apiErrorStatus } from '../../lib/api';
 import { casePath, pathId } from '../../lib/casePath';
 import { isSamePositiveId } from '../../lib/ids';
@@ -42,6 +51,8 @@ export const caseKeys = {
   unread: () => ['messages-unread'] as const,
   /** Apart from ["case", id], so a refetch of the case record leaves the pulse alone. */
   pulse: (caseId: number | string) => ['case-pulse', String(caseId)] as const,
+  /** The writes that raise or relegate a case (a mutation key). */
+  priority: () => ['case-priority'] as const,
 };
 
 type JsonBody = Record<string, unknown>;
@@ -54,12 +65,14 @@ export async function fetchCases(params: CasesListParams = {}): Promise<CaseSumm
   if (search) query.set('search', search);
   if (county) query.set('county', county);
   if (caseStage) query.set('case_stage', caseStage);
+  // The list shows no backend detail and carries no status, also for an answer it cannot read.
+  const failure = (response: Response) => new Error(`Cases API error: ${response.status}`);
   return request(`/api/cases?${query.toString()}`, {
     read: async (response) => {
-      // The list shows no backend detail and carries no status.
-      if (!response.ok) throw new Error(`Cases API error: ${response.status}`);
+      if (!response.ok) throw failure(response);
       return readCaseList(await response.json());
     },
+    unreadable: failure,
     timedRead: {
       event: 'cases.list',
       measures: (cases) => ({
@@ -81,14 +94,14 @@ export function casesQueryOptions(params: CasesListParams = {}) {
   });
 }
 
-export function useCases(
-  search?: string,
-  county?: string,
-  caseStage?: string,
-  limit = CASES_LIST_LIMIT,
-  enabled = true,
-) {
-  return useQuery({ ...casesQueryOptions({ search, county, caseStage, limit }), enabled });
+export interface UseCasesOptions extends CasesListParams {
+  /** False holds the request back; true unless given. */
+  enabled?: boolean;
+}
+
+/** The cases list (at most `limit`, 500 unless given), shared by every view under its key. */
+export function useCases({ enabled = true, ...params }: UseCasesOptions = {}) {
+  return useQuery({ ...casesQueryOptions(params), enabled });
 }
 
 /** Every case, skeleton cases included, up to the list's limit. */
@@ -165,6 +178,46 @@ export async function setCasePriority(caseId: number | string, isPriority: boole
       metadata: { case_id: caseId, is_priority: Boolean(isPriority) },
     },
   });
+}
+
+export interface PriorityChange {
+  caseId: number | string;
+  isPriority: boolean;
+}
+
+/** The priority changes still out for the case. */
+const priorityOf = (caseId: number | string) => ({
+  mutationKey: caseKeys.priority(),
+  predicate: (mutation: Mutation<unknown, Error, PriorityChange>) =>
+    mutation.state.status === 'pending' && String(mutation.state.variables?.caseId) === String(caseId),
+});
+
+/**
+ * Raising or relegating a case: nothing changes locally first, the lists refetch once it is
+ * stored. A case whose change is still out takes no other until it is answered; the hook's
+ * function tells whether it sent one.
+ */
+export function useSetCasePriority() {
+  const client = useQueryClient();
+  const { mutate } = useMutation({
+    mutationKey: caseKeys.priority(),
+    mutationFn: ({ caseId, isPriority }: PriorityChange) => setCasePriority(caseId, isPriority),
+    onSuccess: () => client.invalidateQueries({ queryKey: caseKeys.lists() }),
+  });
+  return useCallback(
+    (change: PriorityChange, onError: (error: unknown) => void) => {
+      // Read from the cache, not the last render: a second press in the same frame is ignored too.
+      if (client.isMutating(priorityOf(change.caseId) as MutationFilters) > 0) return false;
+      mutate(change, { onError });
+      return true;
+    },
+    [client, mutate],
+  );
+}
+
+/** Whether a priority change of the case is out. */
+export function useCasePriorityPending(caseId: number | string): boolean {
+  return useIsMutating(priorityOf(caseId) as MutationFilters) > 0;
 }
 
 /** A 404 means the date service is not available yet; the error carries the status. */

@@ -1,7 +1,11 @@
-// The thread's backend calls; every one sends the browser's credentials.
+// The thread's backend calls, every one with the browser's credentials, and the feed's query.
+import { queryOptions } from '@tanstack/react-query';
+import { apiErrorStatus } from '../../lib/api';
 import { casePath } from '../../lib/casePath';
+import { isSamePositiveId, toPositiveId } from '../../lib/ids';
+import { isRecord } from '../../lib/records';
 import { request } from '../../lib/request';
-import type { CaseThreadFeed } from './model';
+import type { CaseThreadEntry, CaseThreadFeed } from './model';
 
 export async function getCaseThread(caseId: number | string, limit = 200): Promise<CaseThreadFeed> {
   const query = new URLSearchParams({ limit: String(limit) });
@@ -47,5 +51,57 @@ export async function markCaseThreadRead(caseId: number | string): Promise<unkno
     method: 'POST',
     credentials: 'include',
     label: 'Mark read',
+  });
+}
+
+// ---- The feed as one shared query ----
+
+export const THREAD_LIMIT = 200;
+
+export const threadKeys = {
+  /** Apart from ["case", id], so a refetch of the case record leaves the thread alone. */
+  feed: (caseId: unknown) => ['case-thread', String(caseId ?? '')] as const,
+  /** The sends of every case (a mutation key); which case each is for is in its variables. */
+  sends: () => ['case-thread-send'] as const,
+};
+
+/** What a thread read gave: the entries, or why there are none to show. */
+export type ThreadFeed =
+  | { state: 'entries'; entries: CaseThreadEntry[] }
+  /** The answer named another case. */
+  | { state: 'foreign' }
+  | { state: 'unprovisioned' }
+  | { state: 'denied' };
+
+function entriesOf(answer: unknown): CaseThreadEntry[] {
+  const entries = isRecord(answer) ? answer.entries : undefined;
+  return Array.isArray(entries) ? entries.filter((e): e is CaseThreadEntry => isRecord(e)) : [];
+}
+
+/** Any other failure is raised, so the entries already shown stay. */
+export async function loadThreadFeed(caseId: unknown): Promise<ThreadFeed> {
+  try {
+    const answer: unknown = await getCaseThread(
+      typeof caseId === 'number' || typeof caseId === 'string' ? caseId : '',
+      THREAD_LIMIT,
+    );
+    return isRecord(answer) && isSamePositiveId(answer.case_id, toPositiveId(caseId))
+      ? { state: 'entries', entries: entriesOf(answer) }
+      : { state: 'foreign' };
+  } catch (error) {
+    const status = apiErrorStatus(error);
+    if (status === 503) return { state: 'unprovisioned' };
+    if (status === 403 || status === 404) return { state: 'denied' };
+    throw error;
+  }
+}
+
+export function threadFeedQueryOptions(caseId: unknown) {
+  return queryOptions({
+    queryKey: threadKeys.feed(caseId),
+    queryFn: () => loadThreadFeed(caseId),
+    // A view asks again when it is shown and after every change; a failure is shown at once.
+    retry: false,
+    refetchOnWindowFocus: false,
   });
 }

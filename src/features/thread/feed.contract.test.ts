@@ -1,5 +1,5 @@
 import { connectContractBackend } from '../../test/contractBackend';
-import { loadThreadFeed } from './feed';
+import { loadThreadFeed } from './api';
 
 const backend = connectContractBackend();
 beforeEach(() => backend.signInAs('u-attorney'));

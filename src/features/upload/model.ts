@@ -50,7 +50,10 @@ export interface UploadItem {
   name: string;
   status: UploadItemStatus;
   progress: number;
-  /** Kept only while the item waits, or could go again as an updated version. */
+  /**
+   * Kept only while the item waits, could go again as an updated version, or did not go through
+   * for a reason that may pass (no answer, a server error, a refused sign-in).
+   */
   rawFile?: UploadSource | File;
   detail?: string;
   result?: UploadResult;
@@ -90,6 +93,11 @@ export function canUploadUpdatedVersion(item: UploadItem): boolean {
     item.result?.duplicate_match === 'filename' &&
     item.result.overwrite_allowed === true
   );
+}
+
+/** A file that did not reach the server, kept so it can be sent again once the service is back. */
+export function canSendAgain(item: UploadItem): boolean {
+  return item.status === 'error' && item.rawFile !== undefined;
 }
 
 /** "42s", "1m 5s". */

@@ -3,7 +3,7 @@
 import { perfMark, perfNow } from '../../lib/telemetry';
 import { UploadError, uploadDocumentWithProgress, type DocumentTrace, type UploadResult } from '../pipeline';
 import type { UploadItem, UploadSource } from './model';
-import { waitUntilQueryable } from './queryable';
+import { waitUntilQueryable } from './waitUntilQueryable';
 
 export interface UploadOutcome {
   patch: Partial<UploadItem>;
@@ -47,6 +47,16 @@ function mergedWithTrace(answer: UploadResult, trace: DocumentTrace) {
     text_extracted: trace.review_state?.text_extracted,
     chunks_indexed: trace.indexing?.chunk_count,
   };
+}
+
+// Statuses of a refusal that says nothing about the file: the service or the sign-in may be back later.
+const PASSING_STATUSES = new Set([401, 408, 429]);
+
+/** No answer at all, a server error, or a refusal that is not about the file. */
+function mayPass(error: unknown): boolean {
+  if (!(error instanceof UploadError)) return false;
+  const { status } = error;
+  return status === undefined || status >= 500 || PASSING_STATUSES.has(status);
 }
 
 async function fileOf(source: UploadSource | File): Promise<File> {
@@ -104,12 +114,10 @@ export async function uploadOne(
         patch: { status: 'unconfirmed', detail: `${message} ${texts.mayFinish}`, rawFile: undefined },
         reached: true,
       };
-    return updatedVersion
-      ? failedUpdate(message || 'Upload failed')
-      : {
-          patch: { status: 'error', detail: message || 'Upload failed', rawFile: undefined },
-          reached: false,
-        };
+    if (updatedVersion) return failedUpdate(message || 'Upload failed');
+    // A failure that may pass keeps the file, to be sent again once the service is back.
+    const again = mayPass(error) ? item.rawFile : undefined;
+    return { patch: { status: 'error', detail: message || 'Upload failed', rawFile: again }, reached: false };
   }
 
   if (answer.status === 'skipped') {

@@ -1,7 +1,7 @@
 import { useCallback, useRef, useState } from 'react';
 import { ingestMessage, pickIngestFolder, readIngestFolder } from './desktopFolder';
 import type { UploadSource } from './model';
-import type { UploadStartOptions } from './useUploadRun';
+import type { UploadStartOptions } from './uploadRun';
 
 export interface FolderIngest {
   busy: boolean;

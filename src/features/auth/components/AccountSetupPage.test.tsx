@@ -1,3 +1,4 @@
+import { QueryClient, QueryClientProvider } from '@tanstack/react-query';
 import { render, screen, waitFor } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { MemoryRouter } from 'react-router';
@@ -28,11 +29,13 @@ afterEach(() => {
 function openAt(address: string) {
   window.history.replaceState(null, '', address);
   render(
-    <MemoryRouter>
-      <TopGate>
-        <p>the application</p>
-      </TopGate>
-    </MemoryRouter>,
+    <QueryClientProvider client={new QueryClient()}>
+      <MemoryRouter>
+        <TopGate>
+          <p>the application</p>
+        </TopGate>
+      </MemoryRouter>
+    </QueryClientProvider>,
   );
   return userEvent.setup();
 }
@@ -56,7 +59,8 @@ describe('account set-up page', () => {
   it('completes an invitation with a colour, then stays on "Password ready" at its new address', async () => {
     answerVerify('invite');
     const user = openAt('/account/setup?token=tok%2B1');
-    expect(screen.getByRole('status')).toHaveTextContent('Checking your secure link…');
+    // The page loads on its own, after the first render.
+    expect(await screen.findByText('Checking your secure link…')).toBeInTheDocument();
     expect(await screen.findByRole('heading', { name: 'Finish your account' })).toBeInTheDocument();
     expect(
       screen.getByText('Setting a password for new@harrowgate.com. Use at least 12 characters.'),

@@ -1,8 +1,8 @@
-import { useEffect, useState, type FormEvent } from 'react';
+import { useState, type FormEvent } from 'react';
+import { useMutation, useQuery } from '@tanstack/react-query';
 import { BrandMark } from '../../../components/BrandMark';
 import { IconSet } from '../../../components/icons';
-import { completePasswordSetup, verifySetupLink } from '../api';
-import type { SetupLinkInfo } from '../model';
+import { completePasswordSetup, setupLinkQueryOptions } from '../api';
 import { ColorChoice } from './ColorChoice';
 
 export const MIN_PASSWORD_LENGTH = 12;
@@ -23,44 +23,32 @@ function Spinner() {
 export function AccountSetupPage() {
   // Read once: the address changes to the "complete" path later, the link stays the one opened.
   const [token] = useState(() => new URLSearchParams(window.location.search).get('token') ?? '');
-  const [loading, setLoading] = useState(token !== '');
-  const [info, setInfo] = useState<SetupLinkInfo | null>(null);
-  const [error, setError] = useState(token ? '' : TOKEN_MISSING);
+  const link = useQuery(setupLinkQueryOptions(token));
+  const info = link.data ?? null;
+  const loading = link.isLoading;
+  const [formError, setFormError] = useState('');
   const [password, setPassword] = useState('');
   const [confirm, setConfirm] = useState('');
   const [color, setColor] = useState<string | null>(null);
-  const [saving, setSaving] = useState(false);
-  const [done, setDone] = useState(false);
+  const setup = useMutation({
+    mutationFn: () => completePasswordSetup(token, password, info?.purpose === 'invite' ? color : null),
+    // The one-time token leaves the address bar, and a reload goes through the gates.
+    onSuccess: () => window.history.replaceState(null, '', SETUP_DONE_PATH),
+  });
+  const saving = setup.isPending;
+  const done = setup.isSuccess;
+  const error = !token
+    ? TOKEN_MISSING
+    : formError || (link.error ? messageOf(link.error) : setup.error ? messageOf(setup.error) : '');
 
-  useEffect(() => {
-    if (!token) return;
-    let live = true;
-    verifySetupLink(token)
-      .then((answer) => live && setInfo(answer))
-      .catch((failure: unknown) => live && setError(messageOf(failure)))
-      .finally(() => live && setLoading(false));
-    return () => {
-      live = false;
-    };
-  }, [token]);
-
-  async function onSubmit(event: FormEvent<HTMLFormElement>) {
+  function onSubmit(event: FormEvent<HTMLFormElement>) {
     event.preventDefault();
     if (saving || !info) return;
-    if (password.length < MIN_PASSWORD_LENGTH) return setError(TOO_SHORT);
-    if (confirm !== password) return setError(MISMATCH);
-    setSaving(true);
-    setError('');
-    try {
-      await completePasswordSetup(token, password, info.purpose === 'invite' ? color : null);
-      // The one-time token leaves the address bar, and a reload goes through the gates.
-      window.history.replaceState(null, '', SETUP_DONE_PATH);
-      setDone(true);
-    } catch (failure) {
-      setError(messageOf(failure));
-    } finally {
-      setSaving(false);
-    }
+    if (password.length < MIN_PASSWORD_LENGTH) return setFormError(TOO_SHORT);
+    if (confirm !== password) return setFormError(MISMATCH);
+    setFormError('');
+    setup.reset();
+    setup.mutate();
   }
 
   const invite = info?.purpose === 'invite';

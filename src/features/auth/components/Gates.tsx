@@ -1,10 +1,16 @@
-import { Fragment, useState, type ReactNode } from 'react';
+import { Fragment, lazy, Suspense, useState, type ReactNode } from 'react';
+import { FullAreaLoader } from '../../../components/FullAreaLoader';
 import { IconSet } from '../../../components/icons';
 import { useHasLocalSession } from '../../../lib/session';
 import { useIdentitySession } from '../identity';
 import { useSessionOwner } from '../sessionOwner';
-import { AccountSetupPage } from './AccountSetupPage';
 import { SignInPage } from './SignInPage';
+
+// Opened only from a set-up link, so it and the query machinery it reads with stay out of the
+// first load.
+const AccountSetupPage = lazy(() =>
+  import('./AccountSetupPage').then((m) => ({ default: m.AccountSetupPage })),
+);
 
 export const SETUP_PATH = '/account/setup';
 
@@ -14,7 +20,12 @@ export const SETUP_PATH = '/account/setup';
  */
 export function TopGate({ children }: { children: ReactNode }) {
   const [setup] = useState(() => window.location.pathname === SETUP_PATH);
-  return setup ? <AccountSetupPage /> : <SessionGate>{children}</SessionGate>;
+  if (!setup) return <SessionGate>{children}</SessionGate>;
+  return (
+    <Suspense fallback={<FullAreaLoader />}>
+      <AccountSetupPage />
+    </Suspense>
+  );
 }
 
 /** The application for a local or identity-provider session, else the sign-in page. */

@@ -2,6 +2,7 @@ import { render, screen, waitFor } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { MemoryRouter } from 'react-router';
 import { SESSION_KEY } from '../../../lib/session';
+import { SESSION_ENDED_NOTICE, clearSessionEnded, markSessionEnded } from '../../../lib/sessionEnded';
 import type { IdentitySession } from '../identity';
 import { RESET_NEEDS_ADDRESS, SignInPage } from './SignInPage';
 
@@ -29,6 +30,7 @@ beforeEach(() => {
   };
   fetchMock = vi.fn(async () => json(200, SESSION));
   vi.stubGlobal('fetch', fetchMock);
+  clearSessionEnded();
 });
 afterEach(() => vi.unstubAllGlobals());
 
@@ -50,6 +52,17 @@ async function fill(user: ReturnType<typeof userEvent.setup>, email: string, pas
   if (email) await user.type(screen.getByLabelText('Work email'), email);
   if (password) await user.type(screen.getByLabelText('Password'), password);
 }
+
+describe('the reason it shows', () => {
+  it.each([
+    ['a session the server ended', true, SESSION_ENDED_NOTICE],
+    ['a first visit or a sign-out', false, ''],
+  ])('after %s', (_what, ended, notice) => {
+    if (ended) markSessionEnded();
+    open();
+    expect(screen.getByRole('status')).toHaveTextContent(notice);
+  });
+});
 
 describe('password sign-in', () => {
   it.each([

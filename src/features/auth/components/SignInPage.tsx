@@ -4,6 +4,7 @@ import { IconSet } from '../../../components/icons';
 import { failureText } from '../../../lib/api';
 import { config } from '../../../lib/config';
 import { SIGN_IN_FAILED, signInWithPassword } from '../../../lib/session';
+import { SESSION_ENDED_NOTICE, sessionEndedByServer } from '../../../lib/sessionEnded';
 import { requestPasswordReset } from '../api';
 import { useIdentitySession } from '../identity';
 import { GOOGLE_CONNECTION, completeSignInAddress, idpErrorText } from '../model';
@@ -21,7 +22,8 @@ export function SignInPage() {
   const [password, setPassword] = useState('');
   const [busy, setBusy] = useState(false);
   const [error, setError] = useState('');
-  const [notice, setNotice] = useState('');
+  // A session the server ended brings the user here unasked: the page says why.
+  const [notice, setNotice] = useState(() => (sessionEndedByServer() ? SESSION_ENDED_NOTICE : ''));
   // Two quick submits must send one request: state updates land a render too late for that.
   const running = useRef(false);
 

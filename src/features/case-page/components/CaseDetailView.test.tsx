@@ -1,5 +1,6 @@
 import { QueryClient, QueryClientProvider } from '@tanstack/react-query';
-import { render, screen, within } from '@testing-library/react';
+import { act, render, screen, within } from '@testing-library/react';
+import userEvent from '@testing-library/user-event';
 import { MemoryRouter, Route, Routes } from 'react-router';
 import { resetMeCache } from '../../auth';
 import { stubResizeObserver } from '../../../test/resizeObserver';
@@ -30,8 +31,9 @@ function stubBackend(caseAnswer: Answer) {
   );
 }
 
+let client: QueryClient;
 function show() {
-  const client = new QueryClient({ defaultOptions: { queries: { retryDelay: 0 } } });
+  client = new QueryClient({ defaultOptions: { queries: { retryDelay: 0 } } });
   return render(
     <QueryClientProvider client={client}>
       <MemoryRouter initialEntries={['/cases/12']}>
@@ -93,5 +95,56 @@ describe('the case page’s states', () => {
     expect(within(heading.closest('header')!).getByText('KES-12')).toBeInTheDocument();
     expect(await screen.findByRole('link', { current: 'page' })).toHaveAttribute('href', '/cases/12');
     expect(screen.getByRole('tab', { name: 'Overview' })).toHaveAttribute('aria-selected', 'true');
+  });
+
+  describe('a later read that fails', () => {
+    const CASE = { status: 200, body: { id: 12, case_caption: 'Rosario v. Atlantic Steel' } };
+    const refetch = () => act(() => client.refetchQueries({ queryKey: ['case', '12'] }));
+
+    it.each<[string, Answer | 'no answer', string]>([
+      ['with a server error', { status: 500, body: {} }, 'Case API error: 500'],
+      ['with no answer', 'no answer', 'Could not reach the server. Check your connection and try again.'],
+      [
+        'with an answer that cannot be read',
+        { status: 200, body: '<html>' },
+        "The server's answer could not be read",
+      ],
+    ])('%s keeps the case, its tabs and a notice with a retry beside them', async (_what, later, message) => {
+      stubBackend(CASE);
+      show();
+      await screen.findByRole('heading', { level: 1, name: 'Rosario v. Atlantic Steel' });
+      const fetchMock = vi.mocked(fetch);
+      const answerCase = fetchMock.getMockImplementation()!;
+      fetchMock.mockImplementation(async (input, init) => {
+        if (new URL(String(input)).pathname !== '/api/cases/12') return answerCase(input, init);
+        if (later === 'no answer') throw new TypeError('Failed to fetch');
+        const body = typeof later.body === 'string' ? later.body : JSON.stringify(later.body);
+        return new Response(body, { status: later.status });
+      });
+      await refetch();
+      const notice = (await screen.findByText(/Showing the case as last loaded/)).closest<HTMLElement>(
+        '[role="alert"]',
+      )!;
+      expect(notice).toHaveTextContent(
+        `Showing the case as last loaded. It could not be refreshed: ${message}`,
+      );
+      expect(screen.getByRole('heading', { level: 1 })).toHaveTextContent('Rosario v. Atlantic Steel');
+      expect(screen.getByRole('tab', { name: 'Overview' })).toBeInTheDocument();
+      expect(screen.queryByText('This case failed to load')).toBeNull();
+
+      fetchMock.mockImplementation(answerCase);
+      await userEvent.click(within(notice).getByRole('button', { name: 'Retry' }));
+      await expect.poll(() => screen.queryByText(/Showing the case as last loaded/)).toBeNull();
+    });
+
+    it('shows the case is out of reach once the backend says so', async () => {
+      stubBackend(CASE);
+      show();
+      await screen.findByRole('heading', { level: 1, name: 'Rosario v. Atlantic Steel' });
+      stubBackend({ status: 403, body: {} });
+      await refetch();
+      expect(await screen.findByText('Not available on your access')).toBeInTheDocument();
+      expect(screen.queryByRole('tab', { name: 'Overview' })).toBeNull();
+    });
   });
 });

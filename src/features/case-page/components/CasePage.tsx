@@ -1,7 +1,7 @@
 import { useEffect } from 'react';
 import { useQueryClient, type QueryClient } from '@tanstack/react-query';
 import { CaseLoadingSkeleton } from '../../../components/Skeleton';
-import { apiErrorStatus } from '../../../lib/api';
+import { apiErrorStatus, failureText } from '../../../lib/api';
 import { toPositiveId } from '../../../lib/ids';
 import { useAccessRole } from '../../auth';
 import { caseKeys, caseSummaryCaption, readCaseList, useCase, type CaseRecord } from '../../cases';
@@ -9,6 +9,7 @@ import { preloadDocumentsTab } from '../../case-documents/components';
 import { preloadPdfViewer } from '../../documents';
 import { whenIdle } from '../../../lib/whenIdle';
 import { CaseFailed, CaseForbidden, CaseNotFound, CaseWaitingForNetwork } from './CaseStatePanels';
+import { REFRESH_FAILED_TEXT } from './CaseRefreshNotice';
 import { CaseWorkspace } from './CaseWorkspace';
 
 /** The caption of the case in any cached cases list, for the loading screen. */
@@ -48,18 +49,24 @@ export function CasePage({ routeId }: { routeId: string }) {
     return <CaseLoadingSkeleton caption={cachedCaption(client, routeId)} />;
   if (paused && query.data === undefined && !query.error) return <CaseWaitingForNetwork onRetry={retry} />;
   const { error } = query;
-  if (error || !isCaseRecord(query.data)) {
-    const status = apiErrorStatus(error);
-    if (!error || status === 404) return <CaseNotFound />;
-    if (status === 403) return <CaseForbidden />;
-    return <CaseFailed message={error instanceof Error ? error.message : ''} onRetry={retry} />;
+  const status = apiErrorStatus(error);
+  // Out of reach now, the case goes even if it was shown: what the user may see has changed.
+  if (status === 404) return <CaseNotFound />;
+  if (status === 403) return <CaseForbidden />;
+  const record = isCaseRecord(query.data) ? query.data : null;
+  if (!record) {
+    if (!error) return <CaseNotFound />;
+    return <CaseFailed message={failureText(error)} onRetry={retry} />;
   }
+  // A later read that failed leaves the case, its tabs and what runs in them (an upload) in place.
   return (
     <CaseWorkspace
       routeId={routeId}
-      record={query.data}
+      record={record}
       readOnly={readOnly}
       offline={paused}
+      refreshFailure={error ? failureText(error, REFRESH_FAILED_TEXT) : null}
+      refreshing={query.isFetching}
       onRetry={retry}
     />
   );

@@ -15,6 +15,7 @@ import { useCaseChangePoller } from '../pulse/useCaseChangePoller';
 import { useCasePage } from '../useCasePage';
 import { useNewSince } from '../useNewSince';
 import { CaseHeader } from './CaseHeader';
+import { CaseRefreshNotice } from './CaseRefreshNotice';
 import { CaseSidecar } from './CaseSidecar';
 import { CaseTabBody } from './CaseTabBody';
 import { CaseTabRow } from './CaseTabRow';
@@ -24,6 +25,9 @@ export interface CaseWorkspaceProps {
   record: CaseRecord;
   readOnly: boolean;
   offline: boolean;
+  /** Why the last read of the case failed while it stays shown, or null. */
+  refreshFailure: string | null;
+  refreshing: boolean;
   onRetry: () => void;
 }
 
@@ -47,7 +51,15 @@ function useRailCollapse(bothOpen: boolean): void {
   }, [bothOpen]);
 }
 
-export function CaseWorkspace({ routeId, record, readOnly, offline, onRetry }: CaseWorkspaceProps) {
+export function CaseWorkspace({
+  routeId,
+  record,
+  readOnly,
+  offline,
+  refreshFailure,
+  refreshing,
+  onRetry,
+}: CaseWorkspaceProps) {
   const caseNumber = toPositiveId(routeId);
   const wide = useWideLayout();
   const mobile = useIsMobile();
@@ -178,6 +190,9 @@ export function CaseWorkspace({ routeId, record, readOnly, offline, onRetry }: C
           onCheckAgain={intelligence.checkBriefingAgain}
           onDismiss={intelligence.dismissBriefingOutcome}
         />
+      )}
+      {!offline && refreshFailure !== null && (
+        <CaseRefreshNotice message={refreshFailure} retrying={refreshing} onRetry={onRetry} />
       )}
       {offline && (
         <div role="status" className="flex items-center gap-3 bg-bg-muted px-6 py-2 text-small text-kes-ink">

@@ -46,7 +46,12 @@ export const CaseCard = memo(function CaseCard({
       </button>
       {canWrite ? (
         <span className="flex shrink-0 items-center gap-0.5 pr-2">
-          <HotToggle hot={isHotCase(summary)} caption={caption} onToggle={() => onToggleHot(summary)} />
+          <HotToggle
+            caseId={summary.id}
+            hot={isHotCase(summary)}
+            caption={caption}
+            onToggle={() => onToggleHot(summary)}
+          />
           <button
             type="button"
             aria-label={`Chat about ${caption}`}

@@ -1,5 +1,5 @@
 import { QueryClient, QueryClientProvider } from '@tanstack/react-query';
-import { act, fireEvent, render, screen, waitFor } from '@testing-library/react';
+import { act, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { MemoryRouter, Route, Routes, useLocation } from 'react-router';
 import { resetMeCache } from '../../auth';
@@ -139,6 +139,23 @@ describe('page states', () => {
     expect(screen.getByText('Loading cases…')).toBeInTheDocument();
     expect(await screen.findByText('Error: Cases API error: 500')).toBeInTheDocument();
     expect(screen.queryByRole('heading', { name: 'Cases' })).toBeNull();
+  });
+
+  it('keeps a list it has shown when a later read fails, with the failure and a retry above it', async () => {
+    const client = renderPage();
+    await screen.findByRole('heading', { name: 'Cases' });
+    backend.casesStatus = 502;
+    backend.cases = '<html>Bad gateway</html>';
+    await act(() => client.refetchQueries({ queryKey: caseKeys.lists() }));
+    const notice = await screen.findByRole('alert');
+    expect(notice).toHaveTextContent(
+      'Showing the cases as last loaded. They could not be refreshed: Cases API error: 502',
+    );
+    expect(screen.getByRole('button', { name: /^2019/ })).toBeInTheDocument();
+    backend.casesStatus = 200;
+    backend.cases = { cases: CASES };
+    await userEvent.click(within(notice).getByRole('button', { name: 'Retry' }));
+    await waitFor(() => expect(screen.queryByRole('alert')).toBeNull());
   });
 
   it.each([
@@ -311,6 +328,30 @@ describe('raising and relegating', () => {
     );
     expect(useLayoutStore.getState().activeCaseId).toBeNull();
     await waitFor(() => expect(backend.calls.filter((c) => c.path === '/api/cases')).toHaveLength(2));
+  });
+
+  it('sends one request for a case while its change is out, however often the flame is pressed', async () => {
+    let answer!: () => void;
+    const answered = new Promise<void>((done) => (answer = done));
+    const fetchMock = vi.mocked(fetch);
+    const answerAll = fetchMock.getMockImplementation()!;
+    // The backend is slow to answer the change.
+    fetchMock.mockImplementation(async (input, init) => {
+      const response = answerAll(input, init);
+      if (init?.method === 'PATCH') await answered;
+      return response;
+    });
+    renderPage();
+    const flame = await screen.findByRole('button', { name: 'Relegate Alpha v. One from hot cases' });
+    await userEvent.click(flame);
+    await userEvent.click(flame);
+    await userEvent.dblClick(flame);
+    expect(flame).toHaveAttribute('aria-busy', 'true');
+    const patches = () => backend.calls.filter((c) => c.method === 'PATCH');
+    expect(patches()).toHaveLength(1);
+    answer();
+    await waitFor(() => expect(flame).toHaveAttribute('aria-busy', 'false'));
+    expect(patches()).toHaveLength(1);
   });
 
   it('shows a failure above the list until the next toggle, and leaves the list as it was', async () => {

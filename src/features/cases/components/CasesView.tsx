@@ -62,7 +62,9 @@ export default function CasesView({ Assistant }: CasesViewProps) {
   // An empty list waits for the role, since attorneys are told why it is empty.
   if (cases.isPending || (ordered.length === 0 && roleLoading))
     return <FullAreaLoader label="Loading cases…" />;
-  if (cases.isError) return <p className="p-6 text-denied">Error: {cases.error.message}</p>;
+  // A list already shown stays when a later read fails; the failure shows above it.
+  if (cases.isError && cases.data === undefined)
+    return <p className="p-6 text-denied">Error: {cases.error.message}</p>;
   if (me?.role === 'attorney' && ordered.length === 0)
     return (
       <section className="flex h-full flex-col items-center justify-center gap-2 p-6 text-center">
@@ -119,6 +121,22 @@ export default function CasesView({ Assistant }: CasesViewProps) {
             </button>
           )}
         </header>
+        {cases.isError && (
+          <p
+            role="alert"
+            className="flex shrink-0 items-center gap-3 px-4 pb-2 text-meta text-denied md:px-6"
+          >
+            Showing the cases as last loaded. They could not be refreshed: {cases.error.message}
+            <button
+              type="button"
+              onClick={() => void cases.refetch()}
+              disabled={cases.isFetching}
+              className="font-medium text-ink-900 underline disabled:opacity-60"
+            >
+              Retry
+            </button>
+          </p>
+        )}
         {hotError ? (
           <p role="alert" className="shrink-0 px-4 pb-2 text-meta text-denied md:px-6">
             {hotError}

@@ -81,7 +81,12 @@ function CaseCell({ row }: { row: CaseGridRow }) {
 function HotCell({ row }: { row: CaseGridRow }) {
   const { toggleHot } = useWorkspaceOperations();
   return (
-    <HotToggle hot={isHotCase(row.summary)} caption={row.caption} onToggle={() => toggleHot(row.summary)} />
+    <HotToggle
+      caseId={row.summary.id}
+      hot={isHotCase(row.summary)}
+      caption={row.caption}
+      onToggle={() => toggleHot(row.summary)}
+    />
   );
 }
 

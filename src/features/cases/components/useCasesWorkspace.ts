@@ -2,7 +2,7 @@
 import { useQuery, useQueryClient } from '@tanstack/react-query';
 import { useCallback, useMemo, useState } from 'react';
 import { useNavigate } from 'react-router';
-import { caseKeys, caseQueryOptions, setCasePriority, unreadCountsQueryOptions } from '../api';
+import { caseQueryOptions, unreadCountsQueryOptions, useSetCasePriority } from '../api';
 import { caseSummaryCaption, type CaseSummary } from '../model';
 import type { CasesWorkspaceOperations } from './workspaceContext';
 import { isHotCase } from './grouping';
@@ -19,6 +19,7 @@ export function useCasesWorkspace(): CasesWorkspace {
   const navigate = useNavigate();
   const unread = useQuery(unreadCountsQueryOptions());
   const [hotError, setHotError] = useState<string | null>(null);
+  const setPriority = useSetCasePriority();
 
   const prefetchCase = useCallback(
     (caseId: number | null | undefined) => {
@@ -30,14 +31,13 @@ export function useCasesWorkspace(): CasesWorkspace {
   const toggleHot = useCallback(
     (c: CaseSummary) => {
       const toHot = !isHotCase(c);
-      setHotError(null);
       // Nothing changes locally first: the list regroups when its refetch arrives.
-      setCasePriority(c.id, toHot).then(
-        () => queryClient.invalidateQueries({ queryKey: caseKeys.lists() }),
-        (error: unknown) => setHotError(hotToggleError(toHot, caseSummaryCaption(c), error)),
+      const sent = setPriority({ caseId: c.id, isPriority: toHot }, (error) =>
+        setHotError(hotToggleError(toHot, caseSummaryCaption(c), error)),
       );
+      if (sent) setHotError(null);
     },
-    [queryClient],
+    [setPriority],
   );
 
   // Badges stay away while the counts cannot be read.

@@ -1,6 +1,6 @@
 // The pipeline client: uploads.
 import { apiUrl, detailText } from '../../../lib/api';
-import { getAuthToken, type IdentityTokenGetter } from '../../../lib/fetchAuth';
+import { getAuthToken, noteTokenAnswer, type IdentityTokenGetter } from '../../../lib/fetchAuth';
 import { asRecord } from '../../../lib/records';
 import { request } from '../../../lib/request';
 import { perfMark, perfNow } from '../../../lib/telemetry';
@@ -75,13 +75,18 @@ export async function uploadDocumentStaged(
   });
 }
 
-/** An upload failure; `uploadComplete` tells that every byte had reached the server first. */
+/**
+ * An upload failure; `uploadComplete` tells that every byte had reached the server first, and
+ * `status` is the answer's HTTP status (none when no answer came).
+ */
 export class UploadError extends Error {
   readonly uploadComplete: boolean | undefined;
-  constructor(message: string, uploadComplete?: boolean) {
+  readonly status: number | undefined;
+  constructor(message: string, uploadComplete?: boolean, status?: number) {
     super(message);
     this.name = 'UploadError';
     this.uploadComplete = uploadComplete;
+    this.status = status;
   }
 }
 
@@ -153,7 +158,7 @@ export async function uploadDocumentWithProgress(
       sentCompletely = true;
     };
 
-    xhr.onload = () => {
+    const answered = () => {
       const status = xhr.status;
       const answer = parseObject(xhr.responseText);
       if (!answer) {
@@ -161,7 +166,7 @@ export async function uploadDocumentWithProgress(
         // An error answer (a proxy's error page, say) is a failure, however much was sent; only a
         // success whose text cannot be read leaves the upload's fate open.
         const accepted = status >= 200 && status < 300;
-        reject(new UploadError(`Upload error: ${status}`, accepted && sentCompletely));
+        reject(new UploadError(`Upload error: ${status}`, accepted && sentCompletely, status));
         return;
       }
       perfMark(
@@ -178,7 +183,12 @@ export async function uploadDocumentWithProgress(
         { always: true },
       );
       if (status >= 200 && status < 300) resolve(answer as UploadResult);
-      else reject(new UploadError(detailText(answer.detail) ?? `Upload error: ${status}`));
+      else reject(new UploadError(detailText(answer.detail) ?? `Upload error: ${status}`, undefined, status));
+    };
+    // As the fetch wrapper does: a refused token reaches the session layer before the caller.
+    xhr.onload = () => {
+      if (token) void noteTokenAnswer(token, xhr.status).then(answered);
+      else answered();
     };
 
     const transportFailure = (kind: keyof typeof TRANSPORT_FAILURES) => () => {

@@ -3,22 +3,28 @@ import { act, fireEvent, render, screen, waitFor, within } from '@testing-librar
 import type { ReactNode } from 'react';
 import { ApiError, NETWORK_FAILURE_TEXT } from '../../../lib/api';
 import { useAccessRole } from '../../auth';
+import { forgetUser } from '../../../lib/forgetUser';
+import { request, type RequestOptions } from '../../../lib/request';
 import { type CaseThreadFeed } from '../model';
-import { getCaseThread, markCaseThreadRead, postCaseMessage } from '../api';
 import { CaseThread } from './CaseThread';
 import { deferred } from '../../../test/deferred';
 
 vi.mock('../../auth', () => ({ useAccessRole: vi.fn() }));
-vi.mock('../api', async (original) => ({
-  ...(await original<typeof import('../api')>()),
-  getCaseThread: vi.fn(),
-  postCaseMessage: vi.fn(),
-  markCaseThreadRead: vi.fn(),
+vi.mock('../../../lib/request', async (original) => ({
+  ...(await original<typeof import('../../../lib/request')>()),
+  request: vi.fn(),
 }));
 
-const getThread = vi.mocked(getCaseThread);
-const post = vi.mocked(postCaseMessage);
-const markRead = vi.mocked(markCaseThreadRead);
+/** The thread's three calls as the backend receives them: the case id, and what a send carries. */
+const getThread = vi.fn<(caseId: string) => Promise<unknown>>();
+const post = vi.fn<(caseId: string, sent: Record<string, unknown>) => Promise<unknown>>();
+const markRead = vi.fn<(caseId: string) => Promise<unknown>>();
+vi.mocked(request).mockImplementation(async (path: string, options?: RequestOptions<unknown>) => {
+  const [, caseId, rest] = /^\/api\/cases\/([^/]+)\/messages(.*)$/.exec(path)!;
+  if (rest === '/read') return markRead(caseId!);
+  if (options?.method === 'POST') return post(caseId!, options.json as Record<string, unknown>);
+  return getThread(caseId!);
+});
 
 function feed(caseId: unknown, entries: unknown[] = []): CaseThreadFeed {
   return { case_id: caseId, entries } as CaseThreadFeed;
@@ -40,6 +46,8 @@ const wrapper = ({ children }: { children: ReactNode }) => (
 
 beforeEach(() => {
   client = new QueryClient();
+  // Drafts and pending sends live outside the view, as they do for a change of user.
+  forgetUser();
   vi.mocked(useAccessRole).mockReturnValue({ readOnly: false, roleLoading: false });
   getThread.mockReset().mockResolvedValue(feed(7));
   post.mockReset().mockResolvedValue({});
@@ -49,7 +57,7 @@ beforeEach(() => {
 const composer = () => screen.getByRole('textbox', { name: 'Message the case team' });
 const type = (text: string) => fireEvent.change(composer(), { target: { value: text } });
 const sendButton = () => screen.getByRole('button', { name: /^(Send|Sending…)$/ });
-const sentKeys = () => post.mock.calls.map(([, message]) => (message as { clientKey: string }).clientKey);
+const sentKeys = () => post.mock.calls.map(([, sent]) => sent.client_key);
 
 async function shown(ui: Parameters<typeof render>[0]) {
   const view = render(ui, { wrapper });
@@ -155,7 +163,7 @@ describe('one feed for every view', () => {
     getThread.mockResolvedValue(feed(7, [unreadMessage]));
     await shown(<CaseThread caseId={7} />);
     await waitFor(() => expect(client.getQueryState(['messages-unread'])?.isInvalidated).toBe(true));
-    expect(markRead).toHaveBeenCalledWith(7);
+    expect(markRead).toHaveBeenCalledWith('7');
   });
 
   it('clears the feed of every view when a send is refused for access', async () => {
@@ -201,9 +209,9 @@ describe('sending', () => {
     expect(composer()).toHaveValue('Site visit Friday!');
   });
 
-  it.each<[string, unknown[] | null, number[] | RegExp]>([
+  it.each<[string, unknown[] | null, number[] | undefined | RegExp]>([
     ['pins 5, 5, 9 as 5 and 9', [5, 5, 9], [5, 9]],
-    ['no pins as no references', null, []],
+    ['no pins as no references', null, undefined],
     [
       'twenty-one pins not at all',
       Array.from({ length: 21 }, (_, i) => (i % 20) + 1),
@@ -219,7 +227,12 @@ describe('sending', () => {
       expect(post).not.toHaveBeenCalled();
     } else {
       await waitFor(() => expect(post).toHaveBeenCalledTimes(1));
-      expect(post.mock.calls[0]![1]).toMatchObject({ body: 'Photos attached', documentReferences: expected });
+      expect(post.mock.calls[0]![1]).toEqual({
+        body: 'Photos attached',
+        reply_to_message_id: null,
+        client_key: expect.any(String),
+        ...(expected ? { document_references: expected } : {}),
+      });
     }
   });
 
@@ -270,5 +283,21 @@ describe('sending', () => {
     expect(composer()).toHaveValue('Draft for eight');
     rerender(<CaseThread caseId={7} />);
     await waitFor(() => expect(composer()).toHaveValue('For case seven'));
+  });
+
+  it('keeps the unsent text and the key of a failed send when the view goes and is drawn anew', async () => {
+    post.mockRejectedValueOnce(new ApiError('Invalid or expired token', 401));
+    const { unmount } = await shown(<CaseThread caseId={7} />);
+    type('Crane inspected.');
+    fireEvent.click(sendButton());
+    await waitFor(() => expect(post).toHaveBeenCalledTimes(1));
+    // The session ends and the same person signs in again: the page draws the thread anew.
+    unmount();
+    await shown(<CaseThread caseId={7} />);
+    expect(composer()).toHaveValue('Crane inspected.');
+    fireEvent.click(sendButton());
+    await waitFor(() => expect(composer()).toHaveValue(''));
+    const [first, again] = sentKeys();
+    expect(again).toBe(first);
   });
 });

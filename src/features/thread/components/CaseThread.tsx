@@ -5,7 +5,16 @@ import { toPositiveId } from '../../../lib/ids';
 import { sendShortcutHint } from '../../../lib/shortcutHint';
 import { useAccessRole } from '../../auth';
 import { isThreadMessage, type CaseThreadEntry } from '../model';
-import { useCaseThreadActions, useCaseThreadFeed } from '../feed';
+import {
+  clearDraftIfSent,
+  draftOf,
+  pendingSendOf,
+  setDraft,
+  setPendingSend,
+  settlePendingSend,
+  useThreadDraft,
+} from '../drafts';
+import { useCaseThreadActions, useCaseThreadFeed, useThreadSending } from '../feed';
 import {
   ACCESS_DENIED_TEXT,
   LOAD_FAILED_TEXT,
@@ -30,12 +39,6 @@ interface Shown {
   unprovisioned: boolean;
   /** The entries came from an answer bound to this case; only such a feed is marked read. */
   verified: boolean;
-}
-
-interface PendingSend {
-  key: string;
-  body: string;
-  references: number[];
 }
 
 const EMPTY_TEXT =
@@ -69,31 +72,32 @@ export function CaseThread({ caseId, documentIds = null, onUnreadCleared, onAcce
   const caseKey = String(caseId ?? '');
   const feed = useCaseThreadFeed(caseId);
   const actions = useCaseThreadActions();
-  const [drafts, setDrafts] = useState<Record<string, string>>({});
-  const [sending, setSending] = useState<Record<string, number>>({});
-  const [refreshing, setRefreshing] = useState(false);
+  const draft = useThreadDraft(caseKey);
+  const isSending = useThreadSending(caseId);
   // A send's own error, shown until the feed answers again.
   const [lineError, setLineError] = useState<{ caseKey: string; stamp: string; text: string | null } | null>(
     null,
   );
-
-  const shownCase = useRef(caseId);
-  const sendSeq = useRef(0);
-  const markSeq = useRef(0);
-  const markedCase = useRef<string | null>(null);
-  const sendingNow = useRef(new Map<string, number>());
-  const pending = useRef(new Map<string, PendingSend>());
-  const latestDocuments = useRef(new Map<string, unknown>());
-  const callbacks = useRef({ onUnreadCleared, onAccessDenied });
-  const list = useRef<HTMLOListElement>(null);
-
   const stamp = `${feed.dataUpdatedAt}:${feed.errorUpdatedAt}`;
-  const stampNow = useRef(stamp);
+
+  // What the view shows now, for sends and markings that settle later. The pins are kept per case,
+  // since a send of one case may settle while the view shows another.
+  const latest = useRef({
+    caseKey,
+    stamp,
+    pins: new Map<string, unknown>(),
+    onUnreadCleared,
+    onAccessDenied,
+  });
+  // The case this view marked read; it is not marked again until the view shows another.
+  const markedCase = useRef<string | null>(null);
+  const list = useRef<HTMLOListElement>(null);
   useLayoutEffect(() => {
-    shownCase.current = caseId;
-    stampNow.current = stamp;
-    latestDocuments.current.set(caseKey, documentIds);
-    callbacks.current = { onUnreadCleared, onAccessDenied };
+    latest.current.caseKey = caseKey;
+    latest.current.stamp = stamp;
+    latest.current.pins.set(caseKey, documentIds);
+    latest.current.onUnreadCleared = onUnreadCleared;
+    latest.current.onAccessDenied = onAccessDenied;
   });
 
   const loaded = shownFeed(feed);
@@ -105,7 +109,7 @@ export function CaseThread({ caseId, documentIds = null, onUnreadCleared, onAcce
   }, [caseKey]);
 
   useEffect(() => {
-    if (feed.data?.state === 'denied') callbacks.current.onAccessDenied?.();
+    if (feed.data?.state === 'denied') latest.current.onAccessDenied?.();
   }, [feed.data]);
 
   const entries = shown?.entries;
@@ -116,76 +120,57 @@ export function CaseThread({ caseId, documentIds = null, onUnreadCleared, onAcce
 
   const verified = shown?.verified === true;
   useEffect(() => {
-    if (readOnly || !verified || !entries) return;
+    if (readOnly || !verified || !entries || caseId === null || caseId === undefined) return;
     if (!entries.some((e) => isThreadMessage(e) && e.unread === true)) return;
     if (markedCase.current === caseKey) return;
     const key = caseKey;
-    const id = shownCase.current!;
     markedCase.current = key;
-    const seq = ++markSeq.current;
-    actions.markRead(id).then(
+    actions.markRead(caseId).then(
       () => {
-        if (seq === markSeq.current) callbacks.current.onUnreadCleared?.(id);
+        // Only while this case is still the one the view marked.
+        if (markedCase.current === key) latest.current.onUnreadCleared?.(caseId);
       },
       () => {
         // Ignored; a later answer for this case may try again.
-        if (seq === markSeq.current && markedCase.current === key) markedCase.current = null;
+        if (markedCase.current === key) markedCase.current = null;
       },
     );
-  }, [entries, verified, readOnly, caseKey, actions]);
-
-  const markSending = (key: string, seq: number | null) => {
-    if (seq === null) sendingNow.current.delete(key);
-    else sendingNow.current.set(key, seq);
-    setSending(Object.fromEntries(sendingNow.current));
-  };
+  }, [entries, verified, readOnly, caseKey, caseId, actions]);
 
   const send = async () => {
     const id = caseId;
     const key = caseKey;
-    const body = (drafts[key] ?? '').trim();
-    if (toPositiveId(id) === null || !body || sendingNow.current.has(key)) return;
-    const setError = (text: string | null) => setLineError({ caseKey: key, stamp: stampNow.current, text });
+    const body = draftOf(key).trim();
+    if (toPositiveId(id) === null || !body || actions.isSending(id)) return;
+    const setError = (text: string | null) =>
+      setLineError({ caseKey: key, stamp: latest.current.stamp, text });
     const check = validateDocumentReferences(documentIds);
     if (check.error !== undefined) {
       setError(check.error);
       return;
     }
     const references = check.references;
-    const earlier = pending.current.get(key);
+    const earlier = pendingSendOf(key);
     const clientKey =
       earlier && earlier.body === body && sameReferences(earlier.references, references)
         ? earlier.key
         : newClientKey();
-    const seq = ++sendSeq.current;
-    markSending(key, seq);
-    pending.current.set(key, { key: clientKey, body, references });
+    setPendingSend(key, { key: clientKey, body, references });
     setError(null);
     try {
       await actions.send({ caseId: id!, message: { body, clientKey, documentReferences: references } });
-      const now = validateDocumentReferences(latestDocuments.current.get(key));
-      const samePins = now.references !== undefined && sameReferences(now.references, references);
+      const now = validateDocumentReferences(latest.current.pins.get(key));
       // Text typed or documents pinned while the message was on its way stay.
-      if (samePins) setDrafts((d) => ((d[key] ?? '').trim() === body ? { ...d, [key]: '' } : d));
-      if (pending.current.get(key)?.key === clientKey) pending.current.delete(key);
+      if (now.references !== undefined && sameReferences(now.references, references))
+        clearDraftIfSent(key, body);
+      settlePendingSend(key, clientKey);
     } catch (error) {
       const status = apiErrorStatus(error);
       // A send that fails after the view moved to another case leaves that case alone.
-      if (String(shownCase.current ?? '') === key) {
+      if (latest.current.caseKey === key) {
         if (status === 403 || status === 404) actions.deny(id);
         else setError(failureText(error, SEND_FAILED_TEXT));
       }
-    } finally {
-      if (sendingNow.current.get(key) === seq) markSending(key, null);
-    }
-  };
-
-  const refresh = async () => {
-    setRefreshing(true);
-    try {
-      await feed.refetch();
-    } finally {
-      setRefreshing(false);
     }
   };
 
@@ -196,8 +181,7 @@ export function CaseThread({ caseId, documentIds = null, onUnreadCleared, onAcce
     }
   };
 
-  const draft = drafts[caseKey] ?? '';
-  const isSending = sending[caseKey] !== undefined;
+  const refreshing = feed.isFetching && !feed.isPending;
 
   return (
     <section aria-label="Activity Thread" className="flex flex-col gap-3">
@@ -207,7 +191,7 @@ export function CaseThread({ caseId, documentIds = null, onUnreadCleared, onAcce
           type="button"
           aria-label="Refresh thread"
           title="Refresh"
-          onClick={() => void refresh()}
+          onClick={() => void feed.refetch()}
           className="rounded-md p-1 text-kes-muted hover:bg-bg-hover"
         >
           <IconSet.RefreshCw
@@ -246,10 +230,7 @@ export function CaseThread({ caseId, documentIds = null, onUnreadCleared, onAcce
                 dir="auto"
                 placeholder="Message the case team… (@name mentions someone)"
                 value={draft}
-                onChange={(event) => {
-                  const value = event.target.value;
-                  setDrafts((d) => ({ ...d, [caseKey]: value }));
-                }}
+                onChange={(event) => setDraft(caseKey, event.target.value)}
                 onKeyDown={onKeyDown}
                 rows={3}
                 className="w-full resize-y rounded-md border border-hairline-input bg-kes-surface px-2.5 py-2 text-ui text-kes-ink"

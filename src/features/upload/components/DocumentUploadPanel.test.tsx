@@ -1,5 +1,6 @@
 import { act, fireEvent, render, screen, within } from '@testing-library/react';
 import type { Mock } from 'vitest';
+import { forgetUser } from '../../../lib/forgetUser';
 import { perfMark } from '../../../lib/telemetry';
 import { deferred } from '../../../test/deferred';
 import { useAccessRole } from '../../auth';
@@ -60,6 +61,8 @@ function pick(files: File[]) {
 }
 
 beforeEach(() => {
+  // The batches live outside the panel, as they do for a change of user.
+  forgetUser();
   vi.useFakeTimers();
   onUploaded = vi.fn();
   onViewExisting = vi.fn();
@@ -286,6 +289,79 @@ describe('DocumentUploadPanel', () => {
   });
 });
 
+describe('a batch the service fails part-way', () => {
+  const dropped = () => new UploadError('Network error — the connection dropped during upload.', false);
+
+  it('marks each file that did not go through with its reason and sends those again, in turn, once asked', async () => {
+    upload
+      .mockResolvedValueOnce({ status: 'complete', document_id: 41 })
+      .mockRejectedValueOnce(dropped())
+      .mockRejectedValueOnce(new UploadError('Upload error: 503', undefined, 503))
+      .mockRejectedValueOnce(new UploadError('Files of this type cannot be processed', undefined, 415));
+    panel();
+    pick([pdf('A.pdf'), pdf('B.pdf'), pdf('C.pdf'), pdf('D.pdf')]);
+    await settle();
+    const result = screen.getByRole('status');
+    expect(result).toHaveTextContent('1 document uploaded · 3 uploads failed');
+    const line = (name: string) => within(result).getByText(new RegExp(`^${name} — `)).textContent;
+    expect([line('B.pdf'), line('C.pdf'), line('D.pdf')]).toEqual([
+      'B.pdf — Network error — the connection dropped during upload.',
+      'C.pdf — Upload error: 503',
+      'D.pdf — Files of this type cannot be processed',
+    ]);
+    // A refusal of the file itself would only be refused again.
+    expect(onUploaded).toHaveBeenCalledTimes(1);
+
+    const second = deferred<UploadResult>();
+    upload
+      .mockReset()
+      .mockReturnValueOnce(second.promise)
+      .mockResolvedValueOnce({ status: 'complete', document_id: 43 });
+    fireEvent.click(button('Retry 2 failed uploads'));
+    await settle();
+    expect(screen.getByText('Uploading 4 documents — 2 of 4 done')).toBeInTheDocument();
+    expect(upload.mock.calls.map(([file]) => file.name)).toEqual(['B.pdf']);
+    second.resolve({ status: 'complete', document_id: 42 });
+    await settle();
+    expect(upload.mock.calls.map(([file]) => file.name)).toEqual(['B.pdf', 'C.pdf']);
+    expect(screen.getByRole('status')).toHaveTextContent('3 documents uploaded · 1 upload failed');
+    expect(screen.queryByRole('button', { name: /^Retry .*failed upload/ })).toBeNull();
+    expect(onUploaded).toHaveBeenCalledTimes(2);
+  });
+
+  it('goes on, and is shown again, when the panel is taken away and drawn anew part-way', async () => {
+    const first = deferred<UploadResult>();
+    upload.mockReturnValueOnce(first.promise).mockRejectedValueOnce(dropped());
+    const { unmount } = render(
+      <DocumentUploadPanel caseId={12} onUploaded={onUploaded} onViewExisting={onViewExisting} />,
+    );
+    pick([pdf('A.pdf'), pdf('B.pdf')]);
+    await settle();
+    unmount();
+    first.resolve({ status: 'complete', document_id: 41 });
+    await settle();
+    expect(upload).toHaveBeenCalledTimes(2);
+    expect(onUploaded).toHaveBeenCalledTimes(1);
+    panel();
+    expect(screen.getByRole('status')).toHaveTextContent('1 document uploaded · 1 upload failed');
+    expect(button('Retry failed upload')).toBeInTheDocument();
+  });
+
+  it('is forgotten with the person: a run of theirs still going writes nothing for the next', async () => {
+    const first = deferred<UploadResult>();
+    upload.mockReturnValueOnce(first.promise);
+    panel();
+    pick([pdf('A.pdf'), pdf('B.pdf')]);
+    await settle();
+    act(() => forgetUser());
+    first.resolve({ status: 'complete', document_id: 41 });
+    await settle();
+    expect(upload).toHaveBeenCalledTimes(1);
+    expect(screen.queryByRole('status')).toBeNull();
+    expect(button('Add source')).toBeInTheDocument();
+  });
+});
+
 describe('the desktop folder control', () => {
   const folderShell = (pick: unknown) => {
     window.__DESKTOP__ = {
@@ -327,7 +403,7 @@ describe('the desktop folder control', () => {
     expect(screen.queryByRole('alert')).toBeNull();
     // A later batch without a folder note clears itself again.
     pick([pdf('Answer.pdf')]);
-    await wait(10_000);
+    await settle();
     expect(screen.getByText('Auto-dismissing…')).toBeInTheDocument();
     await wait(6000);
     expect(screen.queryByRole('status')).toBeNull();

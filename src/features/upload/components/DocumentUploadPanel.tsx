@@ -44,6 +44,8 @@ export function DocumentUploadPanel({ caseId, onUploaded, onViewExisting }: Docu
           batchMessage={run.batchMessage}
           autoDismissing={run.autoDismissing}
           onUpdatedVersion={(key) => void run.uploadUpdatedVersion(key)}
+          failedToSend={run.failedToSend}
+          onRetryFailed={() => void run.retryFailed()}
           onViewExisting={(id) => {
             run.holdResult();
             onViewExisting(id);

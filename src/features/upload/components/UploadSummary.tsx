@@ -15,6 +15,9 @@ export interface UploadSummaryProps {
   batchMessage: string | null;
   autoDismissing: boolean;
   onUpdatedVersion: (key: string) => void;
+  /** Files that did not go through and may be sent again. */
+  failedToSend: number;
+  onRetryFailed: () => void;
   onViewExisting: (documentId: number) => void;
   onReset: () => void;
 }
@@ -57,6 +60,8 @@ export function UploadSummary({
   batchMessage,
   autoDismissing,
   onUpdatedVersion,
+  failedToSend,
+  onRetryFailed,
   onViewExisting,
   onReset,
 }: UploadSummaryProps) {
@@ -105,6 +110,11 @@ export function UploadSummary({
             onClick={() => onUpdatedVersion(single.key)}
           >
             {updatedVersionLabel(single)}
+          </button>
+        )}
+        {failedToSend > 0 && (
+          <button type="button" className={panelPrimaryButtonClass} onClick={onRetryFailed}>
+            {failedToSend === 1 ? 'Retry failed upload' : `Retry ${failedToSend} failed uploads`}
           </button>
         )}
         {existing !== undefined && (

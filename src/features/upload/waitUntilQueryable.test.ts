@@ -1,5 +1,5 @@
 import { getDocumentTrace, type DocumentTrace } from '../pipeline';
-import { waitUntilQueryable } from './queryable';
+import { waitUntilQueryable } from './waitUntilQueryable';
 
 vi.mock('../pipeline', async (original) => ({
   ...(await original<typeof import('../pipeline')>()),

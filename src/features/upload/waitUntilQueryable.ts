@@ -1,4 +1,5 @@
-// Following an accepted upload through its processing trace until chat and search can use it.
+// The wait loop after an accepted upload: its processing trace, asked again every 3 s, until
+// chat and search can use it.
 import { getDocumentTrace, type DocumentTrace } from '../pipeline';
 import { TRACE_DEADLINE_MS, TRACE_MAX_FAILURES, TRACE_POLL_MS } from './model';
 
